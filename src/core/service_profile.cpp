@@ -1,0 +1,48 @@
+#include "service_profile.h"
+
+#include "platform_error.h"
+#include "profile_file.h"
+#include "program_location.h"
+
+#include <QFileInfo>
+
+QString ServiceProfile::webUrl(const QString& path) const {
+    return QStringLiteral("http://") + WebHost + path;
+}
+
+QString ServiceProfile::FilePath() {
+    return ProgramLocation::ProgramFolder() + QStringLiteral("SERVICE.INI");
+}
+
+ServiceProfile ServiceProfile::Load() {
+    const QString path = FilePath();
+    if (!QFileInfo(path).isFile())
+        throw PlatformError(QStringLiteral("%1: the service profile is missing").arg(path));
+    const ProfileFile file(path, ProfileFile::Encoding::Utf8);
+    const QString section = QStringLiteral("SERVICE");
+    auto read = [&](const char* key, const char* fallback = "") {
+        return file.readString(section, QString::fromLatin1(key), QString::fromUtf8(fallback));
+    };
+    ServiceProfile profile;
+    profile.Backend = read("Backend", "embedded");
+    profile.SqlHost = read("SqlHost");
+    profile.SqlPort = read("SqlPort", "26000").toInt();
+    profile.SqlUser = read("SqlUser", "sa");
+    profile.SqlPassword = read("SqlPassword");
+    profile.CompanyPassword = read("CompanyPassword");
+    profile.AdminCode = read("AdminCode");
+    profile.TestCompanyName = read("TestCompanyName");
+    profile.WebHost = read("WebHost");
+    profile.WebSite = read("WebSite");
+    profile.RepresentativePhone = read("RepresentativePhone");
+    profile.SupportLine = read("SupportLine");
+    profile.UpdateHost = read("UpdateHost");
+    profile.UpdatePort = read("UpdatePort", "5588");
+    profile.UpdateUser = read("UpdateUser");
+    profile.UpdatePassword = read("UpdatePassword");
+    profile.UpdaterSha256 = read("UpdaterSha256");
+    profile.SmsSender = read("SmsSender");
+    profile.OperatorName = read("OperatorName");
+    profile.AppLink = read("AppLink");
+    return profile;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+// The service profile SERVICE.INI next to the programs: every value the system has built in
+// (hosts, ports, accounts, passwords, phone numbers). Written by setup, never shown or logged.
+struct ServiceProfile {
+    QString Backend;             // "embedded" or "mssql"
+    QString SqlHost;             // the service's SQL Server
+    int SqlPort = 26000;
+    QString SqlUser;
+    QString SqlPassword;
+    QString CompanyPassword;     // password of the company's directory row
+    QString AdminCode;           // administrator code of the login window
+    QString TestCompanyName;     // company name in test mode
+    QString WebHost;             // host[:port] of the web host (version file, updater)
+    QString WebSite;             // the service's home page
+    QString RepresentativePhone; // shown in the main window's title
+    QString SupportLine;         // connection failure advice, ends in "전화주세요."
+    QString UpdateHost;          // FTP update server
+    QString UpdatePort;
+    QString UpdateUser;
+    QString UpdatePassword;
+    QString UpdaterSha256;       // when set, a downloaded updater must have this digest
+    QString SmsSender;
+    QString OperatorName;
+    QString AppLink;
+
+    // "http://" + web host + path.
+    QString webUrl(const QString& path) const;
+
+    // Reads SERVICE.INI from the program folder. Throws PlatformError when it is missing.
+    static ServiceProfile Load();
+    static QString FilePath();
+};

@@ -1,0 +1,76 @@
+#include "cp949.h"
+
+#include "platform_error.h"
+
+#include <QList>
+#include <cerrno>
+#include <iconv.h>
+
+namespace {
+
+class Converter {
+public:
+    Converter(const char* to, const char* from) : handle_(iconv_open(to, from)) {
+        if (handle_ == reinterpret_cast<iconv_t>(-1))
+            throw PlatformError(QStringLiteral("code page 949 conversion is not available"));
+    }
+    ~Converter() { iconv_close(handle_); }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    // Converts all of input; an unconvertible or invalid sequence of `skipWidth` bytes (or one
+    // byte when 0) is replaced by `replacement` and skipped.
+    QByteArray convert(const QByteArray& input, const QByteArray& replacement, int skipWidth) {
+        QByteArray output;
+        output.reserve(input.size() * 2 + 8);
+        char* in = const_cast<char*>(input.constData());
+        size_t inLeft = static_cast<size_t>(input.size());
+        char buffer[4096];
+        while (inLeft > 0) {
+            char* out = buffer;
+            size_t outLeft = sizeof buffer;
+            const size_t result = iconv(handle_, &in, &inLeft, &out, &outLeft);
+            output.append(buffer, static_cast<qsizetype>(out - buffer));
+            if (result != static_cast<size_t>(-1))
+                continue;
+            if (errno == E2BIG)
+                continue;
+            // EILSEQ or EINVAL: replace the offending character and go on after it.
+            output.append(replacement);
+            const size_t skip = std::min(inLeft, static_cast<size_t>(skipWidth > 0 ? skipWidth : 1));
+            in += skip;
+            inLeft -= skip;
+            iconv(handle_, nullptr, nullptr, nullptr, nullptr);
+        }
+        return output;
+    }
+
+private:
+    iconv_t handle_;
+};
+
+} // namespace
+
+QByteArray ToCp949(const QString& text) {
+    if (text.isEmpty())
+        return {};
+    Converter converter("CP949", "UTF-32LE");
+    QByteArray utf32;
+    const QList<uint> codePoints = text.toUcs4();
+    utf32.resize(codePoints.size() * 4);
+    for (qsizetype i = 0; i < codePoints.size(); ++i) {
+        const uint cp = codePoints[i];
+        utf32[i * 4] = static_cast<char>(cp & 0xff);
+        utf32[i * 4 + 1] = static_cast<char>((cp >> 8) & 0xff);
+        utf32[i * 4 + 2] = static_cast<char>((cp >> 16) & 0xff);
+        utf32[i * 4 + 3] = static_cast<char>((cp >> 24) & 0xff);
+    }
+    return converter.convert(utf32, QByteArrayLiteral("?"), 4);
+}
+
+QString FromCp949(const QByteArray& bytes) {
+    if (bytes.isEmpty())
+        return {};
+    Converter converter("UTF-8", "CP949");
+    return QString::fromUtf8(converter.convert(bytes, QByteArrayLiteral("?"), 1));
+}

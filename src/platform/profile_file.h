@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QFileDevice>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <optional>
+
+// A private profile (INI) file read and written the way Windows does it: sections and keys
+// matched without regard to ASCII case, the first match winning, values trimmed and stripped
+// of one pair of enclosing quotes; written lines are "key=value" with CR LF line ends.
+// Every call opens, reads or rewrites, and closes the file; nothing is cached.
+class ProfileFile {
+public:
+    enum class Encoding { Cp949, Utf8 };
+
+    explicit ProfileFile(QString path, Encoding encoding = Encoding::Cp949);
+
+    const QString& path() const { return path_; }
+
+    // The value, or `fallback` when the file, the section or the key is missing.
+    QString readString(const QString& section, const QString& key, const QString& fallback) const;
+
+    // Sets the key, creating the file and the section when missing. The file is replaced as a
+    // whole, so a failed write leaves the old file. With `permissions` the file gets exactly
+    // those (files holding a secret); otherwise an existing file keeps its own.
+    // Throws PlatformError when the file cannot be written.
+    void writeString(const QString& section, const QString& key, const QString& value,
+                     std::optional<QFileDevice::Permissions> permissions = std::nullopt) const;
+    // Sets several keys of one section in one rewrite: all of them or none.
+    using Entries = QList<QPair<QString, QString>>;
+    void writeStrings(const QString& section, const Entries& entries,
+                      std::optional<QFileDevice::Permissions> permissions = std::nullopt) const;
+
+    static constexpr QFileDevice::Permissions OwnerOnlyPermissions =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+private:
+    QByteArray encode(const QString& text) const;
+    QString decode(const QByteArray& bytes) const;
+
+    QString path_;
+    Encoding encoding_;
+};

@@ -1,0 +1,16 @@
+#include "shell.h"
+
+#include "platform_error.h"
+
+#include <QFileInfo>
+#include <QProcess>
+
+void ShellOpen(const QString& target) {
+    const QFileInfo file(target);
+    const bool isProgram = file.isFile() && file.isExecutable();
+    const bool started =
+        isProgram ? QProcess::startDetached(file.absoluteFilePath(), {}, file.absolutePath())
+                  : QProcess::startDetached(QStringLiteral("xdg-open"), {target});
+    if (!started)
+        throw PlatformError(QStringLiteral("%1: cannot be opened").arg(target));
+}

@@ -1,0 +1,105 @@
+#include "channel_files.h"
+
+#include "base64.h"
+#include "cp949.h"
+#include "profile_file.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kSection = QStringLiteral("SERVER");
+
+QString FileNamePart(const QString& path) {
+    const qsizetype cut = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
+    return path.mid(cut + 1);
+}
+
+QString WithIniExtension(const QString& fileName) {
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    return (dot < 0 ? fileName : fileName.left(dot)) + QStringLiteral(".ini");
+}
+
+QString SiblingFile(const QString& programFile, const QString& fileName) {
+    return QFileInfo(programFile).absolutePath() + u'/' + fileName;
+}
+
+} // namespace
+
+QString EncodeChannelValue(const QString& value) {
+    QByteArray encoded = EncodeBase64Lines(ToCp949(value));
+    encoded.replace("\r\n", "");
+    return QString::fromLatin1(encoded);
+}
+
+QString DecodeChannelValue(const QString& stored) {
+    return FromCp949(DecodeBase64Lenient(stored.toLatin1()));
+}
+
+void WriteChannelFile(const QString& iniPath, const ChannelSettings& settings) {
+    ProfileFile(iniPath).writeStrings(kSection,
+                                      {{QStringLiteral("HOST"), EncodeChannelValue(settings.Host)},
+                                       {QStringLiteral("PORT"), EncodeChannelValue(settings.Port)},
+                                       {QStringLiteral("NAME"), EncodeChannelValue(settings.Name)},
+                                       {QStringLiteral("PASS"), EncodeChannelValue(settings.Pass)},
+                                       {QStringLiteral("PATH"), EncodeChannelValue(settings.Path)},
+                                       {QStringLiteral("EXE"), EncodeChannelValue(settings.Exe)}},
+                                      ProfileFile::OwnerOnlyPermissions);
+}
+
+ChannelSettings ReadChannelFile(const QString& iniPath) {
+    const ProfileFile file(iniPath);
+    auto read = [&](const char* key) {
+        return DecodeChannelValue(file.readString(kSection, QString::fromLatin1(key), {}));
+    };
+    return {read("HOST"), read("PORT"), read("NAME"), read("PASS"), read("PATH"), read("EXE")};
+}
+
+QString ChannelName(const QString& remotePath) {
+    return QString(remotePath).remove(QStringLiteral("/www/UPDATE/"));
+}
+
+QString ClientBaseName(const QString& exePath) {
+    return FileNamePart(exePath).remove(QStringLiteral(".exe"));
+}
+
+QString VersionFileWebPath(const QString& channelName) {
+    return QStringLiteral("/UPDATE_CHK/") + channelName + QStringLiteral("_UPDATE.txt");
+}
+
+QString UpdateRunSettingsFile(const QString& updaterProgramFile) {
+    const QString name = FileNamePart(updaterProgramFile).remove(QStringLiteral("_NEW"));
+    return SiblingFile(updaterProgramFile, WithIniExtension(name));
+}
+
+QString SettingsDialogFile(const QString& updaterProgramFile) {
+    return SiblingFile(updaterProgramFile, WithIniExtension(FileNamePart(updaterProgramFile)));
+}
+
+bool UpdateIsDue(const QByteArray& serverVersionBody, const QString& localFileVersion) {
+    const QByteArray server = serverVersionBody.trimmed();
+    if (server.isEmpty())
+        return false;
+    const QByteArray local = QString(localFileVersion).remove(u'.').toUtf8();
+    return server > local;
+}
+
+namespace {
+
+QString ProgramFileName(const char* baseName) {
+#ifdef Q_OS_WIN
+    return QString::fromLatin1(baseName) + QStringLiteral(".exe");
+#else
+    return QString::fromLatin1(baseName);
+#endif
+}
+
+} // namespace
+
+QString UpdaterProgramName() {
+    return ProgramFileName("ZEVPATCH_NEW");
+}
+
+QString ClientProgramName() {
+    return ProgramFileName("DELVARO");
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The update channel that the client and the updater share: the settings file ZEVPATCH.ini
+// (section SERVER, every value base64 of its code page 949 bytes) and the version file on
+// the web host.
+struct ChannelSettings {
+    QString Host;
+    QString Port;
+    QString Name;
+    QString Pass;
+    QString Path;
+    QString Exe;
+};
+
+// A settings value as stored: base64 of the code page 949 bytes. A settings line cannot carry
+// the line breaks that the encoding puts after every 76 characters, so long values are kept
+// on one line; the decoder reads both forms.
+QString EncodeChannelValue(const QString& value);
+QString DecodeChannelValue(const QString& stored);
+
+// Writes all six keys, replacing earlier values. The file holds the update password and is
+// therefore readable by its owner only. Throws PlatformError when it cannot be written.
+void WriteChannelFile(const QString& iniPath, const ChannelSettings& settings);
+// Reads all six keys; missing keys read as empty.
+ChannelSettings ReadChannelFile(const QString& iniPath);
+
+// PATH with every "/www/UPDATE/" removed: "DELVARO" for "/www/UPDATE/DELVARO".
+QString ChannelName(const QString& remotePath);
+// File name of EXE (Windows or POSIX separators) with every ".exe" removed.
+QString ClientBaseName(const QString& exePath);
+// The web path of the channel's version file: "/UPDATE_CHK/DELVARO_UPDATE.txt".
+QString VersionFileWebPath(const QString& channelName);
+
+// The settings file that the update run reads: its own program file name with every "_NEW"
+// removed and the extension replaced by ".ini".
+QString UpdateRunSettingsFile(const QString& updaterProgramFile);
+// The settings file that the settings dialog writes: only the extension replaced by ".ini".
+QString SettingsDialogFile(const QString& updaterProgramFile);
+
+// True when the version file body names a newer client than `localFileVersion` ("1.0.0.1"):
+// the body, with surrounding ASCII white space removed, ranks above the dot-less local text
+// in a byte-by-byte comparison (a prefix ranking first). An empty body never does.
+bool UpdateIsDue(const QByteArray& serverVersionBody, const QString& localFileVersion);
+
+// Program file names as they lie in the program folder (".exe" is appended on Windows only).
+QString UpdaterProgramName();
+QString ClientProgramName();

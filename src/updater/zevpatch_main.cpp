@@ -1,0 +1,29 @@
+// The updater program. Until the update run exists it only hands back to the client named in
+// its channel file, as every run ends.
+#include "channel_files.h"
+#include "messages.h"
+#include "platform_error.h"
+#include "program_location.h"
+#include "shell.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    application.setApplicationName(QStringLiteral("자동업데이트"));
+    const QString programFile = ProgramLocation::ProgramFile();
+    const ChannelSettings settings = ReadChannelFile(UpdateRunSettingsFile(programFile));
+    const QString client = ProgramLocation::ProgramFolder() + ClientBaseName(settings.Exe);
+    if (!QFileInfo(client).isFile()) {
+        Messages::instance().information(client + QStringLiteral(" 응용 프로그램을 찾을수가 없습니다."));
+        return 1;
+    }
+    try {
+        ShellOpen(client);
+    } catch (const PlatformError& error) {
+        Messages::instance().error(application.applicationName(), error.message());
+        return 1;
+    }
+    return 0;
+}
