@@ -5,8 +5,8 @@
 // The service profile SERVICE.INI next to the programs: every value the system has built in
 // (hosts, ports, accounts, passwords, phone numbers). Written by setup, never shown or logged.
 struct ServiceProfile {
-    QString Backend;             // "embedded" or "mssql"
-    QString SqlHost;             // the service's SQL Server
+    QString Backend; // "embedded" or "mssql"
+    QString SqlHost; // the service's SQL Server
     int SqlPort = 26000;
     QString SqlUser;
     QString SqlPassword;
@@ -21,7 +21,7 @@ struct ServiceProfile {
     QString UpdatePort;
     QString UpdateUser;
     QString UpdatePassword;
-    QString UpdaterSha256;       // when set, a downloaded updater must have this digest
+    QString UpdaterSha256; // when set, a downloaded updater must have this digest
     QString SmsSender;
     QString OperatorName;
     QString AppLink;

@@ -37,7 +37,8 @@ public:
                 continue;
             // EILSEQ or EINVAL: replace the offending character and go on after it.
             output.append(replacement);
-            const size_t skip = std::min(inLeft, static_cast<size_t>(skipWidth > 0 ? skipWidth : 1));
+            const size_t skip =
+                std::min(inLeft, static_cast<size_t>(skipWidth > 0 ? skipWidth : 1));
             in += skip;
             inLeft -= skip;
             iconv(handle_, nullptr, nullptr, nullptr, nullptr);

@@ -20,7 +20,8 @@ const QByteArray kBlockMagic = QByteArrayLiteral("VERSIONINFO");
 }
 
 QByteArray ReadAt(QFile& file, quint64 offset, quint64 size) {
-    if (offset + size > static_cast<quint64>(file.size()) || !file.seek(static_cast<qint64>(offset)))
+    if (offset + size > static_cast<quint64>(file.size()) ||
+        !file.seek(static_cast<qint64>(offset)))
         Fail(file.fileName(), QStringLiteral("the program file is truncated"));
     const QByteArray data = file.read(static_cast<qint64>(size));
     if (static_cast<quint64>(data.size()) != size)

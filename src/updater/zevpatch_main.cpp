@@ -16,7 +16,8 @@ int main(int argc, char* argv[]) {
     const ChannelSettings settings = ReadChannelFile(UpdateRunSettingsFile(programFile));
     const QString client = ProgramLocation::ProgramFolder() + ClientBaseName(settings.Exe);
     if (!QFileInfo(client).isFile()) {
-        Messages::instance().information(client + QStringLiteral(" 응용 프로그램을 찾을수가 없습니다."));
+        Messages::instance().information(client +
+                                         QStringLiteral(" 응용 프로그램을 찾을수가 없습니다."));
         return 1;
     }
     try {

@@ -1,0 +1,97 @@
+// The real client program started from a prepared program folder on a virtual X display
+// (the test runs under xvfb-run): which windows appear, and whether the updater runs.
+#include "channel_files.h"
+#include "http_peer.h"
+#include "program_folder.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kVersionFile = QStringLiteral("/UPDATE_CHK/DELVARO_UPDATE.txt");
+const QString kMainWindowTitle = QStringLiteral("화주화물등록정보 (운송차량 요청)");
+
+// The titles of the top-level windows on the display that belong to the client.
+QStringList ClientWindowTitles() {
+    QProcess tree;
+    tree.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
+    tree.waitForFinished(10000);
+    QStringList titles;
+    for (const QString& line : QString::fromUtf8(tree.readAllStandardOutput()).split(u'\n'))
+        if (line.contains(QLatin1String("(\"DELVARO\"")))
+            titles.append(line.section(u'"', 1, 1));
+    return titles;
+}
+
+bool WaitFor(const std::function<bool()>& condition, int milliseconds = 15000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > milliseconds)
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+class ClientProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "run under xvfb-run";
+        folder.addProgram(DELVARO_BINARY, "DELVARO");
+        folder.addScript(UpdaterProgramName(),
+                         "#!/bin/sh\necho ran > \"$(dirname \"$0\")/updater_ran\"\n");
+        folder.writeServiceProfile({{"WebHost", web.hostAndPort()}});
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        client.setProcessEnvironment(environment);
+    }
+    void TearDown() override {
+        client.kill();
+        client.waitForFinished(5000);
+    }
+    void start() {
+        client.start(folder.path("DELVARO"), {});
+        ASSERT_TRUE(client.waitForStarted(10000));
+    }
+
+    ProgramFolder folder;
+    HttpPeer web;
+    QProcess client;
+};
+
+TEST_F(ClientProgram, CurrentVersionShowsTheMainWindowAndLeavesTheUpdaterAlone) {
+    web.serve(kVersionFile, "1001");
+    start();
+    EXPECT_TRUE(WaitFor([] { return ClientWindowTitles().contains(kMainWindowTitle); }))
+        << ClientWindowTitles().join(", ").toStdString();
+    EXPECT_EQ(client.state(), QProcess::Running);
+    EXPECT_FALSE(folder.exists("updater_ran"));
+}
+
+TEST_F(ClientProgram, NewerVersionStartsTheUpdaterAndEndsWithoutAWindow) {
+    web.serve(kVersionFile, "1002");
+    start();
+    ASSERT_TRUE(client.waitForFinished(15000));
+    EXPECT_EQ(client.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(client.exitCode(), 0);
+    EXPECT_TRUE(WaitFor([this] { return folder.exists("updater_ran"); }));
+    EXPECT_TRUE(ClientWindowTitles().isEmpty());
+}
+
+TEST_F(ClientProgram, FailedUpdaterDownloadShowsTheErrorAndWritesNoChannelFile) {
+    QFile::remove(folder.path(UpdaterProgramName()));
+    start();
+    // The only window is the error box; the main window never appears.
+    EXPECT_TRUE(WaitFor([] { return ClientWindowTitles().contains("DELVARO"); }))
+        << ClientWindowTitles().join(", ").toStdString();
+    EXPECT_FALSE(ClientWindowTitles().contains(kMainWindowTitle));
+    EXPECT_FALSE(folder.exists("ZEVPATCH.ini"));
+    EXPECT_FALSE(folder.exists(UpdaterProgramName()));
+}
+
+} // namespace

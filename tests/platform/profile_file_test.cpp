@@ -1,0 +1,102 @@
+#include "platform_error.h"
+#include "profile_file.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+const QString kWindowsFixture = QStringLiteral(TEST_FIXTURES_DIR "/windows_DELVARO.INI");
+const QString kSection = QStringLiteral("Var_Save");
+
+TEST(ProfileFile, ReadsTheFileTheWindowsClientWrote) {
+    const ProfileFile file(kWindowsFixture);
+    EXPECT_EQ(file.readString(kSection, "USERID", "-"), "kestran01");
+    EXPECT_EQ(file.readString(kSection, "오늘표시안함", "-"), "2026-12-01");
+    EXPECT_EQ(file.readString(kSection, "타이틀", "-"), "케스트란 화주 배차");
+    EXPECT_EQ(file.readString("var_save", "DUPLICATION", "-"), "1");
+    EXPECT_EQ(file.readString(kSection, "missing", "fallback"), "fallback");
+    EXPECT_EQ(file.readString("Other", "USERID", "fallback"), "fallback");
+}
+
+TEST(ProfileFile, WritesWhatTheWindowsClientWrites) {
+    QTemporaryDir dir;
+    const ProfileFile file(dir.filePath("DELVARO.INI"));
+    file.writeString(kSection, "USERID", "kestran01");
+    file.writeString(kSection, "SERVER_VERSION", "1001");
+    file.writeString(kSection, "오늘표시안함", "2026-12-01");
+    file.writeString(kSection, "타이틀", "케스트란 화주 배차");
+    file.writeString(kSection, "duplication", "1");
+    EXPECT_EQ(ReadAll(file.path()), ReadAll(kWindowsFixture));
+}
+
+TEST(ProfileFile, ReplacesAValueInPlaceAndKeepsEverythingElse) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("x.INI");
+    WriteAll(path, "; comment\r\n[A]\r\nk=1\r\n\r\n[Var_Save]\r\n Key = old \r\nother=2\r\n\r\n"
+                   "[B]\r\nKey=b\r\n");
+    const ProfileFile file(path);
+    file.writeString(kSection, "KEY", "new");
+    file.writeString(kSection, "added", "3");
+    file.writeString("C", "k", "c");
+    EXPECT_EQ(ReadAll(path), QByteArray("; comment\r\n[A]\r\nk=1\r\n\r\n[Var_Save]\r\nKEY=new\r\n"
+                                        "other=2\r\nadded=3\r\n\r\n[B]\r\nKey=b\r\n\r\n[C]\r\n"
+                                        "k=c\r\n"));
+    EXPECT_EQ(file.readString("B", "key", "-"), "b");
+}
+
+TEST(ProfileFile, ReadsValuesTheWayWindowsDoes) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("x.INI");
+    WriteAll(path, "[S]\nquoted=\"  a b  \"\nsingle='x'\nspaced =  v  \nfirst=1\nfirst=2\n"
+                   "empty=\n");
+    const ProfileFile file(path);
+    EXPECT_EQ(file.readString("S", "quoted", "-"), "  a b  ");
+    EXPECT_EQ(file.readString("S", "single", "-"), "x");
+    EXPECT_EQ(file.readString("S", "spaced", "-"), "v");
+    EXPECT_EQ(file.readString("S", "first", "-"), "1");
+    EXPECT_EQ(file.readString("S", "empty", "-"), "");
+}
+
+TEST(ProfileFile, AValueCannotBreakIntoANewLine) {
+    QTemporaryDir dir;
+    const ProfileFile file(dir.filePath("x.INI"));
+    file.writeString(kSection, "SERVER_VERSION", "1002\r\n[Other]\r\nk=v");
+    EXPECT_EQ(file.readString(kSection, "SERVER_VERSION", "-"), "1002[Other]k=v");
+    EXPECT_EQ(file.readString("Other", "k", "-"), "-");
+}
+
+TEST(ProfileFile, UnwritableFileRaises) {
+    QTemporaryDir dir;
+    WriteAll(dir.filePath("x.INI"), "not a folder");
+    const ProfileFile blocked(dir.filePath("x.INI/inner.INI"));
+    EXPECT_THROW(blocked.writeString("S", "k", "new"), PlatformError);
+    EXPECT_EQ(blocked.readString("S", "k", "fallback"), "fallback");
+}
+
+TEST(ProfileFile, SecretFilesAreOwnerOnlyEvenWhenTheyExisted) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ZEVPATCH.ini");
+    WriteAll(path, "[SERVER]\r\n");
+    QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                               QFileDevice::ReadOther);
+    ProfileFile(path).writeStrings("SERVER", {{"PASS", "x"}, {"HOST", "y"}},
+                                   ProfileFile::OwnerOnlyPermissions);
+    EXPECT_EQ(QFile(path).permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                             QFileDevice::ReadUser | QFileDevice::WriteUser);
+    EXPECT_EQ(ReadAll(path), "[SERVER]\r\nPASS=x\r\nHOST=y\r\n");
+}
+
+} // namespace

@@ -1,0 +1,52 @@
+#include "http_peer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTcpServer>
+#include <stdexcept>
+
+HttpPeer::HttpPeer() {
+    QDir(root_.path()).mkdir(QStringLiteral("served"));
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start(QStringLiteral("/usr/bin/python3"),
+                   {QStringLiteral(TEST_PEERS_DIR "/http_peer.py"), root_.filePath("served"),
+                    root_.filePath("requests.log")});
+    if (!process_.waitForStarted(10000))
+        throw std::runtime_error("the HTTP peer did not start");
+    while (!process_.canReadLine())
+        if (!process_.waitForReadyRead(10000))
+            throw std::runtime_error("the HTTP peer did not report its port");
+    const QByteArray line = process_.readLine().trimmed();
+    port_ = line.mid(5).toInt();
+}
+
+HttpPeer::~HttpPeer() {
+    process_.kill();
+    process_.waitForFinished(5000);
+}
+
+void HttpPeer::serve(const QString& webPath, const QByteArray& body) {
+    const QString path = root_.filePath(QStringLiteral("served") + webPath);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size())
+        throw std::runtime_error("cannot write a served file");
+}
+
+QString HttpPeer::hostAndPort() const {
+    return QStringLiteral("127.0.0.1:%1").arg(port_);
+}
+
+QStringList HttpPeer::requestedPaths() const {
+    QFile log(root_.filePath(QStringLiteral("requests.log")));
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+int ClosedLoopbackPort() {
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort();
+}

@@ -1,0 +1,126 @@
+#include "channel_files.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct VersionCase {
+    const char* name;
+    QByteArray server;
+    const char* local;
+    bool due;
+};
+
+class UpdateComparison : public ::testing::TestWithParam<VersionCase> {};
+
+TEST_P(UpdateComparison, ComparesTheBodyAsTextWithTheDotlessVersion) {
+    EXPECT_EQ(UpdateIsDue(GetParam().server, QString::fromLatin1(GetParam().local)),
+              GetParam().due);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UpdateComparison,
+    ::testing::Values(VersionCase{"equal", "1001", "1.0.0.1", false},
+                      VersionCase{"newer", "1002", "1.0.0.1", true},
+                      VersionCase{"older", "1000", "1.0.0.1", false},
+                      VersionCase{"shorter_text_ranks_above", "999", "1.0.0.0", true},
+                      VersionCase{"textual_not_numeric", "1002", "1.0.0.10", true},
+                      VersionCase{"prefix_ranks_first", "100", "1.0.0.1", false},
+                      VersionCase{"longer_with_prefix_ranks_above", "10010", "1.0.0.1", true},
+                      VersionCase{"empty_body", "", "1.0.0.1", false},
+                      VersionCase{"blank_body", " \r\n", "1.0.0.1", false},
+                      VersionCase{"no_local_version", "1", "", true},
+                      VersionCase{"trailing_line_break", "1001\r\n", "1.0.0.1", false},
+                      VersionCase{"surrounding_blanks", " 1002\n", "1.0.0.1", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct NameCase {
+    const char* name;
+    const char* input;
+    const char* expected;
+};
+
+class DerivedNames : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(DerivedNames, FollowTheChannelRules) {
+    const QString input = QString::fromUtf8(GetParam().input);
+    const QString expected = QString::fromUtf8(GetParam().expected);
+    const std::string kind = GetParam().name;
+    if (kind.starts_with("channel"))
+        EXPECT_EQ(ChannelName(input), expected);
+    else if (kind.starts_with("client"))
+        EXPECT_EQ(ClientBaseName(input), expected);
+    else if (kind.starts_with("run_file"))
+        EXPECT_EQ(UpdateRunSettingsFile(input), expected);
+    else
+        EXPECT_EQ(SettingsDialogFile(input), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DerivedNames,
+    ::testing::Values(NameCase{"channel_client", "/www/UPDATE/DELVARO", "DELVARO"},
+                      NameCase{"channel_trailing_slash", "/www/UPDATE/DELVARO/", "DELVARO/"},
+                      NameCase{"channel_case_kept", "/WWW/UPDATE/DELVARO", "/WWW/UPDATE/DELVARO"},
+                      NameCase{"client_windows_path", "C:\\DELVARO\\DELVARO.exe", "DELVARO"},
+                      NameCase{"client_posix_path", "/opt/delvaro/DELVARO", "DELVARO"},
+                      NameCase{"client_upper_case_extension_kept", "C:\\X\\A.EXE", "A.EXE"},
+                      NameCase{"client_empty", "", ""},
+                      NameCase{"run_file_new", "/p/ZEVPATCH_NEW", "/p/ZEVPATCH.ini"},
+                      NameCase{"run_file_new_exe", "/p/ZEVPATCH_NEW.exe", "/p/ZEVPATCH.ini"},
+                      NameCase{"run_file_plain", "/p/ZEVPATCH.exe", "/p/ZEVPATCH.ini"},
+                      NameCase{"run_file_folder_kept", "/p_NEW/ZEVPATCH_NEW",
+                               "/p_NEW/ZEVPATCH.ini"},
+                      NameCase{"dialog_file_new", "/p/ZEVPATCH_NEW.exe", "/p/ZEVPATCH_NEW.ini"},
+                      NameCase{"dialog_file_plain", "/p/ZEVPATCH", "/p/ZEVPATCH.ini"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ChannelFile, VersionFilePathOfTheClient) {
+    EXPECT_EQ(VersionFileWebPath(ChannelName("/www/UPDATE/DELVARO")),
+              "/UPDATE_CHK/DELVARO_UPDATE.txt");
+    EXPECT_EQ(VersionFileWebPath(ChannelName("/www/UPDATE/DELVARO/")),
+              "/UPDATE_CHK/DELVARO/_UPDATE.txt");
+}
+
+TEST(ChannelFile, WritesEncodedValuesOwnerOnlyAndReadsThemBack) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ZEVPATCH.ini");
+    const ChannelSettings written{
+        "update.example.kr", "5588", "배차관리", "Upd#Demo9", "/www/UPDATE/DELVARO",
+        QString(57, u'가')};
+    WriteChannelFile(path, written);
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    EXPECT_TRUE(
+        content.startsWith("[SERVER]\r\nHOST=dXBkYXRlLmV4YW1wbGUua3I=\r\nPORT=NTU4OA==\r\n"));
+    EXPECT_FALSE(content.contains("Upd#Demo9"));
+    EXPECT_EQ(file.permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                      QFileDevice::ReadUser | QFileDevice::WriteUser);
+
+    const ChannelSettings read = ReadChannelFile(path);
+    EXPECT_EQ(read.Host, written.Host);
+    EXPECT_EQ(read.Port, written.Port);
+    EXPECT_EQ(read.Name, written.Name);
+    EXPECT_EQ(read.Pass, written.Pass);
+    EXPECT_EQ(read.Path, written.Path);
+    EXPECT_EQ(read.Exe, written.Exe);
+}
+
+TEST(ChannelFile, ReadsValuesSplitOverLinesOrWithoutPadding) {
+    EXPECT_EQ(DecodeChannelValue("NTU4OA"), "5588");
+    EXPECT_EQ(DecodeChannelValue(""), "");
+    EXPECT_EQ(EncodeChannelValue(""), "");
+    EXPECT_EQ(DecodeChannelValue("xMm9usau\r\ntvU="), "케스트란");
+}
+
+TEST(ChannelFile, MissingFileReadsAsEmptySettings) {
+    QTemporaryDir dir;
+    const ChannelSettings read = ReadChannelFile(dir.filePath("ZEVPATCH.ini"));
+    EXPECT_TRUE(read.Host.isEmpty());
+    EXPECT_TRUE(read.Exe.isEmpty());
+}
+
+} // namespace
