@@ -5,9 +5,10 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    auto startup = BeginClientStartup();
     QApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("DELVARO"));
-    return RunClient([&application] {
+    return FinishClientStartup(startup, [&application] {
         TFrmSH_CARGO mainWindow;
         mainWindow.showMaximized();
         return application.exec();

@@ -28,31 +28,22 @@ void ShowError(const QString& text) {
 
 } // namespace
 
-ClientStartup::ClientStartup(ServiceProfile profile) : profile_(std::move(profile)) {}
-
-QString ClientStartup::updaterPath() const {
+QString UpdaterProgramFile() {
     return ProgramLocation::ProgramFolder() + UpdaterProgramName();
 }
 
-ClientStartup::Outcome ClientStartup::run() {
-    if (QFileInfo::exists(updaterPath())) {
+ClientStartup::ClientStartup(ServiceProfile profile) : profile_(std::move(profile)) {}
+
+ClientStartup::Decision ClientStartup::prepare() {
+    if (QFileInfo::exists(UpdaterProgramFile())) {
         writeChannelFile();
         updateNeeded_ = CheckServerVersion();
     } else {
-        try {
-            downloadUpdater();
-        } catch (const PlatformError& error) {
-            ShowError(error.message());
-            return Outcome::Stopped;
-        }
+        downloadUpdater();
         writeChannelFile();
     }
-    if (!updateNeeded_)
-        return Outcome::RunWindows;
-    ShellOpen(updaterPath());
-    return Outcome::UpdaterStarted;
+    return {updateNeeded_ ? Outcome::StartUpdater : Outcome::RunWindows, QString()};
 }
-
 void ClientStartup::writeChannelFile() {
     ChannelSettings settings;
     settings.Host = profile_.UpdateHost;
@@ -74,15 +65,15 @@ void ClientStartup::downloadUpdater() {
                 QStringLiteral("%1: the downloaded program is not the expected updater")
                     .arg(kUpdaterWebPath));
     }
-    QSaveFile file(updaterPath());
+    QSaveFile file(UpdaterProgramFile());
     if (!file.open(QIODevice::WriteOnly))
-        throw PlatformError(QStringLiteral("%1: %2").arg(updaterPath(), file.errorString()));
+        throw PlatformError(QStringLiteral("%1: %2").arg(UpdaterProgramFile(), file.errorString()));
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                         QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
                         QFileDevice::ExeOther);
     file.write(program);
     if (!file.commit())
-        throw PlatformError(QStringLiteral("%1: %2").arg(updaterPath(), file.errorString()));
+        throw PlatformError(QStringLiteral("%1: %2").arg(UpdaterProgramFile(), file.errorString()));
 }
 
 bool ClientStartup::CheckServerVersion() {
@@ -103,20 +94,36 @@ bool ClientStartup::CheckServerVersion() {
     return UpdateIsDue(serverVersion, GetFileVersionText(ProgramLocation::ProgramFile()));
 }
 
-int RunClient(const std::function<int()>& runWindows) {
-    try {
-        ClientStartup startup(ServiceProfile::Load());
-        switch (startup.run()) {
-        case ClientStartup::Outcome::RunWindows:
-            return runWindows();
-        case ClientStartup::Outcome::UpdaterStarted:
+std::future<ClientStartup::Decision> BeginClientStartup() {
+    return std::async(std::launch::async, [] {
+        try {
+            return ClientStartup(ServiceProfile::Load()).prepare();
+        } catch (const PlatformError& error) {
+            return ClientStartup::Decision{ClientStartup::Outcome::Stopped, error.message()};
+        } catch (const std::exception& error) {
+            return ClientStartup::Decision{ClientStartup::Outcome::Stopped,
+                                           QString::fromUtf8(error.what())};
+        }
+    });
+}
+
+int FinishClientStartup(std::future<ClientStartup::Decision>& startup,
+                        const std::function<int()>& runWindows) {
+    const ClientStartup::Decision decision = startup.get();
+    switch (decision.outcome) {
+    case ClientStartup::Outcome::RunWindows:
+        return runWindows();
+    case ClientStartup::Outcome::StartUpdater:
+        try {
+            ShellOpen(UpdaterProgramFile());
             return 0;
-        case ClientStartup::Outcome::Stopped:
+        } catch (const PlatformError& error) {
+            ShowError(error.message());
             return 1;
         }
-    } catch (const std::exception& error) {
-        const auto* platformError = dynamic_cast<const PlatformError*>(&error);
-        ShowError(platformError ? platformError->message() : QString::fromUtf8(error.what()));
+    case ClientStartup::Outcome::Stopped:
+        break;
     }
+    ShowError(decision.error);
     return 1;
 }

@@ -3,17 +3,23 @@
 #include "service_profile.h"
 
 #include <functional>
+#include <future>
 
 // What the client does before any window exists: make sure the updater lies next to it,
 // write the update channel file, and ask the web host whether a newer client is out.
 class ClientStartup {
 public:
-    enum class Outcome { RunWindows, UpdaterStarted, Stopped };
+    enum class Outcome { RunWindows, StartUpdater, Stopped };
+    struct Decision {
+        Outcome outcome = Outcome::Stopped;
+        QString error; // the message to show when stopped
+    };
 
     explicit ClientStartup(ServiceProfile profile);
 
-    // Runs the start-up steps; Stopped after a failure that has been shown to the user.
-    Outcome run();
+    // Runs the start-up steps that need no window. It touches no window or message box, so
+    // it may run on a helper thread while the application starts.
+    Decision prepare();
 
     // Asks the web host for the current version (falling back on the last one announced, or
     // "1000") and answers whether it is newer than this program's file version.
@@ -22,7 +28,6 @@ public:
     bool UpdateNeeded() const { return updateNeeded_; }
 
 private:
-    QString updaterPath() const;
     void downloadUpdater();
     void writeChannelFile();
 
@@ -30,6 +35,13 @@ private:
     bool updateNeeded_ = false;
 };
 
-// The client's whole run: start-up, then `runWindows` (which creates the windows and runs the
-// message loop) unless the updater took over. Answers the program's exit code.
-int RunClient(const std::function<int()>& runWindows);
+// The start-up of the client, begun on a helper thread so that it overlaps the start of the
+// application; `FinishClientStartup` waits for it on the main thread, then shows a failure,
+// hands over to the updater, or runs `runWindows` (which creates the windows and runs the
+// message loop). Answers the program's exit code.
+std::future<ClientStartup::Decision> BeginClientStartup();
+int FinishClientStartup(std::future<ClientStartup::Decision>& startup,
+                        const std::function<int()>& runWindows);
+
+// The updater's program file in the program folder.
+QString UpdaterProgramFile();

@@ -18,10 +18,10 @@ ServiceProfile ServiceProfile::Load() {
     const QString path = FilePath();
     if (!QFileInfo(path).isFile())
         throw PlatformError(QStringLiteral("%1: the service profile is missing").arg(path));
-    const ProfileFile file(path, ProfileFile::Encoding::Utf8);
-    const QString section = QStringLiteral("SERVICE");
+    const QMap<QString, QString> values =
+        ProfileFile(path, ProfileFile::Encoding::Utf8).readSection(QStringLiteral("SERVICE"));
     auto read = [&](const char* key, const char* fallback = "") {
-        return file.readString(section, QString::fromLatin1(key), QString::fromUtf8(fallback));
+        return values.value(QString::fromLatin1(key).toUpper(), QString::fromUtf8(fallback));
     };
     ServiceProfile profile;
     profile.Backend = read("Backend", "embedded");

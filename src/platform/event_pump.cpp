@@ -1,9 +1,11 @@
 #include "event_pump.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 void PumpPendingEvents() {
-    if (!QCoreApplication::instance())
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (!application || application->thread() != QThread::currentThread())
         return;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

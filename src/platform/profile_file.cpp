@@ -126,6 +126,25 @@ QString ProfileFile::readString(const QString& section, const QString& key,
     return fallback;
 }
 
+QMap<QString, QString> ProfileFile::readSection(const QString& section) const {
+    QMap<QString, QString> values;
+    Lines lines;
+    if (!LoadLines(path_, lines))
+        return values;
+    const qsizetype header = FindSection(lines, encode(section));
+    if (header < 0)
+        return values;
+    for (qsizetype i = header + 1; i < lines.size(); ++i) {
+        if (IsSectionHeader(lines[i].trimmed()))
+            break;
+        QByteArray key, value;
+        const QString name = SplitEntry(lines[i], key, value) ? decode(key).toUpper() : QString();
+        if (!name.isEmpty() && !values.contains(name))
+            values.insert(name, decode(StripQuotes(value)));
+    }
+    return values;
+}
+
 void ProfileFile::writeString(const QString& section, const QString& key, const QString& value,
                               std::optional<QFileDevice::Permissions> permissions) const {
     writeStrings(section, {{key, value}}, permissions);

@@ -2,6 +2,7 @@
 
 #include <QFileDevice>
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QString>
 #include <optional>
@@ -20,6 +21,9 @@ public:
 
     // The value, or `fallback` when the file, the section or the key is missing.
     QString readString(const QString& section, const QString& key, const QString& fallback) const;
+
+    // Every key of the section with its value, in one read (keys as written in the file).
+    QMap<QString, QString> readSection(const QString& section) const;
 
     // Sets the key, creating the file and the section when missing. The file is replaced as a
     // whole, so a failed write leaves the old file. With `permissions` the file gets exactly

@@ -41,7 +41,19 @@ protected:
         folder.writeServiceProfile({{"WebHost", hostAndPort}, {"UpdaterSha256", updaterDigest}});
     }
     void installUpdater() { folder.addScript(UpdaterProgramName(), kStandInUpdater); }
-    ClientStartup::Outcome runStartup() { return ClientStartup(ServiceProfile::Load()).run(); }
+    // The whole start-up as the program runs it; answers what came of it.
+    ClientStartup::Outcome runStartup() {
+        auto startup = BeginClientStartup();
+        bool windowsRan = false;
+        const int exitCode = FinishClientStartup(startup, [&] {
+            windowsRan = true;
+            return 0;
+        });
+        if (windowsRan)
+            return ClientStartup::Outcome::RunWindows;
+        return exitCode == 0 ? ClientStartup::Outcome::StartUpdater
+                             : ClientStartup::Outcome::Stopped;
+    }
 
     ProgramFolder folder;
     HttpPeer web;
@@ -67,7 +79,7 @@ TEST_P(ServerVersionAnswers, DecideWhetherTheUpdaterTakesOver) {
     EXPECT_EQ(runStartup(), GetParam().outcome);
     EXPECT_EQ(VarSaveReadString("SERVER_VERSION", "-"), GetParam().stored);
     EXPECT_EQ(web.requestedPaths(), QStringList{kVersionFile});
-    if (GetParam().outcome == ClientStartup::Outcome::UpdaterStarted)
+    if (GetParam().outcome == ClientStartup::Outcome::StartUpdater)
         EXPECT_TRUE(WaitForFile(folder.path("updater_ran")));
     else
         EXPECT_FALSE(folder.exists("updater_ran"));
@@ -78,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ServerVersionAnswers,
     ::testing::Values(
         VersionAnswer{"same_version", "1001", ClientStartup::Outcome::RunWindows, "1001"},
-        VersionAnswer{"newer_version", "1002", ClientStartup::Outcome::UpdaterStarted, "1002"},
+        VersionAnswer{"newer_version", "1002", ClientStartup::Outcome::StartUpdater, "1002"},
         VersionAnswer{"older_version", "1000", ClientStartup::Outcome::RunWindows, "1000"},
         VersionAnswer{"empty_body", "", ClientStartup::Outcome::RunWindows, ""},
         // A version file saved with a line break must not start the updater on every run.
@@ -111,7 +123,7 @@ TEST_F(ClientStartupTest, OfflineStartUsesTheLastVersionAnnounced) {
 
     EXPECT_EQ(runStartup(), ClientStartup::Outcome::RunWindows) << "1000 is not newer";
     VarSaveWriteString("SERVER_VERSION", "1002");
-    EXPECT_EQ(runStartup(), ClientStartup::Outcome::UpdaterStarted);
+    EXPECT_EQ(runStartup(), ClientStartup::Outcome::StartUpdater);
     EXPECT_TRUE(WaitForFile(folder.path("updater_ran")));
     EXPECT_EQ(VarSaveReadString("SERVER_VERSION", "-"), "1002");
 }
@@ -182,27 +194,24 @@ INSTANTIATE_TEST_SUITE_P(Table, UpdaterDownloadFailures,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ClientStartupTest, MissingServiceProfileIsReportedAndEndsTheProgram) {
-    bool windowsRan = false;
-    EXPECT_EQ(RunClient([&] {
-                  windowsRan = true;
-                  return 0;
-              }),
-              1);
-    EXPECT_FALSE(windowsRan);
+    EXPECT_EQ(runStartup(), ClientStartup::Outcome::Stopped);
     ASSERT_EQ(recorder->shown().size(), 1);
     EXPECT_TRUE(recorder->shown().first().text.contains("SERVICE.INI"));
 }
 
-TEST_F(ClientStartupTest, RunClientCreatesTheWindowsOnlyWhenNoUpdateIsDue) {
+TEST_F(ClientStartupTest, WindowsRunOnlyWhenNoUpdateIsDue) {
     installUpdater();
     web.serve(kVersionFile, "1001");
     useWebHost(web.hostAndPort());
     int windowRuns = 0;
-    EXPECT_EQ(RunClient([&] { return ++windowRuns + 41; }), 42);
+    auto current = BeginClientStartup();
+    EXPECT_EQ(FinishClientStartup(current, [&] { return ++windowRuns + 41; }), 42);
 
     web.serve(kVersionFile, "1002");
-    EXPECT_EQ(RunClient([&] { return ++windowRuns; }), 0);
+    auto newer = BeginClientStartup();
+    EXPECT_EQ(FinishClientStartup(newer, [&] { return ++windowRuns; }), 0);
     EXPECT_EQ(windowRuns, 1);
+    EXPECT_TRUE(WaitForFile(folder.path("updater_ran")));
 }
 
 } // namespace
