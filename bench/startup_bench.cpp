@@ -60,6 +60,7 @@ int main(int argc, char* argv[]) {
     ProgramFolder folder;
     const QByteArray client = folder.addProgram(DELVARO_BINARY, "DELVARO").toLocal8Bit();
     folder.addProgram(ZEVPATCH_BINARY, "ZEVPATCH_NEW");
+    folder.addDemoData();
     folder.writeServiceProfile({{"WebHost", web.hostAndPort()}});
     const QByteArray minimal = QByteArray(MINIMAL_WINDOW_BINARY);
 

@@ -1,15 +1,38 @@
-// The client program: wires the start-up to the windows.
+// The client program: wires the start-up, the data module and the windows.
 #include "client_startup.h"
+#include "data_module.h"
 #include "order_list_window.h"
 
 #include <QApplication>
+
+namespace {
+
+// Brings the main window forward when a second copy asks for it.
+void BringForward(QWidget& window) {
+    if (window.isMinimized()) {
+        window.showNormal();
+    } else {
+        window.raise();
+        window.activateWindow();
+    }
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     auto startup = BeginClientStartup();
     QApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("DELVARO"));
     return FinishClientStartup(startup, [&application] {
+        TFrmDM dataModule(ServiceProfile::Load());
+        if (!dataModule.DataModuleCreate())
+            return 0;
         TFrmSH_CARGO mainWindow;
+        QObject::connect(&dataModule, &TFrmDM::showRequested, &mainWindow,
+                         [&mainWindow](const QString& title) {
+                             if (title == QApplication::applicationName())
+                                 BringForward(mainWindow);
+                         });
         mainWindow.showMaximized();
         return application.exec();
     });

@@ -43,6 +43,7 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "run under xvfb-run";
         folder.addProgram(DELVARO_BINARY, "DELVARO");
+        folder.addDemoData();
         folder.addScript(UpdaterProgramName(),
                          "#!/bin/sh\necho ran > \"$(dirname \"$0\")/updater_ran\"\n");
         folder.writeServiceProfile({{"WebHost", web.hostAndPort()}});

@@ -30,6 +30,20 @@ QString ProgramFolder::addScript(const QString& name, const QByteArray& script) 
     return path(name);
 }
 
+void ProgramFolder::addDemoData() {
+    const QDir built(QStringLiteral(BUILT_PROGRAM_FOLDER "/DATA"));
+    for (const QString& relative :
+         {QStringLiteral("KUVENV.db3"), QStringLiteral("service/KUVORDER.db3"),
+          QStringLiteral("service/KESTRAN_DEV.db3")}) {
+        const QString target = path(QStringLiteral("DATA/") + relative);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::remove(target);
+        if (!QFile::copy(built.filePath(relative), target))
+            throw std::runtime_error("the built program folder has no demo data");
+        QFile(target).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+}
+
 void ProgramFolder::writeServiceProfile(const QMap<QString, QString>& overrides) {
     QFile demo(QStringLiteral(SOURCE_DIR "/db/SERVICE.INI"));
     if (!demo.open(QIODevice::ReadOnly))

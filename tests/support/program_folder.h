@@ -14,6 +14,8 @@ public:
     QString addProgram(const QString& builtProgram, const QString& name);
     // Writes an executable shell script.
     QString addScript(const QString& name, const QByteArray& script);
+    // Copies the built program folder's DATA (embedded demo service, local layout file).
+    void addDemoData();
     // Writes SERVICE.INI from the demo profile with the given values replaced.
     void writeServiceProfile(const QMap<QString, QString>& overrides);
     QByteArray read(const QString& name) const;

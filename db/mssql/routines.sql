@@ -1,0 +1,82 @@
+-- Server routines of a company database. The embedded store registers C++ functions with the
+-- same results (src/core/embedded_routines.cpp).
+
+-- GET_CODEINFO('NAME', class, code): display name of a DAYCLASS code.
+-- GET_CODEINFO('CLSAUPNO' | 'DRIVER_NM' | 'CAR_NUM' | 'CLPHONE', client code, ''): the client's
+-- business registration number, driver's name, car number or phone.
+-- Empty text when nothing is found.
+CREATE FUNCTION DBO.GET_CODEINFO (@KIND NVARCHAR(20), @ARG1 NVARCHAR(100), @ARG2 NVARCHAR(100))
+RETURNS NVARCHAR(200)
+AS
+BEGIN
+    DECLARE @RESULT NVARCHAR(200);
+    SET @KIND = UPPER(LTRIM(RTRIM(@KIND)));
+    IF @KIND = 'NAME'
+        SELECT TOP 1 @RESULT = DANAME FROM DAYCLASS WHERE DACLASS = @ARG1 AND DACODE = @ARG2;
+    ELSE IF @KIND = 'CLSAUPNO'
+        SELECT TOP 1 @RESULT = CLSAUPNO FROM CLIENT WHERE CLCODE = @ARG1;
+    ELSE IF @KIND = 'DRIVER_NM'
+        SELECT TOP 1 @RESULT = DRIVER_NM FROM CLIENT WHERE CLCODE = @ARG1;
+    ELSE IF @KIND = 'CAR_NUM'
+        SELECT TOP 1 @RESULT = CLCAR_NUMBER FROM CLIENT WHERE CLCODE = @ARG1;
+    ELSE IF @KIND = 'CLPHONE'
+        SELECT TOP 1 @RESULT = CLPHONE FROM CLIENT WHERE CLCODE = @ARG1;
+    RETURN ISNULL(@RESULT, '');
+END
+GO
+
+-- GET_RELATIONINFO('차량구분', company code, user number, client code): '고정' when the user
+-- keeps that client's vehicle as a fixed vehicle (USER_RELATION, relation '001'), else ''.
+CREATE FUNCTION DBO.GET_RELATIONINFO (@KIND NVARCHAR(20), @SUCODE NVARCHAR(100),
+                                      @USERNO NVARCHAR(100), @CLCODE NVARCHAR(100))
+RETURNS NVARCHAR(20)
+AS
+BEGIN
+    IF @KIND = N'차량구분' AND EXISTS (
+        SELECT 1 FROM USER_RELATION
+         WHERE ISNULL(SUCODE, '') = ISNULL(@SUCODE, '')
+           AND ISNULL(USERNO, '') = ISNULL(@USERNO, '')
+           AND RELATION = '001'
+           AND REF_CODE = @CLCODE)
+        RETURN N'고정';
+    RETURN '';
+END
+GO
+
+-- GET_DATEFORMAT(date text, pattern): the date in the pattern's form (YYYY, YY, MM, DD, HH, MI,
+-- SS); NULL for NULL or a text that is no date.
+CREATE FUNCTION DBO.GET_DATEFORMAT (@VALUE NVARCHAR(30), @PATTERN NVARCHAR(30))
+RETURNS NVARCHAR(30)
+AS
+BEGIN
+    DECLARE @MOMENT DATETIME = TRY_CONVERT(DATETIME, @VALUE, 120);
+    IF @MOMENT IS NULL
+        SET @MOMENT = TRY_CONVERT(DATETIME, @VALUE, 112);
+    IF @MOMENT IS NULL
+        RETURN NULL;
+    DECLARE @RESULT NVARCHAR(30) = UPPER(@PATTERN);
+    SET @RESULT = REPLACE(@RESULT, 'YYYY', CONVERT(CHAR(4), DATEPART(YEAR, @MOMENT)));
+    SET @RESULT = REPLACE(@RESULT, 'YY', RIGHT(CONVERT(CHAR(4), DATEPART(YEAR, @MOMENT)), 2));
+    SET @RESULT = REPLACE(@RESULT, 'MM', RIGHT('0' + CONVERT(VARCHAR(2), DATEPART(MONTH, @MOMENT)), 2));
+    SET @RESULT = REPLACE(@RESULT, 'DD', RIGHT('0' + CONVERT(VARCHAR(2), DATEPART(DAY, @MOMENT)), 2));
+    SET @RESULT = REPLACE(@RESULT, 'HH', RIGHT('0' + CONVERT(VARCHAR(2), DATEPART(HOUR, @MOMENT)), 2));
+    SET @RESULT = REPLACE(@RESULT, 'MI', RIGHT('0' + CONVERT(VARCHAR(2), DATEPART(MINUTE, @MOMENT)), 2));
+    SET @RESULT = REPLACE(@RESULT, 'SS', RIGHT('0' + CONVERT(VARCHAR(2), DATEPART(SECOND, @MOMENT)), 2));
+    RETURN @RESULT;
+END
+GO
+
+-- SMS_SEND_MULTI sender, receivers, text, input user: books one outbox row per receiver number
+-- of the comma-separated list; the message gateway sends the outbox.
+CREATE PROCEDURE SMS_SEND_MULTI (@SENDER NVARCHAR(20), @RECEIVERS NVARCHAR(MAX),
+                                 @MESSAGE NVARCHAR(MAX), @INPUT_USER NVARCHAR(100))
+AS
+BEGIN
+    SET NOCOUNT ON;
+    INSERT INTO SMS_OUTBOX (SENDER_NO, RECEIVER_NO, MESSAGE, INPUT_USER, INPUT_DATE)
+    SELECT @SENDER, LTRIM(RTRIM(value)), @MESSAGE, ISNULL(@INPUT_USER, ''),
+           CONVERT(CHAR(19), GETDATE(), 120)
+      FROM STRING_SPLIT(ISNULL(@RECEIVERS, ''), ',')
+     WHERE LTRIM(RTRIM(value)) <> '';
+END
+GO

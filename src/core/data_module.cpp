@@ -1,0 +1,105 @@
+#include "data_module.h"
+
+#include "db_error.h"
+#include "local_settings.h"
+#include "messages.h"
+#include "program_location.h"
+#include "single_instance.h"
+
+#include <QApplication>
+
+namespace {
+
+TFrmDM* current = nullptr;
+
+DbBackend ServiceBackend(const ServiceProfile& profile) {
+    const QString kind = profile.Backend.trimmed().toLower();
+    if (kind == QLatin1String("mssql"))
+        return DbBackend::SqlServer;
+    if (kind.isEmpty() || kind == QLatin1String("embedded"))
+        return DbBackend::Embedded;
+    throw DbError(QStringLiteral("SERVICE.INI: unknown backend \"%1\"").arg(profile.Backend));
+}
+
+QString ServiceFolder() {
+    return ProgramLocation::ProgramFolder() + QStringLiteral("DATA/service");
+}
+
+ConnectionSettings ServiceSettings(const ServiceProfile& profile, const QString& database) {
+    return {database, profile.SqlHost, profile.SqlUser, profile.SqlPassword, profile.SqlPort};
+}
+
+} // namespace
+
+TFrmDM::TFrmDM(const ServiceProfile& profile, QObject* parent)
+    : QObject(parent),
+      KUVCRMDB(QStringLiteral("KUVCRMDB"), ServiceBackend(profile), ServiceFolder()),
+      KUVORDERDB(QStringLiteral("KUVORDERDB"), ServiceBackend(profile), ServiceFolder()),
+      SQLITEDB(QStringLiteral("SQLITEDB"), DbBackend::LocalSqlite, QString()), QLOGIN(KUVCRMDB),
+      ZQuery1(KUVCRMDB), ZQuery2(KUVCRMDB), ZQuery3(KUVCRMDB), QZEVPUB(KUVCRMDB),
+      R_QUERY3(KUVCRMDB), QKUVCUSTOMER(KUVORDERDB), QKUVGONGJI(KUVORDERDB), QVERSION(KUVORDERDB),
+      Q_SQLLITE(SQLITEDB), profile_(profile),
+      singleInstance_(new SingleInstance(ProgramLocation::ProgramFolder(), this)) {
+    KUVCRMDB.setSettings(ServiceSettings(profile, QStringLiteral("KUVSALE")));
+    KUVCRMDB.setHourglass(true);
+    KUVORDERDB.setSettings(ServiceSettings(profile, QStringLiteral("KUVORDER")));
+    KUVORDERDB.setHourglass(true);
+    connect(singleInstance_, &SingleInstance::showRequested, this, &TFrmDM::showRequested);
+    current = this;
+}
+
+TFrmDM::~TFrmDM() {
+    DataModuleDestroy();
+    if (current == this)
+        current = nullptr;
+}
+
+TFrmDM& TFrmDM::instance() {
+    Q_ASSERT(current);
+    return *current;
+}
+
+bool TFrmDM::DataModuleCreate() {
+    // The SQL Server client alias of the Windows client library has no counterpart here: the
+    // connections are given host and port directly.
+    try {
+        KUVORDERDB.setSettings(ServiceSettings(profile_, QStringLiteral("KUVORDER")));
+        KUVORDERDB.open();
+    } catch (const DbError&) {
+        Messages::instance().error(
+            QStringLiteral("Error"),
+            QStringLiteral("[고객 통합관리시스템] 연결설정에 실패하였습니다."));
+    }
+    if (IsAlreadyRunning(QApplication::applicationName()) &&
+        !VarSaveReadBool(QStringLiteral("duplication"), false)) {
+        Messages::instance().information(QStringLiteral(
+            "현재 고객통합관리시스템 프로그램이 실행중입니다.\r\r프로그램을 종료합니다."));
+        return false;
+    }
+    return true;
+}
+
+void TFrmDM::DataModuleDestroy() {
+    KUVORDERDB.close();
+    KUVCRMDB.close();
+    SQLITEDB.close();
+}
+
+bool TFrmDM::ConnectCrm(const QString& database, const QString& host, const QString& user,
+                        const QString& password, int port) {
+    KUVCRMDB.close();
+    KUVCRMDB.setSettings({database, host, user, password, port});
+    try {
+        KUVCRMDB.open();
+        return true;
+    } catch (const DbError& error) {
+        Messages::instance().error(QStringLiteral("프로그램 실행실패"),
+                                   error.message() + QStringLiteral("\r\r") + profile_.SupportLine +
+                                       QStringLiteral("\r\r(등록업체 확인체크)"));
+        return false;
+    }
+}
+
+bool TFrmDM::IsAlreadyRunning(const QString& title) {
+    return singleInstance_->anotherCopyIsRunning(title);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "database_connection.h"
+#include "query.h"
+#include "service_profile.h"
+
+#include <QObject>
+
+class SingleInstance;
+
+// The data module: every connection of the client and the query objects that several windows
+// share, for the whole run. One exists at a time; windows reach it through instance().
+class TFrmDM : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TFrmDM(const ServiceProfile& profile, QObject* parent = nullptr);
+    ~TFrmDM() override;
+
+    static TFrmDM& instance();
+
+    // Prepares the central connection and applies the duplicate-run rule. False when this
+    // copy must end because another one runs (the user has been told).
+    bool DataModuleCreate();
+    void DataModuleDestroy();
+
+    // Points KUVCRMDB at a database and opens it; on failure shows the failure box and
+    // answers false (the connection stays closed with the new settings).
+    bool ConnectCrm(const QString& database, const QString& host, const QString& user,
+                    const QString& password, int port);
+
+    // True when another copy of the client runs in this program folder; that copy is asked to
+    // bring forward its window of `title`.
+    bool IsAlreadyRunning(const QString& title);
+
+    const ServiceProfile& profile() const { return profile_; }
+
+    DatabaseConnection KUVCRMDB;
+    DatabaseConnection KUVORDERDB;
+    DatabaseConnection SQLITEDB;
+
+    Query QLOGIN;
+    Query ZQuery1;
+    Query ZQuery2;
+    Query ZQuery3;
+    Query QZEVPUB;
+    Query R_QUERY3;
+    Query QKUVCUSTOMER;
+    Query QKUVGONGJI;
+    Query QVERSION;
+    Query Q_SQLLITE;
+
+signals:
+    // Another copy asked this one to bring forward its window of `title`.
+    void showRequested(const QString& title);
+
+private:
+    ServiceProfile profile_;
+    SingleInstance* singleInstance_;
+};

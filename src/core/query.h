@@ -1,0 +1,87 @@
+#pragma once
+
+#include "database_connection.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+// One value of the current row, read in the kind the caller wants. NULL reads as the empty
+// text, 0 or false.
+class QueryField {
+public:
+    explicit QueryField(QVariant value) : value_(std::move(value)) {}
+    QString AsString() const;
+    qint64 AsInteger() const;
+    double AsFloat() const;
+    bool AsBoolean() const;
+    bool IsNull() const { return value_.isNull(); }
+
+private:
+    QVariant value_;
+};
+
+// The query object of the system: T-SQL lines with named parameters (":Name", matched without
+// regard to case, may occur more than once), opened or executed on one connection through the
+// connection's dialect. Rows are read forward one at a time, so an open query holds no more
+// than the driver's current row. Every failure throws DbError with the store's own message.
+class Query {
+public:
+    explicit Query(DatabaseConnection& connection);
+
+    DatabaseConnection& connection() const { return connection_; }
+
+    // The statement's lines; changing them closes the query and forgets its parameters.
+    void Close();
+    void ClearSQL();
+    void AddLine(const QString& line);
+    void SetSQL(const QStringList& lines);
+    const QStringList& SQL() const { return lines_; }
+
+    void SetString(const QString& name, const QString& value);
+    void SetInteger(const QString& name, qint64 value);
+    void SetFloat(const QString& name, double value);
+    void SetBoolean(const QString& name, bool value);
+
+    // Runs a statement that returns rows and stands on the first one.
+    void Open();
+    // Runs a statement without rows.
+    void ExecSQL();
+
+    bool Active() const { return active_; }
+    bool Eof() const { return !active_ || eof_; }
+    void Next();
+    // Number of rows of the open result.
+    int RecordCount();
+
+    // The field of the current row (name without regard to case). Throws DbError for an
+    // unknown name or when there is no current row.
+    QueryField FieldByName(const QString& name) const;
+    bool HasField(const QString& name) const;
+    QStringList FieldNames() const;
+
+private:
+    struct Prepared {
+        QString sql;
+        QStringList parameterNames; // in order of their places in `sql`
+    };
+    Prepared prepare(const QString& statement) const;
+    void bindAndExec(QSqlQuery& query, const Prepared& prepared) const;
+    void run(bool expectRows);
+
+    DatabaseConnection& connection_;
+    QStringList lines_;
+    QHash<QString, QVariant> parameters_; // by upper-case name
+    QSqlQuery query_;
+    Prepared current_;
+    QHash<QString, int> fieldIndex_; // by upper-case name
+    std::optional<int> recordCount_;
+    bool active_ = false;
+    bool eof_ = true;
+};
+
+// An identifier that reaches SQL text from a variable (a field from a list, a table from a
+// layout row): answered unchanged when it is a plain name, refused with DbError otherwise.
+QString SqlIdentifier(const QString& name);
