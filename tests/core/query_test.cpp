@@ -1,0 +1,176 @@
+#include "db_error.h"
+#include "query.h"
+#include "service_fixture.h"
+
+namespace {
+
+using QueryTest = ServiceFixture;
+
+TEST_F(QueryTest, BindsNamedParametersWithoutRegardToCaseAndRepeated) {
+    Query& query = dm->ZQuery1;
+    query.ClearSQL();
+    query.AddLine("Select DANAME From DAYCLASS");
+    query.AddLine(" Where DACLASS = :DaClass and (DACODE = :code or DACODE = :CODE)");
+    query.AddLine("   and DACLASS = :DACLASS");
+    query.SetString("DACLASS", "002");
+    query.SetString("Code", "005");
+    query.Open();
+    ASSERT_FALSE(query.Eof());
+    EXPECT_EQ(query.RecordCount(), 1);
+    EXPECT_EQ(query.FieldByName("daname").AsString(), "5톤");
+    query.Next();
+    EXPECT_TRUE(query.Eof());
+}
+
+TEST_F(QueryTest, ColonsInsideLiteralsAreNoParameters) {
+    Query query(dm->KUVCRMDB);
+    query.AddLine("Select 'a:b' as T, :P as P");
+    query.SetString("P", "x");
+    query.Open();
+    EXPECT_EQ(query.FieldByName("T").AsString(), "a:b");
+    EXPECT_EQ(query.FieldByName("P").AsString(), "x");
+}
+
+TEST_F(QueryTest, TheFourKindsRoundTrip) {
+    execute("CREATE TABLE KINDS (T TEXT, I INTEGER, F REAL, B INTEGER)");
+    Query insert(dm->KUVCRMDB);
+    insert.AddLine("Insert into KINDS (T, I, F, B) Values (:T, :I, :F, :B)");
+    struct Row {
+        QString text;
+        qint64 integer;
+        double number;
+        bool flag;
+    };
+    const QList<Row> rows = {{"한글 텍스트", 42, -1.5, true},
+                             {"", -7, 0.125, false},
+                             {" blank ", 9000000000LL, 1234567.891, true}};
+    for (const Row& row : rows) {
+        insert.SetString("T", row.text);
+        insert.SetInteger("I", row.integer);
+        insert.SetFloat("F", row.number);
+        insert.SetBoolean("B", row.flag);
+        insert.ExecSQL();
+    }
+    Query read(dm->KUVCRMDB);
+    read.AddLine("Select * From KINDS Where T IS NOT NULL Order by rowid");
+    read.Open();
+    EXPECT_EQ(read.RecordCount(), rows.size());
+    for (const Row& row : rows) {
+        ASSERT_FALSE(read.Eof());
+        EXPECT_EQ(read.FieldByName("t").AsString(), row.text);
+        EXPECT_FALSE(read.FieldByName("T").IsNull()) << "an empty text is stored as text";
+        EXPECT_EQ(read.FieldByName("I").AsInteger(), row.integer);
+        EXPECT_DOUBLE_EQ(read.FieldByName("F").AsFloat(), row.number);
+        EXPECT_EQ(read.FieldByName("B").AsBoolean(), row.flag);
+        read.Next();
+    }
+}
+
+TEST_F(QueryTest, NullsReadAsEmptyZeroAndFalse) {
+    Query query(dm->KUVCRMDB);
+    query.AddLine("Select NULL as N, 'Y' as FlagText, '0' as Zero, 2.5 as Real, 7.0 as Whole");
+    query.Open();
+    const QueryField null = query.FieldByName("N");
+    EXPECT_TRUE(null.IsNull());
+    EXPECT_EQ(null.AsString(), "");
+    EXPECT_EQ(null.AsInteger(), 0);
+    EXPECT_EQ(null.AsFloat(), 0.0);
+    EXPECT_FALSE(null.AsBoolean());
+    EXPECT_TRUE(query.FieldByName("FlagText").AsBoolean());
+    EXPECT_FALSE(query.FieldByName("Zero").AsBoolean());
+    EXPECT_EQ(query.FieldByName("Real").AsString(), "2.5");
+    EXPECT_EQ(query.FieldByName("Whole").AsInteger(), 7);
+    EXPECT_EQ(query.FieldByName("Whole").AsString(), "7");
+}
+
+TEST_F(QueryTest, RecordCountOfEmptyAndLargeResults) {
+    Query query(dm->KUVCRMDB);
+    query.AddLine("Select * From DAYCLASS Where DACLASS = :C");
+    query.SetString("C", "999");
+    query.Open();
+    EXPECT_TRUE(query.Eof());
+    EXPECT_EQ(query.RecordCount(), 0);
+
+    execute("CREATE TABLE MANY (N INTEGER)");
+    execute("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 2500) "
+            "INSERT INTO MANY SELECT n FROM c");
+    query.ClearSQL();
+    query.AddLine("Select N From MANY Order by N");
+    query.Open();
+    EXPECT_EQ(query.RecordCount(), 2500);
+    int seen = 0;
+    for (; !query.Eof(); query.Next())
+        EXPECT_EQ(query.FieldByName("N").AsInteger(), ++seen);
+    EXPECT_EQ(seen, 2500);
+}
+
+TEST_F(QueryTest, ErrorsCarryTheStoresMessage) {
+    struct Case {
+        const char* sql;
+        const char* messagePart;
+    };
+    for (const Case& c : {Case{"Select * From NO_SUCH_TABLE", "NO_SUCH_TABLE"},
+                          Case{"Select NO_SUCH_COLUMN From DAYCLASS", "NO_SUCH_COLUMN"},
+                          Case{"Selec * From DAYCLASS", "syntax"}}) {
+        Query query(dm->KUVCRMDB);
+        query.AddLine(c.sql);
+        try {
+            query.Open();
+            ADD_FAILURE() << c.sql;
+        } catch (const DbError& error) {
+            EXPECT_TRUE(error.message().contains(c.messagePart)) << error.message().toStdString();
+        }
+        EXPECT_FALSE(query.Active());
+    }
+    Query query(dm->KUVCRMDB);
+    query.AddLine("Select DANAME From DAYCLASS");
+    query.Open();
+    EXPECT_THROW(query.FieldByName("NOPE"), DbError);
+}
+
+TEST_F(QueryTest, AFailingInsertWritesNothing) {
+    Query insert(dm->KUVCRMDB);
+    insert.AddLine("Insert into DAYCLASS (DACLASS, DACODE, DANAME) Values (:A, :B, :C)");
+    insert.SetString("A", "001");
+    insert.SetString("B", "001"); // the key exists
+    insert.SetString("C", "중복");
+    EXPECT_THROW(insert.ExecSQL(), DbError);
+    EXPECT_EQ(scalar("Select count(*) From DAYCLASS Where DANAME = '중복'"), "0");
+}
+
+TEST_F(QueryTest, MissingDatabaseFileIsAnErrorNotANewFile) {
+    DatabaseConnection connection("X", DbBackend::Embedded, folder.path("DATA/service"));
+    connection.setSettings({"NO_SUCH_DB", "", "", "", 0});
+    Query query(connection);
+    query.AddLine("Select 1");
+    EXPECT_THROW(query.Open(), DbError);
+    EXPECT_FALSE(folder.exists("DATA/service/NO_SUCH_DB.db3"));
+}
+
+TEST_F(QueryTest, UseSwitchesTheConnectionsDatabase) {
+    Query& query = dm->QVERSION;
+    query.ClearSQL();
+    query.AddLine(" Use KESTRAN_DEV     ");
+    query.AddLine(" Select * From Version ");
+    query.Open();
+    EXPECT_EQ(query.FieldByName("version").AsString(), "1001");
+    EXPECT_EQ(dm->KUVORDERDB.currentDatabase(), "KESTRAN_DEV");
+    query.Close();
+    query.ClearSQL();
+    query.AddLine(" Use KUVORDER ");
+    query.ExecSQL();
+    EXPECT_EQ(dm->KUVORDERDB.currentDatabase(), "KUVORDER");
+    dm->QKUVCUSTOMER.ClearSQL();
+    dm->QKUVCUSTOMER.AddLine("Select count(*) as N From KUVCUSTOMER");
+    dm->QKUVCUSTOMER.Open();
+    EXPECT_EQ(dm->QKUVCUSTOMER.FieldByName("N").AsInteger(), 1);
+}
+
+TEST_F(QueryTest, IdentifiersFromVariablesAreChecked) {
+    for (const char* good : {"DAYCLASS", "WSD_LoadArea", "_x1"})
+        EXPECT_EQ(SqlIdentifier(good), good);
+    for (const char* bad : {"", "1abc", "DANAME; DROP TABLE CUST", "a.b", "이름", "x y", "a--"})
+        EXPECT_THROW(SqlIdentifier(QString::fromUtf8(bad)), DbError) << bad;
+}
+
+} // namespace

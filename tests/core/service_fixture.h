@@ -1,0 +1,47 @@
+#pragma once
+
+#include "data_module.h"
+#include "message_recorder.h"
+#include "program_folder.h"
+#include "program_location.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+// A temporary program folder with the embedded demo service, a data module on it, the company
+// connection open on KESTRAN_DEV and a recorder in place of the message boxes.
+class ServiceFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder.addDemoData();
+        folder.writeServiceProfile({});
+        ProgramLocation::Use(folder.path("DELVARO"));
+        recorder = new MessageRecorder;
+        previous = Messages::install(std::unique_ptr<Messages>(recorder));
+        dm = std::make_unique<TFrmDM>(ServiceProfile::Load());
+        ASSERT_TRUE(dm->ConnectCrm("KESTRAN_DEV", "127.0.0.1", "sa", "", 26000));
+    }
+    void TearDown() override {
+        dm.reset();
+        Messages::install(std::move(previous));
+    }
+
+    // Runs one statement on the company database and answers the first column of its first
+    // row as text.
+    QString scalar(const QString& sql) {
+        Query query(dm->KUVCRMDB);
+        query.AddLine(sql);
+        query.Open();
+        return query.Eof() ? QString() : query.FieldByName(query.FieldNames().first()).AsString();
+    }
+    void execute(const QString& sql) {
+        Query query(dm->KUVCRMDB);
+        query.AddLine(sql);
+        query.ExecSQL();
+    }
+
+    ProgramFolder folder;
+    MessageRecorder* recorder = nullptr;
+    std::unique_ptr<Messages> previous;
+    std::unique_ptr<TFrmDM> dm;
+};

@@ -1,0 +1,75 @@
+#include "db_error.h"
+#include "sql_dialect.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TranslationCase {
+    const char* name;
+    const char* tsql;
+    const char* use;
+    const char* sql;
+};
+
+class EmbeddedTranslation : public ::testing::TestWithParam<TranslationCase> {};
+
+TEST_P(EmbeddedTranslation, TurnsTsqlIntoWhatSqliteRuns) {
+    const TranslatedStatement statement =
+        SqlDialect::Embedded()->translate(QString::fromUtf8(GetParam().tsql));
+    EXPECT_EQ(statement.useDatabase, QString::fromUtf8(GetParam().use));
+    EXPECT_EQ(statement.sql, QString::fromUtf8(GetParam().sql));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EmbeddedTranslation,
+    ::testing::Values(
+        TranslationCase{"nolock_dropped", "Select a.* From SH_TREINFO a WITH (NOLOCK) Where 1=1",
+                        "", "Select a.* From SH_TREINFO a  Where 1=1"},
+        TranslationCase{"top_becomes_limit",
+                        "Select top 10 TRANS_INFO From SH_DISPATCH ORDER BY ISNULL(A, B) DESC", "",
+                        "Select  TRANS_INFO From SH_DISPATCH ORDER BY IFNULL(A, B) DESC LIMIT 10"},
+        TranslationCase{"top_in_parentheses", "Select Top (1) X From T", "",
+                        "Select  X From T LIMIT 1"},
+        TranslationCase{"len_and_dbo",
+                        "Select DBO.GET_CODEINFO('NAME', '001', x), dbo.F(1) "
+                        "From T Where LEN(x) > 0",
+                        "",
+                        "Select GET_CODEINFO('NAME', '001', x), F(1) From T Where LENGTH(x) > 0"},
+        TranslationCase{"words_inside_literals_untouched",
+                        "Select 'TOP 5 WITH (NOLOCK) ISNULL(' as T From T", "",
+                        "Select 'TOP 5 WITH (NOLOCK) ISNULL(' as T From T"},
+        TranslationCase{"columns_named_like_functions_untouched", "Select LEN, ISNULL From T", "",
+                        "Select LEN, ISNULL From T"},
+        TranslationCase{"use_then_statement", " Use KESTRAN_DEV     \n Select * From Version ",
+                        "KESTRAN_DEV", "Select * From Version"},
+        TranslationCase{"use_alone", " Use KUVORDER ", "KUVORDER", ""},
+        TranslationCase{"exec_becomes_routine_call",
+                        " EXEC SMS_SEND_MULTI '15880000', :smsRecvNo, :sendText, :inputUser ", "",
+                        "SELECT SMS_SEND_MULTI('15880000', :smsRecvNo, :sendText, :inputUser)"},
+        TranslationCase{"national_literal", "Select * From T Where A = N'고정'", "",
+                        "Select * From T Where A = '고정'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class EmbeddedRefusal : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(EmbeddedRefusal, RefusesWhatItCannotTranslate) {
+    EXPECT_THROW(SqlDialect::Embedded()->translate(QString::fromUtf8(GetParam())), DbError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EmbeddedRefusal,
+                         ::testing::Values("EXEC OTHER_PROCEDURE 1, 2",
+                                           "Select * From T WITH (UPDLOCK)",
+                                           "Select * From T Where X in (Select top 1 Y From U)",
+                                           "Select top :n X From T", "Select GETDATE()",
+                                           "Select CONVERT(varchar, X) From T", "Select @var",
+                                           "Use ", "Use [bad name]", "Select X From #temp"));
+
+TEST(SqlServerDialect, PassesTheTextAsWrittenAndNotesUse) {
+    const QString text = " Use KESTRAN_DEV     \n Select top 1 * From Version WITH (NOLOCK)";
+    const TranslatedStatement statement = SqlDialect::SqlServer()->translate(text);
+    EXPECT_EQ(statement.useDatabase, "KESTRAN_DEV");
+    EXPECT_EQ(statement.sql, text);
+}
+
+} // namespace
