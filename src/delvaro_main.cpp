@@ -2,22 +2,9 @@
 #include "client_startup.h"
 #include "data_module.h"
 #include "order_list_window.h"
+#include "window_activation.h"
 
 #include <QApplication>
-
-namespace {
-
-// Brings the main window forward when a second copy asks for it.
-void BringForward(QWidget& window) {
-    if (window.isMinimized()) {
-        window.showNormal();
-    } else {
-        window.raise();
-        window.activateWindow();
-    }
-}
-
-} // namespace
 
 int main(int argc, char* argv[]) {
     auto startup = BeginClientStartup();

@@ -1,9 +1,15 @@
 // The real client program started from a prepared program folder on a virtual X display
-// (the test runs under xvfb-run): which windows appear, and whether the updater runs.
+// (the test runs under xvfb-run): which windows appear, whether the updater runs, and the
+// duplicate-run rule between two real copies.
 #include "channel_files.h"
+#include "data_module.h"
 #include "http_peer.h"
+#include "local_settings.h"
+#include "message_recorder.h"
 #include "program_folder.h"
+#include "program_location.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -55,9 +61,11 @@ protected:
         client.kill();
         client.waitForFinished(5000);
     }
-    void start() {
-        client.start(folder.path("DELVARO"), {});
-        ASSERT_TRUE(client.waitForStarted(10000));
+    void start() { start(client); }
+    void start(QProcess& copy) {
+        copy.setProcessEnvironment(client.processEnvironment());
+        copy.start(folder.path("DELVARO"), {});
+        ASSERT_TRUE(copy.waitForStarted(10000));
     }
 
     ProgramFolder folder;
@@ -93,6 +101,69 @@ TEST_F(ClientProgram, FailedUpdaterDownloadShowsTheErrorAndWritesNoChannelFile) 
     EXPECT_FALSE(ClientWindowTitles().contains(kMainWindowTitle));
     EXPECT_FALSE(folder.exists("ZEVPATCH.ini"));
     EXPECT_FALSE(folder.exists(UpdaterProgramName()));
+}
+
+// The test process stands as the first copy: it holds the lock of the program folder and
+// listens for requests, as the running client does.
+class SecondCopy : public ClientProgram {
+protected:
+    void SetUp() override {
+        ClientProgram::SetUp();
+        web.serve(kVersionFile, "1001");
+        ProgramLocation::Use(folder.path("DELVARO"));
+        previous = Messages::install(std::make_unique<MessageRecorder>());
+        firstCopy = std::make_unique<TFrmDM>(ServiceProfile::Load());
+        ASSERT_FALSE(firstCopy->IsAlreadyRunning("DELVARO"));
+        QObject::connect(firstCopy.get(), &TFrmDM::showRequested,
+                         [this](const QString& title) { requests.append(title); });
+    }
+    void TearDown() override {
+        firstCopy.reset();
+        Messages::install(std::move(previous));
+        ClientProgram::TearDown();
+    }
+    bool waitForRequest() {
+        return WaitFor([this] {
+            QCoreApplication::processEvents();
+            return !requests.isEmpty();
+        });
+    }
+
+    std::unique_ptr<Messages> previous;
+    std::unique_ptr<TFrmDM> firstCopy;
+    QStringList requests;
+};
+
+TEST_F(SecondCopy, IsRefusedAndAsksTheFirstToComeForward) {
+    start();
+    ASSERT_TRUE(waitForRequest());
+    EXPECT_EQ(requests, QStringList{"DELVARO"});
+    // The second copy shows the refusal (a box captioned with the program's name) and no main
+    // window.
+    EXPECT_TRUE(WaitFor([] { return ClientWindowTitles().contains("DELVARO"); }));
+    EXPECT_FALSE(ClientWindowTitles().contains(kMainWindowTitle));
+}
+
+TEST_F(SecondCopy, IsAllowedOnceDuplicationIsSet) {
+    VarSaveWriteString("duplication", "1");
+    start();
+    EXPECT_TRUE(WaitFor([] { return ClientWindowTitles().contains(kMainWindowTitle); }))
+        << ClientWindowTitles().join(", ").toStdString();
+}
+
+TEST_F(ClientProgram, AKilledCopyDoesNotBlockTheNext) {
+    web.serve(kVersionFile, "1001");
+    QProcess first;
+    start(first);
+    ASSERT_TRUE(WaitFor([] { return ClientWindowTitles().contains(kMainWindowTitle); }));
+    first.kill();
+    first.waitForFinished(5000);
+    ASSERT_TRUE(WaitFor([] { return ClientWindowTitles().isEmpty(); }));
+
+    start();
+    EXPECT_TRUE(WaitFor([] { return ClientWindowTitles().contains(kMainWindowTitle); }))
+        << ClientWindowTitles().join(", ").toStdString();
+    EXPECT_FALSE(ClientWindowTitles().contains("DELVARO"));
 }
 
 } // namespace
