@@ -5,15 +5,8 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QRegularExpression>
-#include <QSqlError>
-#include <QSqlRecord>
 
 namespace {
-
-QString ErrorText(const QSqlError& error) {
-    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    return text.trimmed();
-}
 
 bool IsNameStart(QChar c) {
     return c.isLetter() || c == u'_';
@@ -94,10 +87,11 @@ bool QueryField::AsBoolean() const {
 Query::Query(DatabaseConnection& connection) : connection_(connection) {}
 
 void Query::Close() {
-    query_ = QSqlQuery();
+    cursor_.reset();
+    fieldNames_.clear();
     fieldIndex_.clear();
+    exactIndex_.clear();
     recordCount_.reset();
-    active_ = false;
     eof_ = true;
 }
 
@@ -118,6 +112,7 @@ void Query::SetSQL(const QStringList& lines) {
 }
 
 void Query::SetString(const QString& name, const QString& value) {
+    // An empty text is a text, not NULL.
     parameters_.insert(name.toUpper(), value.isNull() ? QStringLiteral("") : value);
 }
 
@@ -130,25 +125,21 @@ void Query::SetFloat(const QString& name, double value) {
 }
 
 void Query::SetBoolean(const QString& name, bool value) {
-    // SQL Server takes a bit; the embedded store keeps booleans as 1 and 0.
-    if (connection_.backend() == DbBackend::SqlServer)
-        parameters_.insert(name.toUpper(), value);
-    else
-        parameters_.insert(name.toUpper(), value ? 1 : 0);
+    parameters_.insert(name.toUpper(), value);
 }
 
-Query::Prepared Query::prepare(const QString& statement) const {
-    Prepared prepared;
-    prepared.sql.reserve(statement.size());
+BoundStatement Query::bind(const QString& statement) const {
+    BoundStatement bound;
+    bound.sql.reserve(statement.size());
     const qsizetype n = statement.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = statement[i];
         if (c == u'\'' || c == u'"') {
-            // Copy a quoted literal or identifier whole: a colon inside it is no parameter.
+            // A quoted literal or identifier is copied whole: a colon inside it is no parameter.
             qsizetype j = i + 1;
             while (j < n && statement[j] != c)
                 ++j;
-            prepared.sql += statement.mid(i, j - i + 1);
+            bound.sql += statement.mid(i, j - i + 1);
             i = j;
             continue;
         }
@@ -156,23 +147,15 @@ Query::Prepared Query::prepare(const QString& statement) const {
             qsizetype j = i + 1;
             while (j < n && IsNamePart(statement[j]))
                 ++j;
-            prepared.parameterNames.append(statement.mid(i + 1, j - i - 1).toUpper());
-            prepared.sql += u'?';
+            // A parameter that was never set is bound as NULL.
+            bound.values.append(parameters_.value(statement.mid(i + 1, j - i - 1).toUpper()));
+            bound.sql += u'?';
             i = j - 1;
             continue;
         }
-        prepared.sql += c;
+        bound.sql += c;
     }
-    return prepared;
-}
-
-void Query::bindAndExec(QSqlQuery& query, const Prepared& prepared) const {
-    if (!query.prepare(prepared.sql))
-        throw DbError(ErrorText(query.lastError()));
-    for (qsizetype i = 0; i < prepared.parameterNames.size(); ++i)
-        query.bindValue(static_cast<int>(i), parameters_.value(prepared.parameterNames[i]));
-    if (!query.exec())
-        throw DbError(ErrorText(query.lastError()));
+    return bound;
 }
 
 void Query::run(bool expectRows) {
@@ -188,28 +171,15 @@ void Query::run(bool expectRows) {
             throw DbError(QStringLiteral("The statement returns no rows."));
         return;
     }
-    current_ = prepare(statement.sql);
-    query_ = QSqlQuery(connection_.database());
-    // The embedded store streams rows; SQL Server keeps a scrollable result so that it can
-    // count its rows.
-    query_.setForwardOnly(connection_.backend() != DbBackend::SqlServer);
-    bindAndExec(query_, current_);
-    if (!expectRows) {
-        query_ = QSqlQuery();
+    std::unique_ptr<ResultCursor> cursor = Execute(connection_, bind(statement.sql), expectRows);
+    if (!expectRows)
         return;
-    }
-    if (!query_.isSelect()) {
-        Close();
-        throw DbError(QStringLiteral("The statement returns no rows."));
-    }
-    const QSqlRecord record = query_.record();
-    for (int i = 0; i < record.count(); ++i) {
-        const QString name = record.fieldName(i).toUpper();
-        if (!fieldIndex_.contains(name))
-            fieldIndex_.insert(name, i);
-    }
-    active_ = true;
-    eof_ = !query_.next();
+    fieldNames_ = cursor->fieldNames();
+    // The first of equal names wins.
+    for (int i = static_cast<int>(fieldNames_.size()) - 1; i >= 0; --i)
+        fieldIndex_.insert(fieldNames_[i].toUpper(), i);
+    eof_ = !cursor->next();
+    cursor_ = std::move(cursor);
 }
 
 void Query::Open() {
@@ -222,55 +192,42 @@ void Query::ExecSQL() {
 
 void Query::Next() {
     if (!Eof())
-        eof_ = !query_.next();
+        eof_ = !cursor_->next();
 }
 
 int Query::RecordCount() {
-    if (!active_)
+    if (!cursor_)
         return 0;
-    if (recordCount_)
-        return *recordCount_;
-    if (connection_.backend() == DbBackend::SqlServer) {
-        const int at = query_.at();
-        int count = 0;
-        if (query_.last())
-            count = query_.at() + 1;
-        if (at >= 0)
-            query_.seek(at);
-        else
-            query_.seek(QSql::AfterLastRow);
-        recordCount_ = count;
-        return count;
-    }
-    // A second statement counts the rows, so that the open result keeps streaming.
-    QSqlQuery counter(connection_.database());
-    counter.setForwardOnly(true);
-    Prepared counting = current_;
-    counting.sql = QStringLiteral("SELECT COUNT(*) FROM (") + current_.sql + u')';
-    bindAndExec(counter, counting);
-    recordCount_ = counter.next() ? counter.value(0).toInt() : 0;
+    if (!recordCount_)
+        recordCount_ = cursor_->count();
     return *recordCount_;
 }
 
+int Query::fieldIndex(const QString& name) const {
+    const auto exact = exactIndex_.constFind(name);
+    if (exact != exactIndex_.constEnd())
+        return *exact;
+    const int index = fieldIndex_.value(name.toUpper(), -1);
+    if (index >= 0)
+        exactIndex_.insert(name, index);
+    return index;
+}
+
 bool Query::HasField(const QString& name) const {
-    return fieldIndex_.contains(name.toUpper());
+    return fieldIndex(name) >= 0;
 }
 
 QStringList Query::FieldNames() const {
-    QStringList names;
-    const QSqlRecord record = query_.record();
-    for (int i = 0; i < record.count(); ++i)
-        names.append(record.fieldName(i));
-    return names;
+    return fieldNames_;
 }
 
 QueryField Query::FieldByName(const QString& name) const {
-    const auto found = fieldIndex_.constFind(name.toUpper());
-    if (found == fieldIndex_.constEnd())
+    const int index = fieldIndex(name);
+    if (index < 0)
         throw DbError(QStringLiteral("%1: Field not found").arg(name));
     if (Eof())
         throw DbError(QStringLiteral("%1: there is no current row").arg(name));
-    return QueryField(query_.value(*found));
+    return QueryField(cursor_->value(index));
 }
 
 QString SqlIdentifier(const QString& name) {

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "database_connection.h"
+#include "result_cursor.h"
 
 #include <QHash>
-#include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <optional>
 
 // One value of the current row, read in the kind the caller wants. NULL reads as the empty
@@ -50,8 +51,8 @@ public:
     // Runs a statement without rows.
     void ExecSQL();
 
-    bool Active() const { return active_; }
-    bool Eof() const { return !active_ || eof_; }
+    bool Active() const { return cursor_ != nullptr; }
+    bool Eof() const { return !cursor_ || eof_; }
     void Next();
     // Number of rows of the open result.
     int RecordCount();
@@ -63,22 +64,18 @@ public:
     QStringList FieldNames() const;
 
 private:
-    struct Prepared {
-        QString sql;
-        QStringList parameterNames; // in order of their places in `sql`
-    };
-    Prepared prepare(const QString& statement) const;
-    void bindAndExec(QSqlQuery& query, const Prepared& prepared) const;
+    BoundStatement bind(const QString& statement) const;
     void run(bool expectRows);
+    int fieldIndex(const QString& name) const;
 
     DatabaseConnection& connection_;
     QStringList lines_;
     QHash<QString, QVariant> parameters_; // by upper-case name
-    QSqlQuery query_;
-    Prepared current_;
-    QHash<QString, int> fieldIndex_; // by upper-case name
+    std::unique_ptr<ResultCursor> cursor_;
+    QStringList fieldNames_;
+    QHash<QString, int> fieldIndex_;         // by upper-case name
+    mutable QHash<QString, int> exactIndex_; // names as callers spell them
     std::optional<int> recordCount_;
-    bool active_ = false;
     bool eof_ = true;
 };
 

@@ -1,0 +1,58 @@
+// The embedded store and SQL Server carry the same tables with the same columns.
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Schema = QMap<QString, QSet<QString>>;
+
+Schema ReadSchema(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    const QString text = QString::fromUtf8(file.readAll());
+    Schema schema;
+    static const QRegularExpression table(QStringLiteral("CREATE TABLE (\\w+) \\((.*?)\\n\\);"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    for (auto match = table.globalMatch(text); match.hasNext();) {
+        const auto found = match.next();
+        QSet<QString> columns;
+        for (const QString& line : found.captured(2).split(u'\n')) {
+            const QString name = line.trimmed().section(u' ', 0, 0).toUpper();
+            if (!name.isEmpty() && name != QLatin1String("PRIMARY"))
+                columns.insert(name);
+        }
+        schema.insert(found.captured(1).toUpper(), columns);
+    }
+    return schema;
+}
+
+TEST(Schema, EmbeddedAndSqlServerAgree) {
+    for (const char* database : {"kuvorder.sql", "company.sql"}) {
+        SCOPED_TRACE(database);
+        const Schema embedded = ReadSchema(QStringLiteral(SOURCE_DIR "/db/embedded/") + database);
+        const Schema server = ReadSchema(QStringLiteral(SOURCE_DIR "/db/mssql/") + database);
+        EXPECT_FALSE(embedded.isEmpty());
+        EXPECT_EQ(embedded.keys(), server.keys());
+        for (auto table = embedded.cbegin(); table != embedded.cend(); ++table)
+            EXPECT_EQ(table.value(), server.value(table.key())) << table.key().toStdString();
+    }
+}
+
+TEST(Schema, LayoutTableHasTheSixtyThreeColumns) {
+    const Schema company = ReadSchema(QStringLiteral(SOURCE_DIR "/db/embedded/company.sql"));
+    EXPECT_EQ(company.value("ZEVFORMENV").size(), 63);
+}
+
+TEST(Schema, SqlServerCarriesTheRoutines) {
+    QFile file(QStringLiteral(SOURCE_DIR "/db/mssql/routines.sql"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    for (const char* routine : {"FUNCTION DBO.GET_CODEINFO", "FUNCTION DBO.GET_RELATIONINFO",
+                                "FUNCTION DBO.GET_DATEFORMAT", "PROCEDURE SMS_SEND_MULTI"})
+        EXPECT_TRUE(text.contains(QLatin1String(routine))) << routine;
+}
+
+} // namespace
