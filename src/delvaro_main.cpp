@@ -2,6 +2,7 @@
 #include "client_startup.h"
 #include "data_module.h"
 #include "order_list_window.h"
+#include "wait_window.h"
 #include "window_activation.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
         if (!dataModule.DataModuleCreate())
             return 0;
         TFrmSH_CARGO mainWindow;
+        TFrmWait waitWindow(&mainWindow);
         QObject::connect(&dataModule, &TFrmDM::showRequested, &mainWindow,
                          [&mainWindow](const QString& title) {
                              if (title == QApplication::applicationName())

@@ -1,0 +1,6 @@
+#include "session_context.h"
+
+SessionContext& SessionContext::instance() {
+    static SessionContext session;
+    return session;
+}

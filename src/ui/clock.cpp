@@ -1,0 +1,30 @@
+#include "clock.h"
+
+namespace {
+
+QDateTime& Fixed() {
+    static QDateTime moment;
+    return moment;
+}
+
+} // namespace
+
+QDateTime Clock::now() {
+    return Fixed().isValid() ? Fixed() : QDateTime::currentDateTime();
+}
+
+QString Clock::todayText() {
+    return today().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString Clock::stampText() {
+    return now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+void Clock::Fix(const QDateTime& moment) {
+    Fixed() = moment;
+}
+
+void Clock::Release() {
+    Fixed() = QDateTime();
+}

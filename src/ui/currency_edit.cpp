@@ -1,0 +1,42 @@
+#include "currency_edit.h"
+
+#include <QLocale>
+
+CurrencyEdit::CurrencyEdit(QWidget* parent) : QDoubleSpinBox(parent) {
+    setDecimals(3);
+    setRange(-999999999999.0, 999999999999.0);
+    setButtonSymbols(QAbstractSpinBox::NoButtons);
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setGroupSeparatorShown(true);
+    setKeyboardTracking(false);
+    setValue(0);
+}
+
+QString CurrencyEdit::Format(double value) {
+    QString text = QLocale(QLocale::English).toString(value, 'f', 3);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
+QString CurrencyEdit::textFromValue(double value) const {
+    return Format(value);
+}
+
+double CurrencyEdit::valueFromText(const QString& text) const {
+    return QString(text).remove(u',').trimmed().toDouble();
+}
+
+QValidator::State CurrencyEdit::validate(QString& text, int&) const {
+    const QString plain = QString(text).remove(u',').trimmed();
+    if (plain.isEmpty() || plain == QLatin1String("-") || plain == QLatin1String("."))
+        return QValidator::Intermediate;
+    bool ok = false;
+    plain.toDouble(&ok);
+    if (!ok)
+        return QValidator::Invalid;
+    const qsizetype dot = plain.indexOf(u'.');
+    return dot >= 0 && plain.size() - dot - 1 > 3 ? QValidator::Invalid : QValidator::Acceptable;
+}

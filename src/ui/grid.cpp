@@ -1,0 +1,303 @@
+#include "grid.h"
+
+#include <QHeaderView>
+#include <QLocale>
+
+// The rows and columns behind a Grid.
+class GridModel : public QAbstractTableModel {
+public:
+    explicit GridModel(Grid& grid) : grid_(grid) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid())
+            return {};
+        const GridColumn& column = columns_[index.column()];
+        switch (role) {
+        case Qt::DisplayRole:
+            return displayText(index.row(), index.column());
+        case Qt::EditRole:
+            return text(index.row(), index.column());
+        case Qt::TextAlignmentRole:
+            return static_cast<int>(column.alignment);
+        case Qt::FontRole:
+            return column.font ? QVariant(*column.font) : QVariant();
+        case Qt::BackgroundRole:
+        case Qt::ForegroundRole: {
+            CellStyle style{column.color, column.fontColor};
+            if (grid_.cellPainter())
+                grid_.cellPainter()(index.row(), index.column(), style);
+            const QColor& colour = role == Qt::BackgroundRole ? style.background : style.foreground;
+            return colour.isValid() ? QVariant(colour) : QVariant();
+        }
+        default:
+            return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
+            return QAbstractTableModel::headerData(section, orientation, role);
+        const GridColumn& column = columns_[section];
+        switch (role) {
+        case Qt::DisplayRole:
+            return column.caption;
+        case Qt::TextAlignmentRole:
+            return static_cast<int>(Qt::AlignCenter);
+        case Qt::BackgroundRole:
+            return column.titleColor.isValid() ? QVariant(column.titleColor) : QVariant();
+        case Qt::ForegroundRole:
+            return column.titleFontColor.isValid() ? QVariant(column.titleFontColor) : QVariant();
+        case Qt::FontRole:
+            return column.titleFont ? QVariant(*column.titleFont) : QVariant();
+        default:
+            return {};
+        }
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+        if (index.isValid() && !columns_[index.column()].readOnly)
+            flags |= Qt::ItemIsEditable;
+        return flags;
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        if (!index.isValid() || role != Qt::EditRole)
+            return false;
+        setText(index.row(), index.column(), value.toString());
+        return true;
+    }
+
+    QString text(int row, int column) const {
+        const QStringList& cells = rows_[row].cells;
+        return column < cells.size() ? cells[column] : QString();
+    }
+
+    QString displayText(int row, int column) const {
+        const QString value = text(row, column);
+        const GridColumn& format = columns_[column];
+        if (format.displayFormat == QLatin1String(",0") && !value.isEmpty()) {
+            bool ok = false;
+            const double number = value.toDouble(&ok);
+            if (ok)
+                return QLocale(QLocale::English).toString(number, 'f', 0);
+        }
+        return value;
+    }
+
+    void setText(int row, int column, const QString& value) {
+        QStringList& cells = rows_[row].cells;
+        while (cells.size() <= column)
+            cells.append(QString());
+        cells[column] = value;
+        if (!updating_) {
+            const QModelIndex changed = index(row, column);
+            emit dataChanged(changed, changed);
+        }
+    }
+
+    struct Row {
+        QStringList cells;
+        QStringList data;
+    };
+
+    std::vector<GridColumn> columns_;
+    std::vector<Row> rows_;
+    bool updating_ = false;
+
+    void beginReset() { beginResetModel(); }
+    void endReset() { endResetModel(); }
+    void beginInsert(int row) { beginInsertRows({}, row, row); }
+    void endInsert() { endInsertRows(); }
+    void beginRemove(int row) { beginRemoveRows({}, row, row); }
+    void endRemove() { endRemoveRows(); }
+    void beginInsertColumn(int column) { beginInsertColumns({}, column, column); }
+    void endInsertColumn() { endInsertColumns(); }
+    void headerChanged(int column) { emit headerDataChanged(Qt::Horizontal, column, column); }
+    void columnChanged(int column) {
+        if (!rows_.empty())
+            emit dataChanged(index(0, column), index(rowCount() - 1, column));
+    }
+
+private:
+    Grid& grid_;
+};
+
+Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(*this)) {
+    setModel(model_);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    setWordWrap(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(rowHeight_);
+    verticalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setHighlightSections(false);
+    connect(this, &QTableView::clicked, this,
+            [this](const QModelIndex& index) { emit cellClicked(index.row(), index.column()); });
+}
+
+Grid::~Grid() = default;
+
+int Grid::addColumn(const GridColumn& column) {
+    const int index = columnCount();
+    model_->beginInsertColumn(index);
+    model_->columns_.push_back(column);
+    for (GridModel::Row& row : model_->rows_)
+        row.cells.append(column.defaultValue);
+    model_->endInsertColumn();
+    applyColumn(index);
+    return index;
+}
+
+void Grid::removeAllColumns() {
+    model_->beginReset();
+    model_->columns_.clear();
+    for (GridModel::Row& row : model_->rows_)
+        row.cells.clear();
+    model_->endReset();
+}
+
+int Grid::columnCount() const {
+    return static_cast<int>(model_->columns_.size());
+}
+
+const GridColumn& Grid::column(int index) const {
+    return model_->columns_.at(index);
+}
+
+void Grid::setColumn(int index, const GridColumn& column) {
+    model_->columns_.at(index) = column;
+    applyColumn(index);
+    model_->headerChanged(index);
+    model_->columnChanged(index);
+}
+
+void Grid::applyColumn(int index) {
+    const GridColumn& column = model_->columns_[index];
+    setColumnWidth(index, column.width);
+    setColumnHidden(index, !column.visible);
+}
+
+int Grid::rowCount() const {
+    return model_->rowCount();
+}
+
+int Grid::appendRow() {
+    const int row = rowCount();
+    QStringList cells;
+    cells.reserve(columnCount());
+    for (const GridColumn& column : model_->columns_)
+        cells.append(column.defaultValue);
+    if (model_->updating_) {
+        model_->rows_.push_back({std::move(cells), {}});
+    } else {
+        model_->beginInsert(row);
+        model_->rows_.push_back({std::move(cells), {}});
+        model_->endInsert();
+    }
+    return row;
+}
+
+void Grid::deleteRow(int row) {
+    if (row < 0 || row >= rowCount())
+        return;
+    model_->beginRemove(row);
+    model_->rows_.erase(model_->rows_.begin() + row);
+    model_->endRemove();
+}
+
+void Grid::clearRows() {
+    model_->beginReset();
+    model_->rows_.clear();
+    model_->rows_.shrink_to_fit();
+    model_->endReset();
+}
+
+void Grid::beginUpdate() {
+    if (model_->updating_)
+        return;
+    model_->updating_ = true;
+    model_->beginReset();
+}
+
+void Grid::endUpdate() {
+    if (!model_->updating_)
+        return;
+    model_->updating_ = false;
+    model_->endReset();
+}
+
+QString Grid::cell(int row, int column) const {
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return {};
+    return model_->text(row, column);
+}
+
+void Grid::setCell(int row, int column, const QString& text) {
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return;
+    model_->setText(row, column, text);
+}
+
+QString Grid::displayText(int row, int column) const {
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return {};
+    return model_->displayText(row, column);
+}
+
+void Grid::setRowData(int row, const QStringList& data) {
+    if (row >= 0 && row < rowCount())
+        model_->rows_[row].data = data;
+}
+
+QStringList Grid::rowData(int row) const {
+    return row >= 0 && row < rowCount() ? model_->rows_[row].data : QStringList();
+}
+
+int Grid::currentRow() const {
+    return rowCount() > 0 ? currentIndex().row() : -1;
+}
+
+int Grid::currentColumn() const {
+    return rowCount() > 0 ? currentIndex().column() : -1;
+}
+
+void Grid::setCurrentCell(int row, int column) {
+    setCurrentIndex(model_->index(row, column));
+}
+
+void Grid::setHeaderHeight(int height) {
+    horizontalHeader()->setFixedHeight(height);
+}
+
+void Grid::setRowHeight(int height) {
+    rowHeight_ = height;
+    verticalHeader()->setDefaultSectionSize(height);
+}
+
+void Grid::setSelectionColor(const QColor& color) {
+    QPalette colours = palette();
+    colours.setColor(QPalette::Highlight, color);
+    colours.setColor(QPalette::Inactive, QPalette::Highlight, color);
+    setPalette(colours);
+}
+
+void Grid::setCellPainter(CellPainter painter) {
+    painter_ = std::move(painter);
+    viewport()->update();
+}
+
+void Grid::repaintColumn(int column) {
+    if (column < 0 || column >= columnCount() || isColumnHidden(column))
+        return;
+    const int x = columnViewportPosition(column);
+    viewport()->update(QRect(x, 0, columnWidth(column), viewport()->height()));
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QFont>
+#include <QStringList>
+#include <QTableView>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// One column of a Grid: what the commercial grid's column carried.
+struct GridColumn {
+    QString caption;
+    int width = 80;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    QColor color;          // cell background; invalid: the grid's
+    QColor fontColor;      // cell text; invalid: the grid's
+    QColor titleColor;     // header background; invalid: the grid's
+    QColor titleFontColor; // header text; invalid: the grid's
+    bool readOnly = true;
+    bool visible = true;
+    QString dataType = QStringLiteral("wdtString");
+    QString editStyle = QStringLiteral("wesDefault");
+    QString editFormat;
+    QStringList pickItems;
+    QStringList pickValues;
+    QString defaultValue; // value of new cells
+    int dataWidth = 0;
+    QString displayFormat; // ",0": the cell's number shown with thousands separators
+    std::optional<QFont> font;
+    std::optional<QFont> titleFont;
+    bool editButton = false;
+};
+
+// Colours of one painted cell, which a Grid's cell painter may change.
+struct CellStyle {
+    QColor background;
+    QColor foreground;
+};
+
+class GridModel;
+
+// A grid of text cells over a model of its own: columns as GridColumn, rows appended and
+// deleted by the program, whole-row selection, and a painter hook for cell colours. Holds
+// hundreds of thousands of rows (no widget per cell).
+class Grid : public QTableView {
+    Q_OBJECT
+
+public:
+    using CellPainter = std::function<void(int row, int column, CellStyle& style)>;
+
+    explicit Grid(QWidget* parent = nullptr);
+    ~Grid() override;
+
+    int addColumn(const GridColumn& column);
+    void removeAllColumns();
+    int columnCount() const;
+    const GridColumn& column(int index) const;
+    void setColumn(int index, const GridColumn& column);
+
+    int rowCount() const;
+    // Appends a row of default values; answers its index.
+    int appendRow();
+    void deleteRow(int row);
+    void clearRows();
+    // Many appends between these two repaint once.
+    void beginUpdate();
+    void endUpdate();
+
+    QString cell(int row, int column) const;
+    void setCell(int row, int column, const QString& text);
+    // The text as displayed (number formats applied).
+    QString displayText(int row, int column) const;
+    // Data the program keeps beside a row's cells (for example the fields behind them).
+    void setRowData(int row, const QStringList& data);
+    QStringList rowData(int row) const;
+
+    int currentRow() const;
+    int currentColumn() const;
+    void setCurrentCell(int row, int column);
+
+    void setHeaderHeight(int height);
+    void setRowHeight(int height);
+    int rowHeight() const { return rowHeight_; }
+    void setSelectionColor(const QColor& color);
+    void setCellPainter(CellPainter painter);
+    const CellPainter& cellPainter() const { return painter_; }
+    // Repaints the cells of one column (only those).
+    void repaintColumn(int column);
+
+signals:
+    void cellClicked(int row, int column);
+
+private:
+    void applyColumn(int index);
+
+    GridModel* model_;
+    CellPainter painter_;
+    int rowHeight_ = 20;
+};
