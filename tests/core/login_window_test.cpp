@@ -1,0 +1,306 @@
+// The real login window, offscreen, against the embedded demo store.
+#include "layout_seeding.h"
+#include "local_settings.h"
+#include "login_window.h"
+#include "picture_button.h"
+#include "service_fixture.h"
+#include "session_context.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+class LoginWindow : public ServiceFixture {
+protected:
+    void SetUp() override {
+        ServiceFixture::SetUp();
+        SessionContext::instance() = SessionContext();
+        dm->KUVCRMDB.close();
+        recorder->clear();
+    }
+    void TearDown() override {
+        login.reset();
+        ServiceFixture::TearDown();
+    }
+
+    // Opens the login as the main window does and waits until it has run its opening.
+    void open() {
+        login = std::make_unique<TFrmLogin>();
+        login->show();
+        QApplication::processEvents();
+    }
+    void type(QLineEdit* edit, const QString& text) {
+        edit->setFocus();
+        edit->setText(text);
+    }
+    // Leaves the id field as the user does, by moving on with Enter.
+    void leaveId() {
+        login->USERID->setFocus();
+        QTest::keyClick(login->USERID, Qt::Key_Return);
+        login->USERIDExit();
+    }
+    void enterPassword(const QString& password) {
+        type(login->USERPW, password);
+        QTest::keyClick(login->USERPW, Qt::Key_Return);
+    }
+
+    std::unique_ptr<TFrmLogin> login;
+};
+
+TEST_F(LoginWindow, OpeningFindsTheCompanyAndConnects) {
+    VarSaveWriteString("USERID", "demo");
+    open();
+    EXPECT_EQ(login->WCSNAME->text(), "케스트란(화주용)");
+    EXPECT_EQ(login->USERID->text(), "demo");
+    EXPECT_EQ(SessionContext::instance().CompanyDb, "KESTRAN_DEV");
+    EXPECT_TRUE(dm->KUVCRMDB.isOpen());
+    EXPECT_TRUE(dm->SQLITEDB.isOpen());
+    EXPECT_EQ(login->windowTitle(), "로그인화면");
+    EXPECT_EQ(login->size(), QSize(539, 270));
+    EXPECT_TRUE(recorder->shown().isEmpty());
+}
+
+TEST_F(LoginWindow, DemoUserLogsInAndFillsTheSession) {
+    open();
+    type(login->USERID, "demo");
+    leaveId();
+    enterPassword("demo1234");
+    EXPECT_TRUE(login->LoggedIn);
+    EXPECT_EQ(login->result(), QDialog::Accepted);
+    const SessionContext& session = SessionContext::instance();
+    EXPECT_EQ(session.CustomerCode, "C000000101");
+    EXPECT_EQ(session.CustomerName, "한빛물산");
+    EXPECT_EQ(session.CustomerPhone, "02-1234-5678");
+    EXPECT_EQ(session.CustomerId, "demo");
+    EXPECT_EQ(session.CustomerPassword, "demo1234");
+    EXPECT_EQ(session.CustomerNewDate, "2026-01-05 09:12:00");
+    EXPECT_EQ(session.CompanyCode, "W-00000240");
+    EXPECT_EQ(session.CompanyName, "케스트란");
+    EXPECT_EQ(session.RemoteSite, "http://127.0.0.1:18080/remote");
+    EXPECT_TRUE(session.SuCode.isEmpty());
+    EXPECT_TRUE(session.UserNo.isEmpty());
+    EXPECT_TRUE(session.UserName.isEmpty());
+    EXPECT_EQ(session.SaleClass, 0);
+    EXPECT_TRUE(recorder->shown().isEmpty()) << recorder->texts().join("|").toStdString();
+}
+
+TEST_F(LoginWindow, UnknownIdIsClearedWithAMessage) {
+    open();
+    type(login->USERID, "nobody");
+    login->USERIDExit();
+    EXPECT_EQ(recorder->texts(), QStringList{"로그인ID가 틀립니다. 다시 입력해주세요!."});
+    EXPECT_EQ(login->USERID->text(), "");
+}
+
+TEST_F(LoginWindow, UnapprovedUserIsToldAndCannotLogIn) {
+    open();
+    type(login->USERID, "newbie");
+    login->USERIDExit();
+    EXPECT_EQ(recorder->texts(),
+              QStringList{"가입승인이 안되었습니다.\r관리자에게 문의 바랍니다."});
+    EXPECT_EQ(login->USERID->text(), "newbie");
+    recorder->clear();
+    login->USERPW->setText("new1234");
+    login->LoginBtnClick();
+    EXPECT_FALSE(login->LoggedIn);
+    EXPECT_TRUE(recorder->texts().contains("사용자PW가 틀립니다. 다시 입력해주세요!."));
+}
+
+TEST_F(LoginWindow, WrongPasswordIsClearedWithAMessage) {
+    open();
+    type(login->USERID, "demo");
+    enterPassword("wrong");
+    EXPECT_FALSE(login->LoggedIn);
+    EXPECT_EQ(recorder->texts(), QStringList{"사용자PW가 틀립니다. 다시 입력해주세요!."});
+    EXPECT_EQ(login->USERPW->text(), "");
+    EXPECT_TRUE(login->isVisible());
+}
+
+TEST_F(LoginWindow, BlanksAroundIdAndPasswordAreTrimmedButTheIdIsRememberedAsTyped) {
+    open();
+    type(login->USERID, " demo ");
+    enterPassword("  demo1234 ");
+    EXPECT_TRUE(login->LoggedIn);
+    EXPECT_EQ(folder.read("DELVARO.INI").contains("USERID= demo \r\n"), true)
+        << folder.read("DELVARO.INI").toStdString();
+}
+
+TEST_F(LoginWindow, EmptyFieldsAreRefused) {
+    open();
+    type(login->USERID, "demo");
+    login->USERPW->clear();
+    login->LoginBtnClick();
+    EXPECT_EQ(recorder->texts(), QStringList{"로그인ID 또는 비밀번호를 입력해 주세요"});
+    EXPECT_FALSE(login->LoggedIn);
+}
+
+TEST_F(LoginWindow, DuplicationIsWrittenOnceAfterTheFirstLogin) {
+    struct Case {
+        const char* before;
+        const char* after;
+    };
+    for (const Case& c : {Case{nullptr, "1"}, Case{"", "1"}, Case{"0", "0"}}) {
+        if (c.before)
+            VarSaveWriteString("duplication", c.before);
+        open();
+        type(login->USERID, "demo");
+        enterPassword("demo1234");
+        ASSERT_TRUE(login->LoggedIn);
+        EXPECT_EQ(VarSaveReadString("duplication", "-"), c.after);
+    }
+}
+
+TEST_F(LoginWindow, TestHostAndPortServeOnlyTheOpeningConnection) {
+    VarSaveWriteString("TESTIP", "10.1.2.3");
+    VarSaveWriteString("TESTPORT", "1433");
+    open();
+    EXPECT_EQ(dm->KUVCRMDB.settings().Host, "10.1.2.3");
+    EXPECT_EQ(dm->KUVCRMDB.settings().Port, 1433);
+    type(login->USERID, "demo");
+    enterPassword("demo1234");
+    ASSERT_TRUE(login->LoggedIn);
+    EXPECT_EQ(dm->KUVCRMDB.settings().Host, dm->profile().SqlHost);
+    EXPECT_EQ(dm->KUVCRMDB.settings().Port, 26000);
+    EXPECT_EQ(dm->KUVCRMDB.settings().Database, "KESTRAN_DEV");
+}
+
+TEST_F(LoginWindow, CompanyConnectionFailureAtOpening) {
+    QFile::rename(folder.path("DATA/service/KESTRAN_DEV.db3"), folder.path("DATA/away.db3"));
+    VarSaveWriteString("USERID", "demo");
+    open();
+    ASSERT_EQ(recorder->shown().size(), 1);
+    EXPECT_EQ(recorder->shown().first().caption, "프로그램 실행실패");
+    EXPECT_EQ(SessionContext::instance().CompanyDb, "");
+    EXPECT_EQ(login->USERID->text(), "") << "the remembered id is filled only after a connection";
+    recorder->clear();
+    type(login->USERID, "whoever");
+    login->USERIDExit();
+    EXPECT_TRUE(recorder->shown().isEmpty()) << "the id is not checked without a company";
+}
+
+TEST_F(LoginWindow, CloseButtonLeavesWithoutLoggingIn) {
+    open();
+    login->KUVSALECLOSEBtn->click();
+    EXPECT_FALSE(login->LoggedIn);
+    EXPECT_EQ(login->result(), QDialog::Rejected);
+    EXPECT_FALSE(login->isVisible());
+}
+
+TEST_F(LoginWindow, EscapeDoesNotLeave) {
+    open();
+    QTest::keyClick(login->USERID, Qt::Key_Escape);
+    QTest::keyClick(login.get(), Qt::Key_Escape);
+    EXPECT_TRUE(login->isVisible());
+}
+
+TEST_F(LoginWindow, AdministratorChallenge) {
+    open();
+    type(login->USERID, "kstadm");
+    login->USERIDExit();
+    const QString challenge = login->USERName->text();
+    ASSERT_EQ(challenge.size(), 7);
+    for (QChar c : challenge)
+        EXPECT_TRUE(c >= u'0' && c <= u'8');
+    enterPassword("000000");
+    const bool wrongIsRight = TFrmLogin::AdministratorAnswerIsValid(challenge, "000000");
+    EXPECT_EQ(recorder->texts(),
+              wrongIsRight ? QStringList() : QStringList{"관리자에게 문의하십시오"});
+    EXPECT_FALSE(login->LoggedIn);
+    EXPECT_TRUE(TFrmLogin::AdministratorAnswerIsValid("1234567", "135638"));
+    EXPECT_FALSE(TFrmLogin::AdministratorAnswerIsValid("1234567", "135639"));
+    EXPECT_FALSE(TFrmLogin::AdministratorAnswerIsValid("123456", "135638"));
+}
+
+TEST_F(LoginWindow, LookupRemoteSite) {
+    open();
+    EXPECT_EQ(login->LookupRemoteSite("KUVSALE"), "http://127.0.0.1:18080/remote");
+    EXPECT_EQ(login->LookupRemoteSite("OTHER"), "");
+    EXPECT_EQ(login->LookupRemoteSite(""), "");
+}
+
+class LayoutSeeding : public ServiceFixture {
+protected:
+    void SetUp() override {
+        ServiceFixture::SetUp();
+        dm->SQLITEDB.setSettings({folder.path("DATA/KUVENV.db3"), {}, {}, {}, 0});
+        dm->SQLITEDB.open();
+    }
+    QString local(const QString& sql) {
+        Query query(dm->SQLITEDB);
+        query.AddLine(sql);
+        query.Open();
+        QStringList values;
+        for (; !query.Eof(); query.Next())
+            values.append(query.FieldByName(query.FieldNames().first()).AsString());
+        return values.join(u',');
+    }
+    DefaultLayoutRow loginRow(const QString& dataType = QString()) {
+        return {"127", "WSD_INET", "정보망", dataType, "Y", "Y", "N", 60, 1, 0};
+    }
+};
+
+TEST_F(LayoutSeeding, FirstRowGetsOneAndOneAndIsInsertedOnce) {
+    EnsureDefaultLayoutRow(dm->Q_SQLLITE, loginRow());
+    EnsureDefaultLayoutRow(dm->Q_SQLLITE, loginRow());
+    EXPECT_EQ(local("Select count(*) From ZevFormEnv"), "1");
+    EXPECT_EQ(
+        local(
+            "Select UserNO || '|' || SubCode || '|' || ZevFCode || '|' || ZevPosition || '|' || "
+            "ZevFieldName || '|' || ZevCaption || '|' || ZevFormWidth || '|' || ZevPrtWidth || "
+            "'|' || ZevReadOnly || '|' || ZevGridVisible || '|' || ZEVPRTVISIBLE || '|' || ZEVUSE "
+            "|| '|' || ZevFormAlign || ZevPrtAlign || ZEVTITLEALIGN || '|' || ZevFormReadOnly || "
+            "'|' || ZevSale_Class || '|' || ZEVVIEWINDEX || '|' || ZEVGROUPNUM || ZEVTABNUM From "
+            "ZevFormEnv"),
+        "00|127|1|1|WSD_INET|정보망|60|60|Y|N|N|Y|CCC|1|1|0|00");
+}
+
+TEST_F(LayoutSeeding, NumbersCountOverTheSharedRowsOfTheSubCodeOnly) {
+    dm->Q_SQLLITE.SetSQL(
+        {"Insert into ZevFormEnv (UserNO, SubCode, ZevFCode, ZevFieldName, ZevPosition) "
+         "Values ('00', '127', 4, 'OTHER', 9), ('07', '127', 50, 'WSD_INET', 70), "
+         "('00', '128', 80, 'X', 90)"});
+    dm->Q_SQLLITE.ExecSQL();
+    EnsureDefaultLayoutRow(dm->Q_SQLLITE, loginRow());
+    EXPECT_EQ(local("Select ZevFCode || '/' || ZevPosition From ZevFormEnv Where UserNO = '00' and "
+                    "ZevFieldName = 'WSD_INET'"),
+              "5/10");
+}
+
+TEST_F(LayoutSeeding, AnExistingSharedRowIsLeftAsItIs) {
+    dm->Q_SQLLITE.SetSQL({"Insert into ZevFormEnv (UserNO, SubCode, ZevFieldName, ZevCaption) "
+                          "Values ('00', '127', 'WSD_INET', '다른 제목')"});
+    dm->Q_SQLLITE.ExecSQL();
+    EnsureDefaultLayoutRow(dm->Q_SQLLITE, loginRow());
+    EXPECT_EQ(local("Select ZevCaption From ZevFormEnv"), "다른 제목");
+}
+
+TEST_F(LayoutSeeding, FloatInAnyCaseAlignsRight) {
+    struct Case {
+        const char* dataType;
+        const char* align;
+    };
+    int n = 0;
+    for (const Case& c : {Case{"wdtFloat", "R"}, Case{"WDTFLOAT", "R"}, Case{"wdtfloat", "R"},
+                          Case{"wdtString", "C"}, Case{"", "C"}}) {
+        DefaultLayoutRow row = loginRow(c.dataType);
+        row.fieldName = QStringLiteral("F%1").arg(++n);
+        EnsureDefaultLayoutRow(dm->Q_SQLLITE, row);
+        EXPECT_EQ(
+            local("Select ZevFormAlign || ZevPrtAlign From ZevFormEnv Where ZevFieldName = '" +
+                  row.fieldName + "'"),
+            QString(c.align) + c.align)
+            << c.dataType;
+    }
+}
+
+TEST_F(LayoutSeeding, EveryErrorIsSwallowed) {
+    dm->SQLITEDB.close();
+    dm->SQLITEDB.setSettings({folder.path("DATA/missing.db3"), {}, {}, {}, 0});
+    EXPECT_NO_THROW(EnsureDefaultLayoutRow(dm->Q_SQLLITE, loginRow()));
+    EXPECT_FALSE(folder.exists("DATA/missing.db3"));
+}
+
+} // namespace
