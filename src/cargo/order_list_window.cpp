@@ -1,15 +1,259 @@
 #include "order_list_window.h"
 
+#include "cargo_order.h"
+#include "clock.h"
+#include "data_module.h"
+#include "date_field.h"
+#include "db_error.h"
+#include "dispatch_journal_window.h"
 #include "exit_window.h"
+#include "grid.h"
+#include "grid_export.h"
 #include "handler_guard.h"
+#include "local_settings.h"
 #include "login_window.h"
+#include "messages.h"
+#include "order_entry_dialog.h"
+#include "pick_combo.h"
+#include "picture_button.h"
+#include "platform_error.h"
+#include "program_location.h"
+#include "session_context.h"
+#include "shell.h"
+#include "version_info.h"
 
 #include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kStateColumn = 5;
+// Columns whose cell joins two fields (or a suffix); the row keeps their first field's value.
+constexpr int kJoinedColumns[] = {2, 3, 7, 8, 17, 18};
+
+struct CargoColumn {
+    const char* title;
+    const char* field; // the field behind the column; for a joined column its first field
+    bool centred;
+};
+
+const CargoColumn kColumns[] = {
+    {"등록", "ZEVNUM", true},
+    {"상차일자", "WSD_DATE", true},
+    {"상차일시", "WSD_Load_Gubun", true},
+    {"하차일시", "WSD_Quit_Gubun", true},
+    {"발주처(화주)", "CU_NAME", true},
+    {"상태", "WSD_STATE", true},
+    {"  주선사   선택시간", "SU_SelectTime", true},
+    {"상차지", "WSD_LoadArea", false},
+    {"하차지", "WSD_QuitArea", false},
+    {"화주운임", "WSD_AMT", false},
+    {"결재방식", "WSD_AccType", true},
+    {"상차방법", "WSD_Load_Method", true},
+    {"하차방법", "WSD_Quit_Method", true},
+    {"차종", "WSD_CarType", true},
+    {"톤수", "WSD_TonQty", true},
+    {"대수", "WSD_CNT", true},
+    {"중량", "WSD_Weight", true},
+    {"혼적여부", "WSD_Gubun", true},
+    {"화물정보", "WSD_Gubun2", false},
+    {"주선사상호", "SU_NAME", true},
+    {"주선사전화", "SU_TEL", true},
+    {"화주코드", "CU_CODE", true},
+};
+
+const int kWidths[] = {50, 80, 120, 120, 110, 60, 120, 220, 220, 80,  70,
+                       70, 70, 70,  60,  40,  50, 80,  260, 110, 110, 80};
+
+PictureButton* CommandButton(QWidget* parent, const QString& caption, int width = 86) {
+    auto* button = new PictureButton(caption, parent);
+    button->setFixedSize(width, 32);
+    return button;
+}
+
+QLabel* BarLabel(QWidget* parent, const QString& text, QWidget* buddy) {
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    buddy->setAccessibleName(text);
+    return label;
+}
+
+} // namespace
 
 TFrmSH_CARGO::TFrmSH_CARGO(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("FrmSH_CARGO"));
     setWindowTitle(QStringLiteral("화주화물등록정보 (운송차량 요청)"));
+    resize(1600, 900);
+    auto* page = new QWidget(this);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(6, 6, 6, 6);
+    buildTopBar();
+    buildGrid();
+    column->addWidget(PBASE);
+    column->addWidget(GBASE, 1);
+    setCentralWidget(page);
+    buildMenu();
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    Timer1->start();
+}
+
+void TFrmSH_CARGO::buildTopBar() {
+    PBASE = new QWidget(this);
+    PBASE->setObjectName(QStringLiteral("PBASE"));
+    auto* bar = new QHBoxLayout(PBASE);
+    bar->setContentsMargins(2, 2, 2, 2);
+    bar->setSpacing(6);
+
+    AdvGlowButton1 = CommandButton(PBASE, QStringLiteral("화물등록"), 96);
+    AdvGlowButton1->setFaceColor(QColor(0, 140, 70));
+    pnlBlank = new QWidget(PBASE);
+    pnlBlank->setObjectName(QStringLiteral("pnlBlank"));
+    pnlBlank->setFixedSize(24, 32);
+    pnlBlank->setCursor(Qt::PointingHandCursor);
+    pnlBlank->setAccessibleName(QStringLiteral("홈페이지"));
+    pnlBlank->installEventFilter(this);
+    GDate1 = new DateField(PBASE);
+    Gdate2 = new DateField(PBASE);
+    Gdate2->setAccessibleName(QStringLiteral("거래기간 끝"));
+    cb_CargoList = new PickCombo(PBASE);
+    const QList<std::pair<const char*, const char*>> searchFields = {{"전체", ""},
+                                                                     {"상차일자", "WSD_DATE"},
+                                                                     {"발주처", "CU_NAME"},
+                                                                     {"상차지", "WSD_LOADAREA"},
+                                                                     {"하차지", "WSD_QUITAREA"},
+                                                                     {"화물정보", "WSD_BIGO"},
+                                                                     {"주선사상호   ", "SU_NAME"},
+                                                                     {"주선사전화   ", "SU_TEL"}};
+    for (const auto& [caption, field] : searchFields)
+        cb_CargoList->addEntry(QString::fromUtf8(caption), QString::fromLatin1(field));
+    edSearch = new QLineEdit(PBASE);
+    edSearch->setMinimumWidth(160);
+    AllSearchBtn = CommandButton(PBASE, QStringLiteral("전체보기"));
+    AdvGlowButton17 = CommandButton(PBASE, QStringLiteral("상세보기"));
+    ETCCop_Btn = CommandButton(PBASE, QStringLiteral("화물복사"));
+    EditBtn = CommandButton(PBASE, QStringLiteral("수정"), 66);
+    DelBtn = CommandButton(PBASE, QStringLiteral("화물취소"));
+    DelBtn->setFaceColor(QColor(200, 120, 0));
+    AdvGlowButton2 = CommandButton(PBASE, QStringLiteral("화물삭제"));
+    AdvGlowButton2->setFaceColor(QColor(190, 40, 40));
+    lb_View = new QLabel(QStringLiteral("."), PBASE);
+    lb_View->setMinimumWidth(120);
+    Button1 = CommandButton(PBASE, QStringLiteral("주선사화물정보검색"), 130);
+    Button1->hide();
+    Button2 = CommandButton(PBASE, QStringLiteral("주선사공차정보배차"), 130);
+    Button2->hide();
+
+    AdvPanel2 = new QWidget(PBASE);
+    auto* right = new QHBoxLayout(AdvPanel2);
+    right->setContentsMargins(0, 0, 0, 0);
+    cnt = new QLabel(QStringLiteral("건수()"), AdvPanel2);
+    cnt->setMinimumWidth(90);
+    EnvBtn = CommandButton(AdvPanel2, QStringLiteral("환경설정"));
+    EnvBtn->hide();
+    ExcelBtn = CommandButton(AdvPanel2, QStringLiteral("엑셀"), 66);
+    ExcelBtn->setFaceColor(QColor(30, 120, 60));
+    CloseBtn = CommandButton(AdvPanel2, QStringLiteral("닫기"), 66);
+    CloseBtn->setFaceColor(QColor(120, 130, 145));
+    right->addWidget(cnt);
+    right->addWidget(EnvBtn);
+    right->addWidget(ExcelBtn);
+    right->addWidget(CloseBtn);
+
+    bar->addWidget(AdvGlowButton1);
+    bar->addWidget(pnlBlank);
+    bar->addWidget(BarLabel(PBASE, QStringLiteral("거래기간"), GDate1));
+    bar->addWidget(GDate1);
+    bar->addWidget(new QLabel(QStringLiteral("~"), PBASE));
+    bar->addWidget(Gdate2);
+    bar->addWidget(BarLabel(PBASE, QStringLiteral("화물목록"), cb_CargoList));
+    bar->addWidget(cb_CargoList);
+    bar->addWidget(edSearch);
+    edSearch->setAccessibleName(QStringLiteral("검색어"));
+    for (QWidget* button :
+         {static_cast<QWidget*>(AllSearchBtn), static_cast<QWidget*>(AdvGlowButton17),
+          static_cast<QWidget*>(ETCCop_Btn), static_cast<QWidget*>(EditBtn),
+          static_cast<QWidget*>(DelBtn), static_cast<QWidget*>(AdvGlowButton2)})
+        bar->addWidget(button);
+    bar->addWidget(lb_View, 1);
+    bar->addWidget(Button1);
+    bar->addWidget(Button2);
+    bar->addWidget(AdvPanel2);
+
+    connect(AdvGlowButton1, &QAbstractButton::clicked, this,
+            Guarded([this] { AdvGlowButton1Click(); }));
+    connect(AllSearchBtn, &QAbstractButton::clicked, this,
+            Guarded([this] { AllSearchBtnClick(); }));
+    connect(AdvGlowButton17, &QAbstractButton::clicked, this,
+            Guarded([this] { AdvGlowButton17Click(); }));
+    connect(ETCCop_Btn, &QAbstractButton::clicked, this, Guarded([this] { ETCCop_BtnClick(); }));
+    connect(EditBtn, &QAbstractButton::clicked, this, Guarded([this] { EditBtnClick(); }));
+    connect(DelBtn, &QAbstractButton::clicked, this, Guarded([this] { DelBtnClick(); }));
+    connect(AdvGlowButton2, &QAbstractButton::clicked, this,
+            Guarded([this] { AdvGlowButton2Click(); }));
+    connect(ExcelBtn, &QAbstractButton::clicked, this, Guarded([this] { ExcelBtnClick(); }));
+    connect(CloseBtn, &QAbstractButton::clicked, this, [this] { close(); });
+}
+
+void TFrmSH_CARGO::buildGrid() {
+    GBASE = new Grid(this);
+    GBASE->setObjectName(QStringLiteral("GBASE"));
+    GBASE->setAccessibleName(QStringLiteral("화물목록"));
+    GBASE->setHeaderHeight(33);
+    GBASE->setRowHeight(20);
+    GBASE->setSelectionColor(QColor(128, 128, 255)); // 16744576
+    int index = 0;
+    for (const CargoColumn& spec : kColumns) {
+        GridColumn column;
+        column.caption = QString::fromUtf8(spec.title);
+        column.width = kWidths[index];
+        column.alignment = spec.centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter;
+        if (index == 9) {
+            column.displayFormat = QStringLiteral(",0");
+            column.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        }
+        if (index == 6 || index == 19 || index == 20) {
+            column.titleFontColor = Qt::red;
+            column.titleColor = Qt::white;
+        } else if (index == 7 || index == 8) {
+            column.titleFontColor = Qt::white;
+            column.titleColor = QColor(0, 128, 192); // 12615680
+        }
+        column.visible = index != 21;
+        GBASE->addColumn(column);
+        ++index;
+    }
+    GBASE->setCellPainter([this](int row, int column, CellStyle& style) {
+        if (column != kStateColumn || GBASE->cell(row, kStateColumn) != CargoOrder::Dispatching)
+            return;
+        const bool even = BlinkCount % 2 == 0;
+        style.background = even ? QColor(255, 0, 0) : QColor(255, 255, 255);
+        style.foreground = even ? QColor(255, 255, 255) : QColor(0, 0, 0);
+    });
+    connect(GBASE, &Grid::cellClicked, this, Guarded([this] { GBASEClick(); }));
+}
+
+void TFrmSH_CARGO::buildMenu() {
+    QMenuBar* menu = menuBar();
+    menu->setObjectName(QStringLiteral("MainMenu1"));
+    q1 = menu->addAction(QStringLiteral("배차일지"));
+    QMenu* N1 = menu->addMenu(QStringLiteral("결재정보"));
+    N1->addAction(QStringLiteral("전자세금계산서"));
+    N1->addAction(QStringLiteral("결재현황"));
+    QMenu* N2 = menu->addMenu(QStringLiteral("내정보"));
+    N2->addAction(QStringLiteral("담당자관리"))->setVisible(false);
+    N5 = N2->addAction(QStringLiteral("비밀번호변경"));
+    N3 = menu->addAction(QStringLiteral("공지사항"));
+    connect(q1, &QAction::triggered, this, Guarded([this] { q1Click(); }));
 }
 
 void TFrmSH_CARGO::showEvent(QShowEvent* event) {
@@ -22,13 +266,208 @@ void TFrmSH_CARGO::showEvent(QShowEvent* event) {
 }
 
 void TFrmSH_CARGO::FormShow() {
+    BlinkCount = 0;
     {
         TFrmLogin login(this);
         login.exec();
         LoggedIn = login.LoggedIn;
     }
-    if (!LoggedIn)
+    if (!LoggedIn) {
         close();
+        return;
+    }
+    ComposeTitle();
+    const QDate today = Clock::today();
+    GDate1->setDate(QDate(today.year(), today.month(), 1));
+    Gdate2->setDate(today);
+    cb_CargoList->setCurrentIndex(0);
+    edSearch->setFocus();
+    ColumnFields.clear();
+    for (const CargoColumn& column : kColumns)
+        ColumnFields.append(QString::fromLatin1(column.field));
+    AllSearchBtnClick();
+}
+
+void TFrmSH_CARGO::ComposeTitle() {
+    SessionContext& session = SessionContext::instance();
+    session.ExeVersion = GetFileVersionText(ProgramLocation::ProgramFile());
+    const QString composed = QStringLiteral("화주화물등록정보 (") + session.ExeVersion +
+                             QStringLiteral(")                 <화주명:") + session.CustomerName +
+                             QStringLiteral("> 케스트란 대표번호 ") +
+                             TFrmDM::instance().profile().RepresentativePhone;
+    setWindowTitle(VarSaveReadString(QStringLiteral("타이틀"), composed));
+}
+
+void TFrmSH_CARGO::SearchCargo(const QString& shipperCode, const QString& narrowField,
+                               const QString& narrowValue) {
+    GBASE->clearRows();
+    Query& query = TFrmDM::instance().ZQuery3;
+    query.Close();
+    query.SetSQL({"Select * From SH_KUVDSALE", "Where CU_CODE   = :CU_CODE",
+                  "and WSD_DATE >= :WSD_DATE1", "and WSD_DATE <= :WSD_DATE2"});
+    const QString searchField = cb_CargoList->currentValue();
+    if (!searchField.isEmpty()) {
+        const QString field = SqlIdentifier(searchField);
+        query.AddLine(" and " + field + " like :" + field + " ");
+        query.SetString(field, u'%' + edSearch->text() + u'%');
+    }
+    if (!narrowField.isEmpty() && !narrowValue.isEmpty()) {
+        const QString field = SqlIdentifier(narrowField);
+        query.AddLine(" and " + field + " = :" + field + " ");
+        query.SetString(field, narrowValue);
+    }
+    query.SetString("CU_CODE", shipperCode);
+    query.SetString("WSD_DATE1", GDate1->dateText());
+    query.SetString("WSD_DATE2", Gdate2->dateText());
+    query.Open();
+    cnt->setText(QStringLiteral("건수(") + QLocale(QLocale::English).toString(query.RecordCount()) +
+                 u')');
+
+    auto field = [&query](const QString& name) { return query.FieldByName(name).AsString(); };
+    GBASE->beginUpdate();
+    for (; !query.Eof(); query.Next()) {
+        const int row = GBASE->appendRow();
+        QStringList stored;
+        stored.reserve(std::size(kColumns));
+        for (const CargoColumn& column : kColumns)
+            stored.append(field(QString::fromLatin1(column.field)));
+        const QString kind = stored[17];
+        const QStringList cells = {stored[0],
+                                   stored[1],
+                                   CargoOrder::Schedule(stored[2], field("WSD_Load_Time")),
+                                   CargoOrder::Schedule(stored[3], field("WSD_Quit_Time")),
+                                   stored[4],
+                                   stored[5],
+                                   stored[6],
+                                   CargoOrder::Place(stored[7], field("WSD_LoadArea2")),
+                                   CargoOrder::Place(stored[8], field("WSD_QuitArea2")),
+                                   stored[9],
+                                   stored[10],
+                                   stored[11],
+                                   stored[12],
+                                   stored[13],
+                                   stored[14],
+                                   stored[15],
+                                   stored[16],
+                                   CargoOrder::LoadKind(kind, field("WSD_Width")),
+                                   CargoOrder::CargoText(stored[18], field("WSD_BIGO")),
+                                   stored[19],
+                                   stored[20],
+                                   stored[21]};
+        for (int column = 0; column < cells.size(); ++column)
+            GBASE->setCell(row, column, cells[column]);
+        QStringList joined;
+        for (int column : kJoinedColumns)
+            joined.append(stored[column]);
+        GBASE->setRowData(row, joined);
+    }
+    GBASE->endUpdate();
+    query.Close();
+}
+
+void TFrmSH_CARGO::AllSearchBtnClick() {
+    SearchCargo(SessionContext::instance().CustomerCode, QString(), QString());
+}
+
+void TFrmSH_CARGO::AdvGlowButton17Click() {
+    if (GBASE->rowCount() == 0) {
+        Messages::instance().information(QStringLiteral("검색할 데이타가 없습니다."));
+        return;
+    }
+    const int row = std::max(0, GBASE->currentRow());
+    const int column = std::max(0, GBASE->currentColumn());
+    // A joined column narrows on the stored value of its first field, which the row keeps.
+    const auto joined = std::find(std::begin(kJoinedColumns), std::end(kJoinedColumns), column);
+    const QString value =
+        joined == std::end(kJoinedColumns)
+            ? GBASE->cell(row, column)
+            : GBASE->rowData(row).value(static_cast<int>(joined - std::begin(kJoinedColumns)));
+    SearchCargo(SessionContext::instance().CustomerCode, ColumnFields.value(column), value);
+}
+
+void TFrmSH_CARGO::GBASEClick() {
+    if (GBASE->rowCount() == 0)
+        return;
+    const int column = GBASE->currentColumn();
+    lb_View->setText(GBASE->column(column).caption + QStringLiteral(" : ") +
+                     GBASE->cell(GBASE->currentRow(), column));
+}
+
+void TFrmSH_CARGO::Timer1Timer() {
+    ++BlinkCount;
+    GBASE->repaintColumn(kStateColumn);
+}
+
+void TFrmSH_CARGO::openEntryDialog(const QString& mode) {
+    {
+        TFrmSH_CARGO_POPUP dialog(this);
+        dialog.OpenMode = mode;
+        if (mode != QStringLiteral("신규")) {
+            const int row = GBASE->currentRow();
+            dialog.OrderNum = GBASE->cell(row, 0).toLongLong();
+            dialog.OrderState = GBASE->cell(row, kStateColumn);
+        }
+        dialog.exec();
+    }
+    AllSearchBtnClick();
+}
+
+void TFrmSH_CARGO::AdvGlowButton1Click() {
+    openEntryDialog(QStringLiteral("신규"));
+}
+
+void TFrmSH_CARGO::EditBtnClick() {
+    if (GBASE->rowCount() > 0)
+        openEntryDialog(QStringLiteral("수정"));
+}
+
+void TFrmSH_CARGO::ETCCop_BtnClick() {
+    if (GBASE->rowCount() > 0)
+        openEntryDialog(QStringLiteral("복사"));
+}
+
+void TFrmSH_CARGO::changeCurrentOrder(const QStringList& statement, bool backToWaiting) {
+    if (GBASE->rowCount() == 0)
+        return;
+    const int row = std::max(0, GBASE->currentRow());
+    if (!Messages::instance().question(QStringLiteral("삭제"),
+                                       QStringLiteral("현재 선택하신 데이타를 삭제 하시겠습니까?")))
+        return;
+    Query& query = TFrmDM::instance().ZQuery3;
+    query.Close();
+    query.SetSQL(statement);
+    if (backToWaiting)
+        query.SetString("WSD_STATE", CargoOrder::Waiting);
+    query.SetString("ZEVNUM", GBASE->cell(row, 0));
+    try {
+        query.ExecSQL();
+    } catch (const DbError& error) {
+        Messages::instance().error(QApplication::applicationName(), error.message());
+        return;
+    }
+    GBASE->deleteRow(row);
+}
+
+void TFrmSH_CARGO::DelBtnClick() {
+    changeCurrentOrder(
+        {"update SH_KUVDSALE set", "WSD_STATE = :WSD_STATE", "where ZEVNUM = :ZEVNUM"}, true);
+}
+
+void TFrmSH_CARGO::AdvGlowButton2Click() {
+    changeCurrentOrder({"Delete From SH_KUVDSALE", "where ZEVNUM = :ZEVNUM"}, false);
+}
+
+void TFrmSH_CARGO::ExcelBtnClick() {
+    ExportGridToExcel(*GBASE, windowTitle());
+}
+
+void TFrmSH_CARGO::pnlBlankClick() {
+    ShellOpen(TFrmDM::instance().profile().WebSite);
+}
+
+void TFrmSH_CARGO::q1Click() {
+    TFrmSH_CARGO_INFO journal(this);
+    journal.exec();
 }
 
 bool TFrmSH_CARGO::FormCloseQuery() {
@@ -44,4 +483,10 @@ void TFrmSH_CARGO::closeEvent(QCloseEvent* event) {
         event->accept();
     else
         event->ignore();
+}
+
+bool TFrmSH_CARGO::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == pnlBlank && event->type() == QEvent::MouseButtonRelease)
+        Guarded([this] { pnlBlankClick(); })();
+    return QMainWindow::eventFilter(watched, event);
 }

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+
+class CurrencyEdit;
+class DateField;
+class PickCombo;
+class PictureButton;
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+// The cargo order entry dialog: registers a new order ("신규"), edits one ("수정") or registers
+// a copy of one ("복사"). Set OpenMode (and OrderNum, OrderState) before running it modally.
+class TFrmSH_CARGO_POPUP : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TFrmSH_CARGO_POPUP(QWidget* parent = nullptr);
+
+    // Inputs.
+    QString OpenMode;
+    qint64 OrderNum = 0;
+    QString OrderState;
+
+    QLineEdit* CU_NAME;
+    QLineEdit* WSD_LoadArea_Tel;
+    QLineEdit* WSD_LoadArea;
+    QLineEdit* WSD_LoadArea2;
+    QLineEdit* WSD_QuitArea;
+    QLineEdit* WSD_QuitArea2;
+    QLineEdit* WSD_BIGO;
+    CurrencyEdit* WSD_AMT;
+    PickCombo* WSD_AccType;
+    PickCombo* WSD_Quit_Gubun;
+    PickCombo* WSD_TonQty;
+    PickCombo* WSD_CARType;
+    CurrencyEdit* WSD_CNT;
+    CurrencyEdit* WSD_Weight;
+    QRadioButton* WSD_Gubun11;
+    QRadioButton* WSD_Gubun12;
+    QLabel* lbWSD_Width;
+    PickCombo* WSD_Width;
+    QList<QRadioButton*> WSD_Gubun2;      // 긴급, 왕복, 예약
+    QList<QRadioButton*> WSD_Load_Method; // 지게차 … 컨베이어
+    QList<QRadioButton*> WSD_Load_Gubun;  // 지금, 오늘, 내일
+    DateField* DateEdit1;
+    PickCombo* WSD_Load_Time2;
+    PickCombo* WSD_Load_Time3;
+    QCheckBox* WSD_Load_Min;
+    QList<QRadioButton*> WSD_Quit_Method; // 지게차 … 크레인
+    QList<QRadioButton*> WSD_Quit_Gubun2; // 당착, 내일, 월착
+    DateField* DateEdit2;
+    PickCombo* WSD_Quit_Time2;
+    PickCombo* WSD_Quit_Time3;
+    QCheckBox* WSD_Quit_Min;
+    PictureButton* SaveBtn;
+    PictureButton* INITBtn;
+
+    void FormShow();
+    void INITBtnClick();
+    void LoadCargo(qint64 orderNum);
+    void SaveCargo(const QString& shipperCode);
+    void WSD_Gubun11Click();
+    void WSD_Quit_GubunValueChange();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void layOut();
+    bool requireText(QLineEdit* field, const QString& message);
+    void bindCommon(class Query& query) const;
+
+    QList<QWidget*> enterFields_;
+};
