@@ -276,6 +276,10 @@ void TFrmSH_CARGO::FormShow() {
         close();
         return;
     }
+    ShowOrders();
+}
+
+void TFrmSH_CARGO::ShowOrders() {
     ComposeTitle();
     const QDate today = Clock::today();
     GDate1->setDate(QDate(today.year(), today.month(), 1));

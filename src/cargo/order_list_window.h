@@ -59,6 +59,8 @@ public:
     QAction* N3;
 
     void FormShow();
+    // What the window does once the user has logged in: title, date range, first search.
+    void ShowOrders();
     bool FormCloseQuery();
     void ComposeTitle();
     void SearchCargo(const QString& shipperCode, const QString& narrowField,

@@ -1,0 +1,231 @@
+// The real entry dialog, offscreen, against the embedded demo store.
+#include "cargo_fixture.h"
+#include "currency_edit.h"
+#include "date_field.h"
+#include "order_entry_dialog.h"
+#include "pick_combo.h"
+#include "picture_button.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+class EntryDialog : public CargoFixture {
+protected:
+    void TearDown() override {
+        dialog.reset();
+        CargoFixture::TearDown();
+    }
+    void open(const QString& mode, qint64 order = 0, const QString& state = QString()) {
+        dialog = std::make_unique<TFrmSH_CARGO_POPUP>();
+        dialog->OpenMode = mode;
+        dialog->OrderNum = order;
+        dialog->OrderState = state;
+        dialog->show();
+        dialog->activateWindow();
+        QApplication::processEvents();
+        recorder->clear();
+    }
+    void fill(const QString& cargo = "박스 20개") {
+        dialog->WSD_LoadArea->setText("서울 강서구 화곡동 1");
+        dialog->WSD_QuitArea->setText("부산 강서구 녹산 2");
+        dialog->WSD_BIGO->setText(cargo);
+        dialog->WSD_AMT->setValue(120000);
+    }
+    int orders() { return scalar("Select count(*) From SH_KUVDSALE").toInt(); }
+
+    std::unique_ptr<TFrmSH_CARGO_POPUP> dialog;
+};
+
+TEST_F(EntryDialog, NewModeStartsResetWithTheCodeLists) {
+    open("신규");
+    EXPECT_EQ(dialog->windowTitle(), "화물등록 팝업창");
+    EXPECT_EQ(dialog->CU_NAME->text(), "한빛물산");
+    EXPECT_FALSE(dialog->CU_NAME->isEnabled());
+    EXPECT_EQ(dialog->WSD_LoadArea_Tel->text(), "02-1234-5678");
+    EXPECT_EQ(dialog->WSD_CARType->items().first(), "카고");
+    EXPECT_EQ(dialog->WSD_CARType->values().first(), "카고");
+    EXPECT_EQ(dialog->WSD_TonQty->items().first(), "1톤");
+    EXPECT_EQ(dialog->WSD_TonQty->count(), 11);
+    EXPECT_EQ(dialog->WSD_AccType->currentText(), "인수증");
+    EXPECT_EQ(dialog->DateEdit1->dateText(), "2026-12-13");
+    EXPECT_TRUE(dialog->INITBtn->isVisible());
+    EXPECT_EQ(dialog->SaveBtn->text(), "화물등록 저장");
+    EXPECT_FALSE(dialog->WSD_Width->isVisible());
+    dialog->WSD_Gubun12->click();
+    EXPECT_TRUE(dialog->WSD_Width->isVisible());
+    EXPECT_TRUE(dialog->lbWSD_Width->isVisible());
+}
+
+TEST_F(EntryDialog, RequiredFieldsInOrderWithTheirFocus) {
+    struct Case {
+        const char* emptied;
+        const char* message;
+    };
+    open("신규");
+    for (const Case& c : {Case{"WSD_LoadArea_Tel", "상차지전화를 입력해 주세요"},
+                          Case{"WSD_LoadArea", "상차지주소를 입력해 주세요"},
+                          Case{"WSD_QuitArea", "하차지주소를 입력해 주세요"},
+                          Case{"WSD_BIGO", "화물정보를 입력해 주세요"}}) {
+        dialog->INITBtnClick();
+        fill();
+        auto* field = dialog->findChild<QLineEdit*>(c.emptied);
+        ASSERT_NE(field, nullptr);
+        field->setText(" \t ");
+        recorder->clear();
+        dialog->SaveCargo("C000000101");
+        EXPECT_EQ(recorder->texts(), QStringList{c.message});
+        EXPECT_TRUE(field->hasFocus()) << c.emptied;
+    }
+    dialog->INITBtnClick();
+    fill();
+    dialog->WSD_AMT->setValue(0);
+    recorder->clear();
+    dialog->SaveCargo("C000000101");
+    EXPECT_EQ(recorder->texts(), QStringList{"화주운임을 입력해 주세요"});
+    EXPECT_TRUE(dialog->WSD_AMT->hasFocus());
+    EXPECT_EQ(orders(), 0);
+}
+
+TEST_F(EntryDialog, SavesANewOrderAndResetsForTheNext) {
+    open("신규");
+    fill(" 앞에 빈칸");
+    dialog->WSD_AMT->setValue(-1);
+    dialog->WSD_Load_Time2->selectValue("오후");
+    dialog->WSD_Load_Time3->selectValue("3시");
+    dialog->WSD_Load_Min->setChecked(true);
+    dialog->WSD_Gubun12->click();
+    dialog->WSD_Width->selectValue("3m");
+    dialog->WSD_Quit_Gubun->setCurrentIndex(2);
+    dialog->SaveCargo("C000000101");
+    ASSERT_EQ(orders(), 1);
+    const qint64 order = scalar("Select ZEVNUM From SH_KUVDSALE").toLongLong();
+    EXPECT_EQ(orderField(order, "WSD_BIGO"), " 앞에 빈칸");
+    EXPECT_EQ(orderField(order, "WSD_AMT"), "-1");
+    EXPECT_EQ(orderField(order, "WSD_STATE"), "대기중");
+    EXPECT_EQ(orderField(order, "WSD_DATE"), "2026-12-13");
+    EXPECT_EQ(orderField(order, "WS_NEWDATE"), "2026-12-13 10:30:00");
+    EXPECT_EQ(orderField(order, "WS_NEWUSER"), "한빛물산");
+    EXPECT_EQ(orderField(order, "CU_CODE"), "C000000101");
+    EXPECT_EQ(orderField(order, "WSD_Load_Time"), "오후3시30분");
+    EXPECT_EQ(orderField(order, "WSD_Load_Gubun"), "지금");
+    EXPECT_EQ(orderField(order, "WSD_Gubun"), "혼적");
+    EXPECT_EQ(orderField(order, "WSD_Width"), "3m");
+    EXPECT_EQ(orderField(order, "WSD_Quit_Gubun"), "월착");
+    EXPECT_EQ(orderField(order, "WSD_CNT"), "1");
+    EXPECT_EQ(orderField(order, "WSD_Load_Min"), "1");
+    EXPECT_EQ(orderField(order, "WSD_NUM") + orderField(order, "WSD_SEQ"), "00");
+
+    // The dialog stays open, reset, with AM/PM and hour kept.
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->WSD_LoadArea_Tel->text(), "02-1234-5678");
+    EXPECT_EQ(dialog->WSD_LoadArea->text(), "");
+    EXPECT_EQ(dialog->WSD_BIGO->text(), "");
+    EXPECT_EQ(dialog->WSD_AMT->value(), 0);
+    EXPECT_TRUE(dialog->WSD_Gubun11->isChecked());
+    EXPECT_TRUE(dialog->WSD_Gubun2[0]->isChecked());
+    EXPECT_TRUE(dialog->WSD_Load_Method[0]->isChecked());
+    EXPECT_TRUE(dialog->WSD_Load_Gubun[0]->isChecked());
+    EXPECT_TRUE(dialog->WSD_Quit_Gubun2[0]->isChecked());
+    EXPECT_FALSE(dialog->WSD_Load_Min->isChecked());
+    EXPECT_EQ(dialog->WSD_Load_Time2->currentText(), "오후");
+    EXPECT_EQ(dialog->WSD_Load_Time3->currentText(), "3시");
+    EXPECT_EQ(dialog->WSD_Width->currentText(), "1m");
+}
+
+TEST_F(EntryDialog, ForbiddenWordsAreMatchedExactly) {
+    open("신규");
+    fill("CASINO 칩 운송");
+    dialog->SaveCargo("C000000101");
+    EXPECT_EQ(orders(), 1) << "another letter case passes";
+    fill("casino 칩과 도박 기구");
+    recorder->clear();
+    dialog->SaveCargo("C000000101");
+    EXPECT_EQ(orders(), 1);
+    EXPECT_EQ(
+        recorder->texts(),
+        QStringList{"화물정보에 [도박] 금지어가 포함되어 차주전송할 수 없습니다.\r(영문의 경우 "
+                    "대소문자 구분합니다.)\r확인 부탁 드립니다."})
+        << "the first word in the table's order";
+}
+
+TEST_F(EntryDialog, EditOfAWaitingOrderUpdatesItAndCloses) {
+    const qint64 order = addOrder("2026-12-01");
+    open("수정", order, "대기중");
+    EXPECT_FALSE(dialog->INITBtn->isVisible());
+    EXPECT_TRUE(dialog->SaveBtn->isVisible());
+    EXPECT_EQ(dialog->WSD_LoadArea->text(), "서울 강서구");
+    EXPECT_EQ(dialog->WSD_CARType->currentText(), "카고");
+    EXPECT_EQ(dialog->WSD_TonQty->currentText(), "5톤");
+    EXPECT_EQ(dialog->DateEdit1->dateText(), "2026-12-01");
+    dialog->WSD_BIGO->setText("파레트 12개");
+    dialog->SaveCargo("C000000101");
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(orderField(order, "WSD_BIGO"), "파레트 12개");
+    EXPECT_EQ(orderField(order, "WSD_DATE"), "2026-12-01");
+    EXPECT_EQ(orderField(order, "WS_EDTDATE"), "2026-12-13 10:30:00");
+    EXPECT_EQ(orders(), 1);
+}
+
+TEST_F(EntryDialog, EditOfADispatchingOrderHasNoSaveButton) {
+    const qint64 order = addOrder("2026-12-01", "배차중");
+    open("수정", order, "배차중");
+    EXPECT_FALSE(dialog->SaveBtn->isVisible());
+    EXPECT_EQ(dialog->WSD_LoadArea->text(), "서울 강서구");
+}
+
+TEST_F(EntryDialog, CopyInsertsAWaitingOrderOfToday) {
+    const qint64 source = addOrder("2026-11-20", "배차중");
+    open("복사", source);
+    EXPECT_EQ(dialog->SaveBtn->text(), "화물등록 (복사)");
+    EXPECT_TRUE(dialog->SaveBtn->isVisible());
+    dialog->SaveCargo("C000000101");
+    EXPECT_EQ(recorder->texts(), QStringList{"화물복사를 완료 하였습니다."});
+    EXPECT_FALSE(dialog->isVisible());
+    ASSERT_EQ(orders(), 2);
+    const qint64 copy = scalar("Select max(ZEVNUM) From SH_KUVDSALE").toLongLong();
+    EXPECT_NE(copy, source);
+    EXPECT_EQ(orderField(copy, "WSD_STATE"), "대기중");
+    EXPECT_EQ(orderField(copy, "WSD_DATE"), "2026-12-13");
+    EXPECT_EQ(orderField(copy, "WSD_BIGO"), "파레트 10개");
+    EXPECT_EQ(orderField(source, "WSD_STATE"), "배차중");
+    EXPECT_EQ(orderField(source, "WSD_DATE"), "2026-11-20");
+}
+
+TEST_F(EntryDialog, EnterMovesAlongTheTabOrderExceptInTheCargoText) {
+    open("신규");
+    dialog->WSD_LoadArea_Tel->setFocus();
+    QTest::keyClick(dialog->WSD_LoadArea_Tel, Qt::Key_Return);
+    EXPECT_TRUE(dialog->WSD_LoadArea->hasFocus());
+    dialog->WSD_BIGO->setFocus();
+    QTest::keyClick(dialog->WSD_BIGO, Qt::Key_Return);
+    EXPECT_TRUE(dialog->WSD_BIGO->hasFocus());
+    dialog->WSD_CARType->setFocus();
+    QTest::keyClick(dialog->WSD_CARType, Qt::Key_Return);
+    EXPECT_TRUE(dialog->SaveBtn->hasFocus());
+}
+
+TEST_F(EntryDialog, ArrivalListChecksTheArrivalButton) {
+    open("신규");
+    dialog->WSD_Quit_Gubun->setCurrentIndex(1);
+    EXPECT_TRUE(dialog->WSD_Quit_Gubun2[1]->isChecked());
+    dialog->WSD_Quit_Gubun2[2]->setChecked(true);
+    EXPECT_EQ(dialog->WSD_Quit_Gubun->currentIndex(), 1) << "the group does not update the list";
+}
+
+TEST_F(EntryDialog, AFailingSaveKeepsTheInput) {
+    open("신규");
+    fill();
+    execute("CREATE TRIGGER refuse BEFORE INSERT ON SH_KUVDSALE BEGIN SELECT RAISE(ABORT, '저장 "
+            "거부'); END");
+    dialog->SaveBtn->click();
+    EXPECT_EQ(recorder->texts(), QStringList{"저장 거부"});
+    EXPECT_EQ(dialog->WSD_BIGO->text(), "박스 20개");
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+} // namespace

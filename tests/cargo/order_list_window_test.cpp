@@ -1,0 +1,295 @@
+// The real main window, offscreen, against the embedded demo store, as after a login.
+#include "cargo_fixture.h"
+#include "currency_edit.h"
+#include "date_field.h"
+#include "dispatch_journal_window.h"
+#include "grid.h"
+#include "local_settings.h"
+#include "order_entry_dialog.h"
+#include "order_list_window.h"
+#include "pick_combo.h"
+#include "picture_button.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace {
+
+class OrderList : public CargoFixture {
+protected:
+    void SetUp() override {
+        CargoFixture::SetUp();
+        folder.addProgram(DELVARO_BINARY, "DELVARO");
+    }
+    void TearDown() override {
+        window.reset();
+        CargoFixture::TearDown();
+    }
+    // The window as it stands right after a successful login.
+    void open() {
+        window = std::make_unique<TFrmSH_CARGO>();
+        window->LoggedIn = true;
+        window->ShowOrders();
+    }
+    void search(const QString& field, const QString& text) {
+        window->cb_CargoList->selectValue(field);
+        window->edSearch->setText(text);
+        window->AllSearchBtnClick();
+    }
+    QStringList column(int index) {
+        QStringList cells;
+        for (int row = 0; row < window->GBASE->rowCount(); ++row)
+            cells.append(window->GBASE->cell(row, index));
+        return cells;
+    }
+    int rowOf(qint64 order) { return static_cast<int>(column(0).indexOf(QString::number(order))); }
+
+    std::unique_ptr<TFrmSH_CARGO> window;
+};
+
+TEST_F(OrderList, ShowsTheMonthsOrdersOfTheShipperWithTheComposedTitle) {
+    const qint64 mine =
+        addOrder("2026-12-05", "배차중", "C000000101",
+                 "WSD_Gubun = '혼적', WSD_Width = '3m', WSD_LoadArea2 = '경유1', "
+                 "SU_NAME = '대한주선', SU_TEL = '02-555-0101', WSD_Load_Time = '오후3시30분'");
+    addOrder("2026-12-06", "대기중", "C000000999");
+    addOrder("2026-11-30");
+    open();
+    EXPECT_EQ(
+        window->windowTitle(),
+        "화주화물등록정보 (1.0.0.1)                 <화주명:한빛물산> 케스트란 대표번호 1588-0000");
+    EXPECT_EQ(window->GDate1->dateText(), "2026-12-01");
+    EXPECT_EQ(window->Gdate2->dateText(), "2026-12-13");
+    EXPECT_EQ(window->cb_CargoList->currentText(), "전체");
+    EXPECT_EQ(window->cnt->text(), "건수(1)");
+    ASSERT_EQ(window->GBASE->rowCount(), 1);
+    const QStringList expected = {QString::number(mine),
+                                  "2026-12-05",
+                                  "지금-오후3시30분",
+                                  "당착-오전1시",
+                                  "한빛물산",
+                                  "배차중",
+                                  "",
+                                  "서울 강서구 경유1",
+                                  "부산 강서구 ",
+                                  "150000",
+                                  "인수증",
+                                  "지게차",
+                                  "지게차",
+                                  "카고",
+                                  "5톤",
+                                  "1",
+                                  "0",
+                                  "혼적-3m",
+                                  "긴급/파레트 10개",
+                                  "대한주선",
+                                  "02-555-0101",
+                                  "C000000101"};
+    for (int c = 0; c < expected.size(); ++c)
+        EXPECT_EQ(window->GBASE->cell(0, c), expected[c]) << c;
+    EXPECT_EQ(window->GBASE->displayText(0, 9), "150,000");
+    EXPECT_EQ(window->GBASE->columnCount(), 22);
+    EXPECT_FALSE(window->GBASE->column(21).visible);
+}
+
+TEST_F(OrderList, AStoredTitleReplacesTheWholeTitle) {
+    VarSaveWriteString("타이틀", "우리 회사 배차");
+    open();
+    EXPECT_EQ(window->windowTitle(), "우리 회사 배차");
+}
+
+TEST_F(OrderList, OnTheFirstOfAMonthTheRangeIsThatDay) {
+    standAt(QDateTime(QDate(2027, 1, 1), QTime(0, 0, 1)));
+    open();
+    EXPECT_EQ(window->GDate1->dateText(), "2027-01-01");
+    EXPECT_EQ(window->Gdate2->dateText(), "2027-01-01");
+}
+
+TEST_F(OrderList, TextFilter) {
+    addOrder("2026-12-02", "대기중", "C000000101", "SU_NAME = '대한주선'");
+    addOrder("2026-12-03", "대기중", "C000000101", "SU_NAME = NULL, WSD_BIGO = '냉동 식품'");
+    open();
+    struct Case {
+        const char* field;
+        const char* text;
+        int rows;
+    };
+    for (const Case& c :
+         {Case{"", "아무말", 2}, Case{"WSD_BIGO", "", 2}, Case{"WSD_BIGO", "냉동", 1},
+          Case{"SU_NAME", "", 1}, Case{"SU_NAME", "대한", 1}, Case{"CU_NAME", "빛물", 2},
+          Case{"WSD_DATE", "12-03", 1}}) {
+        search(c.field, c.text);
+        EXPECT_EQ(window->GBASE->rowCount(), c.rows) << c.field << " " << c.text;
+    }
+}
+
+TEST_F(OrderList, RangeIncludesTheEndDayAndTheDatesOfTheClock) {
+    open();
+    standAt(QDateTime(QDate(2026, 12, 12), QTime(23, 59, 59)));
+    auto save = [this] {
+        TFrmSH_CARGO_POPUP dialog;
+        dialog.OpenMode = "신규";
+        dialog.show();
+        dialog.WSD_LoadArea->setText("서울");
+        dialog.WSD_QuitArea->setText("부산");
+        dialog.WSD_BIGO->setText("화물");
+        dialog.WSD_AMT->setValue(1000);
+        dialog.SaveCargo("C000000101");
+    };
+    save();
+    standAt(QDateTime(QDate(2026, 12, 13), QTime(0, 0, 1)));
+    save();
+    EXPECT_EQ(scalar("Select group_concat(WSD_DATE, ',') From (Select WSD_DATE From SH_KUVDSALE "
+                     "Order by ZEVNUM)"),
+              "2026-12-12,2026-12-13");
+    window->GDate1->setDateText("2026-12-13");
+    window->Gdate2->setDateText("2026-12-13");
+    window->AllSearchBtnClick();
+    EXPECT_EQ(window->GBASE->rowCount(), 1);
+    window->GDate1->setDateText("2026-12-01");
+    window->Gdate2->setDateText("2026-12-12");
+    window->AllSearchBtnClick();
+    EXPECT_EQ(window->GBASE->rowCount(), 1) << "the end day is included";
+    EXPECT_EQ(window->GBASE->cell(0, 1), "2026-12-12");
+}
+
+TEST_F(OrderList, CountLabelHasThousandsSeparators) {
+    execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1234) "
+            "INSERT INTO SH_KUVDSALE (WSD_DATE, WSD_STATE, CU_CODE) SELECT '2026-12-10', '대기중', "
+            "'C000000101' FROM n");
+    open();
+    EXPECT_EQ(window->cnt->text(), "건수(1,234)");
+    execute("Delete From SH_KUVDSALE");
+    window->AllSearchBtnClick();
+    EXPECT_EQ(window->cnt->text(), "건수(0)");
+}
+
+TEST_F(OrderList, NarrowDownOnPlainAndJoinedColumns) {
+    addOrder("2026-12-02", "대기중");
+    addOrder("2026-12-03", "배차중");
+    const qint64 other =
+        addOrder("2026-12-04", "대기중", "C000000101", "WSD_LoadArea = '인천 남동구'");
+    open();
+    window->GBASE->clearRows();
+    window->AdvGlowButton17Click();
+    EXPECT_EQ(recorder->texts(), QStringList{"검색할 데이타가 없습니다."});
+
+    window->AllSearchBtnClick();
+    window->GBASE->setCurrentCell(rowOf(other), 5);
+    window->AdvGlowButton17Click();
+    EXPECT_EQ(column(5), QStringList({"대기중", "대기중"}));
+
+    window->AllSearchBtnClick();
+    window->GBASE->setCurrentCell(rowOf(other), 7); // 상차지: place + " " + waypoint
+    window->AdvGlowButton17Click();
+    EXPECT_EQ(column(0), QStringList{QString::number(other)});
+
+    search("WSD_BIGO", "없는 말");
+    EXPECT_EQ(window->GBASE->rowCount(), 0);
+}
+
+TEST_F(OrderList, CellClickShowsTitleAndText) {
+    addOrder("2026-12-02");
+    open();
+    window->GBASE->setCurrentCell(0, 13);
+    window->GBASEClick();
+    EXPECT_EQ(window->lb_View->text(), "차종 : 카고");
+}
+
+TEST_F(OrderList, DispatchingStateCellsFlashByParity) {
+    addOrder("2026-12-02", "배차중");
+    addOrder("2026-12-03", "대기중");
+    open();
+    const int dispatching = static_cast<int>(column(5).indexOf("배차중"));
+    const int waiting = 1 - dispatching;
+    auto colours = [this](int row, int col) {
+        const QModelIndex index = window->GBASE->model()->index(row, col);
+        return std::pair{index.data(Qt::BackgroundRole).value<QColor>(),
+                         index.data(Qt::ForegroundRole).value<QColor>()};
+    };
+    window->BlinkCount = 0;
+    EXPECT_EQ(colours(dispatching, 5), std::pair(QColor(255, 0, 0), QColor(255, 255, 255)));
+    window->Timer1Timer();
+    EXPECT_EQ(window->BlinkCount, 1);
+    EXPECT_EQ(colours(dispatching, 5), std::pair(QColor(255, 255, 255), QColor(0, 0, 0)));
+    EXPECT_FALSE(colours(waiting, 5).first.isValid());
+    EXPECT_FALSE(colours(dispatching, 4).first.isValid());
+    EXPECT_EQ(window->Timer1->interval(), 1000);
+    EXPECT_TRUE(window->Timer1->isActive());
+}
+
+TEST_F(OrderList, CancelAndDeleteAskFirst) {
+    struct Case {
+        bool delete_;
+        bool answer;
+    };
+    for (const Case& c :
+         {Case{false, false}, Case{false, true}, Case{true, false}, Case{true, true}}) {
+        execute("Delete From SH_KUVDSALE");
+        const qint64 order = addOrder("2026-12-02", "배차중");
+        addOrder("2026-12-03");
+        open();
+        window->GBASE->setCurrentCell(rowOf(order), 0);
+        recorder->clear();
+        recorder->answerNextQuestions({c.answer});
+        c.delete_ ? window->AdvGlowButton2Click() : window->DelBtnClick();
+        ASSERT_EQ(recorder->shown().size(), 1);
+        EXPECT_EQ(recorder->shown().first().caption, "삭제");
+        EXPECT_EQ(recorder->shown().first().text, "현재 선택하신 데이타를 삭제 하시겠습니까?");
+        EXPECT_EQ(window->GBASE->rowCount(), c.answer ? 1 : 2);
+        EXPECT_EQ(rowOf(order) < 0, c.answer);
+        const QString stored = orderField(order, "WSD_STATE");
+        if (!c.answer)
+            EXPECT_EQ(stored, "배차중");
+        else if (c.delete_)
+            EXPECT_EQ(stored, "");
+        else
+            EXPECT_EQ(stored, "대기중");
+    }
+}
+
+TEST_F(OrderList, AFailingCancelOrDeleteSaysSoAndKeepsTheRow) {
+    const qint64 order = addOrder("2026-12-02", "배차중");
+    open();
+    execute("CREATE TRIGGER no_update BEFORE UPDATE ON SH_KUVDSALE BEGIN SELECT RAISE(ABORT, '변경 "
+            "불가'); END");
+    execute("CREATE TRIGGER no_delete BEFORE DELETE ON SH_KUVDSALE BEGIN SELECT RAISE(ABORT, '삭제 "
+            "불가'); END");
+    for (bool deleting : {false, true}) {
+        recorder->clear();
+        window->GBASE->setCurrentCell(0, 0);
+        deleting ? window->AdvGlowButton2Click() : window->DelBtnClick();
+        EXPECT_EQ(recorder->texts().last(), deleting ? "삭제 불가" : "변경 불가");
+        EXPECT_EQ(window->GBASE->rowCount(), 1);
+    }
+    EXPECT_EQ(orderField(order, "WSD_STATE"), "배차중");
+}
+
+TEST_F(OrderList, EditAndCopyNeedARow) {
+    open();
+    window->EditBtnClick();
+    window->ETCCop_BtnClick();
+    window->DelBtnClick();
+    window->AdvGlowButton2Click();
+    EXPECT_TRUE(recorder->shown().isEmpty());
+}
+
+TEST_F(OrderList, TheJournalIsAnEmptyFrame) {
+    TFrmSH_CARGO_INFO journal;
+    journal.show();
+    EXPECT_EQ(journal.windowTitle(), "화주 배차일보(차량현황)");
+    EXPECT_EQ(journal.GDate1->dateText(), "2026-12-13");
+    EXPECT_EQ(journal.Gdate2->dateText(), "2026-12-13");
+    EXPECT_EQ(journal.cb_CargoList->currentText(), "전체");
+    EXPECT_EQ(journal.GBASE->columnCount(), 20);
+    EXPECT_EQ(journal.GBASE->rowCount(), 0);
+    EXPECT_EQ(journal.cnt->text(), "건수()");
+    journal.AllSearchBtn->click();
+    journal.AdvGlowButton17->click();
+    EXPECT_EQ(journal.GBASE->rowCount(), 0);
+    journal.CloseBtn->click();
+    EXPECT_FALSE(journal.isVisible());
+}
+
+} // namespace
