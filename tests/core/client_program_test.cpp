@@ -33,6 +33,24 @@ QStringList ClientWindowTitles() {
     return titles;
 }
 
+// The X window id of the client's top-level window with that title; empty when none.
+QString ClientWindowId(const QString& title) {
+    QProcess tree;
+    tree.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
+    tree.waitForFinished(10000);
+    for (const QString& line : QString::fromUtf8(tree.readAllStandardOutput()).split(u'\n'))
+        if (line.contains(QLatin1String("(\"DELVARO\"")) && line.section(u'"', 1, 1) == title)
+            return line.trimmed().section(u' ', 0, 0);
+    return {};
+}
+
+// Runs xdotool with the arguments and waits for it.
+void XDoTool(const QStringList& arguments) {
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    tool.waitForFinished(10000);
+}
+
 bool WaitFor(const std::function<bool()>& condition, int milliseconds = 15000) {
     QElapsedTimer timer;
     timer.start();
@@ -101,6 +119,58 @@ TEST_F(ClientProgram, FailedUpdaterDownloadShowsTheErrorAndWritesNoChannelFile) 
     EXPECT_FALSE(ClientWindowTitles().contains(kMainWindowTitle));
     EXPECT_FALSE(folder.exists("ZEVPATCH.ini"));
     EXPECT_FALSE(folder.exists(UpdaterProgramName()));
+}
+
+// A user's day in miniature: the real program, the demo user, one order typed in.
+TEST_F(ClientProgram, LogsInAndRegistersAnOrderByKeyboard) {
+    web.serve(kVersionFile, "1001");
+    start();
+    ASSERT_TRUE(WaitFor([] { return !ClientWindowId("로그인화면").isEmpty(); }));
+    QThread::msleep(300);
+    const QString login = ClientWindowId("로그인화면");
+    XDoTool({"windowfocus", "--sync", login});
+    // The opening puts the focus into the password; the id comes first.
+    XDoTool({"key", "--delay", "80", "shift+Tab"});
+    XDoTool({"type", "--delay", "40", "demo"});
+    XDoTool({"key", "--delay", "80", "Return"});
+    XDoTool({"type", "--delay", "40", "demo1234"});
+    XDoTool({"key", "--delay", "80", "Return"});
+    ASSERT_TRUE(WaitFor([] { return ClientWindowId("로그인화면").isEmpty(); }));
+    ASSERT_TRUE(WaitFor([] {
+        return ClientWindowTitles().join(u'|').contains(QStringLiteral("<화주명:한빛물산>"));
+    })) << ClientWindowTitles().join(", ").toStdString();
+
+    // "화물등록" is the first command of the top bar.
+    QString main;
+    for (const QString& title : ClientWindowTitles())
+        if (title.contains(QStringLiteral("<화주명:")))
+            main = ClientWindowId(title);
+    XDoTool({"mousemove", "--window", main, "50", "50", "click", "1"});
+    ASSERT_TRUE(WaitFor([] { return !ClientWindowId("화물등록 팝업창").isEmpty(); }));
+    QThread::msleep(300);
+    XDoTool({"windowfocus", "--sync", ClientWindowId("화물등록 팝업창")});
+    // Enter walks the fields in tab order from the phone, which holds the shipper's phone.
+    const QList<QStringList> keys = {
+        {"key", "Return"}, {"type", "Seoul Gangseo 1"}, {"key", "Return"}, {"key", "Return"},
+        {"type", "Busan Noksan 2"}, {"key", "Return"}, {"key", "Return"}, {"type", "box 20"},
+        {"key", "Tab"}, {"type", "50000"}, {"key", "Return"}, {"key", "Return"}, {"key", "Return"},
+        {"key", "Return"}, {"key", "Return"}, {"key", "space"}};
+    for (const QStringList& step : keys) {
+        XDoTool({step[0], "--delay", "40", step[1]});
+        QThread::msleep(60);
+    }
+    const QString database = folder.path("DATA/service/KESTRAN_DEV.db3");
+    auto stored = [&database] {
+        QProcess sqlite;
+        sqlite.start("sqlite3", {database, "Select WSD_LoadArea || '|' || WSD_QuitArea || '|' || "
+                                           "WSD_BIGO || '|' || WSD_AMT || '|' || WSD_STATE || '|' || "
+                                           "WSD_LoadArea_Tel || '|' || CU_CODE From SH_KUVDSALE "
+                                           "Where WSD_LoadArea = 'Seoul Gangseo 1'"});
+        sqlite.waitForFinished(10000);
+        return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
+    };
+    EXPECT_TRUE(WaitFor([&] { return !stored().isEmpty(); }));
+    EXPECT_EQ(stored(), "Seoul Gangseo 1|Busan Noksan 2|box 20|50000.0|대기중|02-1234-5678|C000000101");
 }
 
 // The test process stands as the first copy: it holds the lock of the program folder and
