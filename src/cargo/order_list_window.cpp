@@ -324,49 +324,40 @@ void TFrmSH_CARGO::SearchCargo(const QString& shipperCode, const QString& narrow
     query.SetString("WSD_DATE1", GDate1->dateText());
     query.SetString("WSD_DATE2", Gdate2->dateText());
     query.Open();
-    cnt->setText(QStringLiteral("건수(") + QLocale(QLocale::English).toString(query.RecordCount()) +
-                 u')');
 
-    auto field = [&query](const QString& name) { return query.FieldByName(name).AsString(); };
+    std::vector<int> columnIndex;
+    for (const CargoColumn& column : kColumns)
+        columnIndex.push_back(query.FieldIndex(QString::fromLatin1(column.field)));
+    const int loadTime = query.FieldIndex(QStringLiteral("WSD_Load_Time"));
+    const int quitTime = query.FieldIndex(QStringLiteral("WSD_Quit_Time"));
+    const int loadWaypoint = query.FieldIndex(QStringLiteral("WSD_LoadArea2"));
+    const int quitWaypoint = query.FieldIndex(QStringLiteral("WSD_QuitArea2"));
+    const int width = query.FieldIndex(QStringLiteral("WSD_Width"));
+    const int information = query.FieldIndex(QStringLiteral("WSD_BIGO"));
+    auto text = [&query](int index) { return query.Field(index).AsString(); };
     GBASE->beginUpdate();
     for (; !query.Eof(); query.Next()) {
-        const int row = GBASE->appendRow();
-        QStringList stored;
-        stored.reserve(std::size(kColumns));
-        for (const CargoColumn& column : kColumns)
-            stored.append(field(QString::fromLatin1(column.field)));
-        const QString kind = stored[17];
-        const QStringList cells = {stored[0],
-                                   stored[1],
-                                   CargoOrder::Schedule(stored[2], field("WSD_Load_Time")),
-                                   CargoOrder::Schedule(stored[3], field("WSD_Quit_Time")),
-                                   stored[4],
-                                   stored[5],
-                                   stored[6],
-                                   CargoOrder::Place(stored[7], field("WSD_LoadArea2")),
-                                   CargoOrder::Place(stored[8], field("WSD_QuitArea2")),
-                                   stored[9],
-                                   stored[10],
-                                   stored[11],
-                                   stored[12],
-                                   stored[13],
-                                   stored[14],
-                                   stored[15],
-                                   stored[16],
-                                   CargoOrder::LoadKind(kind, field("WSD_Width")),
-                                   CargoOrder::CargoText(stored[18], field("WSD_BIGO")),
-                                   stored[19],
-                                   stored[20],
-                                   stored[21]};
-        for (int column = 0; column < cells.size(); ++column)
-            GBASE->setCell(row, column, cells[column]);
+        QStringList cells;
+        cells.reserve(static_cast<qsizetype>(columnIndex.size()));
+        for (int index : columnIndex)
+            cells.append(text(index));
         QStringList joined;
         for (int column : kJoinedColumns)
-            joined.append(stored[column]);
-        GBASE->setRowData(row, joined);
+            joined.append(cells[column]);
+        cells[2] = CargoOrder::Schedule(cells[2], text(loadTime));
+        cells[3] = CargoOrder::Schedule(cells[3], text(quitTime));
+        cells[7] = CargoOrder::Place(cells[7], text(loadWaypoint));
+        cells[8] = CargoOrder::Place(cells[8], text(quitWaypoint));
+        cells[17] = CargoOrder::LoadKind(cells[17], text(width));
+        cells[18] = CargoOrder::CargoText(cells[18], text(information));
+        GBASE->appendRow(std::move(cells), std::move(joined));
     }
     GBASE->endUpdate();
     query.Close();
+    // Every row the statement returned is in the grid: their number is the count, without a
+    // second pass over the table.
+    cnt->setText(QStringLiteral("건수(") + QLocale(QLocale::English).toString(GBASE->rowCount()) +
+                 u')');
 }
 
 void TFrmSH_CARGO::AllSearchBtnClick() {

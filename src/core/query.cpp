@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QRegularExpression>
+#include <cmath>
 
 namespace {
 
@@ -41,6 +42,9 @@ QString QueryField::AsString() const {
         return {};
     if (value_.typeId() == QMetaType::Double) {
         const double number = value_.toDouble();
+        // Whole amounts are the common case; they print as integers, much faster.
+        if (std::abs(number) < 1e15 && number == std::trunc(number))
+            return QString::number(static_cast<qint64>(number));
         return QString::number(number, 'g', 15);
     }
     return value_.toString();
@@ -222,11 +226,19 @@ QStringList Query::FieldNames() const {
 }
 
 QueryField Query::FieldByName(const QString& name) const {
+    return Field(FieldIndex(name));
+}
+
+int Query::FieldIndex(const QString& name) const {
     const int index = fieldIndex(name);
     if (index < 0)
         throw DbError(QStringLiteral("%1: Field not found").arg(name));
+    return index;
+}
+
+QueryField Query::Field(int index) const {
     if (Eof())
-        throw DbError(QStringLiteral("%1: there is no current row").arg(name));
+        throw DbError(QStringLiteral("%1: there is no current row").arg(fieldNames_.value(index)));
     return QueryField(cursor_->value(index));
 }
 

@@ -60,6 +60,9 @@ public:
     // The field of the current row (name without regard to case). Throws DbError for an
     // unknown name or when there is no current row.
     QueryField FieldByName(const QString& name) const;
+    // The same by position, for loops over many rows: FieldIndex once, Field per row.
+    int FieldIndex(const QString& name) const;
+    QueryField Field(int index) const;
     bool HasField(const QString& name) const;
     QStringList FieldNames() const;
 

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QLocale>
+#include <QSet>
 
 // The rows and columns behind a Grid.
 class GridModel : public QAbstractTableModel {
@@ -112,6 +113,20 @@ public:
     std::vector<Row> rows_;
     bool updating_ = false;
 
+    // Short texts repeat down a column (dates, states, names); rows share one copy of each.
+    void share(QStringList& cells) {
+        for (QString& cell : cells) {
+            if (cell.isEmpty() || cell.size() > 16)
+                continue;
+            const auto found = pool_.constFind(cell);
+            if (found != pool_.constEnd())
+                cell = *found;
+            else
+                pool_.insert(cell);
+        }
+    }
+    void forgetShared() { pool_.clear(); }
+
     void beginReset() { beginResetModel(); }
     void endReset() { endResetModel(); }
     void beginInsert(int row) { beginInsertRows({}, row, row); }
@@ -128,6 +143,7 @@ public:
 
 private:
     Grid& grid_;
+    QSet<QString> pool_;
 };
 
 Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(*this)) {
@@ -191,16 +207,22 @@ int Grid::rowCount() const {
 }
 
 int Grid::appendRow() {
-    const int row = rowCount();
     QStringList cells;
     cells.reserve(columnCount());
     for (const GridColumn& column : model_->columns_)
         cells.append(column.defaultValue);
+    return appendRow(std::move(cells));
+}
+
+int Grid::appendRow(QStringList cells, QStringList data) {
+    const int row = rowCount();
+    model_->share(cells);
+    model_->share(data);
     if (model_->updating_) {
-        model_->rows_.push_back({std::move(cells), {}});
+        model_->rows_.push_back({std::move(cells), std::move(data)});
     } else {
         model_->beginInsert(row);
-        model_->rows_.push_back({std::move(cells), {}});
+        model_->rows_.push_back({std::move(cells), std::move(data)});
         model_->endInsert();
     }
     return row;
@@ -218,6 +240,7 @@ void Grid::clearRows() {
     model_->beginReset();
     model_->rows_.clear();
     model_->rows_.shrink_to_fit();
+    model_->forgetShared();
     model_->endReset();
 }
 

@@ -62,6 +62,8 @@ public:
     int rowCount() const;
     // Appends a row of default values; answers its index.
     int appendRow();
+    // Appends a row with these cells (missing ones empty) and the data kept beside them.
+    int appendRow(QStringList cells, QStringList data = {});
     void deleteRow(int row);
     void clearRows();
     // Many appends between these two repaint once.
