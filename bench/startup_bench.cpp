@@ -1,6 +1,7 @@
 // Start-up benchmark: time from process start to the first top-level window mapped on the X
 // display, for the client (web host on loopback answering "1001") and for a minimal Qt Widgets
 // program, alternating in the same run. Run it on an X display (bench/run uses xvfb-run).
+#include "bench_support.h"
 #include "http_peer.h"
 #include "program_folder.h"
 
@@ -39,11 +40,6 @@ double TimeToFirstWindow(Display* display, const QByteArray& program) {
     return elapsed;
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -72,8 +68,8 @@ int main(int argc, char* argv[]) {
         minimalTimes.push_back(TimeToFirstWindow(display, minimal));
         clientTimes.push_back(TimeToFirstWindow(display, client));
     }
-    const double clientMedian = Median(clientTimes);
-    const double minimalMedian = Median(minimalTimes);
+    const double clientMedian = Bench::Median(clientTimes);
+    const double minimalMedian = Bench::Median(minimalTimes);
     std::printf("startup: client %.1f ms, minimal Qt program %.1f ms (medians of %d), ratio %.2f "
                 "(target <= 1.5)\n",
                 clientMedian, minimalMedian, runs, clientMedian / minimalMedian);

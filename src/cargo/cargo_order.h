@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class PickCombo;
 class Query;
 
 // The cargo order row (SH_KUVDSALE) as the lists show it.
@@ -20,6 +21,9 @@ QString Place(const QString& place, const QString& waypoint);
 QString LoadKind(const QString& kind, const QString& width);
 // Order kind + "/" + cargo information.
 QString CargoText(const QString& orderKind, const QString& information);
+
+// The order lists' search field choice: captions with the field each searches ("전체": none).
+void FillSearchFields(PickCombo& combo);
 
 } // namespace CargoOrder
 

@@ -1,5 +1,6 @@
 #include "dispatch_journal_window.h"
 
+#include "cargo_order.h"
 #include "clock.h"
 #include "date_field.h"
 #include "grid.h"

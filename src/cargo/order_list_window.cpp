@@ -69,7 +69,7 @@ const CargoColumn kColumns[] = {
     {"화주코드", "CU_CODE", true},
 };
 
-const int kWidths[] = {50, 80, 120, 120, 110, 60, 120, 220, 220, 80,  70,
+const int kWidths[] = {50, 80, 120, 120, 110, 60, 140, 220, 220, 80,  70,
                        70, 70, 70,  60,  40,  50, 80,  260, 110, 110, 80};
 
 PictureButton* CommandButton(QWidget* parent, const QString& caption, int width = 86) {
@@ -212,11 +212,11 @@ void TFrmSH_CARGO::buildGrid() {
     GBASE->setRowHeight(20);
     GBASE->setSelectionColor(QColor(128, 128, 255)); // 16744576
     int index = 0;
-    for (const CargoColumn& spec : kColumns) {
+    for (const CargoColumn& definition : kColumns) {
         GridColumn column;
-        column.caption = QString::fromUtf8(spec.title);
+        column.caption = QString::fromUtf8(definition.title);
         column.width = kWidths[index];
-        column.alignment = spec.centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter;
+        column.alignment = definition.centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter;
         if (index == 9) {
             column.displayFormat = QStringLiteral(",0");
             column.alignment = Qt::AlignRight | Qt::AlignVCenter;

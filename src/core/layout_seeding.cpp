@@ -6,69 +6,69 @@
 
 namespace {
 
-const QStringList kColumns = {"UserNO",
-                              "SubCode",
-                              "ZevFCode",
-                              "ZevFieldName",
-                              "ZevCaption",
-                              "ZevPosition",
-                              "ZevFormWidth",
-                              "ZevPrimary",
-                              "ZevPrtWidth",
-                              "ZevReadOnly",
-                              "ZevPsIndex",
-                              "ZevFormAlign",
-                              "ZevPrtAlign",
-                              "ZevGridVisible",
-                              "ZEVPRTVISIBLE",
-                              "ZEVUSE",
-                              "ZevDataType",
-                              "ZevEditStyle",
-                              "ZevDefaults",
-                              "ZevBaseTable",
-                              "ZEVBASEJOIN",
-                              "ZevJoinPS",
-                              "ZevIFSelect",
-                              "ZevIFCompo",
-                              "ZevFormCompo",
-                              "ZevFormReadOnly",
-                              "ZevFWidth",
-                              "ZevFButton",
-                              "ZevFBCaption",
-                              "ZevFBWidth",
-                              "ZevFBigo",
-                              "ZevFCTABLE",
-                              "ZevFCFIELD",
-                              "ZEVFPWIDTH",
-                              "ZEVFIMAGEWIDTH",
-                              "ZEVFIMAGEHEIGHT",
-                              "ZEVFDAN",
-                              "ZEVFPCOLOR",
-                              "ZEVFPCOLORMIRROR",
-                              "ZEVFPCOLORMIRRORTO",
-                              "ZEVFPCOLORTO",
-                              "ZevFormVisible",
-                              "ZevSelectIndex",
-                              "ZEVSELECT_USE",
-                              "ZEVFORMCOMPO_WHERE",
-                              "ZEVGRIDSELECT",
-                              "ZEVGRIDCOMBO",
-                              "ZEVGRIDVALUE",
-                              "ZEVGROUPNUM",
-                              "ZEVGROUPNAME",
-                              "ZEVTABNUM",
-                              "cxEditProperty",
-                              "cxBandUse",
-                              "ZEVIFVALUE",
-                              "ZEVIFCHECK",
-                              "ZEVTITLEALIGN",
-                              "ZEVGRIDFIXED",
-                              "ZEVPRTLINE",
-                              "ZEVNOTUPDATE",
-                              "ZEVVIEWINDEX",
-                              "ZEVEDITVIEW",
-                              "ZEVEDITREADONLY",
-                              "ZevSale_Class"};
+const QStringList kLayoutColumns = {"UserNO",
+                                    "SubCode",
+                                    "ZevFCode",
+                                    "ZevFieldName",
+                                    "ZevCaption",
+                                    "ZevPosition",
+                                    "ZevFormWidth",
+                                    "ZevPrimary",
+                                    "ZevPrtWidth",
+                                    "ZevReadOnly",
+                                    "ZevPsIndex",
+                                    "ZevFormAlign",
+                                    "ZevPrtAlign",
+                                    "ZevGridVisible",
+                                    "ZEVPRTVISIBLE",
+                                    "ZEVUSE",
+                                    "ZevDataType",
+                                    "ZevEditStyle",
+                                    "ZevDefaults",
+                                    "ZevBaseTable",
+                                    "ZEVBASEJOIN",
+                                    "ZevJoinPS",
+                                    "ZevIFSelect",
+                                    "ZevIFCompo",
+                                    "ZevFormCompo",
+                                    "ZevFormReadOnly",
+                                    "ZevFWidth",
+                                    "ZevFButton",
+                                    "ZevFBCaption",
+                                    "ZevFBWidth",
+                                    "ZevFBigo",
+                                    "ZevFCTABLE",
+                                    "ZevFCFIELD",
+                                    "ZEVFPWIDTH",
+                                    "ZEVFIMAGEWIDTH",
+                                    "ZEVFIMAGEHEIGHT",
+                                    "ZEVFDAN",
+                                    "ZEVFPCOLOR",
+                                    "ZEVFPCOLORMIRROR",
+                                    "ZEVFPCOLORMIRRORTO",
+                                    "ZEVFPCOLORTO",
+                                    "ZevFormVisible",
+                                    "ZevSelectIndex",
+                                    "ZEVSELECT_USE",
+                                    "ZEVFORMCOMPO_WHERE",
+                                    "ZEVGRIDSELECT",
+                                    "ZEVGRIDCOMBO",
+                                    "ZEVGRIDVALUE",
+                                    "ZEVGROUPNUM",
+                                    "ZEVGROUPNAME",
+                                    "ZEVTABNUM",
+                                    "cxEditProperty",
+                                    "cxBandUse",
+                                    "ZEVIFVALUE",
+                                    "ZEVIFCHECK",
+                                    "ZEVTITLEALIGN",
+                                    "ZEVGRIDFIXED",
+                                    "ZEVPRTLINE",
+                                    "ZEVNOTUPDATE",
+                                    "ZEVVIEWINDEX",
+                                    "ZEVEDITVIEW",
+                                    "ZEVEDITREADONLY",
+                                    "ZevSale_Class"};
 
 bool RowExists(Query& query, const DefaultLayoutRow& row) {
     query.Close();
@@ -93,14 +93,14 @@ void Insert(Query& query, const DefaultLayoutRow& row) {
     const qint64 position = query.FieldByName("MAXPOSITION").AsInteger();
 
     QStringList parameters;
-    for (const QString& column : kColumns)
+    for (const QString& column : kLayoutColumns)
         parameters.append(u':' + column);
     query.Close();
     query.ClearSQL();
-    query.SetSQL({" Insert into ZEVFORMENV", "(" + kColumns.join(", ") + ")", " Values",
+    query.SetSQL({" Insert into ZEVFORMENV", "(" + kLayoutColumns.join(", ") + ")", " Values",
                   "(" + parameters.join(", ") + ")"});
     // Every column first takes the empty, zero or false value of its kind.
-    for (const QString& column : kColumns)
+    for (const QString& column : kLayoutColumns)
         query.SetString(column, QString());
     for (const char* zero : {"ZevPsIndex", "ZevJoinPS", "ZevFWidth", "ZevFBWidth", "ZEVFPWIDTH",
                              "ZEVFIMAGEWIDTH", "ZEVFIMAGEHEIGHT", "ZEVFDAN"})
@@ -137,6 +137,10 @@ void Insert(Query& query, const DefaultLayoutRow& row) {
 }
 
 } // namespace
+
+const QStringList& LayoutColumns() {
+    return kLayoutColumns;
+}
 
 void EnsureDefaultLayoutRow(Query& query, const DefaultLayoutRow& row) {
     try {

@@ -4,6 +4,7 @@ DateField::DateField(QWidget* parent) : QDateEdit(parent) {
     setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     setCalendarPopup(true);
     setMinimumDate(QDate(1900, 1, 1));
+    setMinimumWidth(110);
 }
 
 QString DateField::dateText() const {

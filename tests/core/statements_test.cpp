@@ -1,6 +1,7 @@
 // Every statement text the client sends, as the service's SQL Server receives it, run through
 // the embedded store with its parameters bound.
 #include "db_error.h"
+#include "layout_seeding.h"
 #include "query.h"
 #include "service_fixture.h"
 
@@ -105,70 +106,6 @@ const QStringList kDispatchInsertColumns = {"DPID",
                                             "BIGO",
                                             "RESPON_YN",
                                             "ETC_DATA"};
-
-const QStringList kLayoutColumns = {"UserNO",
-                                    "SubCode",
-                                    "ZevFCode",
-                                    "ZevFieldName",
-                                    "ZevCaption",
-                                    "ZevPosition",
-                                    "ZevFormWidth",
-                                    "ZevPrimary",
-                                    "ZevPrtWidth",
-                                    "ZevReadOnly",
-                                    "ZevPsIndex",
-                                    "ZevFormAlign",
-                                    "ZevPrtAlign",
-                                    "ZevGridVisible",
-                                    "ZEVPRTVISIBLE",
-                                    "ZEVUSE",
-                                    "ZevDataType",
-                                    "ZevEditStyle",
-                                    "ZevDefaults",
-                                    "ZevBaseTable",
-                                    "ZEVBASEJOIN",
-                                    "ZevJoinPS",
-                                    "ZevIFSelect",
-                                    "ZevIFCompo",
-                                    "ZevFormCompo",
-                                    "ZevFormReadOnly",
-                                    "ZevFWidth",
-                                    "ZevFButton",
-                                    "ZevFBCaption",
-                                    "ZevFBWidth",
-                                    "ZevFBigo",
-                                    "ZevFCTABLE",
-                                    "ZevFCFIELD",
-                                    "ZEVFPWIDTH",
-                                    "ZEVFIMAGEWIDTH",
-                                    "ZEVFIMAGEHEIGHT",
-                                    "ZEVFDAN",
-                                    "ZEVFPCOLOR",
-                                    "ZEVFPCOLORMIRROR",
-                                    "ZEVFPCOLORMIRRORTO",
-                                    "ZEVFPCOLORTO",
-                                    "ZevFormVisible",
-                                    "ZevSelectIndex",
-                                    "ZEVSELECT_USE",
-                                    "ZEVFORMCOMPO_WHERE",
-                                    "ZEVGRIDSELECT",
-                                    "ZEVGRIDCOMBO",
-                                    "ZEVGRIDVALUE",
-                                    "ZEVGROUPNUM",
-                                    "ZEVGROUPNAME",
-                                    "ZEVTABNUM",
-                                    "cxEditProperty",
-                                    "cxBandUse",
-                                    "ZEVIFVALUE",
-                                    "ZEVIFCHECK",
-                                    "ZEVTITLEALIGN",
-                                    "ZEVGRIDFIXED",
-                                    "ZEVPRTLINE",
-                                    "ZEVNOTUPDATE",
-                                    "ZEVVIEWINDEX",
-                                    "ZEVEDITVIEW",
-                                    "ZEVEDITREADONLY",
-                                    "ZevSale_Class"};
 
 const QStringList kOrderUpdateColumns =
     kOrderInsertColumns.mid(6, 29) + QStringList{"WS_EDTDATE", "WS_EDTUSER"};
@@ -502,12 +439,12 @@ QList<Statement> AllStatements() {
     // The default layout row, 63 columns.
     statements.append({"seed_insert",
                        Target::LocalLayout,
-                       {" Insert into ZEVFORMENV", "(" + Columns(kLayoutColumns) + ")", " Values",
-                        "(" + Columns(kLayoutColumns, ":") + ")"},
+                       {" Insert into ZEVFORMENV", "(" + Columns(LayoutColumns()) + ")", " Values",
+                        "(" + Columns(LayoutColumns(), ":") + ")"},
                        [] {
                            QList<Parameter> parameters;
                            static QList<QByteArray> names;
-                           for (const QString& column : kLayoutColumns) {
+                           for (const QString& column : LayoutColumns()) {
                                names.append(column.toLatin1());
                                parameters.append({names.last().constData(), QString("0")});
                            }
