@@ -2,6 +2,7 @@
 
 #include "db_error.h"
 #include "embedded_routines.h"
+#include "query.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -54,7 +55,17 @@ bool DatabaseConnection::isOpen() const {
     return database().isOpen();
 }
 
+void DatabaseConnection::attach(Query* query) {
+    queries_.push_back(query);
+}
+
+void DatabaseConnection::detach(Query* query) {
+    std::erase(queries_, query);
+}
+
 void DatabaseConnection::close() {
+    for (Query* query : queries_)
+        query->Close();
     QSqlDatabase db = database();
     if (db.isOpen())
         db.close();

@@ -5,6 +5,9 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <memory>
+#include <vector>
+
+class Query;
 
 // Where a connection's data lives.
 enum class DbBackend {
@@ -45,6 +48,7 @@ public:
 
     // Opens with the current settings; throws DbError with the driver's message.
     void open();
+    // Closes the connection and every query open on it.
     void close();
     bool isOpen() const;
 
@@ -54,6 +58,10 @@ public:
     void useDatabase(const QString& name);
 
     QSqlDatabase database() const;
+
+    // Queries bound to this connection register themselves, so that closing it closes them.
+    void attach(Query* query);
+    void detach(Query* query);
 
 private:
     void openEmbedded(const QString& databaseName);
@@ -67,4 +75,5 @@ private:
     ConnectionSettings settings_;
     QString currentDatabase_;
     bool hourglass_ = false;
+    std::vector<Query*> queries_;
 };

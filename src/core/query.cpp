@@ -88,7 +88,13 @@ bool QueryField::AsBoolean() const {
            text == QLatin1String("TRUE") || text == QLatin1String("YES");
 }
 
-Query::Query(DatabaseConnection& connection) : connection_(connection) {}
+Query::Query(DatabaseConnection& connection) : connection_(connection) {
+    connection_.attach(this);
+}
+
+Query::~Query() {
+    connection_.detach(this);
+}
 
 void Query::Close() {
     cursor_.reset();

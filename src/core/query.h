@@ -31,6 +31,9 @@ private:
 class Query {
 public:
     explicit Query(DatabaseConnection& connection);
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
 
     DatabaseConnection& connection() const { return connection_; }
 

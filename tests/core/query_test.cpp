@@ -166,6 +166,18 @@ TEST_F(QueryTest, UseSwitchesTheConnectionsDatabase) {
     EXPECT_EQ(dm->QKUVCUSTOMER.FieldByName("N").AsInteger(), 1);
 }
 
+TEST_F(QueryTest, ClosingAConnectionClosesItsQueries) {
+    Query& query = dm->ZQuery1;
+    query.SetSQL({"Select * From DAYCLASS"});
+    query.Open();
+    ASSERT_TRUE(query.Active());
+    ASSERT_TRUE(dm->ConnectCrm("KESTRAN_DEV", "", "", "", 0));
+    EXPECT_FALSE(query.Active());
+    EXPECT_TRUE(query.Eof());
+    query.Open();
+    EXPECT_GT(query.RecordCount(), 0);
+}
+
 TEST_F(QueryTest, IdentifiersFromVariablesAreChecked) {
     for (const char* good : {"DAYCLASS", "WSD_LoadArea", "_x1"})
         EXPECT_EQ(SqlIdentifier(good), good);
