@@ -25,8 +25,6 @@ public:
     // "1000") and answers whether it is newer than this program's file version.
     bool CheckServerVersion();
 
-    bool UpdateNeeded() const { return updateNeeded_; }
-
 private:
     void downloadUpdater();
     void writeChannelFile();

@@ -223,10 +223,6 @@ int Query::fieldIndex(const QString& name) const {
     return index;
 }
 
-bool Query::HasField(const QString& name) const {
-    return fieldIndex(name) >= 0;
-}
-
 QStringList Query::FieldNames() const {
     return fieldNames_;
 }

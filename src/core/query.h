@@ -66,7 +66,6 @@ public:
     // The same by position, for loops over many rows: FieldIndex once, Field per row.
     int FieldIndex(const QString& name) const;
     QueryField Field(int index) const;
-    bool HasField(const QString& name) const;
     QStringList FieldNames() const;
 
 private:

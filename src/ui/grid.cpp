@@ -135,11 +135,6 @@ public:
     void endRemove() { endRemoveRows(); }
     void beginInsertColumn(int column) { beginInsertColumns({}, column, column); }
     void endInsertColumn() { endInsertColumns(); }
-    void headerChanged(int column) { emit headerDataChanged(Qt::Horizontal, column, column); }
-    void columnChanged(int column) {
-        if (!rows_.empty())
-            emit dataChanged(index(0, column), index(rowCount() - 1, column));
-    }
 
 private:
     Grid& grid_;
@@ -153,7 +148,7 @@ Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(*this)) {
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     setWordWrap(false);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(rowHeight_);
+    verticalHeader()->setDefaultSectionSize(20);
     verticalHeader()->setMinimumSectionSize(1);
     horizontalHeader()->setHighlightSections(false);
     connect(this, &QTableView::clicked, this,
@@ -187,13 +182,6 @@ int Grid::columnCount() const {
 
 const GridColumn& Grid::column(int index) const {
     return model_->columns_.at(index);
-}
-
-void Grid::setColumn(int index, const GridColumn& column) {
-    model_->columns_.at(index) = column;
-    applyColumn(index);
-    model_->headerChanged(index);
-    model_->columnChanged(index);
 }
 
 void Grid::applyColumn(int index) {
@@ -302,7 +290,6 @@ void Grid::setHeaderHeight(int height) {
 }
 
 void Grid::setRowHeight(int height) {
-    rowHeight_ = height;
     verticalHeader()->setDefaultSectionSize(height);
 }
 

@@ -57,7 +57,6 @@ public:
     void removeAllColumns();
     int columnCount() const;
     const GridColumn& column(int index) const;
-    void setColumn(int index, const GridColumn& column);
 
     int rowCount() const;
     // Appends a row of default values; answers its index.
@@ -84,7 +83,6 @@ public:
 
     void setHeaderHeight(int height);
     void setRowHeight(int height);
-    int rowHeight() const { return rowHeight_; }
     void setSelectionColor(const QColor& color);
     void setCellPainter(CellPainter painter);
     const CellPainter& cellPainter() const { return painter_; }
@@ -99,5 +97,4 @@ private:
 
     GridModel* model_;
     CellPainter painter_;
-    int rowHeight_ = 20;
 };

@@ -99,7 +99,3 @@ QString ProgramFileName(const char* baseName) {
 QString UpdaterProgramName() {
     return ProgramFileName("ZEVPATCH_NEW");
 }
-
-QString ClientProgramName() {
-    return ProgramFileName("DELVARO");
-}

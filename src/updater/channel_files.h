@@ -45,6 +45,5 @@ QString SettingsDialogFile(const QString& updaterProgramFile);
 // in a byte-by-byte comparison (a prefix ranking first). An empty body never does.
 bool UpdateIsDue(const QByteArray& serverVersionBody, const QString& localFileVersion);
 
-// Program file names as they lie in the program folder (".exe" is appended on Windows only).
+// The updater's program file name as it lies in the program folder (".exe" on Windows only).
 QString UpdaterProgramName();
-QString ClientProgramName();

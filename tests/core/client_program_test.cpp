@@ -151,10 +151,12 @@ TEST_F(ClientProgram, LogsInAndRegistersAnOrderByKeyboard) {
     XDoTool({"windowfocus", "--sync", ClientWindowId("화물등록 팝업창")});
     // Enter walks the fields in tab order from the phone, which holds the shipper's phone.
     const QList<QStringList> keys = {
-        {"key", "Return"}, {"type", "Seoul Gangseo 1"}, {"key", "Return"}, {"key", "Return"},
-        {"type", "Busan Noksan 2"}, {"key", "Return"}, {"key", "Return"}, {"type", "box 20"},
-        {"key", "Tab"}, {"type", "50000"}, {"key", "Return"}, {"key", "Return"}, {"key", "Return"},
-        {"key", "Return"}, {"key", "Return"}, {"key", "space"}};
+        {"key", "Return"}, {"type", "Seoul Gangseo 1"}, {"key", "Return"},
+        {"key", "Return"}, {"type", "Busan Noksan 2"},  {"key", "Return"},
+        {"key", "Return"}, {"type", "box 20"},          {"key", "Tab"},
+        {"type", "50000"}, {"key", "Return"},           {"key", "Return"},
+        {"key", "Return"}, {"key", "Return"},           {"key", "Return"},
+        {"key", "space"}};
     for (const QStringList& step : keys) {
         XDoTool({step[0], "--delay", "40", step[1]});
         QThread::msleep(60);
@@ -162,15 +164,17 @@ TEST_F(ClientProgram, LogsInAndRegistersAnOrderByKeyboard) {
     const QString database = folder.path("DATA/service/KESTRAN_DEV.db3");
     auto stored = [&database] {
         QProcess sqlite;
-        sqlite.start("sqlite3", {database, "Select WSD_LoadArea || '|' || WSD_QuitArea || '|' || "
-                                           "WSD_BIGO || '|' || WSD_AMT || '|' || WSD_STATE || '|' || "
-                                           "WSD_LoadArea_Tel || '|' || CU_CODE From SH_KUVDSALE "
-                                           "Where WSD_LoadArea = 'Seoul Gangseo 1'"});
+        sqlite.start("sqlite3",
+                     {database, "Select WSD_LoadArea || '|' || WSD_QuitArea || '|' || "
+                                "WSD_BIGO || '|' || WSD_AMT || '|' || WSD_STATE || '|' || "
+                                "WSD_LoadArea_Tel || '|' || CU_CODE From SH_KUVDSALE "
+                                "Where WSD_LoadArea = 'Seoul Gangseo 1'"});
         sqlite.waitForFinished(10000);
         return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
     };
     EXPECT_TRUE(WaitFor([&] { return !stored().isEmpty(); }));
-    EXPECT_EQ(stored(), "Seoul Gangseo 1|Busan Noksan 2|box 20|50000.0|대기중|02-1234-5678|C000000101");
+    EXPECT_EQ(stored(),
+              "Seoul Gangseo 1|Busan Noksan 2|box 20|50000.0|대기중|02-1234-5678|C000000101");
 }
 
 // The test process stands as the first copy: it holds the lock of the program folder and
