@@ -112,7 +112,13 @@ int FinishClientStartup(std::future<ClientStartup::Decision>& startup,
     const ClientStartup::Decision decision = startup.get();
     switch (decision.outcome) {
     case ClientStartup::Outcome::RunWindows:
-        return runWindows();
+        try {
+            return runWindows();
+        } catch (const std::exception& error) {
+            const auto* platformError = dynamic_cast<const PlatformError*>(&error);
+            ShowError(platformError ? platformError->message() : QString::fromUtf8(error.what()));
+            return 1;
+        }
     case ClientStartup::Outcome::StartUpdater:
         try {
             ShellOpen(UpdaterProgramFile());

@@ -273,12 +273,13 @@ QStringList Grid::rowData(int row) const {
     return row >= 0 && row < rowCount() ? model_->rows_[row].data : QStringList();
 }
 
+// With rows and nothing chosen yet, the first cell stands current, as in the grids users know.
 int Grid::currentRow() const {
-    return rowCount() > 0 ? currentIndex().row() : -1;
+    return rowCount() > 0 ? std::max(0, currentIndex().row()) : -1;
 }
 
 int Grid::currentColumn() const {
-    return rowCount() > 0 ? currentIndex().column() : -1;
+    return rowCount() > 0 ? std::max(0, currentIndex().column()) : -1;
 }
 
 void Grid::setCurrentCell(int row, int column) {

@@ -3,8 +3,10 @@
 #include "currency_edit.h"
 #include "date_field.h"
 #include "dispatch_journal_window.h"
+#include "exit_window.h"
 #include "grid.h"
 #include "local_settings.h"
+#include "login_window.h"
 #include "order_entry_dialog.h"
 #include "order_list_window.h"
 #include "pick_combo.h"
@@ -12,6 +14,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -273,6 +276,43 @@ TEST_F(OrderList, EditAndCopyNeedARow) {
     window->DelBtnClick();
     window->AdvGlowButton2Click();
     EXPECT_TRUE(recorder->shown().isEmpty());
+}
+
+TEST_F(OrderList, LeavingTheLoginEndsWithoutTheExitQuestion) {
+    window = std::make_unique<TFrmSH_CARGO>();
+    bool exitAsked = false;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (qobject_cast<TFrmKUV_CLOSE*>(top) && top->isVisible()) {
+                exitAsked = true;
+                top->close();
+            }
+            if (auto* login = qobject_cast<TFrmLogin*>(top); login && login->isVisible())
+                login->KUVSALECLOSEBtn->click();
+        }
+    });
+    watcher.start(20);
+    window->show();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !window->isVisible(); }, 5000));
+    EXPECT_FALSE(window->LoggedIn);
+    EXPECT_FALSE(exitAsked);
+}
+
+TEST_F(OrderList, EditOpensTheFirstOrderWhenNoneWasChosen) {
+    const qint64 order = addOrder("2026-12-02", "배차중");
+    open();
+    QTimer::singleShot(0, [order] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<TFrmSH_CARGO_POPUP*>(top);
+                dialog && dialog->isVisible()) {
+                EXPECT_EQ(dialog->OrderNum, order);
+                EXPECT_EQ(dialog->OrderState, "배차중");
+                EXPECT_FALSE(dialog->SaveBtn->isVisible());
+                dialog->reject();
+            }
+    });
+    window->EditBtnClick();
 }
 
 TEST_F(OrderList, TheJournalIsAnEmptyFrame) {
