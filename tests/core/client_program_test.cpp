@@ -44,6 +44,17 @@ QString ClientWindowId(const QString& title) {
     return {};
 }
 
+// True once the window is mapped and can take input.
+bool IsViewable(const QString& windowId) {
+    QProcess info;
+    info.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), windowId});
+    info.waitForFinished(10000);
+    return info.readAllStandardOutput().contains("Map State: IsViewable");
+}
+
+// Waits until the client shows a window of that title; answers its id.
+QString WaitForWindow(const QString& title);
+
 // Runs xdotool with the arguments and waits for it.
 void XDoTool(const QStringList& arguments) {
     QProcess tool;
@@ -60,6 +71,17 @@ bool WaitFor(const std::function<bool()>& condition, int milliseconds = 15000) {
         QThread::msleep(50);
     }
     return true;
+}
+
+QString WaitForWindow(const QString& title) {
+    QString id;
+    WaitFor([&] {
+        id = ClientWindowId(title);
+        return !id.isEmpty() && IsViewable(id);
+    });
+    // Let the window finish its opening before keys arrive.
+    QThread::msleep(300);
+    return id;
 }
 
 class ClientProgram : public ::testing::Test {
@@ -125,14 +147,13 @@ TEST_F(ClientProgram, FailedUpdaterDownloadShowsTheErrorAndWritesNoChannelFile) 
 TEST_F(ClientProgram, LogsInAndRegistersAnOrderByKeyboard) {
     web.serve(kVersionFile, "1001");
     start();
-    ASSERT_TRUE(WaitFor([] { return !ClientWindowId("로그인화면").isEmpty(); }));
-    QThread::msleep(300);
-    const QString login = ClientWindowId("로그인화면");
-    XDoTool({"windowfocus", "--sync", login});
-    // The opening puts the focus into the password; the id comes first.
-    XDoTool({"key", "--delay", "80", "shift+Tab"});
+    const QString login = WaitForWindow("로그인화면");
+    ASSERT_FALSE(login.isEmpty());
+    // The id field lies at (316, 80) and the password at (316, 116), 140 × 28, in the login.
+    XDoTool({"mousemove", "--window", login, "386", "94", "click", "1"});
     XDoTool({"type", "--delay", "40", "demo"});
     XDoTool({"key", "--delay", "80", "Return"});
+    XDoTool({"mousemove", "--window", login, "386", "130", "click", "1"});
     XDoTool({"type", "--delay", "40", "demo1234"});
     XDoTool({"key", "--delay", "80", "Return"});
     ASSERT_TRUE(WaitFor([] { return ClientWindowId("로그인화면").isEmpty(); }));
@@ -146,9 +167,9 @@ TEST_F(ClientProgram, LogsInAndRegistersAnOrderByKeyboard) {
         if (title.contains(QStringLiteral("<화주명:")))
             main = ClientWindowId(title);
     XDoTool({"mousemove", "--window", main, "50", "50", "click", "1"});
-    ASSERT_TRUE(WaitFor([] { return !ClientWindowId("화물등록 팝업창").isEmpty(); }));
-    QThread::msleep(300);
-    XDoTool({"windowfocus", "--sync", ClientWindowId("화물등록 팝업창")});
+    const QString entry = WaitForWindow("화물등록 팝업창");
+    ASSERT_FALSE(entry.isEmpty());
+    XDoTool({"windowfocus", "--sync", entry});
     // Enter walks the fields in tab order from the phone, which holds the shipper's phone.
     const QList<QStringList> keys = {
         {"key", "Return"}, {"type", "Seoul Gangseo 1"}, {"key", "Return"},
