@@ -44,6 +44,7 @@ ClientStartup::Decision ClientStartup::prepare() {
     }
     return {updateNeeded_ ? Outcome::StartUpdater : Outcome::RunWindows, QString()};
 }
+
 void ClientStartup::writeChannelFile() {
     ChannelSettings settings;
     settings.Host = profile_.UpdateHost;
@@ -98,8 +99,6 @@ std::future<ClientStartup::Decision> BeginClientStartup() {
     return std::async(std::launch::async, [] {
         try {
             return ClientStartup(ServiceProfile::Load()).prepare();
-        } catch (const PlatformError& error) {
-            return ClientStartup::Decision{ClientStartup::Outcome::Stopped, error.message()};
         } catch (const std::exception& error) {
             return ClientStartup::Decision{ClientStartup::Outcome::Stopped,
                                            QString::fromUtf8(error.what())};
@@ -115,8 +114,7 @@ int FinishClientStartup(std::future<ClientStartup::Decision>& startup,
         try {
             return runWindows();
         } catch (const std::exception& error) {
-            const auto* platformError = dynamic_cast<const PlatformError*>(&error);
-            ShowError(platformError ? platformError->message() : QString::fromUtf8(error.what()));
+            ShowError(QString::fromUtf8(error.what()));
             return 1;
         }
     case ClientStartup::Outcome::StartUpdater:
