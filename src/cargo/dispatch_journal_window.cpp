@@ -35,16 +35,7 @@ TFrmSH_CARGO_INFO::TFrmSH_CARGO_INFO(QWidget* parent) : QDialog(parent) {
     GDate1 = new DateField(bar);
     Gdate2 = new DateField(bar);
     cb_CargoList = new PickCombo(bar);
-    for (const auto& [caption, field] :
-         QList<std::pair<const char*, const char*>>{{"전체", ""},
-                                                    {"상차일자", "WSD_DATE"},
-                                                    {"발주처", "CU_NAME"},
-                                                    {"상차지", "WSD_LOADAREA"},
-                                                    {"하차지", "WSD_QUITAREA"},
-                                                    {"화물정보", "WSD_BIGO"},
-                                                    {"주선사상호   ", "SU_NAME"},
-                                                    {"주선사전화   ", "SU_TEL"}})
-        cb_CargoList->addEntry(QString::fromUtf8(caption), QString::fromLatin1(field));
+    CargoOrder::FillSearchFields(*cb_CargoList);
     edSearch = new QLineEdit(bar);
     edSearch->setAccessibleName(QStringLiteral("검색어"));
     AllSearchBtn = BarButton(bar, QStringLiteral("전체보기"));

@@ -126,16 +126,7 @@ void TFrmSH_CARGO::buildTopBar() {
     Gdate2 = new DateField(PBASE);
     Gdate2->setAccessibleName(QStringLiteral("거래기간 끝"));
     cb_CargoList = new PickCombo(PBASE);
-    const QList<std::pair<const char*, const char*>> searchFields = {{"전체", ""},
-                                                                     {"상차일자", "WSD_DATE"},
-                                                                     {"발주처", "CU_NAME"},
-                                                                     {"상차지", "WSD_LOADAREA"},
-                                                                     {"하차지", "WSD_QUITAREA"},
-                                                                     {"화물정보", "WSD_BIGO"},
-                                                                     {"주선사상호   ", "SU_NAME"},
-                                                                     {"주선사전화   ", "SU_TEL"}};
-    for (const auto& [caption, field] : searchFields)
-        cb_CargoList->addEntry(QString::fromUtf8(caption), QString::fromLatin1(field));
+    CargoOrder::FillSearchFields(*cb_CargoList);
     edSearch = new QLineEdit(PBASE);
     edSearch->setMinimumWidth(160);
     AllSearchBtn = CommandButton(PBASE, QStringLiteral("전체보기"));
