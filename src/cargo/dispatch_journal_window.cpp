@@ -64,6 +64,7 @@ TFrmSH_CARGO_INFO::TFrmSH_CARGO_INFO(QWidget* parent) : QDialog(parent) {
     GBASE->setObjectName(QStringLiteral("GBASE"));
     GBASE->setHeaderHeight(33);
     GBASE->setRowHeight(20);
+    GBASE->beginUpdate();
     for (const char* title : {"순번",   "상차일자", "상태",       "처리시간",     "발주처(화주)",
                               "상차지", "하차지",   "주선사상호", "주선사연락처", "차량번호",
                               "연락처", "차주",     "화주운임",   "지불방식",     "차량",
@@ -74,6 +75,7 @@ TFrmSH_CARGO_INFO::TFrmSH_CARGO_INFO(QWidget* parent) : QDialog(parent) {
         column.alignment = Qt::AlignCenter;
         GBASE->addColumn(column);
     }
+    GBASE->endUpdate();
 
     auto* page = new QVBoxLayout(this);
     page->addWidget(bar);

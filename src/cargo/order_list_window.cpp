@@ -202,6 +202,7 @@ void TFrmSH_CARGO::buildGrid() {
     GBASE->setHeaderHeight(33);
     GBASE->setRowHeight(20);
     GBASE->setSelectionColor(QColor(128, 128, 255)); // 16744576
+    GBASE->beginUpdate();
     int index = 0;
     for (const CargoColumn& definition : kColumns) {
         GridColumn column;
@@ -223,6 +224,7 @@ void TFrmSH_CARGO::buildGrid() {
         GBASE->addColumn(column);
         ++index;
     }
+    GBASE->endUpdate();
     GBASE->setCellPainter([this](int row, int column, CellStyle& style) {
         if (column != kStateColumn || GBASE->cell(row, kStateColumn) != CargoOrder::Dispatching)
             return;

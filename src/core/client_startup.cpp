@@ -2,6 +2,7 @@
 
 #include "channel_files.h"
 #include "cp949.h"
+#include "font_warmup.h"
 #include "http_client.h"
 #include "local_settings.h"
 #include "messages.h"
@@ -14,6 +15,7 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QThread>
 #include <optional>
 
 namespace {
@@ -96,7 +98,11 @@ bool ClientStartup::CheckServerVersion() {
 }
 
 std::future<ClientStartup::Decision> BeginClientStartup() {
+    // The calling thread touches Qt first, so that Qt takes it, not the helper, as its main
+    // thread (the helper uses files, which are Qt objects).
+    QThread::currentThread();
     return std::async(std::launch::async, [] {
+        WarmUpFontConfiguration();
         try {
             return ClientStartup(ServiceProfile::Load()).prepare();
         } catch (const std::exception& error) {

@@ -33,10 +33,10 @@ private:
     bool updateNeeded_ = false;
 };
 
-// The start-up of the client, begun on a helper thread so that it overlaps the start of the
-// application; `FinishClientStartup` waits for it on the main thread, then shows a failure,
-// hands over to the updater, or runs `runWindows` (which creates the windows and runs the
-// message loop). Answers the program's exit code.
+// The start-up of the client, begun on a helper thread so that it (and the loading of the font
+// configuration) overlaps the start of the application; `FinishClientStartup` waits for it on the
+// main thread, then shows a failure, hands over to the updater, or runs `runWindows` (which creates
+// the windows and runs the message loop). Answers the program's exit code.
 std::future<ClientStartup::Decision> BeginClientStartup();
 int FinishClientStartup(std::future<ClientStartup::Decision>& startup,
                         const std::function<int()>& runWindows);

@@ -159,12 +159,15 @@ Grid::~Grid() = default;
 
 int Grid::addColumn(const GridColumn& column) {
     const int index = columnCount();
-    model_->beginInsertColumn(index);
+    if (!model_->updating_)
+        model_->beginInsertColumn(index);
     model_->columns_.push_back(column);
     for (GridModel::Row& row : model_->rows_)
         row.cells.append(column.defaultValue);
-    model_->endInsertColumn();
-    applyColumn(index);
+    if (!model_->updating_) {
+        model_->endInsertColumn();
+        applyColumn(index);
+    }
     return index;
 }
 
@@ -244,6 +247,8 @@ void Grid::endUpdate() {
         return;
     model_->updating_ = false;
     model_->endReset();
+    for (int index = 0; index < columnCount(); ++index)
+        applyColumn(index);
 }
 
 QString Grid::cell(int row, int column) const {

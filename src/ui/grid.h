@@ -65,7 +65,7 @@ public:
     int appendRow(QStringList cells, QStringList data = {});
     void deleteRow(int row);
     void clearRows();
-    // Many appends between these two repaint once.
+    // Many appends (of rows or columns) between these two update the view once.
     void beginUpdate();
     void endUpdate();
 
