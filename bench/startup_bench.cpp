@@ -17,15 +17,21 @@
 
 namespace {
 
-// Starts the program and answers the milliseconds until a window of it is mapped.
-double TimeToFirstWindow(Display* display, const QByteArray& program) {
+// Starts the program (with at most one argument) and answers the milliseconds until a window of
+// it is mapped.
+double TimeToFirstWindow(Display* display, const QByteArray& program,
+                         const QByteArray& argument = QByteArray()) {
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, True);
     QElapsedTimer timer;
     timer.start();
     const pid_t child = fork();
     if (child == 0) {
-        execl(program.constData(), program.constData(), static_cast<char*>(nullptr));
+        if (argument.isEmpty())
+            execl(program.constData(), program.constData(), static_cast<char*>(nullptr));
+        else
+            execl(program.constData(), program.constData(), argument.constData(),
+                  static_cast<char*>(nullptr));
         _exit(127);
     }
     double elapsed = -1;
@@ -63,16 +69,18 @@ int main(int argc, char* argv[]) {
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
     TimeToFirstWindow(display, minimal); // warm the caches of both
     TimeToFirstWindow(display, client);
-    std::vector<double> clientTimes, minimalTimes;
+    std::vector<double> clientTimes, minimalTimes, hangulTimes;
     for (int i = 0; i < runs; ++i) {
         minimalTimes.push_back(TimeToFirstWindow(display, minimal));
         clientTimes.push_back(TimeToFirstWindow(display, client));
+        hangulTimes.push_back(TimeToFirstWindow(display, minimal, "hangul"));
     }
     const double clientMedian = Bench::Median(clientTimes);
     const double minimalMedian = Bench::Median(minimalTimes);
     std::printf("startup: client %.1f ms, minimal Qt program %.1f ms (medians of %d), ratio %.2f "
-                "(target <= 1.5)\n",
-                clientMedian, minimalMedian, runs, clientMedian / minimalMedian);
+                "(target <= 1.5); the minimal program with one Hangul label %.1f ms\n",
+                clientMedian, minimalMedian, runs, clientMedian / minimalMedian,
+                Bench::Median(hangulTimes));
     XCloseDisplay(display);
     return 0;
 }
