@@ -11,8 +11,8 @@ int main(int argc, char* argv[]) {
     auto startup = BeginClientStartup();
     QApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("DELVARO"));
-    return FinishClientStartup(startup, [&application] {
-        TFrmDM dataModule(ServiceProfile::Load());
+    return FinishClientStartup(startup, [&application](const ServiceProfile& profile) {
+        TFrmDM dataModule(profile);
         if (!dataModule.DataModuleCreate())
             return 0;
         TFrmSH_CARGO mainWindow;

@@ -44,7 +44,7 @@ ClientStartup::Decision ClientStartup::prepare() {
         downloadUpdater();
         writeChannelFile();
     }
-    return {updateNeeded_ ? Outcome::StartUpdater : Outcome::RunWindows, QString()};
+    return {updateNeeded_ ? Outcome::StartUpdater : Outcome::RunWindows, QString(), profile_};
 }
 
 void ClientStartup::writeChannelFile() {
@@ -106,19 +106,19 @@ std::future<ClientStartup::Decision> BeginClientStartup() {
         try {
             return ClientStartup(ServiceProfile::Load()).prepare();
         } catch (const std::exception& error) {
-            return ClientStartup::Decision{ClientStartup::Outcome::Stopped,
-                                           QString::fromUtf8(error.what())};
+            return ClientStartup::Decision{
+                ClientStartup::Outcome::Stopped, QString::fromUtf8(error.what()), {}};
         }
     });
 }
 
 int FinishClientStartup(std::future<ClientStartup::Decision>& startup,
-                        const std::function<int()>& runWindows) {
+                        const std::function<int(const ServiceProfile&)>& runWindows) {
     const ClientStartup::Decision decision = startup.get();
     switch (decision.outcome) {
     case ClientStartup::Outcome::RunWindows:
         try {
-            return runWindows();
+            return runWindows(decision.profile);
         } catch (const std::exception& error) {
             ShowError(QString::fromUtf8(error.what()));
             return 1;

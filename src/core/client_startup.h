@@ -12,7 +12,8 @@ public:
     enum class Outcome { RunWindows, StartUpdater, Stopped };
     struct Decision {
         Outcome outcome = Outcome::Stopped;
-        QString error; // the message to show when stopped
+        QString error;          // the message to show when stopped
+        ServiceProfile profile; // the service profile the start-up read
     };
 
     explicit ClientStartup(ServiceProfile profile);
@@ -39,7 +40,7 @@ private:
 // the windows and runs the message loop). Answers the program's exit code.
 std::future<ClientStartup::Decision> BeginClientStartup();
 int FinishClientStartup(std::future<ClientStartup::Decision>& startup,
-                        const std::function<int()>& runWindows);
+                        const std::function<int(const ServiceProfile&)>& runWindows);
 
 // The updater's program file in the program folder.
 QString UpdaterProgramFile();

@@ -45,7 +45,7 @@ protected:
     ClientStartup::Outcome runStartup() {
         auto startup = BeginClientStartup();
         bool windowsRan = false;
-        const int exitCode = FinishClientStartup(startup, [&] {
+        const int exitCode = FinishClientStartup(startup, [&](const ServiceProfile&) {
             windowsRan = true;
             return 0;
         });
@@ -205,11 +205,16 @@ TEST_F(ClientStartupTest, WindowsRunOnlyWhenNoUpdateIsDue) {
     useWebHost(web.hostAndPort());
     int windowRuns = 0;
     auto current = BeginClientStartup();
-    EXPECT_EQ(FinishClientStartup(current, [&] { return ++windowRuns + 41; }), 42);
+    EXPECT_EQ(FinishClientStartup(current,
+                                  [&](const ServiceProfile& profile) {
+                                      EXPECT_EQ(profile.WebHost, web.hostAndPort());
+                                      return ++windowRuns + 41;
+                                  }),
+              42);
 
     web.serve(kVersionFile, "1002");
     auto newer = BeginClientStartup();
-    EXPECT_EQ(FinishClientStartup(newer, [&] { return ++windowRuns; }), 0);
+    EXPECT_EQ(FinishClientStartup(newer, [&](const ServiceProfile&) { return ++windowRuns; }), 0);
     EXPECT_EQ(windowRuns, 1);
     EXPECT_TRUE(WaitForFile(folder.path("updater_ran")));
 }
