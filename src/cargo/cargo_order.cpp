@@ -42,7 +42,6 @@ void FillSearchFields(PickCombo& combo) {
 } // namespace CargoOrder
 
 ForbiddenWordCheck CheckForbiddenWords(Query& query, const QString& text) {
-    query.Close();
     query.SetSQL({QStringLiteral("Select * From ForbiddenCode")});
     query.Open();
     ForbiddenWordCheck check;

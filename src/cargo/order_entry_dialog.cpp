@@ -355,7 +355,6 @@ void TFrmSH_CARGO_POPUP::LoadCargo(qint64 orderNum) {
     if (OrderState != CargoOrder::Waiting && OpenMode == kEdit)
         SaveBtn->setVisible(false);
     Query& query = TFrmDM::instance().ZQuery3;
-    query.Close();
     query.SetSQL({"Select * From SH_KUVDSALE", "Where Zevnum = :ZEVNum"});
     query.SetInteger("ZEVNum", orderNum);
     query.Open();
@@ -429,7 +428,6 @@ void TFrmSH_CARGO_POPUP::SaveCargo(const QString& shipperCode) {
     const QString stamp = Clock::stampText();
     const QString user = SessionContext::instance().CustomerName;
 
-    query.Close();
     if (OpenMode == kNew || OpenMode == kCopy) {
         QStringList places;
         for (const QString& column : kInsertColumns)

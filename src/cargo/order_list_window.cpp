@@ -299,7 +299,6 @@ void TFrmSH_CARGO::SearchCargo(const QString& shipperCode, const QString& narrow
                                const QString& narrowValue) {
     GBASE->clearRows();
     Query& query = TFrmDM::instance().ZQuery3;
-    query.Close();
     query.SetSQL({"Select * From SH_KUVDSALE", "Where CU_CODE   = :CU_CODE",
                   "and WSD_DATE >= :WSD_DATE1", "and WSD_DATE <= :WSD_DATE2"});
     const QString searchField = cb_CargoList->currentValue();
@@ -422,7 +421,6 @@ void TFrmSH_CARGO::changeCurrentOrder(const QStringList& statement, bool backToW
                                        QStringLiteral("현재 선택하신 데이타를 삭제 하시겠습니까?")))
         return;
     Query& query = TFrmDM::instance().ZQuery3;
-    query.Close();
     query.SetSQL(statement);
     if (backToWaiting)
         query.SetString("WSD_STATE", CargoOrder::Waiting);

@@ -28,11 +28,12 @@ void ShowError(const QString& text) {
     Messages::instance().error(QApplication::applicationName(), text);
 }
 
-} // namespace
-
+// The updater's program file in the program folder.
 QString UpdaterProgramFile() {
     return ProgramLocation::ProgramFolder() + UpdaterProgramName();
 }
+
+} // namespace
 
 ClientStartup::ClientStartup(ServiceProfile profile) : profile_(std::move(profile)) {}
 

@@ -41,6 +41,3 @@ private:
 std::future<ClientStartup::Decision> BeginClientStartup();
 int FinishClientStartup(std::future<ClientStartup::Decision>& startup,
                         const std::function<int(const ServiceProfile&)>& runWindows);
-
-// The updater's program file in the program folder.
-QString UpdaterProgramFile();

@@ -18,7 +18,6 @@ void Fill(Query& query, PickCombo& combo, const CodeComboRequest& request, const
 
     const QString display = SqlIdentifier(request.displayField);
     const QString value = SqlIdentifier(request.valueField);
-    query.Close();
     query.ClearSQL();
     query.AddLine(QStringLiteral(" Select ") + display + QStringLiteral(", ") + value +
                   QStringLiteral(" From ") + SqlIdentifier(request.table) + u' ');
@@ -53,7 +52,6 @@ void FillNameCombo(Query& query, PickCombo& combo, const CodeComboRequest& reque
 
 QString LookupDayClassCode(const QString& dayClass, const QString& name) {
     Query& query = TFrmDM::instance().ZQuery3;
-    query.Close();
     query.ClearSQL();
     query.AddLine(QStringLiteral(" Select DACODE From DAYCLASS  "));
     query.AddLine(QStringLiteral("  Where DACLASS = :DACLASS    "));

@@ -63,7 +63,6 @@ bool TFrmDM::DataModuleCreate() {
     // The SQL Server client alias of the Windows client library has no counterpart here: the
     // connections are given host and port directly.
     try {
-        KUVORDERDB.setSettings(ServiceSettings(profile_, QStringLiteral("KUVORDER")));
         KUVORDERDB.open();
     } catch (const DbError&) {
         Messages::instance().error(

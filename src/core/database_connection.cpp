@@ -5,15 +5,9 @@
 #include "query.h"
 
 #include <QFileInfo>
-#include <QSqlError>
 #include <QUuid>
 
 namespace {
-
-QString ErrorText(const QSqlError& error) {
-    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    return text.trimmed();
-}
 
 // An ODBC connection string value, braced so that ";" or "}" inside cannot end it.
 QString OdbcValue(const QString& value) {
@@ -103,7 +97,7 @@ void DatabaseConnection::openFile(const QString& path) {
     db.setDatabaseName(path);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open())
-        throw DbError(ErrorText(db.lastError()));
+        throw DbError(SqlErrorText(db.lastError()));
 }
 
 void DatabaseConnection::openSqlServer() {
@@ -116,7 +110,7 @@ void DatabaseConnection::openSqlServer() {
                                 OdbcValue(settings_.Password)));
     db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=15"));
     if (!db.open())
-        throw DbError(ErrorText(db.lastError()));
+        throw DbError(SqlErrorText(db.lastError()));
 }
 
 void DatabaseConnection::useDatabase(const QString& name) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSqlError>
 #include <QString>
 #include <stdexcept>
 
@@ -13,3 +14,9 @@ public:
 private:
     QString message_;
 };
+
+// The driver's own text of a Qt SQL error.
+inline QString SqlErrorText(const QSqlError& error) {
+    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    return text.trimmed();
+}

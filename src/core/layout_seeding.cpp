@@ -71,8 +71,6 @@ const QStringList kLayoutColumns = {"UserNO",
                                     "ZevSale_Class"};
 
 bool RowExists(Query& query, const DefaultLayoutRow& row) {
-    query.Close();
-    query.ClearSQL();
     query.SetSQL({" Select * FROM ZEVFORMENV", "  Where UserNo       = '00'",
                   "    and SubCode      = :SubCode", "    and ZevFieldName = :ZevFieldName"});
     query.SetString("SubCode", row.subCode);
@@ -82,8 +80,6 @@ bool RowExists(Query& query, const DefaultLayoutRow& row) {
 }
 
 void Insert(Query& query, const DefaultLayoutRow& row) {
-    query.Close();
-    query.ClearSQL();
     query.SetSQL({" Select ifnull(MAX(ZEVFCODE),0)+1 MAXFCODE,",
                   "        ifnull(MAX(ZEVPOSITION),0)+1 MAXPOSITION", "   FROM ZEVFORMENV",
                   "  Where UserNo  = '00'", "    and SubCode = :SubCode"});
@@ -95,8 +91,6 @@ void Insert(Query& query, const DefaultLayoutRow& row) {
     QStringList parameters;
     for (const QString& column : kLayoutColumns)
         parameters.append(u':' + column);
-    query.Close();
-    query.ClearSQL();
     query.SetSQL({" Insert into ZEVFORMENV", "(" + kLayoutColumns.join(", ") + ")", " Values",
                   "(" + parameters.join(", ") + ")"});
     // Every column first takes the empty, zero or false value of its kind.

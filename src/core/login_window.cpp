@@ -151,7 +151,6 @@ void TFrmLogin::openLocalLayoutFile() {
 
 void TFrmLogin::findCompany() {
     Query& query = TFrmDM::instance().QKUVCUSTOMER;
-    query.Close();
     query.SetSQL({" Select * From KUVCUSTOMER ", "  where WCSDB = :WCSDB     ",
                   "    and WCSPW = :WCSPW     ", "  Order by WCSName         "});
     query.SetString("WCSDB", SessionContext::instance().CompanyDb);
@@ -192,7 +191,6 @@ void TFrmLogin::USERIDExit() {
         return;
     }
     Query& query = TFrmDM::instance().QLOGIN;
-    query.Close();
     query.SetSQL({" Select * From CUST ", "  Where CUST_ID = :CUST_ID "});
     query.SetString("CUST_ID", id);
     query.Open();
@@ -294,7 +292,6 @@ bool TFrmLogin::LoginCHK() {
         return false;
 
     Query& query = dm.QLOGIN;
-    query.Close();
     query.SetSQL({" Select * From CUST ", "  Where CUST_ID   = :CUST_ID ",
                   "    and CUST_PW   = :CUST_PW ", "    and CULOGINYN = :CULOGINYN "});
     query.SetString("CUST_ID", USERID->text().trimmed());
@@ -329,7 +326,6 @@ QString TFrmLogin::LookupRemoteSite(const QString& programName) {
         return {};
     Query& query = TFrmDM::instance().QKUVCUSTOMER;
     try {
-        query.Close();
         query.SetSQL({" Select Top 1 REMOTE_SITE  ", "   From KUVREMOTE          ",
                       "  where PRGNAME = :PRGNAME "});
         query.SetString("PRGNAME", programName);

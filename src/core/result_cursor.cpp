@@ -3,17 +3,11 @@
 #include "db_error.h"
 
 #include <QSqlDriver>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <sqlite3.h>
 
 namespace {
-
-QString SqlErrorText(const QSqlError& error) {
-    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    return text.trimmed();
-}
 
 sqlite3* SqliteHandle(const DatabaseConnection& connection) {
     const QVariant handle = connection.database().driver()->handle();

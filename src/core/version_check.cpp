@@ -23,8 +23,6 @@ struct VersionRow {
 };
 
 VersionRow ReadVersionRow(Query& query) {
-    query.Close();
-    query.ClearSQL();
     query.SetSQL({" Use KESTRAN_DEV     ", " Select * From Version "});
     query.Open();
     VersionRow row;
@@ -45,9 +43,7 @@ VersionRow ReadVersionRow(Query& query) {
 // Returns the connection to its own database. It runs also after a failed version query, so
 // that later statements on KUVORDERDB never run in the version table's database.
 void ReturnToOwnDatabase(Query& query) {
-    query.Close();
-    query.ClearSQL();
-    query.AddLine(QStringLiteral(" Use ") + query.connection().settings().Database + u' ');
+    query.SetSQL({QStringLiteral(" Use ") + query.connection().settings().Database + u' '});
     query.ExecSQL();
 }
 

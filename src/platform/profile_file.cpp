@@ -109,21 +109,7 @@ QString ProfileFile::decode(const QByteArray& bytes) const {
 
 QString ProfileFile::readString(const QString& section, const QString& key,
                                 const QString& fallback) const {
-    Lines lines;
-    if (!LoadLines(path_, lines))
-        return fallback;
-    const qsizetype header = FindSection(lines, encode(section));
-    if (header < 0)
-        return fallback;
-    const QByteArray wantedKey = encode(key);
-    for (qsizetype i = header + 1; i < lines.size(); ++i) {
-        if (IsSectionHeader(lines[i].trimmed()))
-            break;
-        QByteArray entryKey, value;
-        if (SplitEntry(lines[i], entryKey, value) && SameName(entryKey, wantedKey))
-            return decode(StripQuotes(value));
-    }
-    return fallback;
+    return readSection(section).value(key.toUpper(), fallback);
 }
 
 QMap<QString, QString> ProfileFile::readSection(const QString& section) const {
