@@ -81,6 +81,13 @@ public:
         return column < cells.size() ? cells[column] : QString();
     }
 
+    // Thousands separators as the list shows them; built once, since every painted amount
+    // cell asks for it.
+    static const QLocale& thousands() {
+        static const QLocale locale(QLocale::English);
+        return locale;
+    }
+
     QString displayText(int row, int column) const {
         const QString value = text(row, column);
         const GridColumn& format = columns_[column];
@@ -88,7 +95,7 @@ public:
             bool ok = false;
             const double number = value.toDouble(&ok);
             if (ok)
-                return QLocale(QLocale::English).toString(number, 'f', 0);
+                return thousands().toString(number, 'f', 0);
         }
         return value;
     }
