@@ -3,15 +3,15 @@
 // of the process; and the CPU time of flashing "배차중" cells for a while with the rows loaded.
 // Run it on an X display (bench/run uses xvfb-run). Argument: seconds of flashing (60).
 #include "bench_support.h"
-#include "clock.h"
-#include "data_module.h"
-#include "date_field.h"
-#include "grid.h"
-#include "login_window.h"
-#include "order_list_window.h"
+#include "cargo/gui/order_list_window.h"
+#include "core/data_module.h"
+#include "core/gui/login_window.h"
+#include "core/session_context.h"
+#include "platform/program_location.h"
 #include "program_folder.h"
-#include "program_location.h"
-#include "session_context.h"
+#include "ui/clock.h"
+#include "ui/date_field.h"
+#include "ui/grid.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,8 +2,8 @@
 // Query on the embedded store, against reading the same rows with the sqlite3 C API, in the
 // same run. Also reports how much the peak memory grew while Query read the rows.
 #include "bench_support.h"
-#include "database_connection.h"
-#include "query.h"
+#include "core/database_connection.h"
+#include "core/query.h"
 
 #include <QCoreApplication>
 #include <QDir>

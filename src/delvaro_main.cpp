@@ -1,9 +1,11 @@
 // The client program: wires the start-up, the data module and the windows.
-#include "client_startup.h"
-#include "data_module.h"
-#include "order_list_window.h"
-#include "wait_window.h"
-#include "window_activation.h"
+#include "cargo/gui/order_list_window.h"
+#include "core/client_startup.h"
+#include "core/data_module.h"
+#include "notices/gui/wait_window.h"
+#include "ui/hourglass_cursor.h"
+#include "ui/message_boxes.h"
+#include "ui/window_activation.h"
 
 #include <QApplication>
 
@@ -11,6 +13,8 @@ int main(int argc, char* argv[]) {
     auto startup = BeginClientStartup();
     QApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("DELVARO"));
+    Messages::install(std::make_unique<BoxMessages>());
+    BusyIndicator::install(std::make_unique<HourglassCursor>());
     return FinishClientStartup(startup, [&application](const ServiceProfile& profile) {
         TFrmDM dataModule(profile);
         if (!dataModule.DataModuleCreate())

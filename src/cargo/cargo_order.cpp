@@ -1,63 +1,54 @@
-#include "cargo_order.h"
+#include "cargo/cargo_order.h"
 
-#include "pick_combo.h"
-#include "query.h"
+namespace {
 
-namespace CargoOrder {
+// Leading and trailing blanks and control characters removed.
+QString TrimControl(const QString& text) {
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text[start].unicode() <= 0x20)
+        ++start;
+    while (end > start && text[end - 1].unicode() <= 0x20)
+        --end;
+    return text.mid(start, end - start);
+}
 
-QString ComposeTime(const QString& amPm, const QString& hour, bool halfPast) {
+} // namespace
+
+QString CargoOrder::ComposeTime(const QString& amPm, const QString& hour, bool halfPast) {
     return amPm + hour + (halfPast ? QStringLiteral("30분") : QString());
 }
 
-QString Schedule(const QString& day, const QString& time) {
+QString CargoOrder::Schedule(const QString& day, const QString& time) {
     return day + u'-' + time;
 }
 
-QString Place(const QString& place, const QString& waypoint) {
+QString CargoOrder::Place(const QString& place, const QString& waypoint) {
     return place + u' ' + waypoint;
 }
 
-QString LoadKind(const QString& kind, const QString& width) {
+QString CargoOrder::LoadKind(const QString& kind, const QString& width) {
     return kind == QStringLiteral("혼적") ? kind + u'-' + width : kind;
 }
 
-QString CargoText(const QString& orderKind, const QString& information) {
+QString CargoOrder::CargoText(const QString& orderKind, const QString& information) {
     return orderKind + u'/' + information;
 }
 
-void FillSearchFields(PickCombo& combo) {
-    const std::pair<const char*, const char*> fields[] = {{"전체", ""},
-                                                          {"상차일자", "WSD_DATE"},
-                                                          {"발주처", "CU_NAME"},
-                                                          {"상차지", "WSD_LOADAREA"},
-                                                          {"하차지", "WSD_QUITAREA"},
-                                                          {"화물정보", "WSD_BIGO"},
-                                                          {"주선사상호   ", "SU_NAME"},
-                                                          {"주선사전화   ", "SU_TEL"}};
-    combo.clearEntries();
-    for (const auto& [caption, field] : fields)
-        combo.addEntry(QString::fromUtf8(caption), QString::fromLatin1(field));
-}
-
-} // namespace CargoOrder
-
-ForbiddenWordCheck CheckForbiddenWords(Query& query, const QString& text) {
-    query.SetSQL({QStringLiteral("Select * From ForbiddenCode")});
-    query.Open();
-    ForbiddenWordCheck check;
-    for (; !query.Eof(); query.Next()) {
-        const QString word = query.FieldByName(QStringLiteral("FNAME")).AsString();
-        if (!word.isEmpty() && text.contains(word, Qt::CaseSensitive)) {
-            check = {true, word};
-            break;
-        }
-    }
-    query.Close();
-    return check;
-}
-
-QString ForbiddenWordMessage(const QString& word) {
-    return QStringLiteral("화물정보에 [") + word +
-           QStringLiteral("] 금지어가 포함되어 차주전송할 수 없습니다.\r(영문의 경우 대소문자 "
-                          "구분합니다.)\r확인 부탁 드립니다.");
+std::optional<OrderCheck> ValidateOrder(const CargoOrder& order) {
+    const std::pair<const QString*, OrderCheck> required[] = {
+        {&order.WSD_LoadArea_Tel,
+         {QStringLiteral("상차지전화를 입력해 주세요"), QStringLiteral("WSD_LoadArea_Tel")}},
+        {&order.WSD_LoadArea,
+         {QStringLiteral("상차지주소를 입력해 주세요"), QStringLiteral("WSD_LoadArea")}},
+        {&order.WSD_QuitArea,
+         {QStringLiteral("하차지주소를 입력해 주세요"), QStringLiteral("WSD_QuitArea")}},
+        {&order.WSD_BIGO,
+         {QStringLiteral("화물정보를 입력해 주세요"), QStringLiteral("WSD_BIGO")}}};
+    for (const auto& [text, check] : required)
+        if (TrimControl(*text).isEmpty())
+            return check;
+    if (order.WSD_AMT == 0)
+        return OrderCheck{QStringLiteral("화주운임을 입력해 주세요"), QStringLiteral("WSD_AMT")};
+    return std::nullopt;
 }

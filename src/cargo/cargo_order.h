@@ -1,39 +1,80 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
-class PickCombo;
-class Query;
+// A cargo order: one row of SH_KUVDSALE in the shipper company's database. The members are the
+// table's columns as the client writes and reads them.
+struct CargoOrder {
+    static inline const QString Waiting = QStringLiteral("대기중");
+    static inline const QString Dispatching = QStringLiteral("배차중");
 
-// The cargo order row (SH_KUVDSALE) as the lists show it.
-namespace CargoOrder {
+    qint64 ZEVNUM = 0; // assigned by the database
+    QString WSD_DATE;  // order date, "상차일자"
+    qint64 WSD_NUM = 0;
+    qint64 WSD_SEQ = 0;
+    QString WSD_STATE;
+    QString CU_CODE; // the shipper
+    QString CU_NAME;
+    QString WSD_LoadArea_Tel;
+    QString WSD_LoadArea;
+    QString WSD_QuitArea;
+    QString WSD_LoadArea2; // waypoints
+    QString WSD_QuitArea2;
+    QString WSD_BIGO; // cargo information
+    double WSD_AMT = 0;
+    QString WSD_CarType;
+    QString WSD_TonQty;
+    double WSD_CNT = 0;
+    QString WSD_AccType;
+    double WSD_Weight = 0;
+    QString WSD_Gubun; // 독차 or 혼적
+    QString WSD_Width;
+    QString WSD_Gubun2; // 긴급, 왕복 or 예약
+    QString WSD_Load_Method;
+    QString WSD_Load_Gubun; // 지금, 오늘 or 내일
+    QString WSD_Load_Time;
+    bool WSD_Load_Min = false;
+    QString WSD_Quit_Method;
+    QString WSD_Quit_Gubun; // 당착, 내일 or 월착
+    QString WSD_Quit_Time;
+    bool WSD_Quit_Min = false;
+    QString WSD_Load_Date;
+    QString WSD_Load_AMPM;
+    QString WSD_Load_Hour;
+    QString WSD_Quit_Date;
+    QString WSD_Quit_AMPM;
+    QString WSD_Quit_Hour;
+    QString WS_NEWDATE;
+    QString WS_NEWUSER;
+    QString WS_EDTDATE;
+    QString WS_EDTUSER;
+    // Set by the forwarder side; only read.
+    QString SU_SelectTime;
+    QString SU_NAME;
+    QString SU_TEL;
 
-inline const QString Waiting = QStringLiteral("대기중");
-inline const QString Dispatching = QStringLiteral("배차중");
+    bool operator==(const CargoOrder&) const = default;
 
-// AM/PM + hour, + "30분" when on the half hour: 오후3시30분, 오전11시.
-QString ComposeTime(const QString& amPm, const QString& hour, bool halfPast);
-// Day choice + "-" + time text: 지금-오전1시.
-QString Schedule(const QString& day, const QString& time);
-// Place + " " + waypoint.
-QString Place(const QString& place, const QString& waypoint);
-// "혼적" + "-" + length for a shared load, else the load kind alone.
-QString LoadKind(const QString& kind, const QString& width);
-// Order kind + "/" + cargo information.
-QString CargoText(const QString& orderKind, const QString& information);
-
-// The order lists' search field choice: captions with the field each searches ("전체": none).
-void FillSearchFields(PickCombo& combo);
-
-} // namespace CargoOrder
-
-// The first forbidden word (table ForbiddenCode, in the server's row order) that occurs in the
-// text exactly as written (letter case counts, nothing trimmed); empty word when none does.
-struct ForbiddenWordCheck {
-    bool Found = false;
-    QString Word;
+    // AM/PM + hour, + "30분" when on the half hour: 오후3시30분, 오전11시.
+    static QString ComposeTime(const QString& amPm, const QString& hour, bool halfPast);
+    // Day choice + "-" + time text: 지금-오전1시.
+    static QString Schedule(const QString& day, const QString& time);
+    // Place + " " + waypoint.
+    static QString Place(const QString& place, const QString& waypoint);
+    // "혼적" + "-" + length for a shared load, else the load kind alone.
+    static QString LoadKind(const QString& kind, const QString& width);
+    // Order kind + "/" + cargo information.
+    static QString CargoText(const QString& orderKind, const QString& information);
 };
-ForbiddenWordCheck CheckForbiddenWords(Query& query, const QString& text);
 
-// The message shown when the cargo text holds a forbidden word.
-QString ForbiddenWordMessage(const QString& word);
+// The first check an order fails before it may be saved: the message to show and the column
+// whose field takes the focus.
+struct OrderCheck {
+    QString message;
+    QString field;
+};
+// The entry checks in their order: the loading telephone, the loading and unloading places and
+// the cargo information must hold more than blanks and control characters; the charge must not
+// be 0. None when the order passes.
+std::optional<OrderCheck> ValidateOrder(const CargoOrder& order);

@@ -1,17 +1,17 @@
-#include "client_startup.h"
+#include "core/client_startup.h"
 
-#include "channel_files.h"
-#include "cp949.h"
-#include "font_warmup.h"
-#include "http_client.h"
-#include "local_settings.h"
-#include "messages.h"
-#include "platform_error.h"
-#include "program_location.h"
-#include "shell.h"
-#include "version_info.h"
+#include "core/local_settings.h"
+#include "platform/cp949.h"
+#include "platform/failure.h"
+#include "platform/font_warmup.h"
+#include "platform/http_client.h"
+#include "platform/messages.h"
+#include "platform/program_location.h"
+#include "platform/shell.h"
+#include "platform/version_info.h"
+#include "updater/channel_files.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -25,7 +25,7 @@ const QString kUpdaterWebPath = QStringLiteral("/UPDATE/UPDATE_FILE/ZEVPATCH_NEW
 const QString kServerVersionKey = QStringLiteral("SERVER_VERSION");
 
 void ShowError(const QString& text) {
-    Messages::instance().error(QApplication::applicationName(), text);
+    Messages::instance().error(QCoreApplication::applicationName(), text);
 }
 
 // The updater's program file in the program folder.
@@ -65,19 +65,18 @@ void ClientStartup::downloadUpdater() {
     if (!profile_.UpdaterSha256.isEmpty()) {
         const QByteArray digest = QCryptographicHash::hash(program, QCryptographicHash::Sha256);
         if (digest.toHex() != profile_.UpdaterSha256.trimmed().toLower().toLatin1())
-            throw PlatformError(
-                QStringLiteral("%1: the downloaded program is not the expected updater")
-                    .arg(kUpdaterWebPath));
+            throw Failure(QStringLiteral("%1: the downloaded program is not the expected updater")
+                              .arg(kUpdaterWebPath));
     }
     QSaveFile file(UpdaterProgramFile());
     if (!file.open(QIODevice::WriteOnly))
-        throw PlatformError(QStringLiteral("%1: %2").arg(UpdaterProgramFile(), file.errorString()));
+        throw Failure(QStringLiteral("%1: %2").arg(UpdaterProgramFile(), file.errorString()));
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                         QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
                         QFileDevice::ExeOther);
     file.write(program);
     if (!file.commit())
-        throw PlatformError(QStringLiteral("%1: %2").arg(UpdaterProgramFile(), file.errorString()));
+        throw Failure(QStringLiteral("%1: %2").arg(UpdaterProgramFile(), file.errorString()));
 }
 
 bool ClientStartup::CheckServerVersion() {
@@ -85,7 +84,7 @@ bool ClientStartup::CheckServerVersion() {
     std::optional<QByteArray> announced;
     try {
         announced = HttpGet(profile_.webUrl(versionFile));
-    } catch (const PlatformError&) {
+    } catch (const Failure&) {
         // An offline start goes on with the last version announced.
     }
     QByteArray serverVersion;
@@ -128,7 +127,7 @@ int FinishClientStartup(std::future<ClientStartup::Decision>& startup,
         try {
             ShellOpen(UpdaterProgramFile());
             return 0;
-        } catch (const PlatformError& error) {
+        } catch (const Failure& error) {
             ShowError(error.message());
             return 1;
         }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "service_profile.h"
+#include "core/service_profile.h"
 
 #include <functional>
 #include <future>

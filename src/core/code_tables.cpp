@@ -1,24 +1,13 @@
-#include "code_tables.h"
+#include "core/code_tables.h"
 
-#include "data_module.h"
-#include "pick_combo.h"
-#include "query.h"
+#include "core/data_module.h"
+#include "core/query.h"
 
-namespace {
-
-enum class ValueSource { ValueField, DisplayField };
-
-void Fill(Query& query, PickCombo& combo, const CodeComboRequest& request, const QString& sortField,
-          ValueSource source) {
-    combo.clearEntries();
-    if (request.firstEntry == QStringLiteral("전체"))
-        combo.addEntry(request.firstEntry, request.firstEntry);
-    else if (request.firstEntry == QStringLiteral("공백"))
-        combo.addEntry(QString(), QString());
-
+QList<CodeEntry> ReadCodeEntries(Query& query, const CodeComboRequest& request,
+                                 const QString& sortField, bool valueIsDisplay) {
     const QString display = SqlIdentifier(request.displayField);
     const QString value = SqlIdentifier(request.valueField);
-    query.ClearSQL();
+    query.SetSQL({QStringLiteral("code_table_list"), {}});
     query.AddLine(QStringLiteral(" Select ") + display + QStringLiteral(", ") + value +
                   QStringLiteral(" From ") + SqlIdentifier(request.table) + u' ');
     if (!request.filterField.isEmpty() && !request.filterValue.isEmpty()) {
@@ -29,33 +18,19 @@ void Fill(Query& query, PickCombo& combo, const CodeComboRequest& request, const
     }
     query.AddLine(QStringLiteral(" Order by ") + SqlIdentifier(sortField) + u' ');
     query.Open();
-    const QString valueColumn = source == ValueSource::ValueField ? value : display;
-    for (; !query.Eof(); query.Next())
-        combo.addEntry(query.FieldByName(display).AsString(),
-                       query.FieldByName(valueColumn).AsString());
-    combo.setCurrentIndex(combo.count() > 0 ? 0 : -1);
-}
-
-} // namespace
-
-void FillCodeCombo(Query& query, PickCombo& combo, const CodeComboRequest& request) {
-    Fill(query, combo, request, request.displayField, ValueSource::ValueField);
-}
-
-void FillCodeComboOrdered(Query& query, PickCombo& combo, const CodeComboRequest& request) {
-    Fill(query, combo, request, request.orderField, ValueSource::ValueField);
-}
-
-void FillNameCombo(Query& query, PickCombo& combo, const CodeComboRequest& request) {
-    Fill(query, combo, request, request.orderField, ValueSource::DisplayField);
+    const int displayColumn = query.FieldIndex(display);
+    const int valueColumn = query.FieldIndex(valueIsDisplay ? display : value);
+    QList<CodeEntry> entries;
+    query.ForEachRow([&] {
+        entries.append(
+            {query.Field(displayColumn).AsString(), query.Field(valueColumn).AsString()});
+    });
+    return entries;
 }
 
 QString LookupDayClassCode(const QString& dayClass, const QString& name) {
     Query& query = TFrmDM::instance().ZQuery3;
-    query.ClearSQL();
-    query.AddLine(QStringLiteral(" Select DACODE From DAYCLASS  "));
-    query.AddLine(QStringLiteral("  Where DACLASS = :DACLASS    "));
-    query.AddLine(QStringLiteral("    and DANAME  = :DANAME     "));
+    query.SetSQL(kDayClassCode);
     query.SetString(QStringLiteral("DACLASS"), dayClass);
     query.SetString(QStringLiteral("DANAME"), name);
     query.Open();

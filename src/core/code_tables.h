@@ -1,15 +1,14 @@
 #pragma once
 
+#include "core/sql_statement.h"
+
+#include <QList>
 #include <QString>
 
-class PickCombo;
 class Query;
 
-// Fillers of pick lists from a code table. Each clears the combo, adds the first entry
-// ("전체" as item and value, "공백" as an empty item and value, anything else nothing), lists
-// the rows (filtered on `filterField` = `filterValue` when both are given) and selects index 0.
-// Table and field names must be plain identifiers; a failing query raises DbError with the
-// combo holding at most the first entry.
+// What a pick list shows from a code table: the rows of `table` (filtered on `filterField` =
+// `filterValue` when both are given). Table and field names must be plain identifiers.
 struct CodeComboRequest {
     QString table;        // for example DAYCLASS
     QString filterField;  // for example DACLASS; also the parameter's name
@@ -20,12 +19,22 @@ struct CodeComboRequest {
     QString filterValue;  // for example "001"
 };
 
-// Items: display field; values: value field; sorted by the display field.
-void FillCodeCombo(Query& query, PickCombo& combo, const CodeComboRequest& request);
-// Items: display field; values: value field; sorted by the order field.
-void FillCodeComboOrdered(Query& query, PickCombo& combo, const CodeComboRequest& request);
-// Items and values: the display field; sorted by the order field.
-void FillNameCombo(Query& query, PickCombo& combo, const CodeComboRequest& request);
+// One entry of a pick list: the text the user sees and the value the program reads back.
+struct CodeEntry {
+    QString item;
+    QString value;
+};
+
+// Reads the entries of a code table sorted by `sortField`; the value is the value field, or
+// with `valueIsDisplay` the display field. Throws Failure for a name that is not a plain
+// identifier or a failing statement.
+QList<CodeEntry> ReadCodeEntries(Query& query, const CodeComboRequest& request,
+                                 const QString& sortField, bool valueIsDisplay);
+
+inline const SqlStatement kDayClassCode{QStringLiteral("day_class_code"),
+                                        {QStringLiteral(" Select DACODE From DAYCLASS  "),
+                                         QStringLiteral("  Where DACLASS = :DACLASS    "),
+                                         QStringLiteral("    and DANAME  = :DANAME     ")}};
 
 // The code of a name within a class of DAYCLASS (the data module's ZQuery3); empty when none.
 QString LookupDayClassCode(const QString& dayClass, const QString& name);

@@ -1,12 +1,12 @@
-#include "data_module.h"
+#include "core/data_module.h"
 
-#include "db_error.h"
-#include "local_settings.h"
-#include "messages.h"
-#include "program_location.h"
-#include "single_instance.h"
+#include "core/local_settings.h"
+#include "platform/failure.h"
+#include "platform/messages.h"
+#include "platform/program_location.h"
+#include "platform/single_instance.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 namespace {
 
@@ -18,7 +18,7 @@ DbBackend ServiceBackend(const ServiceProfile& profile) {
         return DbBackend::SqlServer;
     if (kind.isEmpty() || kind == QLatin1String("embedded"))
         return DbBackend::Embedded;
-    throw DbError(QStringLiteral("SERVICE.INI: unknown backend \"%1\"").arg(profile.Backend));
+    throw Failure(QStringLiteral("SERVICE.INI: unknown backend \"%1\"").arg(profile.Backend));
 }
 
 QString ServiceFolder() {
@@ -64,12 +64,12 @@ bool TFrmDM::DataModuleCreate() {
     // connections are given host and port directly.
     try {
         KUVORDERDB.open();
-    } catch (const DbError&) {
+    } catch (const Failure&) {
         Messages::instance().error(
             QStringLiteral("Error"),
             QStringLiteral("[고객 통합관리시스템] 연결설정에 실패하였습니다."));
     }
-    if (IsAlreadyRunning(QApplication::applicationName()) &&
+    if (IsAlreadyRunning(QCoreApplication::applicationName()) &&
         !VarSaveReadBool(QStringLiteral("duplication"), false)) {
         Messages::instance().information(QStringLiteral(
             "현재 고객통합관리시스템 프로그램이 실행중입니다.\r\r프로그램을 종료합니다."));
@@ -91,7 +91,7 @@ bool TFrmDM::ConnectCrm(const QString& database, const QString& host, const QStr
     try {
         KUVCRMDB.open();
         return true;
-    } catch (const DbError& error) {
+    } catch (const Failure& error) {
         Messages::instance().error(QStringLiteral("프로그램 실행실패"),
                                    error.message() + QStringLiteral("\r\r") + profile_.SupportLine +
                                        QStringLiteral("\r\r(등록업체 확인체크)"));

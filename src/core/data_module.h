@@ -1,8 +1,8 @@
 #pragma once
 
-#include "database_connection.h"
-#include "query.h"
-#include "service_profile.h"
+#include "core/database_connection.h"
+#include "core/query.h"
+#include "core/service_profile.h"
 
 #include <QObject>
 

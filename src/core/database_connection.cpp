@@ -1,8 +1,8 @@
-#include "database_connection.h"
+#include "core/database_connection.h"
 
-#include "db_error.h"
-#include "embedded_routines.h"
-#include "query.h"
+#include "core/embedded_routines.h"
+#include "core/query.h"
+#include "platform/failure.h"
 
 #include <QFileInfo>
 #include <QUuid>
@@ -27,6 +27,11 @@ std::unique_ptr<SqlDialect> DialectOf(DbBackend backend) {
 }
 
 } // namespace
+
+QString SqlErrorText(const QSqlError& error) {
+    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    return text.trimmed();
+}
 
 DatabaseConnection::DatabaseConnection(QString name, DbBackend backend, QString serviceFolder)
     : name_(std::move(name) + u'-' + QUuid::createUuid().toString(QUuid::Id128)), backend_(backend),
@@ -83,7 +88,7 @@ void DatabaseConnection::open() {
 
 void DatabaseConnection::openEmbedded(const QString& databaseName) {
     if (databaseName.isEmpty())
-        throw DbError(QStringLiteral("No database is named for the connection."));
+        throw Failure(QStringLiteral("No database is named for the connection."));
     openFile(serviceFolder_ + u'/' + databaseName + QStringLiteral(".db3"));
     RegisterEmbeddedRoutines(database());
 }
@@ -91,13 +96,13 @@ void DatabaseConnection::openEmbedded(const QString& databaseName) {
 void DatabaseConnection::openFile(const QString& path) {
     // An absent file is an error, never a new empty database.
     if (!QFileInfo(path).isFile())
-        throw DbError(QStringLiteral("Cannot open database \"%1\": the file %2 does not exist.")
+        throw Failure(QStringLiteral("Cannot open database \"%1\": the file %2 does not exist.")
                           .arg(QFileInfo(path).completeBaseName(), path));
     QSqlDatabase db = database();
     db.setDatabaseName(path);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open())
-        throw DbError(SqlErrorText(db.lastError()));
+        throw Failure(SqlErrorText(db.lastError()));
 }
 
 void DatabaseConnection::openSqlServer() {
@@ -110,7 +115,7 @@ void DatabaseConnection::openSqlServer() {
                                 OdbcValue(settings_.Password)));
     db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=15"));
     if (!db.open())
-        throw DbError(SqlErrorText(db.lastError()));
+        throw Failure(SqlErrorText(db.lastError()));
 }
 
 void DatabaseConnection::useDatabase(const QString& name) {

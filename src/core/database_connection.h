@@ -1,8 +1,9 @@
 #pragma once
 
-#include "sql_dialect.h"
+#include "core/sql_dialect.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -42,11 +43,11 @@ public:
     // New settings take effect at the next open.
     void setSettings(const ConnectionSettings& settings) { settings_ = settings; }
 
-    // Shows the hourglass cursor while a statement runs.
+    // Shows the busy indicator (the program's hourglass) while a statement runs.
     bool hourglass() const { return hourglass_; }
     void setHourglass(bool on) { hourglass_ = on; }
 
-    // Opens with the current settings; throws DbError with the driver's message.
+    // Opens with the current settings; throws Failure with the driver's message.
     void open();
     // Closes the connection and every query open on it.
     void close();
@@ -77,3 +78,6 @@ private:
     bool hourglass_ = false;
     std::vector<Query*> queries_;
 };
+
+// The driver's own text of a Qt SQL error.
+QString SqlErrorText(const QSqlError& error);

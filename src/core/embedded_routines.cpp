@@ -1,6 +1,6 @@
-#include "embedded_routines.h"
+#include "core/embedded_routines.h"
 
-#include "db_error.h"
+#include "platform/failure.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -25,7 +25,7 @@ void ResultText(sqlite3_context* context, const QString& text) {
 QString LookupText(sqlite3* db, const char* sql, const QStringList& arguments) {
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+        throw Failure(QString::fromUtf8(sqlite3_errmsg(db)));
     for (int i = 0; i < arguments.size(); ++i) {
         const QByteArray utf8 = arguments[i].toUtf8();
         sqlite3_bind_text(statement, i + 1, utf8.constData(), static_cast<int>(utf8.size()),
@@ -39,14 +39,14 @@ QString LookupText(sqlite3* db, const char* sql, const QStringList& arguments) {
     }
     sqlite3_finalize(statement);
     if (step != SQLITE_ROW && step != SQLITE_DONE)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+        throw Failure(QString::fromUtf8(sqlite3_errmsg(db)));
     return result;
 }
 
 template <typename Body> void Guarded(sqlite3_context* context, Body body) {
     try {
         body();
-    } catch (const DbError& error) {
+    } catch (const Failure& error) {
         const QByteArray message = error.message().toUtf8();
         sqlite3_result_error(context, message.constData(), static_cast<int>(message.size()));
     }
@@ -147,7 +147,7 @@ void SmsSendMulti(sqlite3_context* context, int, sqlite3_value** argv) {
                                    "INSERT INTO SMS_OUTBOX (SENDER_NO, RECEIVER_NO, MESSAGE, "
                                    "INPUT_USER, INPUT_DATE) VALUES (?1, ?2, ?3, ?4, ?5)",
                                    -1, &insert, nullptr) != SQLITE_OK)
-                throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+                throw Failure(QString::fromUtf8(sqlite3_errmsg(db)));
             int i = 1;
             for (const QString& value : {sender, receiver, message, user, now}) {
                 const QByteArray utf8 = value.toUtf8();
@@ -157,7 +157,7 @@ void SmsSendMulti(sqlite3_context* context, int, sqlite3_value** argv) {
             const int step = sqlite3_step(insert);
             sqlite3_finalize(insert);
             if (step != SQLITE_DONE)
-                throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+                throw Failure(QString::fromUtf8(sqlite3_errmsg(db)));
             ++booked;
         }
         sqlite3_result_int(context, booked);
@@ -169,7 +169,7 @@ void SmsSendMulti(sqlite3_context* context, int, sqlite3_value** argv) {
 void RegisterEmbeddedRoutines(const QSqlDatabase& database) {
     const QVariant handle = database.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        throw DbError(QStringLiteral("The embedded store's routines cannot be registered."));
+        throw Failure(QStringLiteral("The embedded store's routines cannot be registered."));
     sqlite3* db = *static_cast<sqlite3* const*>(handle.data());
     const int deterministic = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function_v2(db, "GET_CODEINFO", 3, SQLITE_UTF8, nullptr, GetCodeInfo, nullptr,

@@ -1,7 +1,7 @@
-#include "local_settings.h"
+#include "core/local_settings.h"
 
-#include "profile_file.h"
-#include "program_location.h"
+#include "platform/profile_file.h"
+#include "platform/program_location.h"
 
 #include <QFileInfo>
 

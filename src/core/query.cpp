@@ -1,9 +1,8 @@
-#include "query.h"
+#include "core/query.h"
 
-#include "db_error.h"
+#include "platform/busy_indicator.h"
+#include "platform/failure.h"
 
-#include <QCursor>
-#include <QGuiApplication>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -16,24 +15,6 @@ bool IsNameStart(QChar c) {
 bool IsNamePart(QChar c) {
     return c.isLetterOrNumber() || c == u'_';
 }
-
-// The hourglass cursor while a statement of an hourglass connection runs.
-class HourglassCursor {
-public:
-    explicit HourglassCursor(bool on) : on_(on && qobject_cast<QGuiApplication*>(qApp)) {
-        if (on_)
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~HourglassCursor() {
-        if (on_)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    HourglassCursor(const HourglassCursor&) = delete;
-    HourglassCursor& operator=(const HourglassCursor&) = delete;
-
-private:
-    bool on_;
-};
 
 } // namespace
 
@@ -59,7 +40,7 @@ qint64 QueryField::AsInteger() const {
         return integer;
     const double number = value_.toString().trimmed().toDouble(&ok);
     if (!ok)
-        throw DbError(QStringLiteral("\"%1\" is not a valid integer value").arg(value_.toString()));
+        throw Failure(QStringLiteral("\"%1\" is not a valid integer value").arg(value_.toString()));
     return static_cast<qint64>(number);
 }
 
@@ -69,7 +50,7 @@ double QueryField::AsFloat() const {
     bool ok = false;
     const double number = value_.toString().trimmed().toDouble(&ok);
     if (!ok)
-        throw DbError(
+        throw Failure(
             QStringLiteral("\"%1\" is not a valid floating point value").arg(value_.toString()));
     return number;
 }
@@ -96,7 +77,28 @@ Query::~Query() {
     connection_.detach(this);
 }
 
+void Query::refuseWhileWalking(const QString& next) const {
+    if (walking_)
+        throw failure(QStringLiteral("%1 문장의 행을 읽는 중에는 같은 쿼리로 %2 문장을 시작할 수 "
+                                     "없습니다.")
+                          .arg(name_.isEmpty() ? QStringLiteral("이름 없는") : name_,
+                               next.isEmpty() ? QStringLiteral("이름 없는") : next));
+}
+
+Failure Query::failure(const QString& message) const {
+    Failure failure(message);
+    if (!name_.isEmpty())
+        failure.during(QStringLiteral("문장 ") + name_);
+    return failure;
+}
+
+Query::Walk::Walk(Query& query) : query_(query) {
+    query_.refuseWhileWalking(query_.name_);
+    query_.walking_ = true;
+}
+
 void Query::Close() {
+    refuseWhileWalking(QString());
     cursor_.reset();
     fieldNames_.clear();
     fieldIndex_.clear();
@@ -107,6 +109,7 @@ void Query::Close() {
 
 void Query::ClearSQL() {
     Close();
+    name_.clear();
     lines_.clear();
     parameters_.clear();
 }
@@ -116,9 +119,11 @@ void Query::AddLine(const QString& line) {
     lines_.append(line);
 }
 
-void Query::SetSQL(const QStringList& lines) {
+void Query::SetSQL(const SqlStatement& statement) {
+    refuseWhileWalking(statement.name);
     ClearSQL();
-    lines_ = lines;
+    name_ = statement.name;
+    lines_ = statement.lines;
 }
 
 void Query::SetString(const QString& name, const QString& value) {
@@ -169,19 +174,27 @@ BoundStatement Query::bind(const QString& statement) const {
 }
 
 void Query::run(bool expectRows) {
+    refuseWhileWalking(name_);
     Close();
-    HourglassCursor hourglass(connection_.hourglass());
-    const TranslatedStatement statement = connection_.dialect().translate(lines_.join(u'\n'));
-    if (!connection_.isOpen())
-        connection_.open();
-    if (!statement.useDatabase.isEmpty())
-        connection_.useDatabase(statement.useDatabase);
-    if (statement.sql.trimmed().isEmpty()) {
-        if (expectRows)
-            throw DbError(QStringLiteral("The statement returns no rows."));
-        return;
+    BusyScope busy(connection_.hourglass());
+    std::unique_ptr<ResultCursor> cursor;
+    try {
+        const TranslatedStatement statement = connection_.dialect().translate(lines_.join(u'\n'));
+        if (!connection_.isOpen())
+            connection_.open();
+        if (!statement.useDatabase.isEmpty())
+            connection_.useDatabase(statement.useDatabase);
+        if (statement.sql.trimmed().isEmpty()) {
+            if (expectRows)
+                throw Failure(QStringLiteral("The statement returns no rows."));
+            return;
+        }
+        cursor = Execute(connection_, bind(statement.sql), expectRows);
+    } catch (Failure& error) {
+        if (!name_.isEmpty())
+            error.during(QStringLiteral("문장 ") + name_);
+        throw;
     }
-    std::unique_ptr<ResultCursor> cursor = Execute(connection_, bind(statement.sql), expectRows);
     if (!expectRows)
         return;
     fieldNames_ = cursor->fieldNames();
@@ -234,19 +247,19 @@ QueryField Query::FieldByName(const QString& name) const {
 int Query::FieldIndex(const QString& name) const {
     const int index = fieldIndex(name);
     if (index < 0)
-        throw DbError(QStringLiteral("%1: Field not found").arg(name));
+        throw failure(QStringLiteral("%1: Field not found").arg(name));
     return index;
 }
 
 QueryField Query::Field(int index) const {
     if (Eof())
-        throw DbError(QStringLiteral("%1: there is no current row").arg(fieldNames_.value(index)));
+        throw failure(QStringLiteral("%1: there is no current row").arg(fieldNames_.value(index)));
     return QueryField(cursor_->value(index));
 }
 
 QString SqlIdentifier(const QString& name) {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!plain.match(name).hasMatch())
-        throw DbError(QStringLiteral("\"%1\" is not a valid column or table name").arg(name));
+        throw Failure(QStringLiteral("\"%1\" is not a valid column or table name").arg(name));
     return name;
 }

@@ -1,13 +1,16 @@
 #pragma once
 
-#include "database_connection.h"
-#include "result_cursor.h"
+#include "core/database_connection.h"
+#include "core/result_cursor.h"
+#include "core/sql_statement.h"
+#include "platform/failure.h"
 
 #include <QHash>
 #include <QStringList>
 #include <QVariant>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 // One value of the current row, read in the kind the caller wants. NULL reads as the empty
 // text, 0 or false.
@@ -27,7 +30,12 @@ private:
 // The query object of the system: T-SQL lines with named parameters (":Name", matched without
 // regard to case, may occur more than once), opened or executed on one connection through the
 // connection's dialect. Rows are read forward one at a time, so an open query holds no more
-// than the driver's current row. Every failure throws DbError with the store's own message.
+// than the driver's current row. Every failure throws Failure with the store's own message and
+// the statement's name in its context.
+//
+// Several windows share the data module's queries. While ForEachRow walks the rows of one
+// statement, the query refuses to take another (a Failure naming both) instead of silently
+// ending the walk.
 class Query {
 public:
     explicit Query(DatabaseConnection& connection);
@@ -41,8 +49,10 @@ public:
     void Close();
     void ClearSQL();
     void AddLine(const QString& line);
-    void SetSQL(const QStringList& lines);
+    // Takes a statement of the system (its name and lines); lines may be added after it.
+    void SetSQL(const SqlStatement& statement);
     const QStringList& SQL() const { return lines_; }
+    const QString& StatementName() const { return name_; }
 
     void SetString(const QString& name, const QString& value);
     void SetInteger(const QString& name, qint64 value);
@@ -57,10 +67,13 @@ public:
     bool Active() const { return cursor_ != nullptr; }
     bool Eof() const { return !cursor_ || eof_; }
     void Next();
+    // Calls `visit` on each row from the current one to the end; a `visit` answering bool
+    // stops the walk by answering false. The query refuses a new statement meanwhile.
+    template <typename Visit> void ForEachRow(Visit visit);
     // Number of rows of the open result.
     int RecordCount();
 
-    // The field of the current row (name without regard to case). Throws DbError for an
+    // The field of the current row (name without regard to case). Throws Failure for an
     // unknown name or when there is no current row.
     QueryField FieldByName(const QString& name) const;
     // The same by position, for loops over many rows: FieldIndex once, Field per row.
@@ -69,11 +82,16 @@ public:
     QStringList FieldNames() const;
 
 private:
+    class Walk;
     BoundStatement bind(const QString& statement) const;
     void run(bool expectRows);
     int fieldIndex(const QString& name) const;
+    // Refuses to change the statement while ForEachRow walks the rows.
+    void refuseWhileWalking(const QString& next) const;
+    Failure failure(const QString& message) const;
 
     DatabaseConnection& connection_;
+    QString name_;
     QStringList lines_;
     QHash<QString, QVariant> parameters_; // by upper-case name
     std::unique_ptr<ResultCursor> cursor_;
@@ -82,8 +100,33 @@ private:
     mutable QHash<QString, int> exactIndex_; // names as callers spell them
     std::optional<int> recordCount_;
     bool eof_ = true;
+    bool walking_ = false;
 };
 
+// Marks the query as walked for its lifetime.
+class Query::Walk {
+public:
+    explicit Walk(Query& query);
+    ~Walk() { query_.walking_ = false; }
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
+
+private:
+    Query& query_;
+};
+
+template <typename Visit> void Query::ForEachRow(Visit visit) {
+    Walk walk(*this);
+    for (; !Eof(); Next()) {
+        if constexpr (std::is_same_v<std::invoke_result_t<Visit&>, bool>) {
+            if (!visit())
+                break;
+        } else {
+            visit();
+        }
+    }
+}
+
 // An identifier that reaches SQL text from a variable (a field from a list, a table from a
-// layout row): answered unchanged when it is a plain name, refused with DbError otherwise.
+// layout row): answered unchanged when it is a plain name, refused with Failure otherwise.
 QString SqlIdentifier(const QString& name);

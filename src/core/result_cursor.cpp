@@ -1,6 +1,6 @@
-#include "result_cursor.h"
+#include "core/result_cursor.h"
 
-#include "db_error.h"
+#include "platform/failure.h"
 
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -12,7 +12,7 @@ namespace {
 sqlite3* SqliteHandle(const DatabaseConnection& connection) {
     const QVariant handle = connection.database().driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        throw DbError(QStringLiteral("The connection %1 is not open.").arg(connection.name()));
+        throw Failure(QStringLiteral("The connection %1 is not open.").arg(connection.name()));
     return *static_cast<sqlite3* const*>(handle.data());
 }
 
@@ -65,7 +65,7 @@ private:
         if (result != SQLITE_OK)
             fail();
     }
-    [[noreturn]] void fail() const { throw DbError(QString::fromUtf8(sqlite3_errmsg(db_))); }
+    [[noreturn]] void fail() const { throw Failure(QString::fromUtf8(sqlite3_errmsg(db_))); }
 
     sqlite3* db_;
     sqlite3_stmt* handle_ = nullptr;
@@ -149,15 +149,15 @@ std::unique_ptr<ResultCursor> ExecuteQtSql(DatabaseConnection& connection,
     // A scrollable result, so that its rows can be counted.
     query.setForwardOnly(false);
     if (!query.prepare(statement.sql))
-        throw DbError(SqlErrorText(query.lastError()));
+        throw Failure(SqlErrorText(query.lastError()));
     for (int i = 0; i < statement.values.size(); ++i)
         query.bindValue(i, statement.values[i]);
     if (!query.exec())
-        throw DbError(SqlErrorText(query.lastError()));
+        throw Failure(SqlErrorText(query.lastError()));
     if (!expectRows)
         return nullptr;
     if (!query.isSelect())
-        throw DbError(QStringLiteral("The statement returns no rows."));
+        throw Failure(QStringLiteral("The statement returns no rows."));
     return std::make_unique<QtSqlCursor>(std::move(query));
 }
 
@@ -176,6 +176,6 @@ std::unique_ptr<ResultCursor> Execute(DatabaseConnection& connection,
     }
     auto cursor = std::make_unique<SqliteCursor>(db, statement);
     if (cursor->fieldNames().isEmpty())
-        throw DbError(QStringLiteral("The statement returns no rows."));
+        throw Failure(QStringLiteral("The statement returns no rows."));
     return cursor;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "database_connection.h"
+#include "core/database_connection.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -28,6 +28,6 @@ struct BoundStatement {
 
 // Runs the statement on the connection (which must be open). With `expectRows` the answer
 // is a cursor before the first row; otherwise the statement runs to its end and the answer is
-// null. Throws DbError with the store's message.
+// null. Throws Failure with the store's message.
 std::unique_ptr<ResultCursor> Execute(DatabaseConnection& connection,
                                       const BoundStatement& statement, bool expectRows);

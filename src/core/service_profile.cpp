@@ -1,8 +1,8 @@
-#include "service_profile.h"
+#include "core/service_profile.h"
 
-#include "platform_error.h"
-#include "profile_file.h"
-#include "program_location.h"
+#include "platform/failure.h"
+#include "platform/profile_file.h"
+#include "platform/program_location.h"
 
 #include <QFileInfo>
 
@@ -17,7 +17,7 @@ QString ServiceProfile::FilePath() {
 ServiceProfile ServiceProfile::Load() {
     const QString path = FilePath();
     if (!QFileInfo(path).isFile())
-        throw PlatformError(QStringLiteral("%1: the service profile is missing").arg(path));
+        throw Failure(QStringLiteral("%1: the service profile is missing").arg(path));
     const QMap<QString, QString> values =
         ProfileFile(path, ProfileFile::Encoding::Utf8).readSection(QStringLiteral("SERVICE"));
     auto read = [&](const char* key, const char* fallback = "") {

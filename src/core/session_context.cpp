@@ -1,4 +1,4 @@
-#include "session_context.h"
+#include "core/session_context.h"
 
 SessionContext& SessionContext::instance() {
     static SessionContext session;

@@ -1,6 +1,6 @@
-#include "sql_dialect.h"
+#include "core/sql_dialect.h"
 
-#include "db_error.h"
+#include "platform/failure.h"
 
 #include <QList>
 #include <QRegularExpression>
@@ -26,7 +26,7 @@ bool IsWordPart(QChar c) {
 }
 
 [[noreturn]] void Refuse(const QString& why, const QString& tsql) {
-    throw DbError(QStringLiteral("The embedded store cannot run this statement (%1): %2")
+    throw Failure(QStringLiteral("The embedded store cannot run this statement (%1): %2")
                       .arg(why, tsql.simplified()));
 }
 
@@ -100,7 +100,7 @@ TranslatedStatement SplitUse(const QString& tsql) {
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (name < 0 || tokens[name].kind != Token::Word ||
         !identifier.match(tokens[name].text).hasMatch())
-        throw DbError(
+        throw Failure(
             QStringLiteral("Use: a database name is expected: %1").arg(tsql.simplified()));
     qsizetype rest = name + 1;
     if (const qsizetype semicolon = NextSolid(tokens, rest);

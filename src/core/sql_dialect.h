@@ -11,7 +11,7 @@ struct TranslatedStatement {
 };
 
 // Statements are written once, as the service's SQL Server receives them; a dialect turns
-// such a text into what its backend runs. Throws DbError for a text it cannot handle.
+// such a text into what its backend runs. Throws Failure for a text it cannot handle.
 class SqlDialect {
 public:
     virtual ~SqlDialect() = default;

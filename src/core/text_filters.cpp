@@ -1,4 +1,4 @@
-#include "text_filters.h"
+#include "core/text_filters.h"
 
 QString DigitsOnly(const QString& text) {
     QString kept;

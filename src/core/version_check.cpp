@@ -1,67 +1,42 @@
-#include "version_check.h"
+#include "core/version_check.h"
 
-#include "channel_files.h"
-#include "data_module.h"
-#include "messages.h"
-#include "platform_error.h"
-#include "program_location.h"
-#include "session_context.h"
-#include "version_info.h"
+#include "core/data_module.h"
+#include "core/session_context.h"
+#include "core/version_store.h"
+#include "platform/failure.h"
+#include "platform/messages.h"
+#include "platform/program_location.h"
+#include "platform/version_info.h"
+#include "updater/channel_files.h"
 
 #include <QFile>
 #include <QSaveFile>
 
 namespace {
 
-struct VersionRow {
-    QString version;
-    bool create = false;
-    QString user;
-    QString password;
-    QString database;
-    QString host;
-};
-
-VersionRow ReadVersionRow(Query& query) {
-    query.SetSQL({" Use KESTRAN_DEV     ", " Select * From Version "});
-    query.Open();
-    VersionRow row;
-    if (query.RecordCount() == 1) {
-        row.version = query.FieldByName("version").AsString();
-        row.create = query.FieldByName("P_CREATE").AsBoolean();
-        row.user = query.FieldByName("P_ID").AsString();
-        row.password = query.FieldByName("P_PW").AsString();
-        row.database = query.FieldByName("P_INIT").AsString();
-        row.host = query.FieldByName("P_HOST").AsString();
-    } else {
+std::optional<VersionRow> ReadVersionRow(VersionStore& store) {
+    std::optional<VersionRow> row = store.read();
+    if (!row)
         Messages::instance().information(QStringLiteral("서버테이블에 버전정보가 없습니다."));
-    }
-    query.Close();
     return row;
-}
-
-// Returns the connection to its own database. It runs also after a failed version query, so
-// that later statements on KUVORDERDB never run in the version table's database.
-void ReturnToOwnDatabase(Query& query) {
-    query.SetSQL({QStringLiteral(" Use ") + query.connection().settings().Database + u' '});
-    query.ExecSQL();
 }
 
 void WriteDataLinkFile(const VersionRow& row) {
     const QString path = ProgramLocation::ProgramFolder() + QStringLiteral("ZEVPATCH.udl");
-    const QString provider = QStringLiteral("SQLOLEDB.1;Password=") + row.password +
-                             QStringLiteral(";Persist Security Info=True;User ID=") + row.user +
-                             QStringLiteral(";Initial Catalog=") + row.database;
-    const QString initString = QStringLiteral("Provider=%1;Data Source=%2").arg(provider, row.host);
+    const QString provider = QStringLiteral("SQLOLEDB.1;Password=") + row.P_PW +
+                             QStringLiteral(";Persist Security Info=True;User ID=") + row.P_ID +
+                             QStringLiteral(";Initial Catalog=") + row.P_INIT;
+    const QString initString =
+        QStringLiteral("Provider=%1;Data Source=%2").arg(provider, row.P_HOST);
     QFile::remove(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw PlatformError(QStringLiteral("%1: %2").arg(path, file.errorString()));
+        throw Failure(QStringLiteral("%1: %2").arg(path, file.errorString()));
     // The file carries the database password.
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     file.write(DataLinkFileContent(initString));
     if (!file.commit())
-        throw PlatformError(QStringLiteral("%1: %2").arg(path, file.errorString()));
+        throw Failure(QStringLiteral("%1: %2").arg(path, file.errorString()));
 }
 
 } // namespace
@@ -79,27 +54,27 @@ QByteArray DataLinkFileContent(const QString& initString) {
 }
 
 bool CheckDbVersion() {
-    Query& query = TFrmDM::instance().QVERSION;
-    VersionRow row;
+    VersionStore store(TFrmDM::instance().QVERSION);
+    std::optional<VersionRow> row;
     try {
         try {
-            row = ReadVersionRow(query);
+            row = ReadVersionRow(store);
         } catch (...) {
             try {
-                ReturnToOwnDatabase(query);
+                store.returnToOwnDatabase();
             } catch (const std::exception&) {
                 // The first error is the one to report.
             }
             throw;
         }
-        ReturnToOwnDatabase(query);
-        if (row.create)
-            WriteDataLinkFile(row);
+        store.returnToOwnDatabase();
+        if (row && row->P_CREATE)
+            WriteDataLinkFile(*row);
     } catch (const std::exception& error) {
         Messages::instance().information(QStringLiteral("처리 실패!!!\r\n") +
                                          QString::fromUtf8(error.what()));
     }
     const QString exeVersion = GetFileVersionText(ProgramLocation::ProgramFile());
     SessionContext::instance().ExeVersion = exeVersion;
-    return UpdateIsDue(row.version.toUtf8(), exeVersion);
+    return UpdateIsDue(row ? row->version.toUtf8() : QByteArray(), exeVersion);
 }

@@ -1,6 +1,6 @@
-#include "cp949.h"
+#include "platform/cp949.h"
 
-#include "platform_error.h"
+#include "platform/failure.h"
 
 #include <QList>
 #include <cerrno>
@@ -12,7 +12,7 @@ class Converter {
 public:
     Converter(const char* to, const char* from) : handle_(iconv_open(to, from)) {
         if (handle_ == reinterpret_cast<iconv_t>(-1))
-            throw PlatformError(QStringLiteral("code page 949 conversion is not available"));
+            throw Failure(QStringLiteral("code page 949 conversion is not available"));
     }
     ~Converter() { iconv_close(handle_); }
     Converter(const Converter&) = delete;

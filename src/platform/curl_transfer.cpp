@@ -1,6 +1,6 @@
-#include "curl_transfer.h"
+#include "platform/curl_transfer.h"
 
-#include "event_pump.h"
+#include "platform/event_pump.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "font_warmup.h"
+#include "platform/font_warmup.h"
 
 #include <fontconfig/fontconfig.h>
 

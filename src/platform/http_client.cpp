@@ -1,7 +1,7 @@
-#include "http_client.h"
+#include "platform/http_client.h"
 
-#include "curl_transfer.h"
-#include "platform_error.h"
+#include "platform/curl_transfer.h"
+#include "platform/failure.h"
 
 #include <QList>
 #include <curl/curl.h>
@@ -28,7 +28,7 @@ QString StatusLine(const QByteArray& headers, long status) {
 QByteArray HttpGet(const QString& url) {
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
     if (!curl)
-        throw PlatformError(QStringLiteral("the HTTP client cannot be started"));
+        throw Failure(QStringLiteral("the HTTP client cannot be started"));
 
     const QByteArray address = url.toUtf8();
     QByteArray body;
@@ -51,10 +51,10 @@ QByteArray HttpGet(const QString& url) {
 
     const CURLcode result = RunTransfer(handle);
     if (result != CURLE_OK)
-        throw PlatformError(QString::fromUtf8(error[0] ? error : curl_easy_strerror(result)));
+        throw Failure(QString::fromUtf8(error[0] ? error : curl_easy_strerror(result)));
     long status = 0;
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
     if (status < 200 || status >= 300)
-        throw PlatformError(StatusLine(headers, status));
+        throw Failure(StatusLine(headers, status));
     return body;
 }

@@ -1,4 +1,4 @@
-#include "os_info.h"
+#include "platform/os_info.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
-#include "profile_file.h"
+#include "platform/profile_file.h"
 
-#include "cp949.h"
-#include "platform_error.h"
+#include "platform/cp949.h"
+#include "platform/failure.h"
 
 #include <QFile>
 #include <QList>
@@ -150,7 +150,7 @@ void ProfileFile::writeStrings(const QString& section, const Entries& entries,
 
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly))
-        throw PlatformError(QStringLiteral("%1: %2").arg(path_, file.errorString()));
+        throw Failure(QStringLiteral("%1: %2").arg(path_, file.errorString()));
     if (permissions)
         file.setPermissions(*permissions);
     for (const QByteArray& line : lines) {
@@ -158,5 +158,5 @@ void ProfileFile::writeStrings(const QString& section, const Entries& entries,
         file.write("\r\n", 2);
     }
     if (!file.commit())
-        throw PlatformError(QStringLiteral("%1: %2").arg(path_, file.errorString()));
+        throw Failure(QStringLiteral("%1: %2").arg(path_, file.errorString()));
 }

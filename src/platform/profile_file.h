@@ -28,7 +28,7 @@ public:
     // Sets the key, creating the file and the section when missing. The file is replaced as a
     // whole, so a failed write leaves the old file. With `permissions` the file gets exactly
     // those (files holding a secret); otherwise an existing file keeps its own.
-    // Throws PlatformError when the file cannot be written.
+    // Throws Failure when the file cannot be written.
     void writeString(const QString& section, const QString& key, const QString& value,
                      std::optional<QFileDevice::Permissions> permissions = std::nullopt) const;
     // Sets several keys of one section in one rewrite: all of them or none.

@@ -1,4 +1,4 @@
-#include "program_location.h"
+#include "platform/program_location.h"
 
 #include <QFileInfo>
 

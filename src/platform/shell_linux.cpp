@@ -1,6 +1,6 @@
-#include "shell.h"
+#include "platform/shell.h"
 
-#include "platform_error.h"
+#include "platform/failure.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -12,5 +12,5 @@ void ShellOpen(const QString& target) {
         isProgram ? QProcess::startDetached(file.absoluteFilePath(), {}, file.absolutePath())
                   : QProcess::startDetached(QStringLiteral("xdg-open"), {target});
     if (!started)
-        throw PlatformError(QStringLiteral("%1: cannot be opened").arg(target));
+        throw Failure(QStringLiteral("%1: cannot be opened").arg(target));
 }

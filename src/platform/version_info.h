@@ -18,7 +18,7 @@ struct TVersionInfo {
 
 // Reads the version block embedded in a program file. A file without a block (or a missing
 // file) gives ten empty texts; a block without some name gives that text empty. Throws
-// PlatformError when the file exists but cannot be read or its block is damaged.
+// Failure when the file exists but cannot be read or its block is damaged.
 TVersionInfo ReadVersionInfo(const QString& path);
 
 // The FileVersion text of the file: empty without a block, "0.0.0.0" when reading fails.

@@ -1,8 +1,8 @@
 // Version blocks of ELF program files: the block lives in the section ".verblock", written by
 // cmake/VersionBlock.cmake.
-#include "version_info.h"
+#include "platform/version_info.h"
 
-#include "platform_error.h"
+#include "platform/failure.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,7 +16,7 @@ const QByteArray kSectionName = QByteArrayLiteral(".verblock");
 const QByteArray kBlockMagic = QByteArrayLiteral("VERSIONINFO");
 
 [[noreturn]] void Fail(const QString& path, const QString& why) {
-    throw PlatformError(QStringLiteral("%1: %2").arg(path, why));
+    throw Failure(QStringLiteral("%1: %2").arg(path, why));
 }
 
 QByteArray ReadAt(QFile& file, quint64 offset, quint64 size) {
@@ -101,7 +101,7 @@ TVersionInfo ReadVersionInfo(const QString& path) {
 QString GetFileVersionText(const QString& path) {
     try {
         return ReadVersionInfo(path).FileVersion;
-    } catch (const PlatformError&) {
+    } catch (const Failure&) {
         return QStringLiteral("0.0.0.0");
     }
 }

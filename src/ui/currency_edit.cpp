@@ -1,4 +1,4 @@
-#include "currency_edit.h"
+#include "ui/currency_edit.h"
 
 #include <QLocale>
 

@@ -1,4 +1,4 @@
-#include "grid.h"
+#include "ui/grid.h"
 
 #include <QHeaderView>
 #include <QLocale>

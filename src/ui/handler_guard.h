@@ -1,15 +1,20 @@
 #pragma once
 
-#include "messages.h"
+#include "platform/failure.h"
+#include "platform/messages.h"
 
 #include <QApplication>
 #include <exception>
 #include <type_traits>
 #include <utility>
 
-// Shows an error that escaped an event handler in the application's general error box.
+// Shows an error that escaped an event handler in the application's general error box: the
+// error's own message, and for a Failure what was being done as the box's details.
 inline void ShowHandlerError(const std::exception& error) {
-    Messages::instance().error(QApplication::applicationName(), QString::fromUtf8(error.what()));
+    const auto* failure = dynamic_cast<const Failure*>(&error);
+    Messages::instance().error(QApplication::applicationName(),
+                               failure ? failure->message() : QString::fromUtf8(error.what()),
+                               failure ? failure->details() : QString());
 }
 
 // Wraps an event handler so that no exception leaves a Qt slot: an error is shown through

@@ -1,4 +1,4 @@
-#include "pick_combo.h"
+#include "ui/pick_combo.h"
 
 PickCombo::PickCombo(QWidget* parent) : QComboBox(parent) {}
 

@@ -1,8 +1,8 @@
-#include "channel_files.h"
+#include "updater/channel_files.h"
 
-#include "base64.h"
-#include "cp949.h"
-#include "profile_file.h"
+#include "platform/base64.h"
+#include "platform/cp949.h"
+#include "platform/profile_file.h"
 
 #include <QFileInfo>
 

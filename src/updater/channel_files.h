@@ -22,7 +22,7 @@ QString EncodeChannelValue(const QString& value);
 QString DecodeChannelValue(const QString& stored);
 
 // Writes all six keys, replacing earlier values. The file holds the update password and is
-// therefore readable by its owner only. Throws PlatformError when it cannot be written.
+// therefore readable by its owner only. Throws Failure when it cannot be written.
 void WriteChannelFile(const QString& iniPath, const ChannelSettings& settings);
 // Reads all six keys; missing keys read as empty.
 ChannelSettings ReadChannelFile(const QString& iniPath);

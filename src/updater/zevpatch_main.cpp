@@ -1,10 +1,11 @@
 // The updater program. Until the update run exists it only hands back to the client named in
 // its channel file, as every run ends.
-#include "channel_files.h"
-#include "messages.h"
-#include "platform_error.h"
-#include "program_location.h"
-#include "shell.h"
+#include "platform/failure.h"
+#include "platform/messages.h"
+#include "platform/program_location.h"
+#include "platform/shell.h"
+#include "ui/message_boxes.h"
+#include "updater/channel_files.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("자동업데이트"));
+    Messages::install(std::make_unique<BoxMessages>());
     const QString programFile = ProgramLocation::ProgramFile();
     const ChannelSettings settings = ReadChannelFile(UpdateRunSettingsFile(programFile));
     const QString client = ProgramLocation::ProgramFolder() + ClientBaseName(settings.Exe);
@@ -22,7 +24,7 @@ int main(int argc, char* argv[]) {
     }
     try {
         ShellOpen(client);
-    } catch (const PlatformError& error) {
+    } catch (const Failure& error) {
         Messages::instance().error(application.applicationName(), error.message());
         return 1;
     }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "clock.h"
+#include "core/session_context.h"
 #include "service_fixture.h"
-#include "session_context.h"
+#include "ui/clock.h"
 
 // The embedded demo store with the demo shipper logged in and the clock standing still.
 class CargoFixture : public ServiceFixture {

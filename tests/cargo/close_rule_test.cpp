@@ -1,8 +1,8 @@
 // The main window's close rule: before a login no question, after a login the exit window
 // decides.
-#include "exit_window.h"
-#include "order_list_window.h"
-#include "picture_button.h"
+#include "cargo/gui/order_list_window.h"
+#include "notices/gui/exit_window.h"
+#include "ui/picture_button.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,10 +1,10 @@
 // The real entry dialog, offscreen, against the embedded demo store.
+#include "cargo/gui/order_entry_dialog.h"
 #include "cargo_fixture.h"
-#include "currency_edit.h"
-#include "date_field.h"
-#include "order_entry_dialog.h"
-#include "pick_combo.h"
-#include "picture_button.h"
+#include "ui/currency_edit.h"
+#include "ui/date_field.h"
+#include "ui/pick_combo.h"
+#include "ui/picture_button.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,16 +1,16 @@
 // The real main window, offscreen, against the embedded demo store, as after a login.
+#include "cargo/gui/dispatch_journal_window.h"
+#include "cargo/gui/order_entry_dialog.h"
+#include "cargo/gui/order_list_window.h"
 #include "cargo_fixture.h"
-#include "currency_edit.h"
-#include "date_field.h"
-#include "dispatch_journal_window.h"
-#include "exit_window.h"
-#include "grid.h"
-#include "local_settings.h"
-#include "login_window.h"
-#include "order_entry_dialog.h"
-#include "order_list_window.h"
-#include "pick_combo.h"
-#include "picture_button.h"
+#include "core/gui/login_window.h"
+#include "core/local_settings.h"
+#include "notices/gui/exit_window.h"
+#include "ui/currency_edit.h"
+#include "ui/date_field.h"
+#include "ui/grid.h"
+#include "ui/pick_combo.h"
+#include "ui/picture_button.h"
 
 #include <QLabel>
 #include <QLineEdit>

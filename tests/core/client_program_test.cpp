@@ -1,13 +1,13 @@
 // The real client program started from a prepared program folder on a virtual X display
 // (the test runs under xvfb-run): which windows appear, whether the updater runs, and the
 // duplicate-run rule between two real copies.
-#include "channel_files.h"
-#include "data_module.h"
+#include "core/data_module.h"
+#include "core/local_settings.h"
 #include "http_peer.h"
-#include "local_settings.h"
 #include "message_recorder.h"
+#include "platform/program_location.h"
 #include "program_folder.h"
-#include "program_location.h"
+#include "updater/channel_files.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,10 +1,10 @@
-#include "channel_files.h"
-#include "client_startup.h"
+#include "core/client_startup.h"
+#include "core/local_settings.h"
 #include "http_peer.h"
-#include "local_settings.h"
 #include "message_recorder.h"
+#include "platform/program_location.h"
 #include "program_folder.h"
-#include "program_location.h"
+#include "updater/channel_files.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>

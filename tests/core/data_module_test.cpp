@@ -1,7 +1,7 @@
-#include "code_tables.h"
-#include "db_error.h"
-#include "pick_combo.h"
+#include "core/gui/code_combos.h"
+#include "platform/failure.h"
 #include "service_fixture.h"
+#include "ui/pick_combo.h"
 
 #include <QTcpServer>
 
@@ -65,7 +65,7 @@ TEST_F(DataModuleTest, CreationOpensTheCentralDatabaseOrSaysItFailed) {
 
 TEST_F(DataModuleTest, UnknownBackendIsRefused) {
     folder.writeServiceProfile({{"Backend", "oracle"}});
-    EXPECT_THROW(TFrmDM(ServiceProfile::Load()), DbError);
+    EXPECT_THROW(TFrmDM(ServiceProfile::Load()), Failure);
 }
 
 class CodeTables : public ServiceFixture {
@@ -129,29 +129,41 @@ TEST_F(CodeTables, LookupTurnsNamesBackIntoCodes) {
 TEST_F(CodeTables, FailingQueryLeavesAtMostTheFirstEntry) {
     CodeComboRequest request = dayClass("전체", "001");
     request.table = "NO_SUCH_TABLE";
-    EXPECT_THROW(FillCodeCombo(dm->ZQuery1, combo, request), DbError);
+    EXPECT_THROW(FillCodeCombo(dm->ZQuery1, combo, request), Failure);
     EXPECT_EQ(combo.items(), QStringList{"전체"});
     request.table = "DAYCLASS; DROP TABLE CUST";
-    EXPECT_THROW(FillCodeCombo(dm->ZQuery1, combo, request), DbError);
+    EXPECT_THROW(FillCodeCombo(dm->ZQuery1, combo, request), Failure);
     EXPECT_EQ(scalar("Select count(*) From CUST"), "2");
 }
 
 } // namespace
 
-#include "window_activation.h"
+#include "ui/window_activation.h"
 
 #include <QMainWindow>
+#include <QTest>
 
 namespace {
 
-TEST(WindowActivation, RestoresAMinimisedWindowAndRaisesAnyOther) {
+TEST(WindowActivation, RestoresAMinimisedWindow) {
     QMainWindow window;
     window.showMinimized();
     ASSERT_TRUE(window.isMinimized());
     BringForward(window);
     EXPECT_FALSE(window.isMinimized());
     EXPECT_TRUE(window.isVisible());
+}
+
+TEST(WindowActivation, ActivatesAWindowBehindAnother) {
+    QMainWindow window;
+    QMainWindow other;
+    window.show();
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_FALSE(window.isActiveWindow());
     BringForward(window);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
     EXPECT_FALSE(window.isMinimized());
 }
 

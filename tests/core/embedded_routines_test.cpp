@@ -51,11 +51,12 @@ TEST_F(EmbeddedRoutines, GiveTheDocumentedResults) {
 
 TEST_F(EmbeddedRoutines, TheFixedListAndTheRelationAgree) {
     Query& query = dm->ZQuery1;
-    query.SetSQL({" select a.clname, a.clcar_number, a.CLCODE  from client a ",
-                  "  where clcode in ",
-                  "    (  select REF_CODE From user_relation where sucode = :SUCODE and relation = "
-                  "'001' and userno = :USERNO )   ",
-                  "    and DBO.GET_RELATIONINFO('차량구분',:SUCODE,:USERNO, a.CLCODE) = '고정'"});
+    query.SetSQL(
+        {"fixed_vehicles",
+         {" select a.clname, a.clcar_number, a.CLCODE  from client a ", "  where clcode in ",
+          "    (  select REF_CODE From user_relation where sucode = :SUCODE and relation = "
+          "'001' and userno = :USERNO )   ",
+          "    and DBO.GET_RELATIONINFO('차량구분',:SUCODE,:USERNO, a.CLCODE) = '고정'"}});
     query.SetString("SUCODE", "");
     query.SetString("USERNO", "");
     query.Open();
@@ -72,7 +73,8 @@ TEST_F(EmbeddedRoutines, MessageGatewayBooksOneOutboxRowPerReceiver) {
          {Case{"010-1111-2222", 1}, Case{"010-1,010-2, 010-3 ", 3}, Case{"", 0}, Case{" , ,", 0}}) {
         execute("Delete From SMS_OUTBOX");
         Query& query = dm->R_QUERY3;
-        query.SetSQL({" EXEC SMS_SEND_MULTI '15880000', :smsRecvNo, :sendText, :inputUser "});
+        query.SetSQL({"send_text_message",
+                      {" EXEC SMS_SEND_MULTI '15880000', :smsRecvNo, :sendText, :inputUser "}});
         query.SetString("smsRecvNo", c.receivers);
         query.SetString("sendText", "차주앱 설치 안내");
         query.SetString("inputUser", "");

@@ -1,7 +1,7 @@
-#include "local_settings.h"
+#include "core/local_settings.h"
+#include "core/text_filters.h"
+#include "platform/program_location.h"
 #include "program_folder.h"
-#include "program_location.h"
-#include "text_filters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The real login window, offscreen, against the embedded demo store.
-#include "layout_seeding.h"
-#include "local_settings.h"
-#include "login_window.h"
-#include "picture_button.h"
+#include "core/gui/login_window.h"
+#include "core/local_settings.h"
+#include "core/session_context.h"
+#include "layout/layout_seeding.h"
 #include "service_fixture.h"
-#include "session_context.h"
+#include "ui/picture_button.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -196,6 +196,17 @@ TEST_F(LoginWindow, EscapeDoesNotLeave) {
     EXPECT_TRUE(login->isVisible());
 }
 
+// The answer to a challenge, worked out digit by digit: 1st, 3rd and 5th digits, (2nd + 4th)
+// mod 10, (6th + 7th) mod 10, then the sum of those five mod 10.
+QString AnswerTo(const QString& challenge) {
+    auto d = [&](int i) { return challenge[i].digitValue(); };
+    const int first[5] = {d(0), d(2), d(4), (d(1) + d(3)) % 10, (d(5) + d(6)) % 10};
+    QString answer;
+    for (int digit : first)
+        answer += QString::number(digit);
+    return answer + QString::number((first[0] + first[1] + first[2] + first[3] + first[4]) % 10);
+}
+
 TEST_F(LoginWindow, AdministratorChallenge) {
     open();
     type(login->USERID, "kstadm");
@@ -204,14 +215,31 @@ TEST_F(LoginWindow, AdministratorChallenge) {
     ASSERT_EQ(challenge.size(), 7);
     for (QChar c : challenge)
         EXPECT_TRUE(c >= u'0' && c <= u'8');
-    enterPassword("000000");
-    const bool wrongIsRight = TFrmLogin::AdministratorAnswerIsValid(challenge, "000000");
-    EXPECT_EQ(recorder->texts(),
-              wrongIsRight ? QStringList() : QStringList{"관리자에게 문의하십시오"});
+    const QString right = AnswerTo(challenge);
+    QString wrong = right;
+    wrong[5] = QChar(u'0' + (right[5].digitValue() + 1) % 10);
+
+    enterPassword(wrong);
+    EXPECT_EQ(recorder->texts(), QStringList{"관리자에게 문의하십시오"});
+    recorder->clear();
+    enterPassword(right);
+    EXPECT_EQ(recorder->texts(), QStringList());
     EXPECT_FALSE(login->LoggedIn);
-    EXPECT_TRUE(TFrmLogin::AdministratorAnswerIsValid("1234567", "135638"));
-    EXPECT_FALSE(TFrmLogin::AdministratorAnswerIsValid("1234567", "135639"));
-    EXPECT_FALSE(TFrmLogin::AdministratorAnswerIsValid("123456", "135638"));
+}
+
+TEST(AdministratorAnswer, FollowsTheRule) {
+    struct Case {
+        const char* challenge;
+        const char* answer;
+        bool valid;
+    };
+    for (const Case& c : {Case{"1234567", "135638", true}, Case{"9081726", "987183", true},
+                          Case{"0000000", "000000", true}, Case{"8888888", "888666", true},
+                          Case{"1234567", "135639", false}, Case{"1234567", "13563", false},
+                          Case{"123456", "135638", false}, Case{"12345a7", "135638", false}}) {
+        EXPECT_EQ(TFrmLogin::AdministratorAnswerIsValid(c.challenge, c.answer), c.valid)
+            << c.challenge << " " << c.answer;
+    }
 }
 
 TEST_F(LoginWindow, LookupRemoteSite) {
@@ -259,9 +287,10 @@ TEST_F(LayoutSeeding, FirstRowGetsOneAndOneAndIsInsertedOnce) {
 
 TEST_F(LayoutSeeding, NumbersCountOverTheSharedRowsOfTheSubCodeOnly) {
     dm->Q_SQLLITE.SetSQL(
-        {"Insert into ZevFormEnv (UserNO, SubCode, ZevFCode, ZevFieldName, ZevPosition) "
-         "Values ('00', '127', 4, 'OTHER', 9), ('07', '127', 50, 'WSD_INET', 70), "
-         "('00', '128', 80, 'X', 90)"});
+        {"test_rows",
+         {"Insert into ZevFormEnv (UserNO, SubCode, ZevFCode, ZevFieldName, ZevPosition) "
+          "Values ('00', '127', 4, 'OTHER', 9), ('07', '127', 50, 'WSD_INET', 70), "
+          "('00', '128', 80, 'X', 90)"}});
     dm->Q_SQLLITE.ExecSQL();
     EnsureDefaultLayoutRow(dm->Q_SQLLITE, loginRow());
     EXPECT_EQ(local("Select ZevFCode || '/' || ZevPosition From ZevFormEnv Where UserNO = '00' and "
@@ -270,8 +299,9 @@ TEST_F(LayoutSeeding, NumbersCountOverTheSharedRowsOfTheSubCodeOnly) {
 }
 
 TEST_F(LayoutSeeding, AnExistingSharedRowIsLeftAsItIs) {
-    dm->Q_SQLLITE.SetSQL({"Insert into ZevFormEnv (UserNO, SubCode, ZevFieldName, ZevCaption) "
-                          "Values ('00', '127', 'WSD_INET', '다른 제목')"});
+    dm->Q_SQLLITE.SetSQL({"test_row",
+                          {"Insert into ZevFormEnv (UserNO, SubCode, ZevFieldName, ZevCaption) "
+                           "Values ('00', '127', 'WSD_INET', '다른 제목')"}});
     dm->Q_SQLLITE.ExecSQL();
     EnsureDefaultLayoutRow(dm->Q_SQLLITE, loginRow());
     EXPECT_EQ(local("Select ZevCaption From ZevFormEnv"), "다른 제목");

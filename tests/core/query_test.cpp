@@ -1,5 +1,5 @@
-#include "db_error.h"
-#include "query.h"
+#include "core/query.h"
+#include "platform/failure.h"
 #include "service_fixture.h"
 
 namespace {
@@ -117,7 +117,7 @@ TEST_F(QueryTest, ErrorsCarryTheStoresMessage) {
         try {
             query.Open();
             ADD_FAILURE() << c.sql;
-        } catch (const DbError& error) {
+        } catch (const Failure& error) {
             EXPECT_TRUE(error.message().contains(c.messagePart)) << error.message().toStdString();
         }
         EXPECT_FALSE(query.Active());
@@ -125,7 +125,7 @@ TEST_F(QueryTest, ErrorsCarryTheStoresMessage) {
     Query query(dm->KUVCRMDB);
     query.AddLine("Select DANAME From DAYCLASS");
     query.Open();
-    EXPECT_THROW(query.FieldByName("NOPE"), DbError);
+    EXPECT_THROW(query.FieldByName("NOPE"), Failure);
 }
 
 TEST_F(QueryTest, AFailingInsertWritesNothing) {
@@ -134,7 +134,7 @@ TEST_F(QueryTest, AFailingInsertWritesNothing) {
     insert.SetString("A", "001");
     insert.SetString("B", "001"); // the key exists
     insert.SetString("C", "중복");
-    EXPECT_THROW(insert.ExecSQL(), DbError);
+    EXPECT_THROW(insert.ExecSQL(), Failure);
     EXPECT_EQ(scalar("Select count(*) From DAYCLASS Where DANAME = '중복'"), "0");
 }
 
@@ -143,7 +143,7 @@ TEST_F(QueryTest, MissingDatabaseFileIsAnErrorNotANewFile) {
     connection.setSettings({"NO_SUCH_DB", "", "", "", 0});
     Query query(connection);
     query.AddLine("Select 1");
-    EXPECT_THROW(query.Open(), DbError);
+    EXPECT_THROW(query.Open(), Failure);
     EXPECT_FALSE(folder.exists("DATA/service/NO_SUCH_DB.db3"));
 }
 
@@ -168,7 +168,7 @@ TEST_F(QueryTest, UseSwitchesTheConnectionsDatabase) {
 
 TEST_F(QueryTest, ClosingAConnectionClosesItsQueries) {
     Query& query = dm->ZQuery1;
-    query.SetSQL({"Select * From DAYCLASS"});
+    query.SetSQL({"day_classes", {"Select * From DAYCLASS"}});
     query.Open();
     ASSERT_TRUE(query.Active());
     ASSERT_TRUE(dm->ConnectCrm("KESTRAN_DEV", "", "", "", 0));
@@ -182,7 +182,68 @@ TEST_F(QueryTest, IdentifiersFromVariablesAreChecked) {
     for (const char* good : {"DAYCLASS", "WSD_LoadArea", "_x1"})
         EXPECT_EQ(SqlIdentifier(good), good);
     for (const char* bad : {"", "1abc", "DANAME; DROP TABLE CUST", "a.b", "이름", "x y", "a--"})
-        EXPECT_THROW(SqlIdentifier(QString::fromUtf8(bad)), DbError) << bad;
+        EXPECT_THROW(SqlIdentifier(QString::fromUtf8(bad)), Failure) << bad;
+}
+
+TEST_F(QueryTest, AFailingStatementNamesItselfAndTheWorkAroundIt) {
+    Query& query = dm->ZQuery1;
+    try {
+        During("코드 목록 읽기", [&] {
+            query.SetSQL({"broken_list", {"Select * From NO_SUCH_TABLE"}});
+            query.Open();
+        });
+        FAIL() << "the statement ran";
+    } catch (const Failure& error) {
+        // The box shows the store's own message; the details say what was being done.
+        EXPECT_TRUE(error.message().contains("NO_SUCH_TABLE")) << error.message().toStdString();
+        EXPECT_EQ(error.details(), "코드 목록 읽기 > 문장 broken_list");
+        EXPECT_EQ(QString::fromUtf8(error.what()), error.message());
+    }
+}
+
+// A walk over a shared query used to end silently when something inside it gave the same query
+// another statement; now the second statement is refused and the walk goes on.
+TEST_F(QueryTest, AQueryBeingWalkedRefusesAnotherStatement) {
+    Query& query = dm->ZQuery1;
+    query.SetSQL({"outer_list", {"Select DACODE From DAYCLASS Where DACLASS = '001'"}});
+    query.Open();
+    const int rows = query.RecordCount();
+    ASSERT_GT(rows, 1);
+    int seen = 0;
+    QStringList refusals;
+    query.ForEachRow([&] {
+        ++seen;
+        for (auto change : {+[](Query& q) {
+                                q.SetSQL({"inner_lookup", {"Select 1"}});
+                            },
+                            +[](Query& q) { q.Close(); }, +[](Query& q) { q.Open(); },
+                            +[](Query& q) { q.AddLine("Select 2"); }}) {
+            try {
+                change(query);
+                ADD_FAILURE() << "the walked query took a change";
+            } catch (const Failure& error) {
+                refusals.append(error.message());
+            }
+        }
+    });
+    EXPECT_EQ(seen, rows);
+    ASSERT_FALSE(refusals.isEmpty());
+    EXPECT_TRUE(refusals.first().contains("outer_list")) << refusals.first().toStdString();
+    EXPECT_TRUE(refusals.first().contains("inner_lookup")) << refusals.first().toStdString();
+    // Once the walk is over the query takes statements again.
+    query.SetSQL({"inner_lookup", {"Select 1 as N"}});
+    query.Open();
+    EXPECT_EQ(query.FieldByName("N").AsInteger(), 1);
+}
+
+TEST_F(QueryTest, AWalkStopsWhenTheVisitorSaysSo) {
+    Query& query = dm->ZQuery1;
+    query.SetSQL({"day_classes", {"Select DACODE From DAYCLASS Order by DACLASS, DACODE"}});
+    query.Open();
+    int seen = 0;
+    query.ForEachRow([&] { return ++seen < 3; });
+    EXPECT_EQ(seen, 3);
+    EXPECT_FALSE(query.Eof());
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "data_module.h"
+#include "core/data_module.h"
 #include "message_recorder.h"
+#include "platform/program_location.h"
 #include "program_folder.h"
-#include "program_location.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,5 +1,5 @@
-#include "db_error.h"
-#include "sql_dialect.h"
+#include "core/sql_dialect.h"
+#include "platform/failure.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
 class EmbeddedRefusal : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(EmbeddedRefusal, RefusesWhatItCannotTranslate) {
-    EXPECT_THROW(SqlDialect::Embedded()->translate(QString::fromUtf8(GetParam())), DbError);
+    EXPECT_THROW(SqlDialect::Embedded()->translate(QString::fromUtf8(GetParam())), Failure);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EmbeddedRefusal,

@@ -1,8 +1,8 @@
-#include "grid.h"
-#include "grid_export.h"
+#include "core/session_context.h"
+#include "core/version_check.h"
 #include "service_fixture.h"
-#include "session_context.h"
-#include "version_check.h"
+#include "ui/grid.h"
+#include "ui/grid_export.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

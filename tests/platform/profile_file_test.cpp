@@ -1,5 +1,5 @@
-#include "platform_error.h"
-#include "profile_file.h"
+#include "platform/failure.h"
+#include "platform/profile_file.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -82,7 +82,7 @@ TEST(ProfileFile, UnwritableFileRaises) {
     QTemporaryDir dir;
     WriteAll(dir.filePath("x.INI"), "not a folder");
     const ProfileFile blocked(dir.filePath("x.INI/inner.INI"));
-    EXPECT_THROW(blocked.writeString("S", "k", "new"), PlatformError);
+    EXPECT_THROW(blocked.writeString("S", "k", "new"), Failure);
     EXPECT_EQ(blocked.readString("S", "k", "fallback"), "fallback");
 }
 

@@ -1,4 +1,4 @@
-#include "version_info.h"
+#include "platform/version_info.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
-#include "clock.h"
-#include "currency_edit.h"
-#include "date_field.h"
-#include "grid.h"
-#include "handler_guard.h"
 #include "message_recorder.h"
+#include "ui/clock.h"
+#include "ui/currency_edit.h"
+#include "ui/date_field.h"
+#include "ui/grid.h"
+#include "ui/handler_guard.h"
 
 #include <QPushButton>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "channel_files.h"
+#include "updater/channel_files.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -38,6 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct NameCase {
     const char* name;
+    QString (*rule)(const QString&);
     const char* input;
     const char* expected;
 };
@@ -45,35 +46,29 @@ struct NameCase {
 class DerivedNames : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(DerivedNames, FollowTheChannelRules) {
-    const QString input = QString::fromUtf8(GetParam().input);
-    const QString expected = QString::fromUtf8(GetParam().expected);
-    const std::string kind = GetParam().name;
-    if (kind.starts_with("channel"))
-        EXPECT_EQ(ChannelName(input), expected);
-    else if (kind.starts_with("client"))
-        EXPECT_EQ(ClientBaseName(input), expected);
-    else if (kind.starts_with("run_file"))
-        EXPECT_EQ(UpdateRunSettingsFile(input), expected);
-    else
-        EXPECT_EQ(SettingsDialogFile(input), expected);
+    EXPECT_EQ(GetParam().rule(QString::fromUtf8(GetParam().input)),
+              QString::fromUtf8(GetParam().expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DerivedNames,
-    ::testing::Values(NameCase{"channel_client", "/www/UPDATE/DELVARO", "DELVARO"},
-                      NameCase{"channel_trailing_slash", "/www/UPDATE/DELVARO/", "DELVARO/"},
-                      NameCase{"channel_case_kept", "/WWW/UPDATE/DELVARO", "/WWW/UPDATE/DELVARO"},
-                      NameCase{"client_windows_path", "C:\\DELVARO\\DELVARO.exe", "DELVARO"},
-                      NameCase{"client_posix_path", "/opt/delvaro/DELVARO", "DELVARO"},
-                      NameCase{"client_upper_case_extension_kept", "C:\\X\\A.EXE", "A.EXE"},
-                      NameCase{"client_empty", "", ""},
-                      NameCase{"run_file_new", "/p/ZEVPATCH_NEW", "/p/ZEVPATCH.ini"},
-                      NameCase{"run_file_new_exe", "/p/ZEVPATCH_NEW.exe", "/p/ZEVPATCH.ini"},
-                      NameCase{"run_file_plain", "/p/ZEVPATCH.exe", "/p/ZEVPATCH.ini"},
-                      NameCase{"run_file_folder_kept", "/p_NEW/ZEVPATCH_NEW",
-                               "/p_NEW/ZEVPATCH.ini"},
-                      NameCase{"dialog_file_new", "/p/ZEVPATCH_NEW.exe", "/p/ZEVPATCH_NEW.ini"},
-                      NameCase{"dialog_file_plain", "/p/ZEVPATCH", "/p/ZEVPATCH.ini"}),
+    ::testing::Values(
+        NameCase{"channel_client", ChannelName, "/www/UPDATE/DELVARO", "DELVARO"},
+        NameCase{"channel_trailing_slash", ChannelName, "/www/UPDATE/DELVARO/", "DELVARO/"},
+        NameCase{"channel_case_kept", ChannelName, "/WWW/UPDATE/DELVARO", "/WWW/UPDATE/DELVARO"},
+        NameCase{"client_windows_path", ClientBaseName, "C:\\DELVARO\\DELVARO.exe", "DELVARO"},
+        NameCase{"client_posix_path", ClientBaseName, "/opt/delvaro/DELVARO", "DELVARO"},
+        NameCase{"client_upper_case_extension_kept", ClientBaseName, "C:\\X\\A.EXE", "A.EXE"},
+        NameCase{"client_empty", ClientBaseName, "", ""},
+        NameCase{"run_file_new", UpdateRunSettingsFile, "/p/ZEVPATCH_NEW", "/p/ZEVPATCH.ini"},
+        NameCase{"run_file_new_exe", UpdateRunSettingsFile, "/p/ZEVPATCH_NEW.exe",
+                 "/p/ZEVPATCH.ini"},
+        NameCase{"run_file_plain", UpdateRunSettingsFile, "/p/ZEVPATCH.exe", "/p/ZEVPATCH.ini"},
+        NameCase{"run_file_folder_kept", UpdateRunSettingsFile, "/p_NEW/ZEVPATCH_NEW",
+                 "/p_NEW/ZEVPATCH.ini"},
+        NameCase{"dialog_file_new", SettingsDialogFile, "/p/ZEVPATCH_NEW.exe",
+                 "/p/ZEVPATCH_NEW.ini"},
+        NameCase{"dialog_file_plain", SettingsDialogFile, "/p/ZEVPATCH", "/p/ZEVPATCH.ini"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ChannelFile, VersionFilePathOfTheClient) {

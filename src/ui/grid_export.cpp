@@ -1,10 +1,10 @@
-#include "grid_export.h"
+#include "ui/grid_export.h"
 
-#include "clock.h"
-#include "grid.h"
-#include "messages.h"
-#include "platform_error.h"
-#include "shell.h"
+#include "platform/failure.h"
+#include "platform/messages.h"
+#include "platform/shell.h"
+#include "ui/clock.h"
+#include "ui/grid.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,11 @@
-// Every statement text the client sends, as the service's SQL Server receives it, run through
-// the embedded store with its parameters bound.
-#include "db_error.h"
-#include "layout_seeding.h"
-#include "query.h"
+// The statement texts of the forwarder windows, as the service's SQL Server receives them, run
+// through the embedded store with their parameters bound: the schema and the dialect must take
+// them. (The statements of the windows built so far live in their stores and are tested there.)
+#include "core/query.h"
+#include "platform/failure.h"
 #include "service_fixture.h"
 
+#include <QRegularExpression>
 #include <QVariant>
 
 namespace {
@@ -30,16 +31,6 @@ QString Columns(const QStringList& names, const QString& prefix = QString()) {
         listed.append(prefix + name);
     return listed.join(QStringLiteral(", "));
 }
-
-const QStringList kOrderInsertColumns = {
-    "WSD_DATE",        "WSD_NUM",          "WSD_SEQ",        "WSD_STATE",     "CU_CODE",
-    "CU_NAME",         "WSD_LoadArea_Tel", "WSD_LoadArea",   "WSD_QuitArea",  "WSD_LoadArea2",
-    "WSD_QuitArea2",   "WSD_BIGO",         "WSD_AMT",        "WSD_CarType",   "WSD_TonQty",
-    "WSD_CNT",         "WSD_AccType",      "WSD_Weight",     "WSD_Gubun",     "WSD_Width",
-    "WSD_Gubun2",      "WSD_Load_Method",  "WSD_Load_Gubun", "WSD_Load_Time", "WSD_Load_Min",
-    "WSD_Quit_Method", "WSD_Quit_Gubun",   "WSD_Quit_Time",  "WSD_Quit_Min",  "WSD_Load_Date",
-    "WSD_Load_AMPM",   "WSD_Load_Hour",    "WSD_Quit_Date",  "WSD_Quit_AMPM", "WSD_Quit_Hour",
-    "WS_NEWDATE",      "WS_NEWUSER",       "WS_EDTDATE",     "WS_EDTUSER"};
 
 const QStringList kTruckInsertColumns = {"TRECODE",       "SHCODE",          "CLCODE",
                                          "STATUS",        "DEL_YN",          "ACTIVE_YN",
@@ -106,9 +97,6 @@ const QStringList kDispatchInsertColumns = {"DPID",
                                             "BIGO",
                                             "RESPON_YN",
                                             "ETC_DATA"};
-
-const QStringList kOrderUpdateColumns =
-    kOrderInsertColumns.mid(6, 29) + QStringList{"WS_EDTDATE", "WS_EDTUSER"};
 
 QStringList InsertLines(const QString& table, const QStringList& columns) {
     return {"Insert into " + table + " (" + Columns(columns) + ")",
@@ -198,57 +186,7 @@ QList<Statement> AllStatements() {
     const QList<Parameter> truckStateKeys = {{"STATUS1", QString("20")},
                                              {"STATUS2", QString("40")}};
     QList<Statement> statements = {
-        // Code tables and pick lists.
-        {"fill_code_combo",
-         Target::Company,
-         {" Select DANAME, DACODE From DAYCLASS ", " Where DACLASS = :DACLASS  ",
-          " Order by DASEQ "},
-         {{"DACLASS", QString("001")}},
-         true},
-        {"lookup_day_class_code",
-         Target::Company,
-         {" Select DACODE From DAYCLASS  ", "  Where DACLASS = :DACLASS    ",
-          "    and DANAME  = :DANAME     "},
-         {{"DACLASS", QString("002")}, {"DANAME", QString("5톤")}},
-         true},
-        // Login.
-        {"company_directory",
-         Target::Central,
-         {" Select * From KUVCUSTOMER ", "  where WCSDB = :WCSDB     ",
-          "    and WCSPW = :WCSPW     ", "  Order by WCSName         "},
-         {{"WCSDB", QString("KESTRAN_DEV")}, {"WCSPW", QString("2400")}},
-         true},
-        {"remote_site",
-         Target::Central,
-         {" Select Top 1 REMOTE_SITE  ", "   From KUVREMOTE          ",
-          "  where PRGNAME = :PRGNAME "},
-         {{"PRGNAME", QString("KUVSALE")}},
-         true},
-        {"user_id_check",
-         Target::Company,
-         {" Select * From CUST ", "  Where CUST_ID = :CUST_ID "},
-         {{"CUST_ID", QString("demo")}},
-         true},
-        {"login_check",
-         Target::Company,
-         {" Select * From CUST ", "  Where CUST_ID   = :CUST_ID ", "    and CUST_PW   = :CUST_PW ",
-          "    and CULOGINYN = :CULOGINYN "},
-         {{"CUST_ID", QString("demo")}, {"CUST_PW", QString("demo1234")}, {"CULOGINYN", true}},
-         true},
-        // Version table.
-        {"version_table",
-         Target::Central,
-         {" Use KESTRAN_DEV     ", " Select * From Version "},
-         {},
-         true},
-        {"back_to_own_database", Target::Central, {" Use KUVORDER "}, {}, false},
         // Grid builder.
-        {"layout_rows",
-         Target::Company,
-         {" Select * From ZevFormEnv", "  Where SubCode       =  :SubCode",
-          "    and ZevSale_Class <= :ZevSale_Class", "  Order by ZevPosition"},
-         {{"SubCode", QString("153")}, {"ZevSale_Class", qint64(0)}},
-         true},
         {"table_pick_list_7_entries",
          Target::Company,
          {" Select DANAME ,  DACODE", "   From DAYCLASS", "  where DANAME <> :DANAME",
@@ -260,50 +198,6 @@ QList<Statement> AllStatements() {
          {" Select DANAME, DACODE From DAYCLASS", "  Order By DANAME"},
          {},
          true},
-        // Default layout seeding on the local layout file.
-        {"seed_lookup",
-         Target::LocalLayout,
-         {" Select * FROM ZEVFORMENV", "  Where UserNo       = '00'",
-          "    and SubCode      = :SubCode", "    and ZevFieldName = :ZevFieldName"},
-         {{"SubCode", QString("127")}, {"ZevFieldName", QString("WSD_INET")}},
-         true},
-        {"seed_numbers",
-         Target::LocalLayout,
-         {" Select ifnull(MAX(ZEVFCODE),0)+1 MAXFCODE,",
-          "        ifnull(MAX(ZEVPOSITION),0)+1 MAXPOSITION", "   FROM ZEVFORMENV",
-          "  Where UserNo  = '00'", "    and SubCode = :SubCode"},
-         {{"SubCode", QString("127")}},
-         true},
-        // Cargo orders.
-        {"order_insert", Target::Company, InsertLines("SH_KUVDSALE", kOrderInsertColumns),
-         ValuesFor(kOrderInsertColumns), false},
-        {"order_load",
-         Target::Company,
-         {"Select * From SH_KUVDSALE", "Where Zevnum = :ZEVNum"},
-         {{"ZEVNum", qint64(1)}},
-         true},
-        {"forbidden_words", Target::Company, {"Select * From ForbiddenCode"}, {}, true},
-        {"order_search",
-         Target::Company,
-         {"Select * From SH_KUVDSALE", "Where CU_CODE   = :CU_CODE", "and WSD_DATE >= :WSD_DATE1",
-          "and WSD_DATE <= :WSD_DATE2", " and WSD_BIGO like :WSD_BIGO ",
-          " and WSD_STATE = :WSD_STATE "},
-         {{"CU_CODE", QString("C000000101")},
-          {"WSD_DATE1", QString("2026-01-01")},
-          {"WSD_DATE2", QString("2026-12-31")},
-          {"WSD_BIGO", QString("%%")},
-          {"WSD_STATE", QString("대기중")}},
-         true},
-        {"order_cancel",
-         Target::Company,
-         {"update SH_KUVDSALE set", "WSD_STATE = :WSD_STATE", "where ZEVNUM = :ZEVNUM"},
-         {{"WSD_STATE", QString("대기중")}, {"ZEVNUM", QString("1")}},
-         false},
-        {"order_delete",
-         Target::Company,
-         {"Delete From SH_KUVDSALE", "where ZEVNUM = :ZEVNUM"},
-         {{"ZEVNUM", QString("999999")}},
-         false},
         // Trucks.
         {"truck_insert", Target::Company, InsertLines("SH_TREINFO", kTruckInsertColumns),
          ValuesFor(kTruckInsertColumns), false},
@@ -427,30 +321,6 @@ QList<Statement> AllStatements() {
           {"WSD_STATE", QString("대기중")}},
          true},
     };
-    // The update of an order, its 31 columns in order.
-    QStringList update = {"update SH_KUVDSALE set"};
-    for (qsizetype i = 0; i < kOrderUpdateColumns.size(); ++i)
-        update.append(kOrderUpdateColumns[i] + " = :" + kOrderUpdateColumns[i] +
-                      (i + 1 < kOrderUpdateColumns.size() ? "," : ""));
-    update.append("where ZEVNUM = :ZEVNUM");
-    statements.append({"order_update", Target::Company, update,
-                       ValuesFor(kOrderUpdateColumns) + QList<Parameter>{{"ZEVNUM", qint64(1)}},
-                       false});
-    // The default layout row, 63 columns.
-    statements.append({"seed_insert",
-                       Target::LocalLayout,
-                       {" Insert into ZEVFORMENV", "(" + Columns(LayoutColumns()) + ")", " Values",
-                        "(" + Columns(LayoutColumns(), ":") + ")"},
-                       [] {
-                           QList<Parameter> parameters;
-                           static QList<QByteArray> names;
-                           for (const QString& column : LayoutColumns()) {
-                               names.append(column.toLatin1());
-                               parameters.append({names.last().constData(), QString("0")});
-                           }
-                           return parameters;
-                       }(),
-                       false});
     // Keyword lines of the truck search.
     const QStringList keywordLines = {
         "   and a.SUMARRY_01 Like :CLNAME  ",
@@ -481,7 +351,7 @@ QList<Statement> AllStatements() {
     return statements;
 }
 
-class StatementsTest : public ServiceFixture {
+class ForwarderStatementsTest : public ServiceFixture {
 protected:
     Query& queryFor(Target target) {
         switch (target) {
@@ -500,12 +370,12 @@ protected:
     }
 };
 
-TEST_F(StatementsTest, EveryStatementRunsOnTheEmbeddedStore) {
+TEST_F(ForwarderStatementsTest, EveryStatementRunsOnTheEmbeddedStore) {
     for (const Statement& statement : AllStatements()) {
         SCOPED_TRACE(statement.name);
         Query& query = queryFor(statement.target);
         query.ClearSQL();
-        query.SetSQL(statement.lines);
+        query.SetSQL({QString::fromLatin1(statement.name), statement.lines});
         for (const Parameter& parameter : statement.parameters) {
             switch (parameter.value.typeId()) {
             case QMetaType::QString:
@@ -524,26 +394,38 @@ TEST_F(StatementsTest, EveryStatementRunsOnTheEmbeddedStore) {
         try {
             if (statement.returnsRows) {
                 query.Open();
-                EXPECT_GE(query.RecordCount(), 0);
                 EXPECT_FALSE(query.FieldNames().isEmpty());
             } else {
+                // An insert adds exactly one row to its table.
+                static const QRegularExpression insert(QStringLiteral("^\\s*Insert into (\\w+)"),
+                                                       QRegularExpression::CaseInsensitiveOption);
+                const QRegularExpressionMatch match = insert.match(statement.lines.first());
+                const QString count =
+                    match.hasMatch() ? QStringLiteral("Select count(*) From ") + match.captured(1)
+                                     : QString();
+                const int before = count.isEmpty() ? 0 : scalar(count).toInt();
                 query.ExecSQL();
+                if (!count.isEmpty()) {
+                    EXPECT_EQ(scalar(count).toInt(), before + 1);
+                }
             }
-        } catch (const DbError& error) {
+        } catch (const Failure& error) {
             ADD_FAILURE() << error.message().toStdString();
         }
     }
 }
 
-TEST_F(StatementsTest, TranslatedStatementsGiveTheDocumentedResults) {
+TEST_F(ForwarderStatementsTest, TranslatedStatementsGiveTheDocumentedResults) {
     Query& query = dm->ZQuery1;
-    query.SetSQL({"   Select top 2 DANAME From DAYCLASS WITH (NOLOCK)", " Where LEN(DANAME) > 1",
-                  "  ORDER BY ISNULL(NULL, DASEQ) DESC"});
+    query.SetSQL({"translated",
+                  {"   Select top 2 DANAME From DAYCLASS WITH (NOLOCK)", " Where LEN(DANAME) > 1",
+                   "  ORDER BY ISNULL(NULL, DASEQ) DESC"}});
     query.Open();
     EXPECT_EQ(query.RecordCount(), 2);
     EXPECT_EQ(query.FieldByName("DANAME").AsString(), "추레라");
 
-    query.SetSQL({" EXEC SMS_SEND_MULTI '15880000', :smsRecvNo, :sendText, :inputUser "});
+    query.SetSQL({"send_text_message",
+                  {" EXEC SMS_SEND_MULTI '15880000', :smsRecvNo, :sendText, :inputUser "}});
     query.SetString("smsRecvNo", " 010-1, ,010-2,");
     query.SetString("sendText", "내용");
     query.SetString("inputUser", "");

@@ -1,6 +1,6 @@
-#include "exit_window.h"
+#include "notices/gui/exit_window.h"
 
-#include "picture_button.h"
+#include "ui/picture_button.h"
 
 #include <QPainter>
 

@@ -1,16 +1,18 @@
-#include "order_entry_dialog.h"
+#include "cargo/gui/order_entry_dialog.h"
 
-#include "cargo_order.h"
-#include "clock.h"
-#include "code_tables.h"
-#include "currency_edit.h"
-#include "data_module.h"
-#include "date_field.h"
-#include "handler_guard.h"
-#include "messages.h"
-#include "pick_combo.h"
-#include "picture_button.h"
-#include "session_context.h"
+#include "cargo/cargo_order.h"
+#include "cargo/forbidden_words.h"
+#include "cargo/order_store.h"
+#include "core/data_module.h"
+#include "core/gui/code_combos.h"
+#include "core/session_context.h"
+#include "platform/messages.h"
+#include "ui/clock.h"
+#include "ui/currency_edit.h"
+#include "ui/date_field.h"
+#include "ui/handler_guard.h"
+#include "ui/pick_combo.h"
+#include "ui/picture_button.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -28,25 +30,6 @@ namespace {
 const QString kNew = QStringLiteral("신규");
 const QString kCopy = QStringLiteral("복사");
 const QString kEdit = QStringLiteral("수정");
-
-const QStringList kInsertColumns = {
-    "WSD_DATE",        "WSD_NUM",          "WSD_SEQ",        "WSD_STATE",     "CU_CODE",
-    "CU_NAME",         "WSD_LoadArea_Tel", "WSD_LoadArea",   "WSD_QuitArea",  "WSD_LoadArea2",
-    "WSD_QuitArea2",   "WSD_BIGO",         "WSD_AMT",        "WSD_CarType",   "WSD_TonQty",
-    "WSD_CNT",         "WSD_AccType",      "WSD_Weight",     "WSD_Gubun",     "WSD_Width",
-    "WSD_Gubun2",      "WSD_Load_Method",  "WSD_Load_Gubun", "WSD_Load_Time", "WSD_Load_Min",
-    "WSD_Quit_Method", "WSD_Quit_Gubun",   "WSD_Quit_Time",  "WSD_Quit_Min",  "WSD_Load_Date",
-    "WSD_Load_AMPM",   "WSD_Load_Hour",    "WSD_Quit_Date",  "WSD_Quit_AMPM", "WSD_Quit_Hour",
-    "WS_NEWDATE",      "WS_NEWUSER",       "WS_EDTDATE",     "WS_EDTUSER"};
-
-const QStringList kUpdateColumns = {
-    "WSD_LoadArea_Tel", "WSD_LoadArea",   "WSD_QuitArea",  "WSD_LoadArea2", "WSD_QuitArea2",
-    "WSD_BIGO",         "WSD_AMT",        "WSD_CarType",   "WSD_TonQty",    "WSD_CNT",
-    "WSD_AccType",      "WSD_Weight",     "WSD_Gubun",     "WSD_Width",     "WSD_Gubun2",
-    "WSD_Load_Method",  "WSD_Load_Gubun", "WSD_Load_Time", "WSD_Load_Min",  "WSD_Quit_Method",
-    "WSD_Quit_Gubun",   "WSD_Quit_Time",  "WSD_Quit_Min",  "WSD_Load_Date", "WSD_Load_AMPM",
-    "WSD_Load_Hour",    "WSD_Quit_Date",  "WSD_Quit_AMPM", "WSD_Quit_Hour", "WS_EDTDATE",
-    "WS_EDTUSER"};
 
 QStringList Hours() {
     QStringList hours;
@@ -97,17 +80,6 @@ void CheckCaption(const QList<QRadioButton*>& group, const QString& caption) {
     for (QRadioButton* button : group)
         if (button->text() == caption)
             button->setChecked(true);
-}
-
-// Leading and trailing blanks and control characters removed.
-QString TrimControl(const QString& text) {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text[start].unicode() <= 0x20)
-        ++start;
-    while (end > start && text[end - 1].unicode() <= 0x20)
-        --end;
-    return text.mid(start, end - start);
 }
 
 QGroupBox* Panel(const QString& title, const QList<QRadioButton*>& buttons) {
@@ -354,105 +326,115 @@ void TFrmSH_CARGO_POPUP::INITBtnClick() {
 void TFrmSH_CARGO_POPUP::LoadCargo(qint64 orderNum) {
     if (OrderState != CargoOrder::Waiting && OpenMode == kEdit)
         SaveBtn->setVisible(false);
-    Query& query = TFrmDM::instance().ZQuery3;
-    query.SetSQL({"Select * From SH_KUVDSALE", "Where Zevnum = :ZEVNum"});
-    query.SetInteger("ZEVNum", orderNum);
-    query.Open();
-    if (query.Eof())
+    const std::optional<CargoOrder> order = OrderStore(TFrmDM::instance().ZQuery3).load(orderNum);
+    if (!order)
         return;
-    auto text = [&query](const char* field) {
-        return query.FieldByName(QString::fromLatin1(field)).AsString();
-    };
-    WSD_LoadArea_Tel->setText(text("WSD_LoadArea_Tel"));
-    WSD_LoadArea->setText(text("WSD_LoadArea"));
-    WSD_LoadArea2->setText(text("WSD_LoadArea2"));
-    WSD_QuitArea->setText(text("WSD_QuitArea"));
-    WSD_QuitArea2->setText(text("WSD_QuitArea2"));
-    WSD_BIGO->setText(text("WSD_BIGO"));
-    WSD_AMT->setValue(query.FieldByName("WSD_AMT").AsFloat());
-    WSD_CARType->selectValue(text("WSD_CarType"));
-    WSD_TonQty->selectValue(text("WSD_TonQty"));
-    WSD_AccType->selectValue(text("WSD_AccType"));
-    WSD_Width->selectValue(text("WSD_Width"));
-    WSD_CNT->setValue(static_cast<double>(query.FieldByName("WSD_CNT").AsInteger()));
-    WSD_Weight->setValue(query.FieldByName("WSD_Weight").AsFloat());
-    WSD_Load_Min->setChecked(query.FieldByName("WSD_Load_Min").AsBoolean());
-    WSD_Quit_Min->setChecked(query.FieldByName("WSD_Quit_Min").AsBoolean());
-    CheckCaption({WSD_Gubun11, WSD_Gubun12}, text("WSD_Gubun"));
-    CheckCaption(WSD_Gubun2, text("WSD_Gubun2"));
-    CheckCaption(WSD_Load_Method, text("WSD_Load_Method"));
-    CheckCaption(WSD_Load_Gubun, text("WSD_Load_Gubun"));
-    CheckCaption(WSD_Quit_Method, text("WSD_Quit_Method"));
-    const QString arrival = text("WSD_Quit_Gubun");
-    CheckCaption(WSD_Quit_Gubun2, arrival);
-    const qsizetype arrivalIndex = QStringList({"당착", "내일", "월착"}).indexOf(arrival);
-    if (arrivalIndex >= 0)
-        WSD_Quit_Gubun->setCurrentIndex(static_cast<int>(arrivalIndex));
-    DateEdit1->setDateText(text("WSD_Load_Date"));
-    WSD_Load_Time2->selectValue(text("WSD_Load_AMPM"));
-    WSD_Load_Time3->selectValue(text("WSD_Load_Hour"));
-    DateEdit2->setDateText(text("WSD_Quit_Date"));
-    WSD_Quit_Time2->selectValue(text("WSD_Quit_AMPM"));
-    WSD_Quit_Time3->selectValue(text("WSD_Quit_Hour"));
-    query.Close();
+    showOrder(*order);
     WSD_Gubun11Click();
 }
 
-bool TFrmSH_CARGO_POPUP::requireText(QLineEdit* field, const QString& message) {
-    if (!TrimControl(field->text()).isEmpty())
-        return true;
-    Messages::instance().information(message);
-    field->setFocus();
-    return false;
+void TFrmSH_CARGO_POPUP::showOrder(const CargoOrder& order) {
+    WSD_LoadArea_Tel->setText(order.WSD_LoadArea_Tel);
+    WSD_LoadArea->setText(order.WSD_LoadArea);
+    WSD_LoadArea2->setText(order.WSD_LoadArea2);
+    WSD_QuitArea->setText(order.WSD_QuitArea);
+    WSD_QuitArea2->setText(order.WSD_QuitArea2);
+    WSD_BIGO->setText(order.WSD_BIGO);
+    WSD_AMT->setValue(order.WSD_AMT);
+    WSD_CARType->selectValue(order.WSD_CarType);
+    WSD_TonQty->selectValue(order.WSD_TonQty);
+    WSD_AccType->selectValue(order.WSD_AccType);
+    WSD_Width->selectValue(order.WSD_Width);
+    // The number of vehicles is read back as a whole number.
+    WSD_CNT->setValue(static_cast<double>(qRound64(order.WSD_CNT)));
+    WSD_Weight->setValue(order.WSD_Weight);
+    WSD_Load_Min->setChecked(order.WSD_Load_Min);
+    WSD_Quit_Min->setChecked(order.WSD_Quit_Min);
+    CheckCaption({WSD_Gubun11, WSD_Gubun12}, order.WSD_Gubun);
+    CheckCaption(WSD_Gubun2, order.WSD_Gubun2);
+    CheckCaption(WSD_Load_Method, order.WSD_Load_Method);
+    CheckCaption(WSD_Load_Gubun, order.WSD_Load_Gubun);
+    CheckCaption(WSD_Quit_Method, order.WSD_Quit_Method);
+    CheckCaption(WSD_Quit_Gubun2, order.WSD_Quit_Gubun);
+    const qsizetype arrivalIndex =
+        QStringList({"당착", "내일", "월착"}).indexOf(order.WSD_Quit_Gubun);
+    if (arrivalIndex >= 0)
+        WSD_Quit_Gubun->setCurrentIndex(static_cast<int>(arrivalIndex));
+    DateEdit1->setDateText(order.WSD_Load_Date);
+    WSD_Load_Time2->selectValue(order.WSD_Load_AMPM);
+    WSD_Load_Time3->selectValue(order.WSD_Load_Hour);
+    DateEdit2->setDateText(order.WSD_Quit_Date);
+    WSD_Quit_Time2->selectValue(order.WSD_Quit_AMPM);
+    WSD_Quit_Time3->selectValue(order.WSD_Quit_Hour);
+}
+
+CargoOrder TFrmSH_CARGO_POPUP::enteredOrder() const {
+    CargoOrder order;
+    order.ZEVNUM = OrderNum;
+    order.CU_NAME = CU_NAME->text();
+    order.WSD_LoadArea_Tel = WSD_LoadArea_Tel->text();
+    order.WSD_LoadArea = WSD_LoadArea->text();
+    order.WSD_QuitArea = WSD_QuitArea->text();
+    order.WSD_LoadArea2 = WSD_LoadArea2->text();
+    order.WSD_QuitArea2 = WSD_QuitArea2->text();
+    order.WSD_BIGO = WSD_BIGO->text();
+    order.WSD_AMT = WSD_AMT->value();
+    order.WSD_CarType = WSD_CARType->currentText();
+    order.WSD_TonQty = WSD_TonQty->currentText();
+    order.WSD_CNT = WSD_CNT->value();
+    order.WSD_AccType = WSD_AccType->currentText();
+    order.WSD_Weight = WSD_Weight->value();
+    order.WSD_Gubun = CheckedCaption({WSD_Gubun11, WSD_Gubun12});
+    order.WSD_Width = WSD_Width->currentText();
+    order.WSD_Gubun2 = CheckedCaption(WSD_Gubun2);
+    order.WSD_Load_Method = CheckedCaption(WSD_Load_Method);
+    order.WSD_Load_Gubun = CheckedCaption(WSD_Load_Gubun);
+    order.WSD_Load_Time = CargoOrder::ComposeTime(
+        WSD_Load_Time2->currentValue(), WSD_Load_Time3->currentValue(), WSD_Load_Min->isChecked());
+    order.WSD_Load_Min = WSD_Load_Min->isChecked();
+    order.WSD_Quit_Method = CheckedCaption(WSD_Quit_Method);
+    order.WSD_Quit_Gubun = CheckedCaption(WSD_Quit_Gubun2);
+    order.WSD_Quit_Time = CargoOrder::ComposeTime(
+        WSD_Quit_Time2->currentValue(), WSD_Quit_Time3->currentValue(), WSD_Quit_Min->isChecked());
+    order.WSD_Quit_Min = WSD_Quit_Min->isChecked();
+    order.WSD_Load_Date = DateEdit1->dateText();
+    order.WSD_Load_AMPM = WSD_Load_Time2->currentValue();
+    order.WSD_Load_Hour = WSD_Load_Time3->currentValue();
+    order.WSD_Quit_Date = DateEdit2->dateText();
+    order.WSD_Quit_AMPM = WSD_Quit_Time2->currentValue();
+    order.WSD_Quit_Hour = WSD_Quit_Time3->currentValue();
+    return order;
 }
 
 void TFrmSH_CARGO_POPUP::SaveCargo(const QString& shipperCode) {
     WSD_LoadArea_Tel->setFocus();
-    if (!requireText(WSD_LoadArea_Tel, QStringLiteral("상차지전화를 입력해 주세요")) ||
-        !requireText(WSD_LoadArea, QStringLiteral("상차지주소를 입력해 주세요")) ||
-        !requireText(WSD_QuitArea, QStringLiteral("하차지주소를 입력해 주세요")) ||
-        !requireText(WSD_BIGO, QStringLiteral("화물정보를 입력해 주세요")))
-        return;
-    if (WSD_AMT->value() == 0) {
-        Messages::instance().information(QStringLiteral("화주운임을 입력해 주세요"));
-        WSD_AMT->setFocus();
+    CargoOrder order = enteredOrder();
+    if (const std::optional<OrderCheck> check = ValidateOrder(order)) {
+        Messages::instance().information(check->message);
+        if (auto* field = findChild<QWidget*>(check->field))
+            field->setFocus();
         return;
     }
     Query& query = TFrmDM::instance().ZQuery1;
-    const ForbiddenWordCheck forbidden = CheckForbiddenWords(query, WSD_BIGO->text());
+    const ForbiddenWordCheck forbidden = CheckForbiddenWords(query, order.WSD_BIGO);
     if (forbidden.Found) {
         Messages::instance().information(ForbiddenWordMessage(forbidden.Word));
         return;
     }
-    const QString orderDate = Clock::todayText();
     const QString stamp = Clock::stampText();
-    const QString user = SessionContext::instance().CustomerName;
-
+    order.WS_EDTDATE = stamp;
+    order.WS_EDTUSER = SessionContext::instance().CustomerName;
+    OrderStore store(query);
     if (OpenMode == kNew || OpenMode == kCopy) {
-        QStringList places;
-        for (const QString& column : kInsertColumns)
-            places.append(u':' + column);
-        query.SetSQL({"Insert into SH_KUVDSALE", "(" + kInsertColumns.join(", ") + ")", "VALUES",
-                      "(" + places.join(", ") + ")"});
-        query.SetString("WSD_STATE", CargoOrder::Waiting);
-        query.SetString("WSD_DATE", orderDate);
-        query.SetInteger("WSD_NUM", 0);
-        query.SetInteger("WSD_SEQ", 0);
-        query.SetString("CU_CODE", shipperCode);
-        query.SetString("CU_NAME", CU_NAME->text());
-        query.SetString("WS_NEWDATE", stamp);
-        query.SetString("WS_NEWUSER", user);
+        order.WSD_DATE = Clock::todayText();
+        order.WSD_STATE = CargoOrder::Waiting;
+        order.CU_CODE = shipperCode;
+        order.WS_NEWDATE = stamp;
+        order.WS_NEWUSER = order.WS_EDTUSER;
+        store.insert(order);
     } else {
-        QStringList assignments;
-        for (const QString& column : kUpdateColumns)
-            assignments.append(column + " = :" + column);
-        query.SetSQL({"update SH_KUVDSALE set", assignments.join(",\n"), "where ZEVNUM = :ZEVNUM"});
-        query.SetInteger("ZEVNUM", OrderNum);
+        store.update(order);
     }
-    bindCommon(query);
-    query.SetString("WS_EDTDATE", stamp);
-    query.SetString("WS_EDTUSER", user);
-    query.ExecSQL();
 
     if (OpenMode == kEdit) {
         accept();
@@ -462,42 +444,6 @@ void TFrmSH_CARGO_POPUP::SaveCargo(const QString& shipperCode) {
     } else {
         INITBtnClick();
     }
-}
-
-void TFrmSH_CARGO_POPUP::bindCommon(Query& query) const {
-    query.SetString("WSD_LoadArea_Tel", WSD_LoadArea_Tel->text());
-    query.SetString("WSD_LoadArea", WSD_LoadArea->text());
-    query.SetString("WSD_QuitArea", WSD_QuitArea->text());
-    query.SetString("WSD_LoadArea2", WSD_LoadArea2->text());
-    query.SetString("WSD_QuitArea2", WSD_QuitArea2->text());
-    query.SetString("WSD_BIGO", WSD_BIGO->text());
-    query.SetFloat("WSD_AMT", WSD_AMT->value());
-    query.SetString("WSD_CarType", WSD_CARType->currentText());
-    query.SetString("WSD_TonQty", WSD_TonQty->currentText());
-    query.SetFloat("WSD_CNT", WSD_CNT->value());
-    query.SetString("WSD_AccType", WSD_AccType->currentText());
-    query.SetFloat("WSD_Weight", WSD_Weight->value());
-    query.SetString("WSD_Gubun", CheckedCaption({WSD_Gubun11, WSD_Gubun12}));
-    query.SetString("WSD_Width", WSD_Width->currentText());
-    query.SetString("WSD_Gubun2", CheckedCaption(WSD_Gubun2));
-    query.SetString("WSD_Load_Method", CheckedCaption(WSD_Load_Method));
-    query.SetString("WSD_Load_Gubun", CheckedCaption(WSD_Load_Gubun));
-    query.SetString("WSD_Load_Time", CargoOrder::ComposeTime(WSD_Load_Time2->currentValue(),
-                                                             WSD_Load_Time3->currentValue(),
-                                                             WSD_Load_Min->isChecked()));
-    query.SetBoolean("WSD_Load_Min", WSD_Load_Min->isChecked());
-    query.SetString("WSD_Quit_Method", CheckedCaption(WSD_Quit_Method));
-    query.SetString("WSD_Quit_Gubun", CheckedCaption(WSD_Quit_Gubun2));
-    query.SetString("WSD_Quit_Time", CargoOrder::ComposeTime(WSD_Quit_Time2->currentValue(),
-                                                             WSD_Quit_Time3->currentValue(),
-                                                             WSD_Quit_Min->isChecked()));
-    query.SetBoolean("WSD_Quit_Min", WSD_Quit_Min->isChecked());
-    query.SetString("WSD_Load_Date", DateEdit1->dateText());
-    query.SetString("WSD_Load_AMPM", WSD_Load_Time2->currentValue());
-    query.SetString("WSD_Load_Hour", WSD_Load_Time3->currentValue());
-    query.SetString("WSD_Quit_Date", DateEdit2->dateText());
-    query.SetString("WSD_Quit_AMPM", WSD_Quit_Time2->currentValue());
-    query.SetString("WSD_Quit_Hour", WSD_Quit_Time3->currentValue());
 }
 
 void TFrmSH_CARGO_POPUP::WSD_Gubun11Click() {

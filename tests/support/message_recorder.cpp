@@ -1,15 +1,15 @@
 #include "message_recorder.h"
 
 void MessageRecorder::information(const QString& text) {
-    shown_.append({Kind::Information, QString(), text});
+    shown_.append({Kind::Information, QString(), text, QString()});
 }
 
-void MessageRecorder::error(const QString& caption, const QString& text) {
-    shown_.append({Kind::Error, caption, text});
+void MessageRecorder::error(const QString& caption, const QString& text, const QString& details) {
+    shown_.append({Kind::Error, caption, text, details});
 }
 
 bool MessageRecorder::question(const QString& caption, const QString& text) {
-    shown_.append({Kind::Question, caption, text});
+    shown_.append({Kind::Question, caption, text, QString()});
     return answers_.isEmpty() ? true : answers_.takeFirst();
 }
 

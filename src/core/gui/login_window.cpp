@@ -1,14 +1,15 @@
-#include "login_window.h"
+#include "core/gui/login_window.h"
 
-#include "data_module.h"
-#include "db_error.h"
-#include "handler_guard.h"
-#include "layout_seeding.h"
-#include "local_settings.h"
-#include "messages.h"
-#include "picture_button.h"
-#include "program_location.h"
-#include "session_context.h"
+#include "core/data_module.h"
+#include "core/local_settings.h"
+#include "core/login_store.h"
+#include "core/session_context.h"
+#include "layout/layout_seeding.h"
+#include "platform/failure.h"
+#include "platform/messages.h"
+#include "platform/program_location.h"
+#include "ui/handler_guard.h"
+#include "ui/picture_button.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -144,27 +145,21 @@ void TFrmLogin::openLocalLayoutFile() {
         {ProgramLocation::ProgramFolder() + QStringLiteral("DATA/KUVENV.db3"), {}, {}, {}, 0});
     try {
         local.open();
-    } catch (const DbError& error) {
+    } catch (const Failure& error) {
         Messages::instance().error(QStringLiteral("에러"), error.message());
     }
 }
 
 void TFrmLogin::findCompany() {
-    Query& query = TFrmDM::instance().QKUVCUSTOMER;
-    query.SetSQL({" Select * From KUVCUSTOMER ", "  where WCSDB = :WCSDB     ",
-                  "    and WCSPW = :WCSPW     ", "  Order by WCSName         "});
-    query.SetString("WCSDB", SessionContext::instance().CompanyDb);
-    query.SetString("WCSPW", WCSPW->text());
-    query.Open();
-    auto field = [&query](const char* name) {
-        return query.Eof() ? QString() : query.FieldByName(QString::fromLatin1(name)).AsString();
-    };
-    WCSNAME->setText(field("WCSNAME") + QStringLiteral("(화주용)"));
-    keptHost_ = VarSaveReadString(QStringLiteral("TESTIP"), field("WCSIP"));
-    keptPort_ = VarSaveReadInteger(QStringLiteral("TESTPORT"), field("WCSPORT").toInt());
-    keptUser_ = field("MSSQLID");
-    keptPassword_ = field("MSSQLPW");
-    query.Close();
+    const CompanyDirectoryRow company =
+        LoginStore(TFrmDM::instance().QKUVCUSTOMER)
+            .findCompany(SessionContext::instance().CompanyDb, WCSPW->text())
+            .value_or(CompanyDirectoryRow());
+    WCSNAME->setText(company.WCSNAME + QStringLiteral("(화주용)"));
+    keptHost_ = VarSaveReadString(QStringLiteral("TESTIP"), company.WCSIP);
+    keptPort_ = VarSaveReadInteger(QStringLiteral("TESTPORT"), company.WCSPORT);
+    keptUser_ = company.MSSQLID;
+    keptPassword_ = company.MSSQLPW;
 }
 
 bool TFrmLogin::isAdministratorCode() const {
@@ -190,26 +185,20 @@ void TFrmLogin::USERIDExit() {
         USERPW->setFocus();
         return;
     }
-    Query& query = TFrmDM::instance().QLOGIN;
-    query.SetSQL({" Select * From CUST ", "  Where CUST_ID = :CUST_ID "});
-    query.SetString("CUST_ID", id);
-    query.Open();
-    if (query.RecordCount() == 1) {
-        if (query.FieldByName("CULOGINYN").AsBoolean()) {
-            USERPW->setFocus();
-        } else {
-            Messages::instance().information(
-                QStringLiteral("가입승인이 안되었습니다.\r관리자에게 문의 바랍니다."));
-            USERID->setFocus();
-        }
-    } else {
+    const std::optional<CustomerUser> user = LoginStore(TFrmDM::instance().QLOGIN).findUser(id);
+    if (!user) {
         USERName->clear();
         Messages::instance().information(
             QStringLiteral("로그인ID가 틀립니다. 다시 입력해주세요!."));
         USERID->clear();
         USERID->setFocus();
+    } else if (user->CULOGINYN) {
+        USERPW->setFocus();
+    } else {
+        Messages::instance().information(
+            QStringLiteral("가입승인이 안되었습니다.\r관리자에게 문의 바랍니다."));
+        USERID->setFocus();
     }
-    query.Close();
 }
 
 void TFrmLogin::USERPWEnter() {
@@ -291,27 +280,20 @@ bool TFrmLogin::LoginCHK() {
                        profile.SqlPort))
         return false;
 
-    Query& query = dm.QLOGIN;
-    query.SetSQL({" Select * From CUST ", "  Where CUST_ID   = :CUST_ID ",
-                  "    and CUST_PW   = :CUST_PW ", "    and CULOGINYN = :CULOGINYN "});
-    query.SetString("CUST_ID", USERID->text().trimmed());
-    query.SetString("CUST_PW", USERPW->text().trimmed());
-    query.SetBoolean("CULOGINYN", true);
-    query.Open();
-    if (query.RecordCount() != 1) {
-        query.Close();
+    const std::optional<CustomerUser> user =
+        LoginStore(dm.QLOGIN).checkLogin(USERID->text().trimmed(), USERPW->text().trimmed());
+    if (!user) {
         Messages::instance().information(
             QStringLiteral("사용자PW가 틀립니다. 다시 입력해주세요!."));
         USERPW->clear();
         return false;
     }
-    session.CustomerCode = query.FieldByName("CUCODE").AsString();
-    session.CustomerName = query.FieldByName("CUST_NAME").AsString();
-    session.CustomerPhone = query.FieldByName("CUST_PHONE").AsString();
-    session.CustomerNewDate = query.FieldByName("WS_NEWDATE").AsString();
-    session.CustomerId = query.FieldByName("CUST_ID").AsString();
-    session.CustomerPassword = query.FieldByName("CUST_PW").AsString();
-    query.Close();
+    session.CustomerCode = user->CUCODE;
+    session.CustomerName = user->CUST_NAME;
+    session.CustomerPhone = user->CUST_PHONE;
+    session.CustomerNewDate = user->WS_NEWDATE;
+    session.CustomerId = user->CUST_ID;
+    session.CustomerPassword = user->CUST_PW;
     VarSaveWriteString(QStringLiteral("USERID"), USERID->text());
     return true;
 }
@@ -326,14 +308,9 @@ QString TFrmLogin::LookupRemoteSite(const QString& programName) {
         return {};
     Query& query = TFrmDM::instance().QKUVCUSTOMER;
     try {
-        query.SetSQL({" Select Top 1 REMOTE_SITE  ", "   From KUVREMOTE          ",
-                      "  where PRGNAME = :PRGNAME "});
-        query.SetString("PRGNAME", programName);
-        query.Open();
-        const QString site = query.Eof() ? QString() : query.FieldByName("REMOTE_SITE").AsString();
-        query.Close();
-        return site;
+        return LoginStore(query).findRemoteSite(programName);
     } catch (const std::exception&) {
+        // The support site is optional: a failing lookup leaves it empty.
         query.Close();
         return {};
     }

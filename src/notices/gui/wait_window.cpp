@@ -1,4 +1,4 @@
-#include "wait_window.h"
+#include "notices/gui/wait_window.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -1,11 +1,11 @@
-#include "dispatch_journal_window.h"
+#include "cargo/gui/dispatch_journal_window.h"
 
-#include "cargo_order.h"
-#include "clock.h"
-#include "date_field.h"
-#include "grid.h"
-#include "pick_combo.h"
-#include "picture_button.h"
+#include "cargo/gui/order_search_fields.h"
+#include "ui/clock.h"
+#include "ui/date_field.h"
+#include "ui/grid.h"
+#include "ui/pick_combo.h"
+#include "ui/picture_button.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,7 +35,7 @@ TFrmSH_CARGO_INFO::TFrmSH_CARGO_INFO(QWidget* parent) : QDialog(parent) {
     GDate1 = new DateField(bar);
     Gdate2 = new DateField(bar);
     cb_CargoList = new PickCombo(bar);
-    CargoOrder::FillSearchFields(*cb_CargoList);
+    FillOrderSearchFields(*cb_CargoList);
     edSearch = new QLineEdit(bar);
     edSearch->setAccessibleName(QStringLiteral("검색어"));
     AllSearchBtn = BarButton(bar, QStringLiteral("전체보기"));

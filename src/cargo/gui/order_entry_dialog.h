@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cargo/cargo_order.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -74,8 +76,9 @@ protected:
 private:
     void buildControls();
     void layOut();
-    bool requireText(QLineEdit* field, const QString& message);
-    void bindCommon(class Query& query) const;
+    void showOrder(const CargoOrder& order);
+    // The order as the fields hold it (the columns a save writes from the form).
+    CargoOrder enteredOrder() const;
 
     QList<QWidget*> enterFields_;
 };

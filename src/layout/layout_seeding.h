@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 class Query;
 
@@ -18,9 +17,6 @@ struct DefaultLayoutRow {
     int saleClass = 0;
     int viewIndex = 0;
 };
-
-// The 63 columns of a layout row, in the order of the seeding's insert.
-const QStringList& LayoutColumns();
 
 // Makes sure the local layout table holds the shared ("00") row of the sub code and field
 // name, inserting it with the next numbers when missing. Never changes an existing row. Every

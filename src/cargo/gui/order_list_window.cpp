@@ -1,26 +1,27 @@
-#include "order_list_window.h"
+#include "cargo/gui/order_list_window.h"
 
-#include "cargo_order.h"
-#include "clock.h"
-#include "data_module.h"
-#include "date_field.h"
-#include "db_error.h"
-#include "dispatch_journal_window.h"
-#include "exit_window.h"
-#include "grid.h"
-#include "grid_export.h"
-#include "handler_guard.h"
-#include "local_settings.h"
-#include "login_window.h"
-#include "messages.h"
-#include "order_entry_dialog.h"
-#include "pick_combo.h"
-#include "picture_button.h"
-#include "platform_error.h"
-#include "program_location.h"
-#include "session_context.h"
-#include "shell.h"
-#include "version_info.h"
+#include "cargo/cargo_order.h"
+#include "cargo/gui/dispatch_journal_window.h"
+#include "cargo/gui/order_entry_dialog.h"
+#include "cargo/gui/order_search_fields.h"
+#include "cargo/order_store.h"
+#include "core/data_module.h"
+#include "core/gui/login_window.h"
+#include "core/local_settings.h"
+#include "core/session_context.h"
+#include "notices/gui/exit_window.h"
+#include "platform/failure.h"
+#include "platform/messages.h"
+#include "platform/program_location.h"
+#include "platform/shell.h"
+#include "platform/version_info.h"
+#include "ui/clock.h"
+#include "ui/date_field.h"
+#include "ui/grid.h"
+#include "ui/grid_export.h"
+#include "ui/handler_guard.h"
+#include "ui/pick_combo.h"
+#include "ui/picture_button.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -126,7 +127,7 @@ void TFrmSH_CARGO::buildTopBar() {
     Gdate2 = new DateField(PBASE);
     Gdate2->setAccessibleName(QStringLiteral("거래기간 끝"));
     cb_CargoList = new PickCombo(PBASE);
-    CargoOrder::FillSearchFields(*cb_CargoList);
+    FillOrderSearchFields(*cb_CargoList);
     edSearch = new QLineEdit(PBASE);
     edSearch->setMinimumWidth(160);
     AllSearchBtn = CommandButton(PBASE, QStringLiteral("전체보기"));
@@ -298,24 +299,15 @@ void TFrmSH_CARGO::ComposeTitle() {
 void TFrmSH_CARGO::SearchCargo(const QString& shipperCode, const QString& narrowField,
                                const QString& narrowValue) {
     GBASE->clearRows();
-    Query& query = TFrmDM::instance().ZQuery3;
-    query.SetSQL({"Select * From SH_KUVDSALE", "Where CU_CODE   = :CU_CODE",
-                  "and WSD_DATE >= :WSD_DATE1", "and WSD_DATE <= :WSD_DATE2"});
-    const QString searchField = cb_CargoList->currentValue();
-    if (!searchField.isEmpty()) {
-        const QString field = SqlIdentifier(searchField);
-        query.AddLine(" and " + field + " like :" + field + " ");
-        query.SetString(field, u'%' + edSearch->text() + u'%');
-    }
-    if (!narrowField.isEmpty() && !narrowValue.isEmpty()) {
-        const QString field = SqlIdentifier(narrowField);
-        query.AddLine(" and " + field + " = :" + field + " ");
-        query.SetString(field, narrowValue);
-    }
-    query.SetString("CU_CODE", shipperCode);
-    query.SetString("WSD_DATE1", GDate1->dateText());
-    query.SetString("WSD_DATE2", Gdate2->dateText());
-    query.Open();
+    OrderSearch search;
+    search.shipperCode = shipperCode;
+    search.dateFrom = GDate1->dateText();
+    search.dateTo = Gdate2->dateText();
+    search.searchField = cb_CargoList->currentValue();
+    search.searchText = edSearch->text();
+    search.narrowField = narrowField;
+    search.narrowValue = narrowValue;
+    Query& query = OrderStore(TFrmDM::instance().ZQuery3).openSearch(search);
 
     std::vector<int> columnIndex;
     for (const CargoColumn& column : kColumns)
@@ -328,7 +320,7 @@ void TFrmSH_CARGO::SearchCargo(const QString& shipperCode, const QString& narrow
     const int information = query.FieldIndex(QStringLiteral("WSD_BIGO"));
     auto text = [&query](int index) { return query.Field(index).AsString(); };
     GBASE->beginUpdate();
-    for (; !query.Eof(); query.Next()) {
+    query.ForEachRow([&] {
         QStringList cells;
         cells.reserve(static_cast<qsizetype>(columnIndex.size()));
         for (int index : columnIndex)
@@ -343,7 +335,7 @@ void TFrmSH_CARGO::SearchCargo(const QString& shipperCode, const QString& narrow
         cells[17] = CargoOrder::LoadKind(cells[17], text(width));
         cells[18] = CargoOrder::CargoText(cells[18], text(information));
         GBASE->appendRow(std::move(cells), std::move(joined));
-    }
+    });
     GBASE->endUpdate();
     query.Close();
     // Every row the statement returned is in the grid: their number is the count, without a
@@ -413,34 +405,30 @@ void TFrmSH_CARGO::ETCCop_BtnClick() {
         openEntryDialog(QStringLiteral("복사"));
 }
 
-void TFrmSH_CARGO::changeCurrentOrder(const QStringList& statement, bool backToWaiting) {
+void TFrmSH_CARGO::changeCurrentOrder(void (OrderStore::*change)(const QString&)) {
     if (GBASE->rowCount() == 0)
         return;
     const int row = std::max(0, GBASE->currentRow());
     if (!Messages::instance().question(QStringLiteral("삭제"),
                                        QStringLiteral("현재 선택하신 데이타를 삭제 하시겠습니까?")))
         return;
-    Query& query = TFrmDM::instance().ZQuery3;
-    query.SetSQL(statement);
-    if (backToWaiting)
-        query.SetString("WSD_STATE", CargoOrder::Waiting);
-    query.SetString("ZEVNUM", GBASE->cell(row, 0));
+    OrderStore store(TFrmDM::instance().ZQuery3);
     try {
-        query.ExecSQL();
-    } catch (const DbError& error) {
-        Messages::instance().error(QApplication::applicationName(), error.message());
+        (store.*change)(GBASE->cell(row, 0));
+    } catch (const Failure& error) {
+        Messages::instance().error(QApplication::applicationName(), error.message(),
+                                   error.details());
         return;
     }
     GBASE->deleteRow(row);
 }
 
 void TFrmSH_CARGO::DelBtnClick() {
-    changeCurrentOrder(
-        {"update SH_KUVDSALE set", "WSD_STATE = :WSD_STATE", "where ZEVNUM = :ZEVNUM"}, true);
+    changeCurrentOrder(&OrderStore::cancel);
 }
 
 void TFrmSH_CARGO::AdvGlowButton2Click() {
-    changeCurrentOrder({"Delete From SH_KUVDSALE", "where ZEVNUM = :ZEVNUM"}, false);
+    changeCurrentOrder(&OrderStore::remove);
 }
 
 void TFrmSH_CARGO::ExcelBtnClick() {

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class DateField;
+class OrderStore;
 class Grid;
 class PickCombo;
 class PictureButton;
@@ -88,9 +89,9 @@ private:
     void buildGrid();
     void buildMenu();
     void openEntryDialog(const QString& mode);
-    // Runs a statement on the current order after the confirmation; the row leaves the grid
-    // only when the statement succeeded.
-    void changeCurrentOrder(const QStringList& statement, bool backToWaiting);
+    // Cancels or deletes the current order after the confirmation; the row leaves the grid
+    // only when the store succeeded.
+    void changeCurrentOrder(void (OrderStore::*change)(const QString&));
 
     bool shown_ = false;
 };

@@ -1,0 +1,128 @@
+#include "cargo/order_store.h"
+
+#include "core/query.h"
+
+namespace {
+
+const RecordField<CargoOrder> kFields[] = {
+    {"ZEVNUM", &CargoOrder::ZEVNUM},
+    {"WSD_DATE", &CargoOrder::WSD_DATE},
+    {"WSD_NUM", &CargoOrder::WSD_NUM},
+    {"WSD_SEQ", &CargoOrder::WSD_SEQ},
+    {"WSD_STATE", &CargoOrder::WSD_STATE},
+    {"CU_CODE", &CargoOrder::CU_CODE},
+    {"CU_NAME", &CargoOrder::CU_NAME},
+    {"WSD_LoadArea_Tel", &CargoOrder::WSD_LoadArea_Tel},
+    {"WSD_LoadArea", &CargoOrder::WSD_LoadArea},
+    {"WSD_QuitArea", &CargoOrder::WSD_QuitArea},
+    {"WSD_LoadArea2", &CargoOrder::WSD_LoadArea2},
+    {"WSD_QuitArea2", &CargoOrder::WSD_QuitArea2},
+    {"WSD_BIGO", &CargoOrder::WSD_BIGO},
+    {"WSD_AMT", &CargoOrder::WSD_AMT},
+    {"WSD_CarType", &CargoOrder::WSD_CarType},
+    {"WSD_TonQty", &CargoOrder::WSD_TonQty},
+    {"WSD_CNT", &CargoOrder::WSD_CNT},
+    {"WSD_AccType", &CargoOrder::WSD_AccType},
+    {"WSD_Weight", &CargoOrder::WSD_Weight},
+    {"WSD_Gubun", &CargoOrder::WSD_Gubun},
+    {"WSD_Width", &CargoOrder::WSD_Width},
+    {"WSD_Gubun2", &CargoOrder::WSD_Gubun2},
+    {"WSD_Load_Method", &CargoOrder::WSD_Load_Method},
+    {"WSD_Load_Gubun", &CargoOrder::WSD_Load_Gubun},
+    {"WSD_Load_Time", &CargoOrder::WSD_Load_Time},
+    {"WSD_Load_Min", &CargoOrder::WSD_Load_Min},
+    {"WSD_Quit_Method", &CargoOrder::WSD_Quit_Method},
+    {"WSD_Quit_Gubun", &CargoOrder::WSD_Quit_Gubun},
+    {"WSD_Quit_Time", &CargoOrder::WSD_Quit_Time},
+    {"WSD_Quit_Min", &CargoOrder::WSD_Quit_Min},
+    {"WSD_Load_Date", &CargoOrder::WSD_Load_Date},
+    {"WSD_Load_AMPM", &CargoOrder::WSD_Load_AMPM},
+    {"WSD_Load_Hour", &CargoOrder::WSD_Load_Hour},
+    {"WSD_Quit_Date", &CargoOrder::WSD_Quit_Date},
+    {"WSD_Quit_AMPM", &CargoOrder::WSD_Quit_AMPM},
+    {"WSD_Quit_Hour", &CargoOrder::WSD_Quit_Hour},
+    {"WS_NEWDATE", &CargoOrder::WS_NEWDATE},
+    {"WS_NEWUSER", &CargoOrder::WS_NEWUSER},
+    {"WS_EDTDATE", &CargoOrder::WS_EDTDATE},
+    {"WS_EDTUSER", &CargoOrder::WS_EDTUSER},
+    {"SU_SelectTime", &CargoOrder::SU_SelectTime},
+    {"SU_NAME", &CargoOrder::SU_NAME},
+    {"SU_TEL", &CargoOrder::SU_TEL},
+};
+
+QString OrderStep(const QString& what, qint64 number) {
+    return QStringLiteral("화물 %1 %2").arg(number).arg(what);
+}
+
+} // namespace
+
+std::span<const RecordField<CargoOrder>> OrderStore::Fields() {
+    return kFields;
+}
+
+std::optional<CargoOrder> OrderStore::load(qint64 number) {
+    return During(OrderStep(QStringLiteral("읽기"), number), [&]() -> std::optional<CargoOrder> {
+        query_.SetSQL(kLoad);
+        query_.SetInteger(QStringLiteral("ZEVNum"), number);
+        query_.Open();
+        std::optional<CargoOrder> order;
+        if (!query_.Eof()) {
+            order.emplace();
+            ReadFields(query_, *order, Fields());
+        }
+        query_.Close();
+        return order;
+    });
+}
+
+void OrderStore::insert(const CargoOrder& order) {
+    During(QStringLiteral("새 화물 저장"), [&] {
+        query_.SetSQL(kInsert);
+        BindFields(query_, order, Fields());
+        query_.ExecSQL();
+    });
+}
+
+void OrderStore::update(const CargoOrder& order) {
+    During(OrderStep(QStringLiteral("수정"), order.ZEVNUM), [&] {
+        query_.SetSQL(kUpdate);
+        BindFields(query_, order, Fields());
+        query_.ExecSQL();
+    });
+}
+
+Query& OrderStore::openSearch(const OrderSearch& search) {
+    query_.SetSQL(kSearch);
+    if (!search.searchField.isEmpty()) {
+        const QString field = SqlIdentifier(search.searchField);
+        query_.AddLine(QStringLiteral(" and ") + field + QStringLiteral(" like :") + field + u' ');
+        query_.SetString(field, u'%' + search.searchText + u'%');
+    }
+    if (!search.narrowField.isEmpty() && !search.narrowValue.isEmpty()) {
+        const QString field = SqlIdentifier(search.narrowField);
+        query_.AddLine(QStringLiteral(" and ") + field + QStringLiteral(" = :") + field + u' ');
+        query_.SetString(field, search.narrowValue);
+    }
+    query_.SetString(QStringLiteral("CU_CODE"), search.shipperCode);
+    query_.SetString(QStringLiteral("WSD_DATE1"), search.dateFrom);
+    query_.SetString(QStringLiteral("WSD_DATE2"), search.dateTo);
+    query_.Open();
+    return query_;
+}
+
+void OrderStore::cancel(const QString& number) {
+    During(QStringLiteral("화물 %1 취소").arg(number), [&] {
+        query_.SetSQL(kCancel);
+        query_.SetString(QStringLiteral("WSD_STATE"), CargoOrder::Waiting);
+        query_.SetString(QStringLiteral("ZEVNUM"), number);
+        query_.ExecSQL();
+    });
+}
+
+void OrderStore::remove(const QString& number) {
+    During(QStringLiteral("화물 %1 삭제").arg(number), [&] {
+        query_.SetSQL(kDelete);
+        query_.SetString(QStringLiteral("ZEVNUM"), number);
+        query_.ExecSQL();
+    });
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "cargo/cargo_order.h"
+#include "core/record_fields.h"
+#include "core/sql_statement.h"
+
+#include <optional>
+
+class Query;
+
+// Which orders a list shows: one shipper's orders of a date range, optionally those whose
+// search field contains a text, and optionally those whose narrowing field equals a value.
+struct OrderSearch {
+    QString shipperCode;
+    QString dateFrom; // "YYYY-MM-DD", inclusive
+    QString dateTo;
+    QString searchField; // a column name; empty: no text search
+    QString searchText;
+    QString narrowField; // a column name; empty: no narrowing
+    QString narrowValue;
+};
+
+// The shipper's orders in SH_KUVDSALE, on the query it is given.
+class OrderStore {
+public:
+    static inline const SqlStatement kLoad{
+        QStringLiteral("order_load"),
+        {QStringLiteral("Select * From SH_KUVDSALE"), QStringLiteral("Where Zevnum = :ZEVNum")}};
+    static inline const SqlStatement kInsert{
+        QStringLiteral("order_insert"),
+        {QStringLiteral("Insert into SH_KUVDSALE"),
+         QStringLiteral(
+             "(WSD_DATE, WSD_NUM, WSD_SEQ, WSD_STATE, CU_CODE, CU_NAME, WSD_LoadArea_Tel, "
+             "WSD_LoadArea, WSD_QuitArea, WSD_LoadArea2, WSD_QuitArea2, WSD_BIGO, WSD_AMT, "
+             "WSD_CarType, WSD_TonQty, WSD_CNT, WSD_AccType, WSD_Weight, WSD_Gubun, "
+             "WSD_Width, WSD_Gubun2, WSD_Load_Method, WSD_Load_Gubun, WSD_Load_Time, "
+             "WSD_Load_Min, WSD_Quit_Method, WSD_Quit_Gubun, WSD_Quit_Time, WSD_Quit_Min, "
+             "WSD_Load_Date, WSD_Load_AMPM, WSD_Load_Hour, WSD_Quit_Date, WSD_Quit_AMPM, "
+             "WSD_Quit_Hour, WS_NEWDATE, WS_NEWUSER, WS_EDTDATE, WS_EDTUSER)"),
+         QStringLiteral("VALUES"),
+         QStringLiteral("(:WSD_DATE, :WSD_NUM, :WSD_SEQ, :WSD_STATE, :CU_CODE, :CU_NAME, "
+                        ":WSD_LoadArea_Tel, :WSD_LoadArea, :WSD_QuitArea, :WSD_LoadArea2, "
+                        ":WSD_QuitArea2, :WSD_BIGO, :WSD_AMT, :WSD_CarType, :WSD_TonQty, :WSD_CNT, "
+                        ":WSD_AccType, :WSD_Weight, :WSD_Gubun, :WSD_Width, :WSD_Gubun2, "
+                        ":WSD_Load_Method, :WSD_Load_Gubun, :WSD_Load_Time, :WSD_Load_Min, "
+                        ":WSD_Quit_Method, :WSD_Quit_Gubun, :WSD_Quit_Time, :WSD_Quit_Min, "
+                        ":WSD_Load_Date, :WSD_Load_AMPM, :WSD_Load_Hour, :WSD_Quit_Date, "
+                        ":WSD_Quit_AMPM, :WSD_Quit_Hour, :WS_NEWDATE, :WS_NEWUSER, :WS_EDTDATE, "
+                        ":WS_EDTUSER)")}};
+    static inline const SqlStatement kUpdate{
+        QStringLiteral("order_update"),
+        {QStringLiteral("update SH_KUVDSALE set"),
+         QStringLiteral("WSD_LoadArea_Tel = :WSD_LoadArea_Tel,"),
+         QStringLiteral("WSD_LoadArea = :WSD_LoadArea,"),
+         QStringLiteral("WSD_QuitArea = :WSD_QuitArea,"),
+         QStringLiteral("WSD_LoadArea2 = :WSD_LoadArea2,"),
+         QStringLiteral("WSD_QuitArea2 = :WSD_QuitArea2,"),
+         QStringLiteral("WSD_BIGO = :WSD_BIGO,"),
+         QStringLiteral("WSD_AMT = :WSD_AMT,"),
+         QStringLiteral("WSD_CarType = :WSD_CarType,"),
+         QStringLiteral("WSD_TonQty = :WSD_TonQty,"),
+         QStringLiteral("WSD_CNT = :WSD_CNT,"),
+         QStringLiteral("WSD_AccType = :WSD_AccType,"),
+         QStringLiteral("WSD_Weight = :WSD_Weight,"),
+         QStringLiteral("WSD_Gubun = :WSD_Gubun,"),
+         QStringLiteral("WSD_Width = :WSD_Width,"),
+         QStringLiteral("WSD_Gubun2 = :WSD_Gubun2,"),
+         QStringLiteral("WSD_Load_Method = :WSD_Load_Method,"),
+         QStringLiteral("WSD_Load_Gubun = :WSD_Load_Gubun,"),
+         QStringLiteral("WSD_Load_Time = :WSD_Load_Time,"),
+         QStringLiteral("WSD_Load_Min = :WSD_Load_Min,"),
+         QStringLiteral("WSD_Quit_Method = :WSD_Quit_Method,"),
+         QStringLiteral("WSD_Quit_Gubun = :WSD_Quit_Gubun,"),
+         QStringLiteral("WSD_Quit_Time = :WSD_Quit_Time,"),
+         QStringLiteral("WSD_Quit_Min = :WSD_Quit_Min,"),
+         QStringLiteral("WSD_Load_Date = :WSD_Load_Date,"),
+         QStringLiteral("WSD_Load_AMPM = :WSD_Load_AMPM,"),
+         QStringLiteral("WSD_Load_Hour = :WSD_Load_Hour,"),
+         QStringLiteral("WSD_Quit_Date = :WSD_Quit_Date,"),
+         QStringLiteral("WSD_Quit_AMPM = :WSD_Quit_AMPM,"),
+         QStringLiteral("WSD_Quit_Hour = :WSD_Quit_Hour,"),
+         QStringLiteral("WS_EDTDATE = :WS_EDTDATE,"),
+         QStringLiteral("WS_EDTUSER = :WS_EDTUSER"),
+         QStringLiteral("where ZEVNUM = :ZEVNUM")}};
+    static inline const SqlStatement kSearch{QStringLiteral("order_search"),
+                                             {QStringLiteral("Select * From SH_KUVDSALE"),
+                                              QStringLiteral("Where CU_CODE   = :CU_CODE"),
+                                              QStringLiteral("and WSD_DATE >= :WSD_DATE1"),
+                                              QStringLiteral("and WSD_DATE <= :WSD_DATE2")}};
+    static inline const SqlStatement kCancel{QStringLiteral("order_cancel"),
+                                             {QStringLiteral("update SH_KUVDSALE set"),
+                                              QStringLiteral("WSD_STATE = :WSD_STATE"),
+                                              QStringLiteral("where ZEVNUM = :ZEVNUM")}};
+    static inline const SqlStatement kDelete{
+        QStringLiteral("order_delete"),
+        {QStringLiteral("Delete From SH_KUVDSALE"), QStringLiteral("where ZEVNUM = :ZEVNUM")}};
+
+    // Every column of the record; the insert and the update take the ones their text names.
+    static std::span<const RecordField<CargoOrder>> Fields();
+
+    explicit OrderStore(Query& query) : query_(query) {}
+
+    // The order with this number; none when no row has it.
+    std::optional<CargoOrder> load(qint64 number);
+    // Inserts the order as a new row (ZEVNUM is the database's).
+    void insert(const CargoOrder& order);
+    // Rewrites the editable columns of the order's row; WSD_DATE, the shipper, the state and the
+    // creation stamp stay.
+    void update(const CargoOrder& order);
+    // Opens the search on the store's query, standing on the first row; the caller reads the
+    // rows (ForEachRow) and closes the query.
+    Query& openSearch(const OrderSearch& search);
+    // Puts the order back to "대기중"; `number` is the list cell's text of ZEVNUM.
+    void cancel(const QString& number);
+    void remove(const QString& number);
+
+private:
+    Query& query_;
+};
