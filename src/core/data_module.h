@@ -35,20 +35,20 @@ public:
 
     const ServiceProfile& profile() const { return profile_; }
 
-    DatabaseConnection KUVCRMDB;
-    DatabaseConnection KUVORDERDB;
-    DatabaseConnection SQLITEDB;
+    DatabaseConnection KUVCRMDB;   // the shipper company's database
+    DatabaseConnection KUVORDERDB; // the central database KUVORDER
+    DatabaseConnection SQLITEDB;   // the local layout file DATA/KUVENV.db3
 
-    Query QLOGIN;
-    Query ZQuery1;
-    Query ZQuery2;
-    Query ZQuery3;
-    Query QZEVPUB;
-    Query R_QUERY3;
-    Query QKUVCUSTOMER;
-    Query QKUVGONGJI;
-    Query QVERSION;
-    Query Q_SQLLITE;
+    Query QLOGIN;       // login: user checks (KUVCRMDB)
+    Query ZQuery1;      // general (KUVCRMDB)
+    Query ZQuery2;      // general (KUVCRMDB)
+    Query ZQuery3;      // general (KUVCRMDB)
+    Query QZEVPUB;      // table pick lists of layout grids (KUVCRMDB)
+    Query R_QUERY3;     // text messages (KUVCRMDB)
+    Query QKUVCUSTOMER; // company directory, remote site (KUVORDERDB)
+    Query QKUVGONGJI;   // notices (KUVORDERDB)
+    Query QVERSION;     // version table (KUVORDERDB)
+    Query Q_SQLLITE;    // layout seeding (SQLITEDB)
 
 signals:
     // Another copy asked this one to bring forward its window of `title`.

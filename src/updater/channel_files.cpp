@@ -33,7 +33,7 @@ QString EncodeChannelValue(const QString& value) {
 }
 
 QString DecodeChannelValue(const QString& stored) {
-    return FromCp949(DecodeBase64Lenient(stored.toLatin1()));
+    return FromCp949(QByteArray::fromBase64(stored.toLatin1()));
 }
 
 void WriteChannelFile(const QString& iniPath, const ChannelSettings& settings) {

@@ -1,4 +1,5 @@
 #include "core/query.h"
+#include "platform/busy_indicator.h"
 #include "platform/failure.h"
 #include "service_fixture.h"
 
@@ -244,6 +245,35 @@ TEST_F(QueryTest, AWalkStopsWhenTheVisitorSaysSo) {
     query.ForEachRow([&] { return ++seen < 3; });
     EXPECT_EQ(seen, 3);
     EXPECT_FALSE(query.Eof());
+}
+
+// Counts what the program's hourglass would show.
+class CountingIndicator : public BusyIndicator {
+public:
+    void begin() override { ++begun; }
+    void end() override { ++ended; }
+    int begun = 0;
+    int ended = 0;
+};
+
+TEST_F(QueryTest, StatementsOfAnHourglassConnectionShowTheBusyIndicator) {
+    auto* indicator = new CountingIndicator;
+    std::unique_ptr<BusyIndicator> previous =
+        BusyIndicator::install(std::unique_ptr<BusyIndicator>(indicator));
+    dm->ZQuery1.SetSQL({"one", {"Select 1"}});
+    dm->ZQuery1.Open();
+    EXPECT_EQ(indicator->begun, 1);
+    EXPECT_EQ(indicator->ended, 1);
+    dm->ZQuery1.SetSQL({"broken", {"Select * From NO_SUCH_TABLE"}});
+    EXPECT_THROW(dm->ZQuery1.Open(), Failure);
+    EXPECT_EQ(indicator->ended, 2) << "a failing statement ends the hourglass too";
+
+    Query local(dm->SQLITEDB);
+    dm->SQLITEDB.setSettings({folder.path("DATA/KUVENV.db3"), {}, {}, {}, 0});
+    local.SetSQL({"one", {"Select 1"}});
+    local.Open();
+    EXPECT_EQ(indicator->begun, 2) << "the local layout file shows no hourglass";
+    BusyIndicator::install(std::move(previous));
 }
 
 } // namespace

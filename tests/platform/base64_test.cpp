@@ -19,7 +19,7 @@ class Base64RoundTrip : public ::testing::TestWithParam<Base64Case> {};
 TEST_P(Base64RoundTrip, EncodesWithLineBreaksAndDecodesBack) {
     const Base64Case& c = GetParam();
     EXPECT_EQ(EncodeBase64Lines(c.plain), c.encoded);
-    EXPECT_EQ(DecodeBase64Lenient(c.encoded), c.plain);
+    EXPECT_EQ(QByteArray::fromBase64(c.encoded), c.plain);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -46,8 +46,10 @@ struct LenientCase {
 
 class Base64Lenient : public ::testing::TestWithParam<LenientCase> {};
 
+// The channel file's values are read with Qt's decoder, which skips what lies outside the
+// alphabet: values written by other tools, with line breaks or lost padding, still read.
 TEST_P(Base64Lenient, SkipsCharactersOutsideTheAlphabet) {
-    EXPECT_EQ(DecodeBase64Lenient(GetParam().stored), GetParam().plain);
+    EXPECT_EQ(QByteArray::fromBase64(GetParam().stored), GetParam().plain);
 }
 
 INSTANTIATE_TEST_SUITE_P(

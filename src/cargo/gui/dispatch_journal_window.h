@@ -17,17 +17,17 @@ class TFrmSH_CARGO_INFO : public QDialog {
 public:
     explicit TFrmSH_CARGO_INFO(QWidget* parent = nullptr);
 
-    DateField* GDate1;
-    DateField* Gdate2;
-    PickCombo* cb_CargoList;
-    QLineEdit* edSearch;
-    PictureButton* AllSearchBtn;
-    PictureButton* AdvGlowButton17;
-    QLabel* cnt;
-    PictureButton* EnvBtn;
-    PictureButton* ExcelBtn;
-    PictureButton* CloseBtn;
-    Grid* GBASE;
+    DateField* GDate1;              // "거래기간" start
+    DateField* Gdate2;              // "거래기간" end
+    PickCombo* cb_CargoList;        // "화물목록"
+    QLineEdit* edSearch;            // search text
+    PictureButton* AllSearchBtn;    // "전체보기" (no action)
+    PictureButton* AdvGlowButton17; // "상세보기" (no action)
+    QLabel* cnt;                    // "건수()"
+    PictureButton* EnvBtn;          // "환경설정" (no action)
+    PictureButton* ExcelBtn;        // "엑셀" (no action)
+    PictureButton* CloseBtn;        // "닫기"
+    Grid* GBASE;                    // empty journal grid
 
     void FormShow();
 

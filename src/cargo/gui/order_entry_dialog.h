@@ -37,30 +37,30 @@ public:
     QLineEdit* WSD_BIGO;
     CurrencyEdit* WSD_AMT;
     PickCombo* WSD_AccType;
-    PickCombo* WSD_Quit_Gubun;
+    PickCombo* WSD_Quit_Gubun; // "도착" drop-down
     PickCombo* WSD_TonQty;
     PickCombo* WSD_CARType;
-    CurrencyEdit* WSD_CNT;
-    CurrencyEdit* WSD_Weight;
-    QRadioButton* WSD_Gubun11;
-    QRadioButton* WSD_Gubun12;
-    QLabel* lbWSD_Width;
+    CurrencyEdit* WSD_CNT;     // "대 수" (hidden)
+    CurrencyEdit* WSD_Weight;  // "화물중량" (hidden)
+    QRadioButton* WSD_Gubun11; // "독차"
+    QRadioButton* WSD_Gubun12; // "혼적"
+    QLabel* lbWSD_Width;       // "길이" label
     PickCombo* WSD_Width;
     QList<QRadioButton*> WSD_Gubun2;      // 긴급, 왕복, 예약
     QList<QRadioButton*> WSD_Load_Method; // 지게차 … 컨베이어
     QList<QRadioButton*> WSD_Load_Gubun;  // 지금, 오늘, 내일
-    DateField* DateEdit1;
-    PickCombo* WSD_Load_Time2;
-    PickCombo* WSD_Load_Time3;
-    QCheckBox* WSD_Load_Min;
+    DateField* DateEdit1;                 // loading date
+    PickCombo* WSD_Load_Time2;            // loading "오전"/"오후"
+    PickCombo* WSD_Load_Time3;            // loading hour "1시" … "12시"
+    QCheckBox* WSD_Load_Min;              // loading "30분"
     QList<QRadioButton*> WSD_Quit_Method; // 지게차 … 크레인
     QList<QRadioButton*> WSD_Quit_Gubun2; // 당착, 내일, 월착
-    DateField* DateEdit2;
-    PickCombo* WSD_Quit_Time2;
-    PickCombo* WSD_Quit_Time3;
-    QCheckBox* WSD_Quit_Min;
-    PictureButton* SaveBtn;
-    PictureButton* INITBtn;
+    DateField* DateEdit2;                 // unloading date
+    PickCombo* WSD_Quit_Time2;            // unloading "오전"/"오후"
+    PickCombo* WSD_Quit_Time3;            // unloading hour
+    QCheckBox* WSD_Quit_Min;              // unloading "30분"
+    PictureButton* SaveBtn;               // "화물등록 저장"
+    PictureButton* INITBtn;               // "초기화"
 
     void FormShow();
     void INITBtnClick();

@@ -32,32 +32,32 @@ public:
     // The field behind each grid column (for a joined column, its first field).
     QStringList ColumnFields;
 
-    QWidget* PBASE;
-    PictureButton* AdvGlowButton1;
-    QWidget* pnlBlank;
-    DateField* GDate1;
-    DateField* Gdate2;
-    PickCombo* cb_CargoList;
-    QLineEdit* edSearch;
-    PictureButton* AllSearchBtn;
-    PictureButton* AdvGlowButton17;
-    PictureButton* ETCCop_Btn;
-    PictureButton* EditBtn;
-    PictureButton* DelBtn;
-    PictureButton* AdvGlowButton2;
-    QLabel* lb_View;
-    PictureButton* Button1;
-    PictureButton* Button2;
-    QWidget* AdvPanel2;
-    QLabel* cnt;
-    PictureButton* EnvBtn;
-    PictureButton* ExcelBtn;
-    PictureButton* CloseBtn;
-    Grid* GBASE;
-    QTimer* Timer1;
-    QAction* q1;
-    QAction* N5;
-    QAction* N3;
+    QWidget* PBASE;                 // top bar
+    PictureButton* AdvGlowButton1;  // "화물등록": new order
+    QWidget* pnlBlank;              // opens the service's web site
+    DateField* GDate1;              // "거래기간" start
+    DateField* Gdate2;              // "거래기간" end
+    PickCombo* cb_CargoList;        // "화물목록": the field searched
+    QLineEdit* edSearch;            // search text
+    PictureButton* AllSearchBtn;    // "전체보기": search
+    PictureButton* AdvGlowButton17; // "상세보기": narrow to the current cell
+    PictureButton* ETCCop_Btn;      // "화물복사": copy the order
+    PictureButton* EditBtn;         // "수정": edit the order
+    PictureButton* DelBtn;          // "화물취소": back to "대기중"
+    PictureButton* AdvGlowButton2;  // "화물삭제": delete the order
+    QLabel* lb_View;                // the clicked cell, title + " : " + text
+    PictureButton* Button1;         // "주선사화물정보검색" (hidden)
+    PictureButton* Button2;         // "주선사공차정보배차" (hidden)
+    QWidget* AdvPanel2;             // right-hand group of the bar
+    QLabel* cnt;                    // "건수(n)": rows in the list
+    PictureButton* EnvBtn;          // "환경설정" (hidden, no action)
+    PictureButton* ExcelBtn;        // "엑셀": export the list
+    PictureButton* CloseBtn;        // "닫기"
+    Grid* GBASE;                    // the order list
+    QTimer* Timer1;                 // 1000 ms: flashes "배차중" cells
+    QAction* q1;                    // menu "배차일지"
+    QAction* N5;                    // menu "내정보" > "비밀번호변경"
+    QAction* N3;                    // menu "공지사항"
 
     void FormShow();
     // What the window does once the user has logged in: title, date range, first search.

@@ -20,16 +20,16 @@ public:
     // Result: true after a successful login.
     bool LoggedIn = false;
 
-    QLabel* WCSNAME;
-    QLabel* USERName;
-    QLabel* lb_CL_RESON;
-    QLineEdit* USERID;
-    QLineEdit* USERPW;
-    QCheckBox* KUVCRM_CHK;
-    PictureButton* LoginBtn;
-    PictureButton* KUVSALECLOSEBtn;
-    QLineEdit* WCSPW;
-    QCheckBox* KUVCUSTOMER_CHK;
+    QLabel* WCSNAME;                // company name + "(화주용)"
+    QLabel* USERName;               // the administrator challenge
+    QLabel* lb_CL_RESON;            // cleared on opening
+    QLineEdit* USERID;              // user id
+    QLineEdit* USERPW;              // password
+    QCheckBox* KUVCRM_CHK;          // "아이디 저장"
+    PictureButton* LoginBtn;        // "로그인"
+    PictureButton* KUVSALECLOSEBtn; // "닫기": leave the login
+    QLineEdit* WCSPW;               // company password (hidden)
+    QCheckBox* KUVCUSTOMER_CHK;     // hidden, checked on opening
 
     void FormShow();
     void USERIDExit();

@@ -13,9 +13,9 @@ class TFrmKUV_CLOSE : public QDialog {
 public:
     TFrmKUV_CLOSE(bool& closeConfirmed, QWidget* parent = nullptr);
 
-    PictureButton* CLOSEBtn;
-    PictureButton* CANCELBtn;
-    PictureButton* AdvShapeButton1;
+    PictureButton* CLOSEBtn;        // "종료": confirm
+    PictureButton* CANCELBtn;       // "취소"
+    PictureButton* AdvShapeButton1; // corner "✕": cancel
 
     void CLOSEBtnClick();
     void CANCELBtnClick();

@@ -49,11 +49,11 @@ class TFrmWait : public QDialog {
 public:
     explicit TFrmWait(QWidget* parent = nullptr);
 
-    QLabel* Image2;
-    QLabel* GradientLabel1;
-    CircularProgress* ACP;
-    GaugeBar* Gauge;
-    QLabel* Label1;
+    QLabel* Image2;         // picture
+    QLabel* GradientLabel1; // "진행중 "
+    CircularProgress* ACP;  // turning circle
+    GaugeBar* Gauge;        // progress bar driven by the caller
+    QLabel* Label1;         // emptied on every show
 
 protected:
     void showEvent(QShowEvent* event) override;
