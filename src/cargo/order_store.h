@@ -6,8 +6,6 @@
 
 #include <optional>
 
-class Query;
-
 // Which orders a list shows: one shipper's orders of a date range, optionally those whose
 // search field contains a text, and optionally those whose narrowing field equals a value.
 struct OrderSearch {

@@ -6,8 +6,6 @@
 
 #include <vector>
 
-class Query;
-
 // The layout table ZevFormEnv: the company database's copy, read by the grid builder, and the
 // local layout file's copy, where the login seeds its default row. The store works on the query
 // it is given, which decides the copy.
