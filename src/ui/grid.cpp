@@ -7,7 +7,8 @@
 // The rows and columns behind a Grid.
 class GridModel : public QAbstractTableModel {
 public:
-    explicit GridModel(Grid& grid) : grid_(grid) {}
+    // Owned by its grid, which frees it with itself.
+    explicit GridModel(Grid& grid) : QAbstractTableModel(&grid), grid_(grid) {}
 
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : static_cast<int>(rows_.size());
