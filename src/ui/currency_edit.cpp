@@ -1,6 +1,8 @@
 #include "ui/currency_edit.h"
 
 #include <QLocale>
+#include <QRegularExpression>
+#include <cmath>
 
 CurrencyEdit::CurrencyEdit(QWidget* parent) : QDoubleSpinBox(parent) {
     setDecimals(3);
@@ -33,10 +35,24 @@ QValidator::State CurrencyEdit::validate(QString& text, int&) const {
     const QString plain = QString(text).remove(u',').trimmed();
     if (plain.isEmpty() || plain == QLatin1String("-") || plain == QLatin1String("."))
         return QValidator::Intermediate;
-    bool ok = false;
-    plain.toDouble(&ok);
-    if (!ok)
+    // Digits with one optional point and sign; toDouble alone would take "nan", "inf", "1e15".
+    static const QRegularExpression decimal(QStringLiteral("^-?[0-9]*\\.?[0-9]{0,3}$"));
+    if (!decimal.match(plain).hasMatch())
         return QValidator::Invalid;
-    const qsizetype dot = plain.indexOf(u'.');
-    return dot >= 0 && plain.size() - dot - 1 > 3 ? QValidator::Invalid : QValidator::Acceptable;
+    bool ok = false;
+    const double number = plain.toDouble(&ok);
+    if (!ok || !std::isfinite(number))
+        return QValidator::Invalid;
+    return number >= minimum() && number <= maximum() ? QValidator::Acceptable
+                                                      : QValidator::Invalid;
+}
+
+void CurrencyEdit::setExactValue(double value) {
+    setValue(value);
+    exact_ = value;
+    shownForExact_ = this->value();
+}
+
+double CurrencyEdit::exactValue() const {
+    return exact_ && value() == shownForExact_ ? *exact_ : value();
 }

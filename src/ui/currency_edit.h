@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QDoubleSpinBox>
+#include <optional>
 
 // An amount field: three decimals, shown right-aligned as ",0.###;-,0.###" (thousands
-// separators, up to three decimals, no trailing zeros).
+// separators, up to three decimals, no trailing zeros). Only plain decimal numbers are taken:
+// "nan", "inf" and exponents are refused.
 class CurrencyEdit : public QDoubleSpinBox {
     Q_OBJECT
 
@@ -12,8 +14,17 @@ public:
 
     static QString Format(double value);
 
+    // Shows a stored amount; exactValue() gives it back unchanged (more decimals or a size
+    // beyond the field's range included) until the user changes the field.
+    void setExactValue(double value);
+    double exactValue() const;
+
 protected:
     QString textFromValue(double value) const override;
     double valueFromText(const QString& text) const override;
     QValidator::State validate(QString& text, int& position) const override;
+
+private:
+    std::optional<double> exact_;
+    double shownForExact_ = 0;
 };

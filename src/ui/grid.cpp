@@ -3,6 +3,27 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QSet>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// Whether a cell's painted colours win over the selection's.
+constexpr int OverSelectionRole = Qt::UserRole + 1;
+
+// Draws a cell whose painter asked for it in its own colours even when its row is selected.
+class GridDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.data(OverSelectionRole).toBool())
+            option->state &= ~QStyle::State_Selected;
+    }
+};
+
+} // namespace
 
 // The rows and columns behind a Grid.
 class GridModel : public QAbstractTableModel {
@@ -31,10 +52,13 @@ public:
         case Qt::FontRole:
             return column.font ? QVariant(*column.font) : QVariant();
         case Qt::BackgroundRole:
-        case Qt::ForegroundRole: {
+        case Qt::ForegroundRole:
+        case OverSelectionRole: {
             CellStyle style{column.color, column.fontColor};
             if (grid_.cellPainter())
                 grid_.cellPainter()(index.row(), index.column(), style);
+            if (role == OverSelectionRole)
+                return style.overSelection;
             const QColor& colour = role == Qt::BackgroundRole ? style.background : style.foreground;
             return colour.isValid() ? QVariant(colour) : QVariant();
         }
@@ -151,6 +175,7 @@ private:
 
 Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(*this)) {
     setModel(model_);
+    setItemDelegate(new GridDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);

@@ -37,6 +37,7 @@ struct GridColumn {
 struct CellStyle {
     QColor background;
     QColor foreground;
+    bool overSelection = false; // these colours also show in a selected row
 };
 
 class GridModel;

@@ -228,4 +228,68 @@ TEST_F(EntryDialog, AFailingSaveKeepsTheInput) {
     EXPECT_TRUE(dialog->isVisible());
 }
 
+TEST_F(EntryDialog, EnterMovesOnFromEveryControlButTheCargoText) {
+    open("신규");
+    QList<QWidget*> controls = {
+        dialog->SaveBtn,   dialog->INITBtn,        dialog->WSD_Gubun11,    dialog->WSD_Gubun2[1],
+        dialog->DateEdit1, dialog->WSD_Load_Time2, dialog->WSD_Load_Time3, dialog->WSD_Load_Min,
+        dialog->DateEdit2, dialog->WSD_Quit_Time3, dialog->WSD_AMT,        dialog->WSD_TonQty};
+    for (QWidget* control : controls) {
+        control->setFocus();
+        ASSERT_TRUE(control->hasFocus()) << control->objectName().toStdString();
+        QTest::keyClick(control, Qt::Key_Return);
+        EXPECT_FALSE(control->hasFocus()) << control->objectName().toStdString();
+    }
+    EXPECT_EQ(orders(), 0) << "Enter on the save button moves on, it does not save";
+    dialog->WSD_BIGO->setFocus();
+    QTest::keyClick(dialog->WSD_BIGO, Qt::Key_Enter);
+    EXPECT_TRUE(dialog->WSD_BIGO->hasFocus());
+}
+
+TEST_F(EntryDialog, ASharedLoadDoesNotMoveTheOrderKinds) {
+    open("신규");
+    const QPoint before = dialog->WSD_Gubun2[0]->pos();
+    dialog->WSD_Gubun12->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(dialog->WSD_Width->isVisible());
+    EXPECT_EQ(dialog->WSD_Gubun2[0]->pos(), before);
+    dialog->WSD_Gubun11->click();
+    QApplication::processEvents();
+    EXPECT_EQ(dialog->WSD_Gubun2[0]->pos(), before);
+}
+
+TEST_F(EntryDialog, TheChargeTakesPlainNumbersOnly) {
+    struct Case {
+        const char* typed;
+        double value; // the field's value after typing over 5,000
+    };
+    open("신규");
+    // Refused keys leave the text as it was: letters never enter, an exponent's "e" is dropped,
+    // digits past the largest amount are dropped.
+    for (const Case& c :
+         {Case{"nan", 5000}, Case{"inf", 5000}, Case{"-inf", 5000}, Case{"1e15", 115},
+          Case{"12abc", 12}, Case{"1,234.5", 1234.5}, Case{"99999999999999", 999999999999}}) {
+        dialog->WSD_AMT->setValue(5000);
+        dialog->WSD_AMT->setFocus();
+        dialog->WSD_AMT->selectAll();
+        QTest::keyClicks(dialog->WSD_AMT, c.typed);
+        QTest::keyClick(dialog->WSD_AMT, Qt::Key_Tab);
+        EXPECT_EQ(dialog->WSD_AMT->value(), c.value) << c.typed;
+    }
+}
+
+TEST_F(EntryDialog, AStoredChargeIsShownAndSavedUnchanged) {
+    for (const char* stored : {"5000000000000.5", "1234.56789", "-2500"}) {
+        const qint64 order = addOrder("2026-12-02", "대기중", "C000000101",
+                                      QStringLiteral("WSD_AMT = %1").arg(stored));
+        open("수정", order, "대기중");
+        dialog->WSD_BIGO->setText("다른 화물");
+        dialog->SaveBtn->click();
+        EXPECT_EQ(orderField(order, "WSD_AMT"),
+                  QString::number(QString(stored).toDouble(), 'g', 15))
+            << stored;
+        EXPECT_EQ(orderField(order, "WSD_BIGO"), "다른 화물");
+    }
+}
+
 } // namespace

@@ -13,7 +13,10 @@
 #include "ui/picture_button.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTimer>
 
@@ -330,6 +333,150 @@ TEST_F(OrderList, TheJournalIsAnEmptyFrame) {
     EXPECT_EQ(journal.GBASE->rowCount(), 0);
     journal.CloseBtn->click();
     EXPECT_FALSE(journal.isVisible());
+}
+
+// Commands act on the current row; after a search it must be the row the user sees selected.
+TEST_F(OrderList, AfterEverySearchTheFirstRowStandsSelectedAndTheViewIsCleared) {
+    addOrder("2026-12-02");
+    addOrder("2026-12-03");
+    open();
+    for (int pass = 0; pass < 2; ++pass) {
+        window->GBASE->setCurrentCell(1, 13);
+        window->GBASEClick();
+        ASSERT_EQ(window->lb_View->text(), "차종 : 카고");
+        if (pass == 0)
+            window->AllSearchBtnClick();
+        else
+            QTest::keyClick(window->edSearch, Qt::Key_Return); // Enter in the search field searches
+        EXPECT_EQ(window->lb_View->text(), "");
+        const QModelIndexList selected = window->GBASE->selectionModel()->selectedRows();
+        ASSERT_EQ(selected.size(), 1);
+        EXPECT_EQ(selected.first().row(), 0);
+        EXPECT_EQ(window->GBASE->currentRow(), 0);
+    }
+}
+
+TEST_F(OrderList, EnterInTheSearchFieldSearches) {
+    addOrder("2026-12-02");
+    open();
+    addOrder("2026-12-03");
+    window->edSearch->setFocus();
+    QTest::keyClick(window->edSearch, Qt::Key_Return);
+    EXPECT_EQ(window->GBASE->rowCount(), 2);
+    EXPECT_EQ(window->cnt->text(), "건수(2)");
+}
+
+TEST_F(OrderList, TheCountAndTheSelectionFollowACancelOrDelete) {
+    for (bool deleting : {false, true}) {
+        execute("Delete From SH_KUVDSALE");
+        for (const char* day : {"2026-12-02", "2026-12-03", "2026-12-04"})
+            addOrder(day, "배차중");
+        open();
+        window->GBASE->setCurrentCell(2, 3);
+        recorder->answerNextQuestions({true});
+        deleting ? window->AdvGlowButton2Click() : window->DelBtnClick();
+        EXPECT_EQ(window->cnt->text(), "건수(2)") << deleting;
+        const QModelIndexList selected = window->GBASE->selectionModel()->selectedRows();
+        ASSERT_EQ(selected.size(), 1) << deleting;
+        EXPECT_EQ(selected.first().row(), window->GBASE->currentRow()) << deleting;
+        EXPECT_EQ(window->GBASE->currentRow(), 1) << deleting;
+    }
+}
+
+TEST_F(OrderList, ASelectedDispatchingRowFlashesToo) {
+    addOrder("2026-12-02", "배차중");
+    addOrder("2026-12-03", "대기중");
+    open();
+    Grid* grid = window->GBASE;
+    // The colour in the middle of the state cell as the grid paints it in a selected row.
+    auto paintedSelected = [grid](int row) {
+        QImage image(60, 20, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        QStyleOptionViewItem option;
+        option.initFrom(grid->viewport());
+        option.rect = image.rect();
+        option.state |= QStyle::State_Selected | QStyle::State_Enabled | QStyle::State_Active;
+        option.showDecorationSelected = true; // as a table view paints its rows
+        grid->itemDelegate()->paint(&painter, option, grid->model()->index(row, 5));
+        painter.end();
+        return image.pixelColor(4, 10);
+    };
+    const int dispatching = static_cast<int>(column(5).indexOf("배차중"));
+    window->BlinkCount = 0;
+    EXPECT_EQ(paintedSelected(dispatching), QColor(255, 0, 0));
+    window->Timer1Timer();
+    EXPECT_EQ(paintedSelected(dispatching), QColor(255, 255, 255));
+    EXPECT_EQ(paintedSelected(1 - dispatching), grid->palette().color(QPalette::Highlight))
+        << "other cells keep the selection colour";
+}
+
+TEST_F(OrderList, EditOrCopyOfAnOrderDeletedMeanwhileSaysSoAndSearchesAgain) {
+    for (auto command : {&TFrmSH_CARGO::EditBtnClick, &TFrmSH_CARGO::ETCCop_BtnClick}) {
+        execute("Delete From SH_KUVDSALE");
+        const qint64 gone = addOrder("2026-12-02");
+        const qint64 kept = addOrder("2026-12-03");
+        open();
+        window->GBASE->setCurrentCell(rowOf(gone), 0);
+        execute(QStringLiteral("Delete From SH_KUVDSALE Where ZEVNUM = %1").arg(gone));
+        bool dialogOpened = false;
+        QTimer::singleShot(0, [&dialogOpened] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<TFrmSH_CARGO_POPUP*>(top);
+                    dialog && dialog->isVisible()) {
+                    dialogOpened = true;
+                    dialog->reject();
+                }
+        });
+        recorder->clear();
+        (window.get()->*command)();
+        QApplication::processEvents();
+        EXPECT_FALSE(dialogOpened);
+        ASSERT_EQ(recorder->texts().size(), 1);
+        EXPECT_TRUE(recorder->texts().first().contains(QString::number(gone)));
+        EXPECT_EQ(column(0), QStringList{QString::number(kept)}) << "the list was searched again";
+        EXPECT_EQ(scalar("Select count(*) From SH_KUVDSALE"), "1") << "nothing was inserted";
+    }
+}
+
+// At 1280, 1366 and 1920 pixels every control of the top bar is whole and none covers another.
+TEST_F(OrderList, TheTopBarFitsCommonScreenWidths) {
+    addOrder("2026-12-02");
+    open(); // laid out without showing it, which would start the login
+    for (int width : {1280, 1366, 1920}) {
+        window->resize(width, 740);
+        window->layout()->activate();
+        window->centralWidget()->layout()->activate();
+        window->PBASE->layout()->activate();
+        window->AdvPanel2->layout()->activate();
+        QList<QWidget*> controls;
+        for (QWidget* child : window->PBASE->findChildren<QWidget*>())
+            if (!child->isHidden() && child->parentWidget() &&
+                (child->parentWidget() == window->PBASE ||
+                 child->parentWidget() == window->AdvPanel2) &&
+                child != window->AdvPanel2)
+                controls.append(child);
+        ASSERT_GT(controls.size(), 15);
+        for (QWidget* control : controls) {
+            const QRect place(control->mapTo(window.get(), QPoint(0, 0)), control->size());
+            const std::string name = (control->objectName() + " " + control->accessibleName() +
+                                      " " + QString::number(width))
+                                         .toStdString();
+            EXPECT_TRUE(window->rect().contains(place)) << name;
+            EXPECT_GE(control->width(), control->minimumSizeHint().width()) << name;
+            for (QWidget* other : controls) {
+                if (other == control)
+                    continue;
+                const QRect otherPlace(other->mapTo(window.get(), QPoint(0, 0)), other->size());
+                EXPECT_FALSE(place.intersects(otherPlace))
+                    << name << " overlaps " << other->objectName().toStdString();
+            }
+        }
+        if (!qEnvironmentVariableIsEmpty("DELVARO_SCREENSHOTS"))
+            window->grab().save(QStringLiteral("%1/main_%2.png")
+                                    .arg(qEnvironmentVariable("DELVARO_SCREENSHOTS"))
+                                    .arg(width));
+    }
 }
 
 } // namespace

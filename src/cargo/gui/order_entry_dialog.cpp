@@ -164,11 +164,16 @@ void TFrmSH_CARGO_POPUP::buildControls() {
     INITBtn->setFaceColor(QColor(120, 130, 145));
     INITBtn->setMinimumSize(100, 40);
 
-    enterFields_ = {WSD_LoadArea_Tel, WSD_LoadArea, WSD_LoadArea2, WSD_QuitArea, WSD_QuitArea2,
-                    WSD_BIGO,         WSD_AMT,      WSD_CNT,       WSD_Weight,   WSD_AccType,
-                    WSD_Quit_Gubun,   WSD_TonQty,   WSD_CARType};
-    for (QWidget* field : enterFields_)
-        field->installEventFilter(this);
+    // Enter moves on from every control the user can reach, buttons and lists included.
+    for (QWidget* control : findChildren<QWidget*>())
+        if (control->focusPolicy() != Qt::NoFocus)
+            control->installEventFilter(this);
+    // The length choice comes and goes with "혼적"; its place stays, so nothing after it moves.
+    for (QWidget* shared : {static_cast<QWidget*>(lbWSD_Width), static_cast<QWidget*>(WSD_Width)}) {
+        QSizePolicy policy = shared->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        shared->setSizePolicy(policy);
+    }
 
     connect(WSD_Gubun11, &QRadioButton::clicked, this, [this] { WSD_Gubun11Click(); });
     connect(WSD_Gubun12, &QRadioButton::clicked, this, [this] { WSD_Gubun11Click(); });
@@ -340,7 +345,7 @@ void TFrmSH_CARGO_POPUP::showOrder(const CargoOrder& order) {
     WSD_QuitArea->setText(order.WSD_QuitArea);
     WSD_QuitArea2->setText(order.WSD_QuitArea2);
     WSD_BIGO->setText(order.WSD_BIGO);
-    WSD_AMT->setValue(order.WSD_AMT);
+    WSD_AMT->setExactValue(order.WSD_AMT);
     WSD_CARType->selectValue(order.WSD_CarType);
     WSD_TonQty->selectValue(order.WSD_TonQty);
     WSD_AccType->selectValue(order.WSD_AccType);
@@ -378,7 +383,7 @@ CargoOrder TFrmSH_CARGO_POPUP::enteredOrder() const {
     order.WSD_LoadArea2 = WSD_LoadArea2->text();
     order.WSD_QuitArea2 = WSD_QuitArea2->text();
     order.WSD_BIGO = WSD_BIGO->text();
-    order.WSD_AMT = WSD_AMT->value();
+    order.WSD_AMT = WSD_AMT->exactValue();
     order.WSD_CarType = WSD_CARType->currentText();
     order.WSD_TonQty = WSD_TonQty->currentText();
     order.WSD_CNT = WSD_CNT->value();

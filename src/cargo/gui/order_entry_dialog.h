@@ -79,6 +79,4 @@ private:
     void showOrder(const CargoOrder& order);
     // The order as the fields hold it (the columns a save writes from the form).
     CargoOrder enteredOrder() const;
-
-    QList<QWidget*> enterFields_;
 };

@@ -111,9 +111,17 @@ TFrmSH_CARGO::TFrmSH_CARGO(QWidget* parent) : QMainWindow(parent) {
 void TFrmSH_CARGO::buildTopBar() {
     PBASE = new QWidget(this);
     PBASE->setObjectName(QStringLiteral("PBASE"));
-    auto* bar = new QHBoxLayout(PBASE);
-    bar->setContentsMargins(2, 2, 2, 2);
+    // Two rows, so that the bar fits a 1280-pixel screen: the search on the first, the
+    // commands on the current order and the clicked cell's text on the second.
+    auto* rows = new QVBoxLayout(PBASE);
+    rows->setContentsMargins(2, 2, 2, 2);
+    rows->setSpacing(4);
+    auto* bar = new QHBoxLayout;
     bar->setSpacing(6);
+    auto* commands = new QHBoxLayout;
+    commands->setSpacing(6);
+    rows->addLayout(bar);
+    rows->addLayout(commands);
 
     AdvGlowButton1 = CommandButton(PBASE, QStringLiteral("화물등록"), 96);
     AdvGlowButton1->setFaceColor(QColor(0, 140, 70));
@@ -171,20 +179,21 @@ void TFrmSH_CARGO::buildTopBar() {
     bar->addWidget(cb_CargoList);
     bar->addWidget(edSearch);
     edSearch->setAccessibleName(QStringLiteral("검색어"));
-    for (QWidget* button :
-         {static_cast<QWidget*>(AllSearchBtn), static_cast<QWidget*>(AdvGlowButton17),
-          static_cast<QWidget*>(ETCCop_Btn), static_cast<QWidget*>(EditBtn),
-          static_cast<QWidget*>(DelBtn), static_cast<QWidget*>(AdvGlowButton2)})
-        bar->addWidget(button);
-    bar->addWidget(lb_View, 1);
-    bar->addWidget(Button1);
-    bar->addWidget(Button2);
+    bar->addWidget(AllSearchBtn);
+    bar->addWidget(AdvGlowButton17);
+    bar->addStretch(1);
     bar->addWidget(AdvPanel2);
+    for (QWidget* button : {ETCCop_Btn, EditBtn, DelBtn, AdvGlowButton2})
+        commands->addWidget(button);
+    commands->addWidget(lb_View, 1);
+    commands->addWidget(Button1);
+    commands->addWidget(Button2);
 
     connect(AdvGlowButton1, &QAbstractButton::clicked, this,
             Guarded([this] { AdvGlowButton1Click(); }));
     connect(AllSearchBtn, &QAbstractButton::clicked, this,
             Guarded([this] { AllSearchBtnClick(); }));
+    connect(edSearch, &QLineEdit::returnPressed, this, Guarded([this] { AllSearchBtnClick(); }));
     connect(AdvGlowButton17, &QAbstractButton::clicked, this,
             Guarded([this] { AdvGlowButton17Click(); }));
     connect(ETCCop_Btn, &QAbstractButton::clicked, this, Guarded([this] { ETCCop_BtnClick(); }));
@@ -232,6 +241,7 @@ void TFrmSH_CARGO::buildGrid() {
         const bool even = BlinkCount % 2 == 0;
         style.background = even ? QColor(255, 0, 0) : QColor(255, 255, 255);
         style.foreground = even ? QColor(255, 255, 255) : QColor(0, 0, 0);
+        style.overSelection = true; // a selected row flashes too
     });
     connect(GBASE, &Grid::cellClicked, this, Guarded([this] { GBASEClick(); }));
 }
@@ -338,8 +348,15 @@ void TFrmSH_CARGO::SearchCargo(const QString& shipperCode, const QString& narrow
     });
     GBASE->endUpdate();
     query.Close();
-    // Every row the statement returned is in the grid: their number is the count, without a
-    // second pass over the table.
+    // The first row stands selected, so that a command acts on the row the user sees.
+    if (GBASE->rowCount() > 0)
+        GBASE->setCurrentCell(0, 0);
+    lb_View->clear();
+    showCount();
+}
+
+void TFrmSH_CARGO::showCount() {
+    // The count follows the rows in the grid, without a second pass over the table.
     cnt->setText(QStringLiteral("건수(") + QLocale(QLocale::English).toString(GBASE->rowCount()) +
                  u')');
 }
@@ -385,6 +402,15 @@ void TFrmSH_CARGO::openEntryDialog(const QString& mode) {
             const int row = GBASE->currentRow();
             dialog.OrderNum = GBASE->cell(row, 0).toLongLong();
             dialog.OrderState = GBASE->cell(row, kStateColumn);
+            // Another workstation may have deleted the order since the list was read.
+            if (!OrderStore(TFrmDM::instance().ZQuery3).load(dialog.OrderNum)) {
+                Messages::instance().information(
+                    QStringLiteral("선택하신 화물(%1)은 이미 삭제되어 없습니다.\r목록을 다시 "
+                                   "조회합니다.")
+                        .arg(dialog.OrderNum));
+                AllSearchBtnClick();
+                return;
+            }
         }
         dialog.exec();
     }
@@ -420,7 +446,11 @@ void TFrmSH_CARGO::changeCurrentOrder(void (OrderStore::*change)(const QString&)
                                    error.details());
         return;
     }
+    const int column = std::max(0, GBASE->currentColumn());
     GBASE->deleteRow(row);
+    if (GBASE->rowCount() > 0)
+        GBASE->setCurrentCell(std::min(row, GBASE->rowCount() - 1), column);
+    showCount();
 }
 
 void TFrmSH_CARGO::DelBtnClick() {

@@ -88,6 +88,7 @@ private:
     void buildTopBar();
     void buildGrid();
     void buildMenu();
+    void showCount();
     void openEntryDialog(const QString& mode);
     // Cancels or deletes the current order after the confirmation; the row leaves the grid
     // only when the store succeeded.
