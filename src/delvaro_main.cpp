@@ -4,6 +4,7 @@
 #include "core/data_module.h"
 #include "notices/gui/wait_window.h"
 #include "ui/hourglass_cursor.h"
+#include "ui/korean_translation.h"
 #include "ui/message_boxes.h"
 #include "ui/window_activation.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char* argv[]) {
     auto startup = BeginClientStartup();
     QApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("DELVARO"));
+    InstallKoreanTranslation(application);
     Messages::install(std::make_unique<BoxMessages>());
     BusyIndicator::install(std::make_unique<HourglassCursor>());
     return FinishClientStartup(startup, [&application](const ServiceProfile& profile) {

@@ -18,7 +18,7 @@ DbBackend ServiceBackend(const ServiceProfile& profile) {
         return DbBackend::SqlServer;
     if (kind.isEmpty() || kind == QLatin1String("embedded"))
         return DbBackend::Embedded;
-    throw Failure(QStringLiteral("SERVICE.INI: unknown backend \"%1\"").arg(profile.Backend));
+    throw Failure(QStringLiteral("SERVICE.INI: 알 수 없는 Backend 값 \"%1\"").arg(profile.Backend));
 }
 
 QString ServiceFolder() {
@@ -66,7 +66,7 @@ bool TFrmDM::DataModuleCreate() {
         KUVORDERDB.open();
     } catch (const Failure&) {
         Messages::instance().error(
-            QStringLiteral("Error"),
+            QStringLiteral("에러"),
             QStringLiteral("[고객 통합관리시스템] 연결설정에 실패하였습니다."));
     }
     if (IsAlreadyRunning(QCoreApplication::applicationName()) &&

@@ -88,7 +88,7 @@ void DatabaseConnection::open() {
 
 void DatabaseConnection::openEmbedded(const QString& databaseName) {
     if (databaseName.isEmpty())
-        throw Failure(QStringLiteral("No database is named for the connection."));
+        throw Failure(QStringLiteral("연결할 데이터베이스 이름이 없습니다."));
     openFile(serviceFolder_ + u'/' + databaseName + QStringLiteral(".db3"));
     RegisterEmbeddedRoutines(database());
 }
@@ -96,8 +96,9 @@ void DatabaseConnection::openEmbedded(const QString& databaseName) {
 void DatabaseConnection::openFile(const QString& path) {
     // An absent file is an error, never a new empty database.
     if (!QFileInfo(path).isFile())
-        throw Failure(QStringLiteral("Cannot open database \"%1\": the file %2 does not exist.")
-                          .arg(QFileInfo(path).completeBaseName(), path));
+        throw Failure(
+            QStringLiteral("데이터베이스 \"%1\"을(를) 열 수 없습니다: 파일 %2이(가) 없습니다.")
+                .arg(QFileInfo(path).completeBaseName(), path));
     QSqlDatabase db = database();
     db.setDatabaseName(path);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));

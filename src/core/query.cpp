@@ -40,7 +40,7 @@ qint64 QueryField::AsInteger() const {
         return integer;
     const double number = value_.toString().trimmed().toDouble(&ok);
     if (!ok)
-        throw Failure(QStringLiteral("\"%1\" is not a valid integer value").arg(value_.toString()));
+        throw Failure(QStringLiteral("\"%1\"은(는) 올바른 정수가 아닙니다").arg(value_.toString()));
     return static_cast<qint64>(number);
 }
 
@@ -50,8 +50,7 @@ double QueryField::AsFloat() const {
     bool ok = false;
     const double number = value_.toString().trimmed().toDouble(&ok);
     if (!ok)
-        throw Failure(
-            QStringLiteral("\"%1\" is not a valid floating point value").arg(value_.toString()));
+        throw Failure(QStringLiteral("\"%1\"은(는) 올바른 숫자가 아닙니다").arg(value_.toString()));
     return number;
 }
 
@@ -186,7 +185,7 @@ void Query::run(bool expectRows) {
             connection_.useDatabase(statement.useDatabase);
         if (statement.sql.trimmed().isEmpty()) {
             if (expectRows)
-                throw Failure(QStringLiteral("The statement returns no rows."));
+                throw Failure(QStringLiteral("이 문장은 행을 돌려주지 않습니다."));
             return;
         }
         cursor = Execute(connection_, bind(statement.sql), expectRows);
@@ -247,19 +246,20 @@ QueryField Query::FieldByName(const QString& name) const {
 int Query::FieldIndex(const QString& name) const {
     const int index = fieldIndex(name);
     if (index < 0)
-        throw failure(QStringLiteral("%1: Field not found").arg(name));
+        throw failure(QStringLiteral("%1: 필드를 찾을 수 없습니다").arg(name));
     return index;
 }
 
 QueryField Query::Field(int index) const {
     if (Eof())
-        throw failure(QStringLiteral("%1: there is no current row").arg(fieldNames_.value(index)));
+        throw failure(QStringLiteral("%1: 현재 행이 없습니다").arg(fieldNames_.value(index)));
     return QueryField(cursor_->value(index));
 }
 
 QString SqlIdentifier(const QString& name) {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!plain.match(name).hasMatch())
-        throw Failure(QStringLiteral("\"%1\" is not a valid column or table name").arg(name));
+        throw Failure(
+            QStringLiteral("\"%1\"은(는) 올바른 열 또는 테이블 이름이 아닙니다").arg(name));
     return name;
 }

@@ -12,7 +12,7 @@ namespace {
 sqlite3* SqliteHandle(const DatabaseConnection& connection) {
     const QVariant handle = connection.database().driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        throw Failure(QStringLiteral("The connection %1 is not open.").arg(connection.name()));
+        throw Failure(QStringLiteral("연결 %1이(가) 열려 있지 않습니다.").arg(connection.name()));
     return *static_cast<sqlite3* const*>(handle.data());
 }
 
@@ -157,7 +157,7 @@ std::unique_ptr<ResultCursor> ExecuteQtSql(DatabaseConnection& connection,
     if (!expectRows)
         return nullptr;
     if (!query.isSelect())
-        throw Failure(QStringLiteral("The statement returns no rows."));
+        throw Failure(QStringLiteral("이 문장은 행을 돌려주지 않습니다."));
     return std::make_unique<QtSqlCursor>(std::move(query));
 }
 
@@ -176,6 +176,6 @@ std::unique_ptr<ResultCursor> Execute(DatabaseConnection& connection,
     }
     auto cursor = std::make_unique<SqliteCursor>(db, statement);
     if (cursor->fieldNames().isEmpty())
-        throw Failure(QStringLiteral("The statement returns no rows."));
+        throw Failure(QStringLiteral("이 문장은 행을 돌려주지 않습니다."));
     return cursor;
 }

@@ -26,7 +26,7 @@ bool IsWordPart(QChar c) {
 }
 
 [[noreturn]] void Refuse(const QString& why, const QString& tsql) {
-    throw Failure(QStringLiteral("The embedded store cannot run this statement (%1): %2")
+    throw Failure(QStringLiteral("내장 저장소에서 실행할 수 없는 문장입니다 (%1): %2")
                       .arg(why, tsql.simplified()));
 }
 
@@ -101,7 +101,7 @@ TranslatedStatement SplitUse(const QString& tsql) {
     if (name < 0 || tokens[name].kind != Token::Word ||
         !identifier.match(tokens[name].text).hasMatch())
         throw Failure(
-            QStringLiteral("Use: a database name is expected: %1").arg(tsql.simplified()));
+            QStringLiteral("Use: 데이터베이스 이름이 필요합니다: %1").arg(tsql.simplified()));
     qsizetype rest = name + 1;
     if (const qsizetype semicolon = NextSolid(tokens, rest);
         semicolon >= 0 && tokens[semicolon].isSymbol(u';'))
@@ -162,7 +162,7 @@ private:
     static QString translateExec(const QList<Token>& tokens, qsizetype exec, const QString& tsql) {
         const qsizetype procedure = NextSolid(tokens, exec + 1);
         if (procedure < 0 || !tokens[procedure].isWord("SMS_SEND_MULTI"))
-            Refuse(QStringLiteral("unknown procedure"), tsql);
+            Refuse(QStringLiteral("알 수 없는 프로시저"), tsql);
         QString arguments = Join(tokens, procedure + 1).trimmed();
         while (arguments.endsWith(u';'))
             arguments.chop(1);
@@ -187,7 +187,7 @@ private:
                 (tokens[previous].isWord("SELECT") || tokens[previous].isWord("DISTINCT")) &&
                 seenSelect && countSelects(tokens, previous) == 1;
             if (!afterFirstSelect)
-                Refuse(QStringLiteral("TOP inside a nested query"), tsql);
+                Refuse(QStringLiteral("하위 질의 안의 TOP"), tsql);
             qsizetype count = NextSolid(tokens, i + 1);
             qsizetype end = count;
             const bool parenthesised = count >= 0 && tokens[count].isSymbol(u'(');
@@ -195,11 +195,11 @@ private:
                 count = NextSolid(tokens, count + 1);
                 end = count >= 0 ? NextSolid(tokens, count + 1) : -1;
                 if (end < 0 || !tokens[end].isSymbol(u')'))
-                    Refuse(QStringLiteral("TOP without a row count"), tsql);
+                    Refuse(QStringLiteral("행 수가 없는 TOP"), tsql);
             }
             if (count < 0 || tokens[count].kind != Token::Number ||
                 tokens[count].text.contains(u'.'))
-                Refuse(QStringLiteral("TOP without a row count"), tsql);
+                Refuse(QStringLiteral("행 수가 없는 TOP"), tsql);
             limit = tokens[count].text;
             tokens.remove(i, end - i + 1);
             --i;
@@ -227,7 +227,7 @@ private:
             const qsizetype close = hint >= 0 ? NextSolid(tokens, hint + 1) : -1;
             if (hint < 0 || !tokens[hint].isWord("NOLOCK") || close < 0 ||
                 !tokens[close].isSymbol(u')'))
-                Refuse(QStringLiteral("table hint"), tsql);
+                Refuse(QStringLiteral("테이블 힌트"), tsql);
             tokens.remove(i, close - i + 1);
             --i;
         }
@@ -245,7 +245,7 @@ private:
             if (token.kind != Token::Word)
                 continue;
             if (token.text.startsWith(u'@') || token.text.startsWith(u'#'))
-                Refuse(QStringLiteral("variables and temporary tables"), tsql);
+                Refuse(QStringLiteral("변수와 임시 테이블"), tsql);
             const qsizetype next = NextSolid(tokens, i + 1);
             // N'text': a national character literal is a plain literal here.
             if (token.text.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0 &&
@@ -256,7 +256,7 @@ private:
             const bool call = next >= 0 && tokens[next].isSymbol(u'(');
             if (!call) {
                 if (token.isWord("GO"))
-                    Refuse(QStringLiteral("batch separator"), tsql);
+                    Refuse(QStringLiteral("배치 구분자"), tsql);
                 continue;
             }
             if (token.isWord("ISNULL"))

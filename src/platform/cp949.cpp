@@ -12,7 +12,7 @@ class Converter {
 public:
     Converter(const char* to, const char* from) : handle_(iconv_open(to, from)) {
         if (handle_ == reinterpret_cast<iconv_t>(-1))
-            throw Failure(QStringLiteral("code page 949 conversion is not available"));
+            throw Failure(QStringLiteral("코드 페이지 949 변환을 쓸 수 없습니다"));
     }
     ~Converter() { iconv_close(handle_); }
     Converter(const Converter&) = delete;

@@ -4,6 +4,7 @@
 #include "platform/messages.h"
 #include "platform/program_location.h"
 #include "platform/shell.h"
+#include "ui/korean_translation.h"
 #include "ui/message_boxes.h"
 #include "updater/channel_files.h"
 
@@ -13,6 +14,7 @@
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("자동업데이트"));
+    InstallKoreanTranslation(application);
     Messages::install(std::make_unique<BoxMessages>());
     const QString programFile = ProgramLocation::ProgramFile();
     const ChannelSettings settings = ReadChannelFile(UpdateRunSettingsFile(programFile));

@@ -24,7 +24,7 @@ TEST_F(DataModuleTest, ConnectCrmFailureShowsTheBoxAndLeavesTheConnectionClosed)
     const MessageRecorder::Shown& box = recorder->shown().first();
     EXPECT_EQ(box.kind, Messages::Kind::Error);
     EXPECT_EQ(box.caption, "프로그램 실행실패");
-    EXPECT_TRUE(box.text.startsWith("Cannot open database \"NO_SUCH_COMPANY\""));
+    EXPECT_TRUE(box.text.startsWith("데이터베이스 \"NO_SUCH_COMPANY\"을(를) 열 수 없습니다"));
     EXPECT_TRUE(box.text.endsWith("전화주세요.\r\r(등록업체 확인체크)"));
     EXPECT_TRUE(box.text.contains("\r\r케스트란 고객지원팀"));
 }
