@@ -23,10 +23,13 @@ public:
     Decision prepare();
 
     // Asks the web host for the current version (falling back on the last one announced, or
-    // "1000") and answers whether it is newer than this program's file version.
+    // "1000", when the host is down, slow, refuses, or answers anything but digits) and answers
+    // whether it is newer than this program's file version.
     bool CheckServerVersion();
 
 private:
+    // Refuses update channel values that the channel file's code page cannot carry.
+    void checkChannelValues() const;
     void downloadUpdater();
     void writeChannelFile();
 

@@ -17,9 +17,11 @@ QString ServiceProfile::FilePath() {
 ServiceProfile ServiceProfile::Load() {
     const QString path = FilePath();
     if (!QFileInfo(path).isFile())
-        throw Failure(QStringLiteral("%1: the service profile is missing").arg(path));
-    const QMap<QString, QString> values =
-        ProfileFile(path, ProfileFile::Encoding::Utf8).readSection(QStringLiteral("SERVICE"));
+        throw Failure(QStringLiteral("서비스 설정 파일이 없습니다: %1").arg(path));
+    // A profile that cannot be read is no profile: read as empty, it would pass empty hosts and
+    // accounts on to the update channel file.
+    const QMap<QString, QString> values = ProfileFile(path, ProfileFile::Encoding::Utf8)
+                                              .readSectionOfExistingFile(QStringLiteral("SERVICE"));
     auto read = [&](const char* key, const char* fallback = "") {
         return values.value(QString::fromLatin1(key).toUpper(), QString::fromUtf8(fallback));
     };

@@ -29,7 +29,8 @@ struct ServiceProfile {
     // "http://" + web host + path.
     QString webUrl(const QString& path) const;
 
-    // Reads SERVICE.INI from the program folder. Throws Failure when it is missing.
+    // Reads SERVICE.INI from the program folder. Throws Failure when it is missing or cannot be
+    // read.
     static ServiceProfile Load();
     static QString FilePath();
 };

@@ -3,58 +3,96 @@
 #include "platform/curl_transfer.h"
 #include "platform/failure.h"
 
-#include <QList>
 #include <curl/curl.h>
 #include <memory>
 
 namespace {
 
-size_t AppendBody(char* data, size_t size, size_t count, void* target) {
-    static_cast<QByteArray*>(target)->append(data, static_cast<qsizetype>(size * count));
+// The answer as it arrives: the body up to the limit and the last status line.
+struct Reception {
+    qint64 maxBodyBytes = 0;
+    bool bodyTooLarge = false;
+    QByteArray body;
+    QByteArray statusLine;
+};
+
+size_t ReceiveBody(char* data, size_t size, size_t count, void* target) {
+    auto* reception = static_cast<Reception*>(target);
+    const size_t bytes = size * count;
+    if (static_cast<quint64>(reception->body.size()) + bytes >
+        static_cast<quint64>(reception->maxBodyBytes)) {
+        // Answering fewer bytes than given ends the transfer with CURLE_WRITE_ERROR.
+        reception->bodyTooLarge = true;
+        return 0;
+    }
+    reception->body.append(data, static_cast<qsizetype>(bytes));
+    return bytes;
+}
+
+// Keeps only the status line: a host that sends endless headers must not fill the memory.
+size_t ReceiveHeader(char* data, size_t size, size_t count, void* target) {
+    const QByteArray line = QByteArray(data, static_cast<qsizetype>(size * count)).trimmed();
+    if (line.startsWith("HTTP/"))
+        static_cast<Reception*>(target)->statusLine = line;
     return size * count;
 }
 
-QString StatusLine(const QByteArray& headers, long status) {
-    for (const QByteArray& line : headers.split('\n')) {
-        const QByteArray trimmed = line.trimmed();
-        if (trimmed.startsWith("HTTP/"))
-            return QString::fromLatin1(trimmed);
-    }
-    return QStringLiteral("HTTP error %1").arg(status);
+[[noreturn]] void Fail(const QString& why, const QString& url, const QString& detail = {}) {
+    throw Failure(detail.isEmpty() ? QStringLiteral("%1: %2").arg(why, url)
+                                   : QStringLiteral("%1: %2 (%3)").arg(why, url, detail));
 }
 
 } // namespace
 
-QByteArray HttpGet(const QString& url) {
+QByteArray HttpGet(const QString& url, const HttpLimits& limits) {
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
     if (!curl)
-        throw Failure(QStringLiteral("the HTTP client cannot be started"));
+        Fail(QStringLiteral("웹 통신을 시작할 수 없습니다"), url);
 
     const QByteArray address = url.toUtf8();
-    QByteArray body;
-    QByteArray headers;
+    Reception reception;
+    reception.maxBodyBytes = limits.maxBodyBytes;
     char error[CURL_ERROR_SIZE] = {};
     CURL* handle = curl.get();
     curl_easy_setopt(handle, CURLOPT_URL, address.constData());
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, AppendBody);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, AppendBody);
-    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &headers);
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, ReceiveBody);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &reception);
+    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, ReceiveHeader);
+    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &reception);
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    // A dead host must not freeze the start for minutes: give up on connecting after 15 s and
-    // on a transfer that has moved nothing for 30 s.
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 15L);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, 30L);
+    // A declared length over the limit is refused before any of the body is read.
+    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(limits.maxBodyBytes));
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.total.count()));
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME,
+                     static_cast<long>(limits.lowSpeedTime.count()));
 
     const CURLcode result = RunTransfer(handle);
+    const QString detail = QString::fromUtf8(error[0] ? error : curl_easy_strerror(result));
+    if (reception.bodyTooLarge || result == CURLE_FILESIZE_EXCEEDED)
+        Fail(QStringLiteral("웹 호스트의 응답이 %1바이트보다 큽니다").arg(limits.maxBodyBytes),
+             url);
+    if (result == CURLE_OPERATION_TIMEDOUT) {
+        // The same code ends a transfer that ran out of time and one that fell below the
+        // minimum speed; the time spent tells them apart.
+        curl_off_t elapsedMicroseconds = 0;
+        curl_easy_getinfo(handle, CURLINFO_TOTAL_TIME_T, &elapsedMicroseconds);
+        const bool totalSpent =
+            limits.total.count() > 0 && elapsedMicroseconds / 1000 + 50 >= limits.total.count();
+        Fail(totalSpent ? QStringLiteral("웹 호스트의 응답이 제한 시간 안에 끝나지 않았습니다")
+                        : QStringLiteral("웹 호스트의 응답이 너무 느립니다"),
+             url, detail);
+    }
     if (result != CURLE_OK)
-        throw Failure(QString::fromUtf8(error[0] ? error : curl_easy_strerror(result)));
+        Fail(QStringLiteral("웹 호스트와 통신할 수 없습니다"), url, detail);
     long status = 0;
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
     if (status < 200 || status >= 300)
-        throw Failure(StatusLine(headers, status));
-    return body;
+        Fail(QStringLiteral("웹 호스트가 요청을 거절했습니다"), url,
+             reception.statusLine.isEmpty() ? QStringLiteral("HTTP %1").arg(status)
+                                            : QString::fromLatin1(reception.statusLine));
+    return reception.body;
 }

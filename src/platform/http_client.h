@@ -2,8 +2,23 @@
 
 #include <QByteArray>
 #include <QString>
+#include <chrono>
 
-// One blocking HTTP GET. Answers the body of a 2xx answer; throws Failure with the
-// transfer's or the server's message ("HTTP/1.1 404 Not Found") otherwise. While it waits it
-// keeps the application's windows painted.
-QByteArray HttpGet(const QString& url);
+// What one GET may take of the web host: a host that sends too much, too slowly or nothing at
+// all must not fill the memory or hold the caller for ever.
+struct HttpLimits {
+    // The body may hold at most this many bytes; a longer answer fails (before it is read when
+    // the host declares its length).
+    qint64 maxBodyBytes = 0;
+    // The whole transfer, connecting included, ends by then.
+    std::chrono::milliseconds total{0};
+    // A transfer that moves fewer than `lowSpeedBytesPerSecond` for `lowSpeedTime` on end fails.
+    long lowSpeedBytesPerSecond = 1;
+    std::chrono::seconds lowSpeedTime{30};
+};
+
+// One blocking HTTP GET within `limits`. Answers the body of a 2xx answer; throws Failure with
+// a Korean message naming the address (and the server's status line, "HTTP/1.1 404 Not Found",
+// or the transfer's own text after it) otherwise. While it waits it keeps the application's
+// windows painted.
+QByteArray HttpGet(const QString& url, const HttpLimits& limits);

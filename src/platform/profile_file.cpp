@@ -4,25 +4,40 @@
 #include "platform/failure.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QSaveFile>
+#include <unistd.h>
 
 namespace {
 
 using Lines = QList<QByteArray>;
 
-bool LoadLines(const QString& path, Lines& lines) {
+enum class Load { Read, Missing, Unreadable };
+
+// Reads the file's lines without their line ends. A file that exists but cannot be read as a
+// whole (no permission, an input/output error) is not an empty file: it answers Unreadable
+// with the reason in `error`.
+Load LoadLines(const QString& path, Lines& lines, QString& error) {
+    if (!QFileInfo::exists(path))
+        return Load::Missing;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+        return Load::Unreadable;
+    }
     const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        error = file.errorString();
+        return Load::Unreadable;
+    }
     lines = content.split('\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     for (QByteArray& line : lines)
         if (line.endsWith('\r'))
             line.chop(1);
-    return true;
+    return Load::Read;
 }
 
 bool IsSectionHeader(const QByteArray& trimmed) {
@@ -94,6 +109,49 @@ void SetEntry(Lines& lines, const QByteArray& section, const QByteArray& key,
     lines.insert(insertAt, entry);
 }
 
+[[noreturn]] void FailToWrite(const QString& path, const QString& error) {
+    throw Failure(QStringLiteral("설정 파일을 저장할 수 없습니다: %1 (%2)").arg(path, error));
+}
+
+// Rewrites an existing file in place: used only where the folder refuses the temporary file
+// (a program folder the user may not change, holding files the user may). The file is opened
+// without truncation, so a file that cannot be opened keeps its content.
+void RewriteInPlace(const QString& path, const QByteArray& content,
+                    std::optional<QFileDevice::Permissions> permissions, const QString& refusal) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        FailToWrite(path, refusal);
+    // Only the owner may change the permissions; a file of another owner keeps its own.
+    if (permissions)
+        file.setPermissions(*permissions);
+    if (file.write(content) != content.size() || !file.resize(content.size()) || !file.flush() ||
+        ::fsync(file.handle()) != 0)
+        FailToWrite(path, file.errorString());
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        FailToWrite(path, file.errorString());
+}
+
+// Replaces the file as a whole through a temporary file renamed over it, so that a failed
+// write leaves the old file; where the folder refuses the temporary file, an existing file is
+// rewritten in place instead.
+void Replace(const QString& path, const QByteArray& content,
+             std::optional<QFileDevice::Permissions> permissions) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        const QFileInfo target(path);
+        const bool folderRefuses =
+            ::access(QFile::encodeName(target.absolutePath()).constData(), W_OK) != 0;
+        if (file.error() == QFileDevice::OpenError && folderRefuses && target.isFile())
+            return RewriteInPlace(path, content, permissions, file.errorString());
+        FailToWrite(path, file.errorString());
+    }
+    if (permissions)
+        file.setPermissions(*permissions);
+    if (file.write(content) != content.size() || !file.commit())
+        FailToWrite(path, file.errorString());
+}
+
 } // namespace
 
 ProfileFile::ProfileFile(QString path, Encoding encoding)
@@ -113,10 +171,30 @@ QString ProfileFile::readString(const QString& section, const QString& key,
 }
 
 QMap<QString, QString> ProfileFile::readSection(const QString& section) const {
-    QMap<QString, QString> values;
     Lines lines;
-    if (!LoadLines(path_, lines))
-        return values;
+    QString error;
+    if (LoadLines(path_, lines, error) != Load::Read)
+        return {};
+    return sectionValues(lines, section);
+}
+
+QMap<QString, QString> ProfileFile::readSectionOfExistingFile(const QString& section) const {
+    Lines lines;
+    QString error;
+    switch (LoadLines(path_, lines, error)) {
+    case Load::Read:
+        break;
+    case Load::Missing:
+        throw Failure(QStringLiteral("설정 파일이 없습니다: %1").arg(path_));
+    case Load::Unreadable:
+        throw Failure(QStringLiteral("설정 파일을 읽을 수 없습니다: %1 (%2)").arg(path_, error));
+    }
+    return sectionValues(lines, section);
+}
+
+QMap<QString, QString> ProfileFile::sectionValues(const QList<QByteArray>& lines,
+                                                  const QString& section) const {
+    QMap<QString, QString> values;
     const qsizetype header = FindSection(lines, encode(section));
     if (header < 0)
         return values;
@@ -139,7 +217,11 @@ void ProfileFile::writeString(const QString& section, const QString& key, const 
 void ProfileFile::writeStrings(const QString& section, const Entries& entries,
                                std::optional<QFileDevice::Permissions> permissions) const {
     Lines lines;
-    LoadLines(path_, lines);
+    QString error;
+    // Rewriting a file that could not be read would drop every other value it holds.
+    if (LoadLines(path_, lines, error) == Load::Unreadable)
+        throw Failure(QStringLiteral("설정 파일을 읽을 수 없어 저장하지 않았습니다: %1 (%2)")
+                          .arg(path_, error));
     const QByteArray sectionBytes = encode(section);
     for (const auto& [key, value] : entries) {
         // One settings line cannot carry a line break; a value keeps the rest of its text.
@@ -147,16 +229,8 @@ void ProfileFile::writeStrings(const QString& section, const Entries& entries,
         valueBytes.replace('\r', QByteArray()).replace('\n', QByteArray());
         SetEntry(lines, sectionBytes, encode(key), valueBytes);
     }
-
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Failure(QStringLiteral("%1: %2").arg(path_, file.errorString()));
-    if (permissions)
-        file.setPermissions(*permissions);
-    for (const QByteArray& line : lines) {
-        file.write(line);
-        file.write("\r\n", 2);
-    }
-    if (!file.commit())
-        throw Failure(QStringLiteral("%1: %2").arg(path_, file.errorString()));
+    QByteArray content;
+    for (const QByteArray& line : lines)
+        content += line + "\r\n";
+    Replace(path_, content, permissions);
 }

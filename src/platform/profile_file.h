@@ -22,13 +22,19 @@ public:
     // The value, or `fallback` when the file, the section or the key is missing.
     QString readString(const QString& section, const QString& key, const QString& fallback) const;
 
-    // Every key of the section with its value, in one read (keys as written in the file).
+    // Every key of the section with its value, in one read (keys as written in the file). A
+    // missing or unreadable file reads as empty.
     QMap<QString, QString> readSection(const QString& section) const;
+    // The same for a file that must be there: throws Failure when it is missing or cannot be
+    // read, rather than reading as empty.
+    QMap<QString, QString> readSectionOfExistingFile(const QString& section) const;
 
     // Sets the key, creating the file and the section when missing. The file is replaced as a
-    // whole, so a failed write leaves the old file. With `permissions` the file gets exactly
-    // those (files holding a secret); otherwise an existing file keeps its own.
-    // Throws Failure when the file cannot be written.
+    // whole through a temporary file, so a failed write leaves the old file; only where the
+    // folder refuses the temporary file is an existing, writable file rewritten in place. With
+    // `permissions` the file gets exactly those (files holding a secret); otherwise an existing
+    // file keeps its own. Throws Failure when the file cannot be written, and when it exists but
+    // cannot be read (its other values would be lost).
     void writeString(const QString& section, const QString& key, const QString& value,
                      std::optional<QFileDevice::Permissions> permissions = std::nullopt) const;
     // Sets several keys of one section in one rewrite: all of them or none.
@@ -42,6 +48,8 @@ public:
 private:
     QByteArray encode(const QString& text) const;
     QString decode(const QByteArray& bytes) const;
+    QMap<QString, QString> sectionValues(const QList<QByteArray>& lines,
+                                         const QString& section) const;
 
     QString path_;
     Encoding encoding_;

@@ -23,3 +23,8 @@ TVersionInfo ReadVersionInfo(const QString& path);
 
 // The FileVersion text of the file: empty without a block, "0.0.0.0" when reading fails.
 QString GetFileVersionText(const QString& path);
+
+// True when `content` begins with the header of a program this computer runs: an ELF
+// executable or shared object of the class (64-bit), byte order and machine of the running
+// program itself.
+bool IsProgramForThisComputer(const QByteArray& content);

@@ -8,55 +8,204 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFontMetrics>
-#include <stdexcept>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStandardPaths>
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 namespace {
 
+// The most UTF-16 code units a cell of the spreadsheet holds.
+constexpr qsizetype kCellLimit = 32767;
+// The most decimals a number format shows; the spreadsheet keeps 15 significant digits.
+constexpr int kMostDecimals = 15;
+
+[[noreturn]] void ThrowSystemError(const QString& subject, int error) {
+    throw Failure(
+        QStringLiteral("%1: %2").arg(subject, QString::fromLocal8Bit(std::strerror(error))));
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int descriptor) : descriptor_(descriptor) {}
+    ~FileDescriptor() {
+        if (descriptor_ >= 0)
+            ::close(descriptor_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return descriptor_; }
+
+private:
+    int descriptor_;
+};
+
+// The workbooks hold the company's orders: their folder is made the user's alone (0700, also
+// when it exists with a wider mode), and a link or a folder of another user is refused, since
+// whoever owns it could read or replace the workbooks.
+void PreparePrivateFolder(const QString& folder) {
+    QDir().mkpath(QFileInfo(folder).absolutePath());
+    const QByteArray path = QFile::encodeName(folder);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        ThrowSystemError(folder, errno);
+    const FileDescriptor directory(
+        ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (directory.get() < 0)
+        ThrowSystemError(folder, errno);
+    struct stat status = {};
+    if (::fstat(directory.get(), &status) != 0)
+        ThrowSystemError(folder, errno);
+    if (status.st_uid != ::geteuid())
+        throw Failure(QStringLiteral("%1: 다른 사용자의 폴더입니다").arg(folder));
+    if ((status.st_mode & 07777) != 0700 && ::fchmod(directory.get(), 0700) != 0)
+        ThrowSystemError(folder, errno);
+}
+
+// Creates the workbook's file, empty and readable by the user alone, under a name not yet
+// taken; the writer fills it in place, which keeps its mode.
+QString CreateWorkbookFile(const QString& folder) {
+    const QString stem = QStringLiteral("DELVARO_%1")
+                             .arg(Clock::now().toString(QStringLiteral("yyyyMMdd_HHmmss_zzz")));
+    for (int attempt = 0;; ++attempt) {
+        const QString name = attempt == 0 ? stem + QStringLiteral(".xlsx")
+                                          : QStringLiteral("%1_%2.xlsx").arg(stem).arg(attempt);
+        const QString path = QDir(folder).filePath(name);
+        const FileDescriptor file(::open(QFile::encodeName(path).constData(),
+                                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                         0600));
+        if (file.get() >= 0) {
+            if (::fchmod(file.get(), 0600) != 0) {
+                const int error = errno;
+                QFile::remove(path);
+                ThrowSystemError(path, error);
+            }
+            return path;
+        }
+        if (errno != EEXIST || attempt == 99)
+            ThrowSystemError(path, errno);
+    }
+}
+
 class Workbook {
 public:
-    explicit Workbook(const QString& path) : path_(QFile::encodeName(path)) {
-        book_ = workbook_new(path_.constData());
+    // The writer's scratch files go to `scratchFolder`, not to the shared temporary folder.
+    Workbook(const QString& path, const QString& scratchFolder)
+        : path_(QFile::encodeName(path)), scratch_(QFile::encodeName(scratchFolder)) {
+        lxw_workbook_options options = {};
+        options.tmpdir = scratch_.data();
+        book_ = workbook_new_opt(path_.constData(), &options);
         if (!book_)
-            throw std::runtime_error("the workbook cannot be created");
+            throw Failure(QStringLiteral("%1: 통합 문서를 만들 수 없습니다").arg(path));
         sheet_ = workbook_add_worksheet(book_, "Sheet1");
         if (!sheet_)
-            throw std::runtime_error("the worksheet cannot be created");
+            throw Failure(QStringLiteral("%1: 워크시트를 만들 수 없습니다").arg(path));
+        bold_ = workbook_add_format(book_);
+        format_set_bold(bold_);
     }
+    // A workbook that was not closed is dropped unwritten.
     ~Workbook() {
         if (book_)
-            workbook_close(book_);
+            lxw_workbook_free(book_);
     }
     Workbook(const Workbook&) = delete;
     Workbook& operator=(const Workbook&) = delete;
 
     lxw_worksheet* sheet() const { return sheet_; }
-    lxw_format* boldFormat() {
-        lxw_format* format = workbook_add_format(book_);
-        format_set_bold(format);
+    lxw_format* bold() const { return bold_; }
+    // One format per number pattern ("#,##0.0").
+    lxw_format* numberFormat(const QString& pattern) {
+        lxw_format*& format = numberFormats_[pattern];
+        if (!format) {
+            format = workbook_add_format(book_);
+            format_set_num_format(format, pattern.toUtf8().constData());
+        }
         return format;
     }
+    // Writes the file.
     void close() {
         const lxw_error result = workbook_close(book_);
         book_ = nullptr;
         if (result != LXW_NO_ERROR)
-            throw std::runtime_error(lxw_strerror(result));
+            throw Failure(QString::fromUtf8(lxw_strerror(result)));
     }
 
 private:
     QByteArray path_;
+    QByteArray scratch_;
     lxw_workbook* book_ = nullptr;
     lxw_worksheet* sheet_ = nullptr;
+    lxw_format* bold_ = nullptr;
+    std::map<QString, lxw_format*> numberFormats_;
 };
 
-void Write(lxw_worksheet* sheet, int row, int column, const QString& text, lxw_format* format) {
-    const QByteArray utf8 = text.toUtf8();
-    const lxw_error result =
-        worksheet_write_string(sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
-                               utf8.constData(), format);
+void Check(lxw_error result) {
     if (result != LXW_NO_ERROR)
-        throw std::runtime_error(lxw_strerror(result));
+        throw Failure(QString::fromUtf8(lxw_strerror(result)));
+}
+
+// The text as a cell holds it: at most kCellLimit UTF-16 code units (as the spreadsheet counts),
+// cut before a surrogate pair rather than through it.
+QString FitCell(const QString& text) {
+    if (text.size() <= kCellLimit)
+        return text;
+    qsizetype length = kCellLimit;
+    if (text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(length);
+}
+
+void WriteText(lxw_worksheet* sheet, int row, int column, const QString& text, lxw_format* format) {
+    Check(worksheet_write_string(sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
+                                 FitCell(text).toUtf8().constData(), format));
+}
+
+// Amount and count columns: a display format made of number placeholders (",0") or a number
+// data type. A date or text format leaves the column text.
+bool IsNumberColumn(const GridColumn& column) {
+    if (column.displayFormat.contains(u'0') || column.displayFormat.contains(u'#'))
+        return true;
+    for (const char* type : {"wdtFloat", "wdtInteger", "wdtCurrency"}) {
+        if (column.dataType.compare(QLatin1String(type), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// A stored number as the spreadsheet shows it: the column's thousands separators, and as many
+// decimals as the stored value has, so that nothing stored is hidden by rounding.
+struct NumberCell {
+    double value = 0;
+    QString pattern; // "#,##0.0"
+    QString shown;   // "400,000.5", for the column's width
+};
+
+std::optional<NumberCell> ParseNumber(const GridColumn& column, const QString& stored) {
+    bool ok = false;
+    const double value = stored.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    const QString shortest = QString::number(value, 'f', QLocale::FloatingPointShortest);
+    const qsizetype point = shortest.indexOf(u'.');
+    const int decimals =
+        point < 0 ? 0 : std::min(static_cast<int>(shortest.size() - point - 1), kMostDecimals);
+    const bool thousands = column.displayFormat.contains(u',');
+    NumberCell cell;
+    cell.value = value;
+    cell.pattern = QLatin1String(thousands ? "#,##0" : "0");
+    if (decimals > 0)
+        cell.pattern += u'.' + QString(decimals, u'0');
+    cell.shown = thousands ? QLocale(QLocale::English).toString(value, 'f', decimals)
+                           : QString::number(value, 'f', decimals);
+    return cell;
 }
 
 // Width in the spreadsheet's character units of the widest text.
@@ -71,50 +220,66 @@ double ColumnWidth(const QStringList& texts) {
     return std::min<double>(widest + 2, 100);
 }
 
+void WriteWorkbook(const Grid& grid, const QString& title, const QString& path,
+                   const QString& scratchFolder) {
+    Workbook book(path, scratchFolder);
+    lxw_worksheet* sheet = book.sheet();
+    WriteText(sheet, 0, 0, title, book.bold());
+    int target = 0;
+    for (int column = 0; column < grid.columnCount(); ++column) {
+        const GridColumn& definition = grid.column(column);
+        if (!definition.visible)
+            continue;
+        const bool numbers = IsNumberColumn(definition);
+        QStringList texts{definition.caption};
+        WriteText(sheet, 1, target, definition.caption, book.bold());
+        for (int row = 0; row < grid.rowCount(); ++row) {
+            const std::optional<NumberCell> number =
+                numbers ? ParseNumber(definition, grid.cell(row, column)) : std::nullopt;
+            if (number) {
+                texts.append(number->shown);
+                Check(worksheet_write_number(sheet, static_cast<lxw_row_t>(row + 2),
+                                             static_cast<lxw_col_t>(target), number->value,
+                                             book.numberFormat(number->pattern)));
+            } else {
+                const QString text = grid.displayText(row, column);
+                texts.append(text);
+                WriteText(sheet, row + 2, target, text, nullptr);
+            }
+        }
+        Check(worksheet_set_column(sheet, static_cast<lxw_col_t>(target),
+                                   static_cast<lxw_col_t>(target), ColumnWidth(texts), nullptr));
+        ++target;
+    }
+    book.close();
+}
+
 } // namespace
 
 GridExporter::GridExporter(QString folder, Opener opener)
     : folder_(std::move(folder)), opener_(std::move(opener)) {
     if (!opener_)
-        opener_ = [](const QString& path) { ShellOpen(path); };
+        opener_ = [](const QString& path) { ShellOpenDocument(path); };
 }
 
 QString GridExporter::DefaultFolder() {
-    return QDir::temp().filePath(QStringLiteral("DELVARO"));
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
+        .filePath(QStringLiteral("DELVARO-%1").arg(::geteuid()));
 }
 
 QString GridExporter::exportGrid(const Grid& grid, const QString& title) const {
+    QString path;
     try {
-        if (!QDir().mkpath(folder_))
-            throw std::runtime_error("the export folder cannot be created");
-        const QString path = QDir(folder_).filePath(
-            QStringLiteral("DELVARO_%1.xlsx")
-                .arg(Clock::now().toString(QStringLiteral("yyyyMMdd_HHmmss_zzz"))));
-        {
-            Workbook book(path);
-            lxw_worksheet* sheet = book.sheet();
-            lxw_format* bold = book.boldFormat();
-            Write(sheet, 0, 0, title, bold);
-            int target = 0;
-            for (int column = 0; column < grid.columnCount(); ++column) {
-                if (!grid.column(column).visible)
-                    continue;
-                QStringList texts{grid.column(column).caption};
-                Write(sheet, 1, target, grid.column(column).caption, bold);
-                for (int row = 0; row < grid.rowCount(); ++row) {
-                    const QString text = grid.displayText(row, column);
-                    texts.append(text);
-                    Write(sheet, row + 2, target, text, nullptr);
-                }
-                worksheet_set_column(sheet, static_cast<lxw_col_t>(target),
-                                     static_cast<lxw_col_t>(target), ColumnWidth(texts), nullptr);
-                ++target;
-            }
-            book.close();
-        }
+        PreparePrivateFolder(folder_);
+        path = CreateWorkbookFile(folder_);
+        WriteWorkbook(grid, title, path, folder_);
         opener_(path);
         return path;
     } catch (const std::exception&) {
+        // Nothing of a failed export stays behind: neither a partial workbook nor one that
+        // could not be shown.
+        if (!path.isEmpty())
+            QFile::remove(path);
         Messages::instance().error(QStringLiteral("엑셀 변환 실패"),
                                    QStringLiteral("엑셀로 자료 변환중 오류가 발생하였습니다."));
         return {};

@@ -2,6 +2,7 @@
 
 #include "platform/base64.h"
 #include "platform/cp949.h"
+#include "platform/failure.h"
 #include "platform/profile_file.h"
 
 #include <QFileInfo>
@@ -36,15 +37,27 @@ QString DecodeChannelValue(const QString& stored) {
     return FromCp949(QByteArray::fromBase64(stored.toLatin1()));
 }
 
+bool FitsChannelValue(const QString& value) {
+    return FromCp949(ToCp949(value)) == value;
+}
+
 void WriteChannelFile(const QString& iniPath, const ChannelSettings& settings) {
-    ProfileFile(iniPath).writeStrings(kSection,
-                                      {{QStringLiteral("HOST"), EncodeChannelValue(settings.Host)},
-                                       {QStringLiteral("PORT"), EncodeChannelValue(settings.Port)},
-                                       {QStringLiteral("NAME"), EncodeChannelValue(settings.Name)},
-                                       {QStringLiteral("PASS"), EncodeChannelValue(settings.Pass)},
-                                       {QStringLiteral("PATH"), EncodeChannelValue(settings.Path)},
-                                       {QStringLiteral("EXE"), EncodeChannelValue(settings.Exe)}},
-                                      ProfileFile::OwnerOnlyPermissions);
+    const QList<QPair<QString, QString>> values = {
+        {QStringLiteral("HOST"), settings.Host}, {QStringLiteral("PORT"), settings.Port},
+        {QStringLiteral("NAME"), settings.Name}, {QStringLiteral("PASS"), settings.Pass},
+        {QStringLiteral("PATH"), settings.Path}, {QStringLiteral("EXE"), settings.Exe}};
+    ProfileFile::Entries entries;
+    for (const auto& [key, value] : values) {
+        // The code page would store "?" in place of what it lacks: a password or a host that
+        // silently differs from the one given.
+        if (!FitsChannelValue(value))
+            throw Failure(
+                QStringLiteral("코드 페이지 949로 저장할 수 없는 문자가 있어 업데이트 설정을 "
+                               "저장하지 않았습니다: %1 %2")
+                    .arg(iniPath, key));
+        entries.append({key, EncodeChannelValue(value)});
+    }
+    ProfileFile(iniPath).writeStrings(kSection, entries, ProfileFile::OwnerOnlyPermissions);
 }
 
 ChannelSettings ReadChannelFile(const QString& iniPath) {

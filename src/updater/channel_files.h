@@ -21,8 +21,11 @@ struct ChannelSettings {
 QString EncodeChannelValue(const QString& value);
 QString DecodeChannelValue(const QString& stored);
 
+// True when code page 949 carries `value` unchanged, so that it can be stored in the file.
+bool FitsChannelValue(const QString& value);
 // Writes all six keys, replacing earlier values. The file holds the update password and is
-// therefore readable by its owner only. Throws Failure when it cannot be written.
+// therefore readable by its owner only. Throws Failure, writing nothing, when it cannot be
+// written or a value does not fit code page 949 (the message names the key).
 void WriteChannelFile(const QString& iniPath, const ChannelSettings& settings);
 // Reads all six keys; missing keys read as empty.
 ChannelSettings ReadChannelFile(const QString& iniPath);

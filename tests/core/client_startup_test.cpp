@@ -7,16 +7,61 @@
 #include "updater/channel_files.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QThread>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <elf.h>
+#include <functional>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
 const QString kVersionFile = QStringLiteral("/UPDATE_CHK/DELVARO_UPDATE.txt");
 const QString kUpdaterDownload = QStringLiteral("/UPDATE/UPDATE_FILE/ZEVPATCH_NEW.exe");
 const QByteArray kStandInUpdater = "#!/bin/sh\necho ran > \"$(dirname \"$0\")/updater_ran\"\n";
+
+// A real program for this computer, served as the updater download.
+QByteArray RealProgram() {
+    QFile program(QStringLiteral(ZEVPATCH_BINARY));
+    return program.open(QIODevice::ReadOnly) ? program.readAll() : QByteArray();
+}
+
+// The real program with `bytes` written over its header at `offset`.
+QByteArray PatchedProgram(qsizetype offset, const QByteArray& bytes) {
+    return RealProgram().replace(offset, bytes.size(), bytes);
+}
+
+QByteArray Machine(quint16 machine) {
+    return QByteArray(reinterpret_cast<const char*>(&machine), sizeof machine);
+}
+
+// A machine other than the one of this computer's programs.
+quint16 OtherMachine() {
+    quint16 running = 0;
+    std::memcpy(&running, RealProgram().constData() + offsetof(Elf64_Ehdr, e_machine),
+                sizeof running);
+    return running == EM_AARCH64 ? EM_X86_64 : EM_AARCH64;
+}
+
+// A message of our own is Korean: it opens with Korean words, and only technical details (a
+// path, an address, a key, the system's own text) follow after ": ".
+bool IsKoreanMessage(const QString& text) {
+    const QString words = text.section(QStringLiteral(": "), 0, 0);
+    static const QRegularExpression hangul(QStringLiteral("[\\x{AC00}-\\x{D7A3}]"));
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    return words.contains(hangul) && !words.contains(latin);
+}
 
 bool WaitForFile(const QString& path) {
     QElapsedTimer timer;
@@ -41,6 +86,14 @@ protected:
         folder.writeServiceProfile({{"WebHost", hostAndPort}, {"UpdaterSha256", updaterDigest}});
     }
     void installUpdater() { folder.addScript(UpdaterProgramName(), kStandInUpdater); }
+    // The one message shown: an error, in Korean, holding `part`.
+    void expectOneKoreanError(const QString& part) {
+        ASSERT_EQ(recorder->shown().size(), 1) << recorder->texts().join(u'|').toStdString();
+        const QString text = recorder->shown().first().text;
+        EXPECT_EQ(recorder->shown().first().kind, Messages::Kind::Error);
+        EXPECT_TRUE(IsKoreanMessage(text)) << text.toStdString();
+        EXPECT_TRUE(text.contains(part)) << text.toStdString();
+    }
     // The whole start-up as the program runs it; answers what came of it.
     ClientStartup::Outcome runStartup() {
         auto startup = BeginClientStartup();
@@ -63,17 +116,24 @@ protected:
 
 struct VersionAnswer {
     const char* name;
-    QByteArray body;
+    PeerAnswer answer;
     ClientStartup::Outcome outcome;
-    const char* stored;
+    const char* stored; // "-": nothing stored
 };
+
+void PrintTo(const VersionAnswer& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ServerVersionAnswers : public ClientStartupTest,
                              public ::testing::WithParamInterface<VersionAnswer> {};
 
+// Only digits, answered in time with a 2xx status, are an answer; anything else counts as no
+// answer: the start goes on as when the host is down (with no version stored before, "1000",
+// which is not newer) and stores nothing.
 TEST_P(ServerVersionAnswers, DecideWhetherTheUpdaterTakesOver) {
     installUpdater();
-    web.serve(kVersionFile, GetParam().body);
+    web.answer(kVersionFile, GetParam().answer);
     useWebHost(web.hostAndPort());
 
     EXPECT_EQ(runStartup(), GetParam().outcome);
@@ -89,13 +149,49 @@ TEST_P(ServerVersionAnswers, DecideWhetherTheUpdaterTakesOver) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ServerVersionAnswers,
     ::testing::Values(
-        VersionAnswer{"same_version", "1001", ClientStartup::Outcome::RunWindows, "1001"},
-        VersionAnswer{"newer_version", "1002", ClientStartup::Outcome::StartUpdater, "1002"},
-        VersionAnswer{"older_version", "1000", ClientStartup::Outcome::RunWindows, "1000"},
-        VersionAnswer{"empty_body", "", ClientStartup::Outcome::RunWindows, ""},
+        VersionAnswer{"same_version", {.body = "1001"}, ClientStartup::Outcome::RunWindows, "1001"},
+        VersionAnswer{
+            "newer_version", {.body = "1002"}, ClientStartup::Outcome::StartUpdater, "1002"},
+        VersionAnswer{
+            "older_version", {.body = "1000"}, ClientStartup::Outcome::RunWindows, "1000"},
         // A version file saved with a line break must not start the updater on every run.
-        VersionAnswer{"trailing_line_break_is_not_newer", "1001\r\n",
-                      ClientStartup::Outcome::RunWindows, "1001"}),
+        VersionAnswer{"trailing_line_break_is_not_newer",
+                      {.body = "1001\r\n"},
+                      ClientStartup::Outcome::RunWindows,
+                      "1001"},
+        VersionAnswer{"empty_body", {.body = ""}, ClientStartup::Outcome::RunWindows, "-"},
+        VersionAnswer{"blank_body", {.body = " \r\n"}, ClientStartup::Outcome::RunWindows, "-"},
+        // An error page served with 200 ranks above any digits: it must not start the updater.
+        VersionAnswer{"html_error_page",
+                      {.body = "<html><body><h1>503 Service Unavailable</h1></body></html>"},
+                      ClientStartup::Outcome::RunWindows,
+                      "-"},
+        VersionAnswer{
+            "digits_and_letters", {.body = "1002a"}, ClientStartup::Outcome::RunWindows, "-"},
+        VersionAnswer{"signed_number", {.body = "+1002"}, ClientStartup::Outcome::RunWindows, "-"},
+        VersionAnswer{"server_error_with_a_version",
+                      {.status = 500, .body = "1002"},
+                      ClientStartup::Outcome::RunWindows,
+                      "-"},
+        // Bodies of digits far over the limit, with and without a declared length.
+        VersionAnswer{"oversized_declared",
+                      {.generatedBytes = 1 << 20, .fill = '9'},
+                      ClientStartup::Outcome::RunWindows,
+                      "-"},
+        VersionAnswer{"oversized_streamed",
+                      {.generatedBytes = 1 << 20, .fill = '9', .declareLength = false},
+                      ClientStartup::Outcome::RunWindows,
+                      "-"},
+        // A host that answers only after 25 s, or sends one byte a second: the version check
+        // gives up after a few seconds (before either of them has sent a whole newer version).
+        VersionAnswer{"silent_host",
+                      {.body = "1002", .delaySeconds = 25},
+                      ClientStartup::Outcome::RunWindows,
+                      "-"},
+        VersionAnswer{"trickling_host",
+                      {.body = "1002" + QByteArray(36, '0'), .secondsPerByte = 1},
+                      ClientStartup::Outcome::RunWindows,
+                      "-"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ClientStartupTest, WritesTheChannelFileOnEveryStart) {
@@ -128,6 +224,18 @@ TEST_F(ClientStartupTest, OfflineStartUsesTheLastVersionAnnounced) {
     EXPECT_EQ(VarSaveReadString("SERVER_VERSION", "-"), "1002");
 }
 
+// An answer that is no version is treated exactly like a host that is down: the last version
+// announced decides, and it stays stored.
+TEST_F(ClientStartupTest, AnswerThatIsNoVersionCountsAsOffline) {
+    installUpdater();
+    useWebHost(web.hostAndPort());
+    VarSaveWriteString("SERVER_VERSION", "1002");
+    web.serve(kVersionFile, "<html>1003</html>");
+    EXPECT_EQ(runStartup(), ClientStartup::Outcome::StartUpdater);
+    EXPECT_TRUE(WaitForFile(folder.path("updater_ran")));
+    EXPECT_EQ(VarSaveReadString("SERVER_VERSION", "-"), "1002");
+}
+
 TEST_F(ClientStartupTest, VersionFileMissingOnTheServerCountsAsOffline) {
     installUpdater();
     useWebHost(web.hostAndPort());
@@ -137,29 +245,31 @@ TEST_F(ClientStartupTest, VersionFileMissingOnTheServerCountsAsOffline) {
 }
 
 TEST_F(ClientStartupTest, MissingUpdaterIsDownloadedAndNoVersionCheckRuns) {
-    web.serve(kUpdaterDownload, kStandInUpdater);
+    const QByteArray program = RealProgram();
+    ASSERT_FALSE(program.isEmpty());
+    web.serve(kUpdaterDownload, program);
     web.serve(kVersionFile, "1002");
     useWebHost(web.hostAndPort());
 
     EXPECT_EQ(runStartup(), ClientStartup::Outcome::RunWindows);
     EXPECT_EQ(web.requestedPaths(), QStringList{kUpdaterDownload});
-    EXPECT_EQ(folder.read(UpdaterProgramName()), kStandInUpdater);
+    EXPECT_EQ(folder.read(UpdaterProgramName()), program);
     EXPECT_TRUE(QFileInfo(folder.path(UpdaterProgramName())).isExecutable());
     EXPECT_EQ(ReadChannelFile(folder.path("ZEVPATCH.ini")).Path, "/www/UPDATE/DELVARO");
-    EXPECT_FALSE(folder.exists("updater_ran"));
     EXPECT_TRUE(recorder->shown().isEmpty());
 }
 
 TEST_F(ClientStartupTest, PinnedUpdaterDigestIsChecked) {
-    web.serve(kUpdaterDownload, kStandInUpdater);
-    const QString digest = QString::fromLatin1(
-        QCryptographicHash::hash(kStandInUpdater, QCryptographicHash::Sha256).toHex());
+    const QByteArray program = RealProgram();
+    web.serve(kUpdaterDownload, program);
+    const QString digest =
+        QString::fromLatin1(QCryptographicHash::hash(program, QCryptographicHash::Sha256).toHex());
 
     useWebHost(web.hostAndPort(), QString(64, u'0'));
     EXPECT_EQ(runStartup(), ClientStartup::Outcome::Stopped);
     EXPECT_FALSE(folder.exists(UpdaterProgramName()));
     EXPECT_FALSE(folder.exists("ZEVPATCH.ini"));
-    ASSERT_EQ(recorder->shown().size(), 1);
+    expectOneKoreanError(kUpdaterDownload);
 
     useWebHost(web.hostAndPort(), digest.toUpper());
     EXPECT_EQ(runStartup(), ClientStartup::Outcome::RunWindows);
@@ -168,36 +278,167 @@ TEST_F(ClientStartupTest, PinnedUpdaterDigestIsChecked) {
 
 struct FailedDownload {
     const char* name;
-    bool hostUp;
+    std::function<std::optional<PeerAnswer>()> answer; // nullopt: the host is down
     const char* messagePart;
 };
+
+void PrintTo(const FailedDownload& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class UpdaterDownloadFailures : public ClientStartupTest,
                                 public ::testing::WithParamInterface<FailedDownload> {};
 
+// The download is refused, in Korean, and nothing is saved: not the updater, not the channel
+// file.
 TEST_P(UpdaterDownloadFailures, ShowTheErrorAndWriteNothing) {
-    useWebHost(GetParam().hostUp ? web.hostAndPort()
-                                 : QStringLiteral("127.0.0.1:%1").arg(ClosedLoopbackPort()));
+    const std::optional<PeerAnswer> answer = GetParam().answer();
+    if (answer)
+        web.answer(kUpdaterDownload, *answer);
+    useWebHost(answer ? web.hostAndPort()
+                      : QStringLiteral("127.0.0.1:%1").arg(ClosedLoopbackPort()));
 
     EXPECT_EQ(runStartup(), ClientStartup::Outcome::Stopped);
-    ASSERT_EQ(recorder->shown().size(), 1);
-    EXPECT_EQ(recorder->shown().first().kind, Messages::Kind::Error);
-    EXPECT_TRUE(recorder->shown().first().text.contains(GetParam().messagePart))
-        << recorder->shown().first().text.toStdString();
+    expectOneKoreanError(QString::fromUtf8(GetParam().messagePart));
     EXPECT_FALSE(folder.exists("ZEVPATCH.ini"));
     EXPECT_FALSE(folder.exists(UpdaterProgramName()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, UpdaterDownloadFailures,
-                         ::testing::Values(FailedDownload{"not_found", true, "404"},
-                                           FailedDownload{"host_down", false, "127.0.0.1"}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(ClientStartupTest, MissingServiceProfileIsReportedAndEndsTheProgram) {
-    EXPECT_EQ(runStartup(), ClientStartup::Outcome::Stopped);
-    ASSERT_EQ(recorder->shown().size(), 1);
-    EXPECT_TRUE(recorder->shown().first().text.contains("SERVICE.INI"));
+std::optional<PeerAnswer> Serving(const QByteArray& body) {
+    return PeerAnswer{.body = body};
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UpdaterDownloadFailures,
+    ::testing::Values(
+        FailedDownload{"not_found", [] { return std::optional(PeerAnswer{.status = 404}); }, "404"},
+        FailedDownload{"server_error", [] { return std::optional(PeerAnswer{.status = 500}); },
+                       "500"},
+        FailedDownload{"host_down", [] { return std::optional<PeerAnswer>(); }, "127.0.0.1"},
+        // A 2xx answer is saved only when it is a program this computer runs.
+        FailedDownload{"version_number", [] { return Serving("1002"); }, "업데이트 프로그램이"},
+        FailedDownload{"shell_script", [] { return Serving(kStandInUpdater); },
+                       "업데이트 프로그램이"},
+        FailedDownload{"other_machine",
+                       [] {
+                           return Serving(PatchedProgram(offsetof(Elf64_Ehdr, e_machine),
+                                                         Machine(OtherMachine())));
+                       },
+                       "업데이트 프로그램이"},
+        FailedDownload{"class_32_bit",
+                       [] { return Serving(PatchedProgram(EI_CLASS, QByteArray(1, ELFCLASS32))); },
+                       "업데이트 프로그램이"},
+        FailedDownload{"big_endian",
+                       [] { return Serving(PatchedProgram(EI_DATA, QByteArray(1, ELFDATA2MSB))); },
+                       "업데이트 프로그램이"},
+        FailedDownload{
+            "object_file_not_a_program",
+            [] { return Serving(PatchedProgram(offsetof(Elf64_Ehdr, e_type), Machine(ET_REL))); },
+            "업데이트 프로그램이"},
+        FailedDownload{"header_cut_short", [] { return Serving(RealProgram().left(40)); },
+                       "업데이트 프로그램이"},
+        // Over the size limit (64 MiB), declared or found while reading; and a stalled
+        // download, which the minimum-speed rule ends.
+        FailedDownload{"oversized_declared",
+                       [] { return std::optional(PeerAnswer{.generatedBytes = 65 << 20}); },
+                       "큽니다"},
+        FailedDownload{"oversized_streamed",
+                       [] {
+                           return std::optional(
+                               PeerAnswer{.generatedBytes = 65 << 20, .declareLength = false});
+                       },
+                       "큽니다"},
+        FailedDownload{"stalled",
+                       [] {
+                           return std::optional(
+                               PeerAnswer{.body = QByteArray(40, 'x'), .secondsPerByte = 1});
+                       },
+                       "느립니다"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+const QByteArray kEarlierChannelFile = "[SERVER]\r\nHOST=b2xk\r\nNAME=b2xk\r\nPASS=b2xk\r\n";
+
+struct StoppedStart {
+    const char* name;
+    // Spoils the prepared program folder (updater, SERVICE.INI, ZEVPATCH.ini in place).
+    std::function<void(ProgramFolder&)> spoil;
+    const char* messagePart;
+};
+
+void PrintTo(const StoppedStart& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class StartupStops : public ClientStartupTest,
+                     public ::testing::WithParamInterface<StoppedStart> {};
+
+// A start that cannot go on says why in Korean, asks the web host nothing and leaves the
+// channel file as it was: no empty or damaged values take the place of the earlier ones.
+TEST_P(StartupStops, WithAKoreanMessageAndTheChannelFileUntouched) {
+    installUpdater();
+    web.serve(kVersionFile, "1001");
+    useWebHost(web.hostAndPort());
+    folder.write("ZEVPATCH.ini", kEarlierChannelFile);
+    GetParam().spoil(folder);
+
+    EXPECT_EQ(runStartup(), ClientStartup::Outcome::Stopped);
+    expectOneKoreanError(QString::fromUtf8(GetParam().messagePart));
+    EXPECT_TRUE(web.requestedPaths().isEmpty());
+    if (QFileInfo(folder.path("ZEVPATCH.ini")).isFile()) {
+        EXPECT_EQ(folder.read("ZEVPATCH.ini"), kEarlierChannelFile);
+    }
+    EXPECT_FALSE(folder.exists("DELVARO.INI"));
+}
+
+// Writes SERVICE.INI with one value replaced, keeping the web host already written.
+void ChangeServiceValue(ProgramFolder& folder, const QString& key, const QString& value) {
+    QString profile = QString::fromUtf8(folder.read("SERVICE.INI"));
+    profile.replace(QRegularExpression(QStringLiteral("(?m)^%1=.*$").arg(key)), key + u'=' + value);
+    folder.write("SERVICE.INI", profile.toUtf8());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StartupStops,
+    ::testing::Values(
+        StoppedStart{"service_profile_missing",
+                     [](ProgramFolder& folder) { QFile::remove(folder.path("SERVICE.INI")); },
+                     "SERVICE.INI"},
+        StoppedStart{"service_profile_is_a_folder",
+                     [](ProgramFolder& folder) {
+                         QFile::remove(folder.path("SERVICE.INI"));
+                         QDir(folder.path()).mkdir("SERVICE.INI");
+                     },
+                     "SERVICE.INI"},
+        // A profile whose reading fails (an input/output error) is not an empty profile.
+        StoppedStart{"service_profile_unreadable",
+                     [](ProgramFolder& folder) {
+                         QFile::remove(folder.path("SERVICE.INI"));
+                         QFile::link(QStringLiteral("/proc/self/mem"), folder.path("SERVICE.INI"));
+                     },
+                     "SERVICE.INI"},
+        // Values that code page 949 cannot carry would reach ZEVPATCH.ini as "?".
+        StoppedStart{"update_password_with_emoji",
+                     [](ProgramFolder& folder) {
+                         ChangeServiceValue(folder, "UpdatePassword", QStringLiteral("Upd#😀9"));
+                     },
+                     "UpdatePassword"},
+        StoppedStart{"update_user_outside_the_code_page",
+                     [](ProgramFolder& folder) {
+                         ChangeServiceValue(folder, "UpdateUser", QStringLiteral("dĕlvaro"));
+                     },
+                     "UpdateUser"},
+        StoppedStart{"update_host_with_emoji",
+                     [](ProgramFolder& folder) {
+                         ChangeServiceValue(folder, "UpdateHost", QStringLiteral("🚚.example.kr"));
+                     },
+                     "UpdateHost"},
+        StoppedStart{"channel_file_cannot_be_written",
+                     [](ProgramFolder& folder) {
+                         QFile::remove(folder.path("ZEVPATCH.ini"));
+                         QDir(folder.path()).mkdir("ZEVPATCH.ini");
+                     },
+                     "ZEVPATCH.ini"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ClientStartupTest, WindowsRunOnlyWhenNoUpdateIsDue) {
     installUpdater();
@@ -217,6 +458,119 @@ TEST_F(ClientStartupTest, WindowsRunOnlyWhenNoUpdateIsDue) {
     EXPECT_EQ(FinishClientStartup(newer, [&](const ServiceProfile&) { return ++windowRuns; }), 0);
     EXPECT_EQ(windowRuns, 1);
     EXPECT_TRUE(WaitForFile(folder.path("updater_ran")));
+}
+
+// Runs `work` in a child process as the user "nobody", for whom the permission bits of files
+// and folders count (the tests run as root, who passes them all); a test that does not run as
+// root stays the user it is. Answers the child's exit code, or nullopt when the child could not
+// give up root.
+std::optional<int> RunUnprivileged(const std::function<int()>& work) {
+    constexpr int kStillRoot = 77;
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 ||
+                               setuid(65534) != 0 || geteuid() == 0))
+            _exit(kStillRoot);
+        int code = 0;
+        try {
+            code = work();
+        } catch (...) {
+            code = 99;
+        }
+        std::fflush(nullptr);
+        _exit(code);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    if (WEXITSTATUS(status) == kStillRoot)
+        return std::nullopt;
+    return WEXITSTATUS(status);
+}
+
+ino_t Inode(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
+
+// An installed program folder that the user may not change, holding settings files that the
+// user may: the start-up rewrites DELVARO.INI and ZEVPATCH.ini in place, since the folder
+// refuses the temporary files of a whole-file replacement.
+TEST_F(ClientStartupTest, ReadOnlyProgramFolderWithWritableSettingsFilesStarts) {
+    installUpdater();
+    web.serve(kVersionFile, "1001");
+    useWebHost(web.hostAndPort());
+    folder.write("ZEVPATCH.ini", kEarlierChannelFile);
+    folder.write("DELVARO.INI", "[Var_Save]\r\nUSERID=demo\r\nSERVER_VERSION=1000\r\n");
+    for (const char* name : {"ZEVPATCH.ini", "DELVARO.INI"}) {
+        const QByteArray path = QFile::encodeName(folder.path(name));
+        ASSERT_EQ(::chmod(path.constData(), 0666), 0);
+        if (geteuid() == 0) {
+            ASSERT_EQ(::chown(path.constData(), 65534, 65534), 0);
+        }
+    }
+    const QByteArray folderPath = QFile::encodeName(folder.path());
+    ASSERT_EQ(::chmod(folderPath.constData(), 0555), 0);
+    const QStringList entries = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden);
+    const ino_t channelInode = Inode(folder.path("ZEVPATCH.ini"));
+    const ino_t settingsInode = Inode(folder.path("DELVARO.INI"));
+
+    const std::optional<int> outcome = RunUnprivileged([] {
+        // The temporary file must really be refused, or this test would show nothing.
+        if (::access(QFile::encodeName(ProgramLocation::ProgramFolder()).constData(), W_OK) == 0)
+            return 50;
+        auto startup = BeginClientStartup();
+        const ClientStartup::Decision decision = startup.get();
+        if (decision.outcome == ClientStartup::Outcome::Stopped)
+            std::fprintf(stderr, "%s\n", decision.error.toUtf8().constData());
+        return 10 + static_cast<int>(decision.outcome);
+    });
+    ::chmod(folderPath.constData(), 0755);
+    if (!outcome)
+        GTEST_SKIP() << "the child process cannot give up root, so the folder would not refuse";
+    ASSERT_EQ(*outcome, 10 + static_cast<int>(ClientStartup::Outcome::RunWindows));
+
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden), entries);
+    EXPECT_EQ(Inode(folder.path("ZEVPATCH.ini")), channelInode);
+    EXPECT_EQ(Inode(folder.path("DELVARO.INI")), settingsInode);
+    EXPECT_EQ(folder.read("DELVARO.INI"), "[Var_Save]\r\nUSERID=demo\r\nSERVER_VERSION=1001\r\n");
+    const ChannelSettings channel = ReadChannelFile(folder.path("ZEVPATCH.ini"));
+    EXPECT_EQ(channel.Host, "127.0.0.1");
+    EXPECT_EQ(channel.Name, "delvaro");
+    EXPECT_EQ(channel.Pass, "Upd#Demo9");
+    EXPECT_EQ(channel.Exe, folder.path("DELVARO"));
+    EXPECT_EQ(QFileInfo(folder.path("ZEVPATCH.ini")).permissions(),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                  QFileDevice::WriteUser);
+}
+
+// In a folder that refuses new files, a settings file that is itself read-only is not written
+// at all: the start stops with a message naming it.
+TEST_F(ClientStartupTest, ReadOnlyProgramFolderWithReadOnlyChannelFileStops) {
+    installUpdater();
+    web.serve(kVersionFile, "1001");
+    useWebHost(web.hostAndPort());
+    folder.write("ZEVPATCH.ini", kEarlierChannelFile);
+    const QByteArray folderPath = QFile::encodeName(folder.path());
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path("ZEVPATCH.ini")).constData(), 0444), 0);
+    ASSERT_EQ(::chmod(folderPath.constData(), 0555), 0);
+
+    const std::optional<int> outcome = RunUnprivileged([] {
+        auto startup = BeginClientStartup();
+        const ClientStartup::Decision decision = startup.get();
+        if (decision.outcome != ClientStartup::Outcome::Stopped)
+            return 10;
+        if (!IsKoreanMessage(decision.error) || !decision.error.contains("ZEVPATCH.ini"))
+            return 11;
+        return 0;
+    });
+    ::chmod(folderPath.constData(), 0755);
+    if (!outcome)
+        GTEST_SKIP() << "the child process cannot give up root, so the file would not refuse";
+    EXPECT_EQ(*outcome, 0);
+    EXPECT_EQ(folder.read("ZEVPATCH.ini"), kEarlierChannelFile);
+    EXPECT_TRUE(web.requestedPaths().isEmpty());
 }
 
 } // namespace

@@ -9,7 +9,9 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -91,6 +93,80 @@ TEST_F(LoginWindow, UnknownIdIsClearedWithAMessage) {
     open();
     type(login->USERID, "nobody");
     login->USERIDExit();
+    EXPECT_EQ(recorder->texts(), QStringList{"로그인ID가 틀립니다. 다시 입력해주세요!."});
+    EXPECT_EQ(login->USERID->text(), "");
+}
+
+// The id is checked when the focus moves on to another control of the login, by key, click or
+// Enter; not when the whole window loses the focus to another application or a popup, which
+// would clear what the user typed and raise an error box.
+TEST_F(LoginWindow, IdIsCheckedWhenTheFocusMovesToAnotherControlOnly) {
+    QWidget otherApplication;
+    otherApplication.resize(200, 100);
+    QMenu popup;
+    popup.addAction(QStringLiteral("붙여넣기"));
+    struct Case {
+        const char* name;
+        std::function<void()> leave;
+        bool checked;
+    };
+    const Case cases[] = {
+        {"tab_key", [&] { QTest::keyClick(login->USERID, Qt::Key_Tab); }, true},
+        {"enter_key", [&] { QTest::keyClick(login->USERID, Qt::Key_Return); }, true},
+        {"click_on_password", [&] { QTest::mouseClick(login->USERPW, Qt::LeftButton); }, true},
+        {"another_application",
+         [&] {
+             otherApplication.show();
+             otherApplication.activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&otherApplication));
+         },
+         false},
+        {"popup",
+         [&] {
+             popup.popup(login->mapToGlobal(QPoint(20, 20)));
+             ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        login->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(login.get()));
+        recorder->clear();
+        type(login->USERID, "nobody");
+        ASSERT_TRUE(login->USERID->hasFocus());
+
+        c.leave();
+        QApplication::processEvents();
+        if (c.checked) {
+            EXPECT_EQ(recorder->texts(), QStringList{"로그인ID가 틀립니다. 다시 입력해주세요!."});
+            EXPECT_EQ(login->USERID->text(), "");
+        } else {
+            EXPECT_TRUE(recorder->shown().isEmpty()) << recorder->texts().join(u'|').toStdString();
+            EXPECT_EQ(login->USERID->text(), "nobody");
+        }
+        popup.hide();
+        otherApplication.hide();
+    }
+}
+
+// Back from another application, the id typed before is checked once the user moves on.
+TEST_F(LoginWindow, IdTypedBeforeSwitchingAwayIsCheckedOnMovingOn) {
+    open();
+    login->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(login.get()));
+    type(login->USERID, "nobody");
+    QWidget otherApplication;
+    otherApplication.show();
+    otherApplication.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&otherApplication));
+    login->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(login.get()));
+    ASSERT_TRUE(login->USERID->hasFocus());
+    EXPECT_TRUE(recorder->shown().isEmpty());
+
+    QTest::keyClick(login->USERID, Qt::Key_Tab);
     EXPECT_EQ(recorder->texts(), QStringList{"로그인ID가 틀립니다. 다시 입력해주세요!."});
     EXPECT_EQ(login->USERID->text(), "");
 }

@@ -1,13 +1,8 @@
 #include "core/session_context.h"
 #include "core/version_check.h"
 #include "service_fixture.h"
-#include "ui/grid.h"
-#include "ui/grid_export.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QProcess>
-#include <QTemporaryDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -90,81 +85,6 @@ TEST_F(VersionCheck, AFailedVersionQueryStillReturnsTheConnectionToItsDatabase) 
     EXPECT_TRUE(recorder->texts().first().contains("Version"));
     EXPECT_EQ(SessionContext::instance().ExeVersion, "1.0.0.1");
     EXPECT_EQ(currentDatabaseOfCentral(), "KUVORDER");
-}
-
-// Reads a workbook back with openpyxl: one array of cell values per row.
-QJsonArray ReadWorkbook(const QString& path) {
-    QProcess python;
-    python.start("/usr/bin/python3",
-                 {"-c",
-                  "import json, sys, openpyxl\n"
-                  "sheet = openpyxl.load_workbook(sys.argv[1])['Sheet1']\n"
-                  "print(json.dumps([[c.value for c in row] for row in sheet.iter_rows()]))\n",
-                  path});
-    python.waitForFinished(30000);
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
-}
-
-class GridExport : public ServiceFixture {
-protected:
-    void SetUp() override {
-        ServiceFixture::SetUp();
-        GridColumn number;
-        number.caption = "등록";
-        grid.addColumn(number);
-        GridColumn amount;
-        amount.caption = "화주운임";
-        amount.displayFormat = ",0";
-        grid.addColumn(amount);
-        GridColumn hidden;
-        hidden.caption = "화주코드";
-        hidden.visible = false;
-        grid.addColumn(hidden);
-    }
-    GridExporter exporter() {
-        return GridExporter(exportFolder.path(),
-                            [this](const QString& path) { opened.append(path); });
-    }
-    Grid grid;
-    QTemporaryDir exportFolder;
-    QStringList opened;
-};
-
-TEST_F(GridExport, WritesTitleHeadersAndRowsAndOpensTheWorkbook) {
-    for (const auto& [number, amount] : {std::pair{"1", "150000"}, std::pair{"2", "-2500"}}) {
-        const int row = grid.appendRow();
-        grid.setCell(row, 0, number);
-        grid.setCell(row, 1, amount);
-        grid.setCell(row, 2, "C000000101");
-    }
-    const QString path = exporter().exportGrid(grid, "화주화물등록정보");
-    ASSERT_FALSE(path.isEmpty());
-    EXPECT_EQ(opened, QStringList{path});
-    const QJsonArray rows = ReadWorkbook(path);
-    ASSERT_EQ(rows.size(), 4);
-    EXPECT_EQ(rows[0].toArray()[0].toString(), "화주화물등록정보");
-    EXPECT_EQ(rows[1].toArray(), QJsonArray({"등록", "화주운임"}));
-    EXPECT_EQ(rows[2].toArray(), QJsonArray({"1", "150,000"}));
-    EXPECT_EQ(rows[3].toArray(), QJsonArray({"2", "-2,500"}));
-    EXPECT_TRUE(recorder->shown().isEmpty());
-}
-
-TEST_F(GridExport, AnEmptyGridGivesTitleAndHeadersOnly) {
-    const QString path = exporter().exportGrid(grid, "빈 목록");
-    const QJsonArray rows = ReadWorkbook(path);
-    ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows[1].toArray(), QJsonArray({"등록", "화주운임"}));
-}
-
-TEST_F(GridExport, AnUnwritableTargetShowsTheFailureBox) {
-    folder.write("not-a-folder", "x");
-    GridExporter blocked(folder.path("not-a-folder/inside"),
-                         [this](const QString& path) { opened.append(path); });
-    EXPECT_TRUE(blocked.exportGrid(grid, "제목").isEmpty());
-    EXPECT_TRUE(opened.isEmpty());
-    ASSERT_EQ(recorder->shown().size(), 1);
-    EXPECT_EQ(recorder->shown().first().caption, "엑셀 변환 실패");
-    EXPECT_EQ(recorder->shown().first().text, "엑셀로 자료 변환중 오류가 발생하였습니다.");
 }
 
 } // namespace

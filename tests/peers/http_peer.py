@@ -1,19 +1,72 @@
 """A real HTTP server on 127.0.0.1 for the tests: serves the files of a folder on an ephemeral
-port, prints "PORT <n>" once it listens, and appends each requested path to a log file."""
+port, prints "PORT <n>" once it listens, and appends each requested path to a log file.
+
+A path named in the answers file (JSON, read on every request) is answered as it says instead:
+  status           the status code (200)
+  body             the body, base64
+  generated_bytes  a body of this many bytes `fill`, made while sending
+  fill             the byte of a generated body ("0")
+  declare_length   send Content-Length (true); without it the body ends with the connection
+  delay_seconds    wait this long before answering at all
+  seconds_per_byte send the body one byte at a time, this long apart
+"""
+import base64
 import functools
 import http.server
+import json
+import os
 import sys
+import time
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
-    def __init__(self, *args, log_path, **kwargs):
+    def __init__(self, *args, log_path, answers_path, **kwargs):
         self.log_path = log_path
+        self.answers_path = answers_path
         super().__init__(*args, **kwargs)
 
     def do_GET(self):
         with open(self.log_path, "a", encoding="utf-8") as log:
             log.write(self.path + "\n")
-        super().do_GET()
+        answer = self.answer_for(self.path)
+        if answer is None:
+            super().do_GET()
+            return
+        try:
+            self.send_answer(answer)
+        except (BrokenPipeError, ConnectionResetError):
+            pass  # the client gave up, as it should with a host like this
+
+    def answer_for(self, path):
+        if self.answers_path is None or not os.path.exists(self.answers_path):
+            return None
+        with open(self.answers_path, encoding="utf-8") as answers:
+            return json.load(answers).get(path)
+
+    def send_answer(self, answer):
+        time.sleep(answer.get("delay_seconds", 0))
+        body = base64.b64decode(answer.get("body", ""))
+        generated = answer.get("generated_bytes", 0)
+        length = generated if generated else len(body)
+        self.send_response(answer.get("status", 200))
+        self.send_header("Content-Type", "text/plain")
+        if answer.get("declare_length", True):
+            self.send_header("Content-Length", str(length))
+        self.end_headers()
+        pause = answer.get("seconds_per_byte", 0)
+        if generated:
+            chunk = answer.get("fill", "0").encode("latin-1") * 65536
+            left = generated
+            while left > 0:
+                self.wfile.write(chunk[:left])
+                left -= min(left, len(chunk))
+        elif pause:
+            for byte in body:
+                self.wfile.write(bytes([byte]))
+                self.wfile.flush()
+                time.sleep(pause)
+        else:
+            self.wfile.write(body)
 
     def log_message(self, format, *args):
         pass
@@ -21,7 +74,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
 def main():
     root, log_path = sys.argv[1], sys.argv[2]
-    handler = functools.partial(Handler, directory=root, log_path=log_path)
+    answers_path = sys.argv[3] if len(sys.argv) > 3 else None
+    handler = functools.partial(Handler, directory=root, log_path=log_path,
+                                answers_path=answers_path)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     print("PORT", server.server_address[1], flush=True)
     server.serve_forever()

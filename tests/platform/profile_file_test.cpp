@@ -1,9 +1,11 @@
 #include "platform/failure.h"
 #include "platform/profile_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -82,7 +84,14 @@ TEST(ProfileFile, UnwritableFileRaises) {
     QTemporaryDir dir;
     WriteAll(dir.filePath("x.INI"), "not a folder");
     const ProfileFile blocked(dir.filePath("x.INI/inner.INI"));
-    EXPECT_THROW(blocked.writeString("S", "k", "new"), Failure);
+    try {
+        blocked.writeString("S", "k", "new");
+        ADD_FAILURE() << "a file under a file was written";
+    } catch (const Failure& failure) {
+        EXPECT_TRUE(failure.message().startsWith(
+            QStringLiteral("설정 파일을 저장할 수 없습니다: ") + dir.filePath("x.INI/inner.INI")))
+            << failure.message().toStdString();
+    }
     EXPECT_EQ(blocked.readString("S", "k", "fallback"), "fallback");
 }
 
@@ -97,6 +106,67 @@ TEST(ProfileFile, SecretFilesAreOwnerOnlyEvenWhenTheyExisted) {
     EXPECT_EQ(QFile(path).permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                              QFileDevice::ReadUser | QFileDevice::WriteUser);
     EXPECT_EQ(ReadAll(path), "[SERVER]\r\nPASS=x\r\nHOST=y\r\n");
+}
+
+ino_t Inode(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
+
+// Where the folder takes the temporary file, the file is replaced as a whole (a new file takes
+// the old one's name), never rewritten in place.
+TEST(ProfileFile, WritableFolderGetsAWholeNewFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("DELVARO.INI");
+    WriteAll(path, "[Var_Save]\r\nUSERID=demo\r\n");
+    const ino_t before = Inode(path);
+    ProfileFile(path).writeString(kSection, "SERVER_VERSION", "1001");
+    EXPECT_NE(Inode(path), before);
+    EXPECT_EQ(ReadAll(path), "[Var_Save]\r\nUSERID=demo\r\nSERVER_VERSION=1001\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"DELVARO.INI"});
+}
+
+// A file that is there but cannot be read is neither read as empty where it must be read, nor
+// rewritten (which would keep only the values being set). Its reading fails with an
+// input/output error: a link to this process's memory file, whose first page is not mapped.
+TEST(ProfileFile, UnreadableFileIsNotTakenForAnEmptyOne) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("SERVICE.INI");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), path));
+    const ProfileFile file(path, ProfileFile::Encoding::Utf8);
+
+    EXPECT_EQ(file.readString("SERVICE", "WebHost", "fallback"), "fallback");
+    try {
+        file.readSectionOfExistingFile("SERVICE");
+        ADD_FAILURE() << "an unreadable file was read";
+    } catch (const Failure& failure) {
+        EXPECT_TRUE(
+            failure.message().startsWith(QStringLiteral("설정 파일을 읽을 수 없습니다: ") + path))
+            << failure.message().toStdString();
+    }
+    try {
+        file.writeString("SERVICE", "WebHost", "x");
+        ADD_FAILURE() << "an unreadable file was rewritten";
+    } catch (const Failure& failure) {
+        EXPECT_TRUE(failure.message().startsWith(
+            QStringLiteral("설정 파일을 읽을 수 없어 저장하지 않았습니다: ") + path))
+            << failure.message().toStdString();
+    }
+}
+
+TEST(ProfileFile, MissingFileThatMustBeReadIsReported) {
+    QTemporaryDir dir;
+    const ProfileFile file(dir.filePath("SERVICE.INI"));
+    EXPECT_TRUE(file.readSection("SERVICE").isEmpty());
+    try {
+        file.readSectionOfExistingFile("SERVICE");
+        ADD_FAILURE() << "a missing file was read";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.message(),
+                  QStringLiteral("설정 파일이 없습니다: ") + dir.filePath("SERVICE.INI"));
+    }
+    WriteAll(dir.filePath("SERVICE.INI"), "[SERVICE]\nWebHost=127.0.0.1:8080\n");
+    EXPECT_EQ(file.readSectionOfExistingFile("service").value("WEBHOST"), "127.0.0.1:8080");
 }
 
 } // namespace

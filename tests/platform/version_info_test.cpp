@@ -1,7 +1,11 @@
+#include "platform/failure.h"
 #include "platform/version_info.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstring>
+#include <elf.h>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -63,5 +67,183 @@ TEST(VersionInfo, DamagedBlockReadsAsZeroVersion) {
     const QString path = PatchedClient(dir, "VERSIONINFO", "XERSIONINFO");
     EXPECT_EQ(GetFileVersionText(path), "0.0.0.0");
 }
+
+// A small program file of this computer's kind: header, section names, a version block and
+// the section table (none, ".shstrtab", ".verblock"). `damage` may change the header and the
+// table before they are written.
+QByteArray CraftedProgram(const std::function<void(Elf64_Ehdr&, Elf64_Shdr*)>& damage) {
+    const QByteArray names("\0.shstrtab\0.verblock\0", 21);
+    const QByteArray block("VERSIONINFO\0FileVersion\0009.8.7.6\0\0", 33);
+    Elf64_Ehdr header{};
+    std::memcpy(header.e_ident, ELFMAG, SELFMAG);
+    header.e_ident[EI_CLASS] = ELFCLASS64;
+    header.e_ident[EI_DATA] = ELFDATA2LSB;
+    header.e_ident[EI_VERSION] = EV_CURRENT;
+    header.e_type = ET_EXEC;
+    header.e_machine = EM_X86_64;
+    header.e_version = EV_CURRENT;
+    header.e_ehsize = sizeof(Elf64_Ehdr);
+    header.e_shentsize = sizeof(Elf64_Shdr);
+    header.e_shnum = 3;
+    header.e_shstrndx = 1;
+    header.e_shoff = sizeof(Elf64_Ehdr) + names.size() + block.size();
+    Elf64_Shdr sections[3] = {};
+    sections[1].sh_name = 1;
+    sections[1].sh_type = SHT_STRTAB;
+    sections[1].sh_offset = sizeof(Elf64_Ehdr);
+    sections[1].sh_size = names.size();
+    sections[2].sh_name = 11;
+    sections[2].sh_type = SHT_PROGBITS;
+    sections[2].sh_offset = sizeof(Elf64_Ehdr) + names.size();
+    sections[2].sh_size = block.size();
+    damage(header, sections);
+    return QByteArray(reinterpret_cast<const char*>(&header), sizeof header) + names + block +
+           QByteArray(reinterpret_cast<const char*>(sections), sizeof sections);
+}
+
+QString WriteProgram(const QTemporaryDir& dir, const QByteArray& content) {
+    const QString path = dir.filePath("DELVARO");
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    return path;
+}
+
+TEST(VersionInfo, CraftedProgramIsRead) {
+    QTemporaryDir dir;
+    const QString path = WriteProgram(dir, CraftedProgram([](Elf64_Ehdr&, Elf64_Shdr*) {}));
+    EXPECT_EQ(ReadVersionInfo(path).FileVersion, "9.8.7.6");
+}
+
+struct DamagedProgram {
+    const char* name;
+    std::function<void(Elf64_Ehdr&, Elf64_Shdr*)> damage;
+    const char* message; // followed by ": " and the path
+};
+
+void PrintTo(const DamagedProgram& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DamagedPrograms : public ::testing::TestWithParam<DamagedProgram> {};
+
+// Offsets and sizes read from the file are checked without adding them: a sum that wraps round
+// must not pass for a place inside the file.
+TEST_P(DamagedPrograms, AreReportedAsDamaged) {
+    QTemporaryDir dir;
+    const QString path = WriteProgram(dir, CraftedProgram(GetParam().damage));
+    try {
+        ReadVersionInfo(path);
+        ADD_FAILURE() << "a damaged program file was read";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.message(),
+                  QString::fromUtf8(GetParam().message) + QStringLiteral(": ") + path);
+    }
+    EXPECT_EQ(GetFileVersionText(path), "0.0.0.0");
+}
+
+constexpr quint64 kWrapsFrom(quint64 end) {
+    return ~quint64(0) - end + 1; // added to anything from `end` on, it wraps round
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DamagedPrograms,
+    ::testing::Values(
+        DamagedProgram{"block_size_wraps_round",
+                       [](Elf64_Ehdr&, Elf64_Shdr* sections) {
+                           sections[2].sh_size = kWrapsFrom(sections[2].sh_offset);
+                       },
+                       "프로그램 파일이 손상되었습니다"},
+        DamagedProgram{"block_offset_wraps_round",
+                       [](Elf64_Ehdr&, Elf64_Shdr* sections) {
+                           sections[2].sh_offset = kWrapsFrom(8);
+                           sections[2].sh_size = 16;
+                       },
+                       "프로그램 파일이 손상되었습니다"},
+        DamagedProgram{"names_size_wraps_round",
+                       [](Elf64_Ehdr&, Elf64_Shdr* sections) {
+                           sections[1].sh_size = kWrapsFrom(sections[1].sh_offset);
+                       },
+                       "프로그램 파일이 손상되었습니다"},
+        DamagedProgram{"section_table_past_the_end",
+                       [](Elf64_Ehdr& header, Elf64_Shdr*) { header.e_shoff = 1 << 20; },
+                       "프로그램 파일이 손상되었습니다"},
+        DamagedProgram{"section_table_offset_wraps_round",
+                       [](Elf64_Ehdr& header, Elf64_Shdr*) { header.e_shoff = kWrapsFrom(64); },
+                       "프로그램 파일이 손상되었습니다"},
+        DamagedProgram{"block_past_the_end",
+                       [](Elf64_Ehdr&, Elf64_Shdr* sections) { sections[2].sh_size = 4096; },
+                       "프로그램 파일이 손상되었습니다"},
+        DamagedProgram{"block_without_its_mark",
+                       [](Elf64_Ehdr&, Elf64_Shdr* sections) { sections[2].sh_offset += 1; },
+                       "프로그램 파일의 버전 정보가 손상되었습니다"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ProgramKindCase {
+    const char* name;
+    std::function<QByteArray()> content;
+    bool runs;
+};
+
+void PrintTo(const ProgramKindCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+QByteArray BuiltProgram() {
+    QFile built(QStringLiteral(ZEVPATCH_BINARY));
+    return built.open(QIODevice::ReadOnly) ? built.read(4096) : QByteArray();
+}
+
+QByteArray BuiltProgramWith(qsizetype offset, quint16 value) {
+    QByteArray program = BuiltProgram();
+    std::memcpy(program.data() + offset, &value, sizeof value);
+    return program;
+}
+
+class ProgramKinds : public ::testing::TestWithParam<ProgramKindCase> {};
+
+TEST_P(ProgramKinds, OnlyProgramsOfThisComputerRun) {
+    EXPECT_EQ(IsProgramForThisComputer(GetParam().content()), GetParam().runs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProgramKinds,
+    ::testing::Values(
+        ProgramKindCase{"built_program", BuiltProgram, true},
+        ProgramKindCase{"system_program",
+                        [] {
+                            QFile program(QStringLiteral("/bin/true"));
+                            return program.open(QIODevice::ReadOnly) ? program.readAll()
+                                                                     : QByteArray();
+                        },
+                        true},
+        ProgramKindCase{"empty", [] { return QByteArray(); }, false},
+        ProgramKindCase{"version_number", [] { return QByteArray("1002"); }, false},
+        ProgramKindCase{"script", [] { return QByteArray("#!/bin/sh\necho\n"); }, false},
+        ProgramKindCase{"header_cut_short", [] { return BuiltProgram().left(63); }, false},
+        ProgramKindCase{"other_machine",
+                        [] {
+                            quint16 running = 0;
+                            std::memcpy(&running,
+                                        BuiltProgram().constData() +
+                                            offsetof(Elf64_Ehdr, e_machine),
+                                        sizeof running);
+                            return BuiltProgramWith(offsetof(Elf64_Ehdr, e_machine),
+                                                    running == EM_386 ? EM_ARM : EM_386);
+                        },
+                        false},
+        ProgramKindCase{
+            "class_32_bit",
+            [] { return BuiltProgram().replace(EI_CLASS, 1, QByteArray(1, ELFCLASS32)); }, false},
+        ProgramKindCase{
+            "big_endian",
+            [] { return BuiltProgram().replace(EI_DATA, 1, QByteArray(1, ELFDATA2MSB)); }, false},
+        ProgramKindCase{"object_file",
+                        [] { return BuiltProgramWith(offsetof(Elf64_Ehdr, e_type), ET_REL); },
+                        false},
+        ProgramKindCase{"core_dump",
+                        [] { return BuiltProgramWith(offsetof(Elf64_Ehdr, e_type), ET_CORE); },
+                        false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

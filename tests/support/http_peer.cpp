@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QSaveFile>
 #include <QTcpServer>
 #include <stdexcept>
 
@@ -11,7 +13,7 @@ HttpPeer::HttpPeer() {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(QStringLiteral("/usr/bin/python3"),
                    {QStringLiteral(TEST_PEERS_DIR "/http_peer.py"), root_.filePath("served"),
-                    root_.filePath("requests.log")});
+                    root_.filePath("requests.log"), root_.filePath("answers.json")});
     if (!process_.waitForStarted(10000))
         throw std::runtime_error("the HTTP peer did not start");
     while (!process_.canReadLine())
@@ -32,6 +34,22 @@ void HttpPeer::serve(const QString& webPath, const QByteArray& body) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size())
         throw std::runtime_error("cannot write a served file");
+}
+
+void HttpPeer::answer(const QString& webPath, const PeerAnswer& how) {
+    QJsonObject answer{{"status", how.status},
+                       {"body", QString::fromLatin1(how.body.toBase64())},
+                       {"generated_bytes", how.generatedBytes},
+                       {"fill", QString(QLatin1Char(how.fill))},
+                       {"declare_length", how.declareLength},
+                       {"delay_seconds", how.delaySeconds},
+                       {"seconds_per_byte", how.secondsPerByte}};
+    answers_.insert(webPath, answer);
+    // Replaced whole, so that the peer never reads half a file.
+    QSaveFile file(root_.filePath(QStringLiteral("answers.json")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(answers_).toJson()) < 0 ||
+        !file.commit())
+        throw std::runtime_error("cannot write the peer's answers");
 }
 
 QString HttpPeer::hostAndPort() const {

@@ -1,8 +1,25 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+
+// How the peer answers one path instead of serving a file: a host that fails, floods, stalls
+// or trickles.
+struct PeerAnswer {
+    int status = 200;
+    QByteArray body{};
+    // A body of this many bytes `fill`, made while sending (nothing that large is kept).
+    qint64 generatedBytes = 0;
+    char fill = '0';
+    // Without Content-Length the body ends when the peer closes the connection.
+    bool declareLength = true;
+    // Waits this long after the request before answering anything.
+    int delaySeconds = 0;
+    // Sends the body one byte at a time, this long apart.
+    int secondsPerByte = 0;
+};
 
 // A real HTTP server on 127.0.0.1 (Debian's python3 http.server) serving a folder of its own.
 class HttpPeer {
@@ -12,6 +29,8 @@ public:
 
     // Puts a file under the served folder ("/UPDATE_CHK/DELVARO_UPDATE.txt").
     void serve(const QString& webPath, const QByteArray& body);
+    // Answers `webPath` as `how` says from now on, whatever the served folder holds.
+    void answer(const QString& webPath, const PeerAnswer& how);
     // "127.0.0.1:<port>"
     QString hostAndPort() const;
     // The paths requested so far, in order.
@@ -20,6 +39,7 @@ public:
 private:
     QTemporaryDir root_;
     QProcess process_;
+    QJsonObject answers_;
     int port_ = 0;
 };
 

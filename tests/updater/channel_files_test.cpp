@@ -1,3 +1,4 @@
+#include "platform/failure.h"
 #include "updater/channel_files.h"
 
 #include <QFile>
@@ -102,6 +103,70 @@ TEST(ChannelFile, WritesEncodedValuesOwnerOnlyAndReadsThemBack) {
     EXPECT_EQ(read.Pass, written.Pass);
     EXPECT_EQ(read.Path, written.Path);
     EXPECT_EQ(read.Exe, written.Exe);
+}
+
+struct UnfitValue {
+    const char* name;
+    ChannelSettings settings;
+    const char* key;
+};
+
+void PrintTo(const UnfitValue& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ChannelValuesOutsideTheCodePage : public ::testing::TestWithParam<UnfitValue> {};
+
+// Code page 949 would store "?" for what it lacks: the file is not written at all, and the
+// message names the key.
+TEST_P(ChannelValuesOutsideTheCodePage, AreRefusedAndNothingIsWritten) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ZEVPATCH.ini");
+    const QByteArray earlier = "[SERVER]\r\nPASS=b2xk\r\n";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(earlier);
+    }
+    try {
+        WriteChannelFile(path, GetParam().settings);
+        ADD_FAILURE() << "written";
+    } catch (const Failure& failure) {
+        EXPECT_TRUE(failure.message().startsWith(u"코드 페이지 949로 저장할 수 없는 문자가"))
+            << failure.message().toStdString();
+        EXPECT_TRUE(failure.message().endsWith(path + u' ' + QString::fromLatin1(GetParam().key)))
+            << failure.message().toStdString();
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), earlier);
+}
+
+const ChannelSettings kFitting{
+    "update.example.kr",   "5588", "배차관리", "Upd#Demo9", "/www/UPDATE/DELVARO",
+    "/opt/delvaro/DELVARO"};
+
+ChannelSettings With(QString ChannelSettings::*member, const char* value) {
+    ChannelSettings settings = kFitting;
+    settings.*member = QString::fromUtf8(value);
+    return settings;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ChannelValuesOutsideTheCodePage,
+    ::testing::Values(
+        UnfitValue{"emoji_in_password", With(&ChannelSettings::Pass, "Upd#😀"), "PASS"},
+        UnfitValue{"letter_outside_the_code_page", With(&ChannelSettings::Name, "dĕlvaro"), "NAME"},
+        UnfitValue{"emoji_in_host", With(&ChannelSettings::Host, "🚚.kr"), "HOST"},
+        UnfitValue{"program_path_with_emoji", With(&ChannelSettings::Exe, "/home/김😀/DELVARO"),
+                   "EXE"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ChannelFile, KoreanAndSymbolsOfTheCodePageFit) {
+    for (const char* value : {"", "Upd#Demo9", "배차관리", "케스트란 ㈜ ①", "/www/UPDATE/DELVARO"})
+        EXPECT_TRUE(FitsChannelValue(QString::fromUtf8(value))) << value;
+    for (const char* value : {"😀", "dĕlvaro", "a🚚b"})
+        EXPECT_FALSE(FitsChannelValue(QString::fromUtf8(value))) << value;
 }
 
 TEST(ChannelFile, ReadsValuesSplitOverLinesOrWithoutPadding) {

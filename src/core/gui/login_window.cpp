@@ -12,6 +12,7 @@
 #include "ui/picture_button.h"
 
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -336,7 +337,11 @@ bool TFrmLogin::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     } else if (event->type() == QEvent::FocusOut && watched == USERID) {
-        Guarded([this] { USERIDExit(); })();
+        // The id is checked when the focus moves on to another control of the login; when the
+        // whole window loses the focus (another application, a popup) the id is left as typed.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            Guarded([this] { USERIDExit(); })();
     }
     return QDialog::eventFilter(watched, event);
 }
