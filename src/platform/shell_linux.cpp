@@ -68,7 +68,7 @@ void ShellOpen(const QString& target) {
         isProgram ? QProcess::startDetached(file.absoluteFilePath(), {}, file.absolutePath())
                   : QProcess::startDetached(QStringLiteral("xdg-open"), {target});
     if (!started)
-        throw Failure(QStringLiteral("%1: cannot be opened").arg(target));
+        throw Failure(QStringLiteral("%1: 열 수 없습니다").arg(target));
 }
 
 void ShellOpenDocument(const QString& document, const DocumentOpener& opener) {
