@@ -84,10 +84,13 @@ void Query::refuseWhileWalking(const QString& next) const {
                                next.isEmpty() ? QStringLiteral("이름 없는") : next));
 }
 
+QString Query::statementStep() const {
+    return name_.isEmpty() ? QString() : QStringLiteral("문장 ") + name_;
+}
+
 Failure Query::failure(const QString& message) const {
     Failure failure(message);
-    if (!name_.isEmpty())
-        failure.during(QStringLiteral("문장 ") + name_);
+    failure.during(statementStep());
     return failure;
 }
 
@@ -190,8 +193,7 @@ void Query::run(bool expectRows) {
         }
         cursor = Execute(connection_, bind(statement.sql), expectRows);
     } catch (Failure& error) {
-        if (!name_.isEmpty())
-            error.during(QStringLiteral("문장 ") + name_);
+        error.during(statementStep());
         throw;
     }
     if (!expectRows)

@@ -88,6 +88,8 @@ private:
     int fieldIndex(const QString& name) const;
     // Refuses to change the statement while ForEachRow walks the rows.
     void refuseWhileWalking(const QString& next) const;
+    // "문장 <name>" for a failure's context; empty for a statement without a name.
+    QString statementStep() const;
     Failure failure(const QString& message) const;
 
     DatabaseConnection& connection_;
