@@ -7,7 +7,12 @@
 #include <QFileInfo>
 
 QString ServiceProfile::webUrl(const QString& path) const {
-    return QStringLiteral("http://") + WebHost + path;
+    const bool namesScheme = WebHost.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive) ||
+                             WebHost.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive);
+    QString host = WebHost;
+    while (host.endsWith(QLatin1Char('/')))
+        host.chop(1);
+    return (namesScheme ? QString() : QStringLiteral("http://")) + host + path;
 }
 
 QString ServiceProfile::FilePath() {
@@ -43,6 +48,7 @@ ServiceProfile ServiceProfile::Load() {
     profile.UpdateUser = read("UpdateUser");
     profile.UpdatePassword = read("UpdatePassword");
     profile.UpdaterSha256 = read("UpdaterSha256");
+    profile.UpdateSigningKey = read("UpdateSigningKey");
     profile.SmsSender = read("SmsSender");
     profile.OperatorName = read("OperatorName");
     profile.AppLink = read("AppLink");

@@ -13,7 +13,7 @@ struct ServiceProfile {
     QString CompanyPassword;     // password of the company's directory row
     QString AdminCode;           // administrator code of the login window
     QString TestCompanyName;     // company name in test mode
-    QString WebHost;             // host[:port] of the web host (version file, updater)
+    QString WebHost;             // host[:port] of the web host, or "https://host[:port]" for TLS
     QString WebSite;             // the service's home page
     QString RepresentativePhone; // shown in the main window's title
     QString SupportLine;         // connection failure advice, ends in "전화주세요."
@@ -22,11 +22,15 @@ struct ServiceProfile {
     QString UpdateUser;
     QString UpdatePassword;
     QString UpdaterSha256; // when set, a downloaded updater must have this digest
+    // Base64 of the publisher's Ed25519 public key; when set, the updater download and every
+    // file of an update run must carry a matching detached signature ("<file>.sig").
+    QString UpdateSigningKey;
     QString SmsSender;
     QString OperatorName;
     QString AppLink;
 
-    // "http://" + web host + path.
+    // Web host + path: "http://" + host for a plain host[:port], the host as given when it
+    // names "https://" (or "http://") itself.
     QString webUrl(const QString& path) const;
 
     // Reads SERVICE.INI from the program folder. Throws Failure when it is missing or cannot be

@@ -574,3 +574,21 @@ TEST_F(ClientStartupTest, ReadOnlyProgramFolderWithReadOnlyChannelFileStops) {
 }
 
 } // namespace
+
+TEST(ServiceProfileWebUrl, PlainHostsSpeakHttpAndNamedSchemesStay) {
+    struct Case {
+        const char* webHost;
+        const char* url;
+    } const cases[] = {
+        {"127.0.0.1:18080", "http://127.0.0.1:18080/UPDATE_CHK/A.txt"},
+        {"https://notice.example:8443", "https://notice.example:8443/UPDATE_CHK/A.txt"},
+        {"HTTPS://notice.example/", "HTTPS://notice.example/UPDATE_CHK/A.txt"},
+        {"http://notice.example", "http://notice.example/UPDATE_CHK/A.txt"},
+    };
+    for (const Case& c : cases) {
+        ServiceProfile profile;
+        profile.WebHost = QString::fromUtf8(c.webHost);
+        EXPECT_EQ(profile.webUrl(QStringLiteral("/UPDATE_CHK/A.txt")), QString::fromUtf8(c.url))
+            << c.webHost;
+    }
+}
