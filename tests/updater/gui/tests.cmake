@@ -1,0 +1,1 @@
+# Tests of the updater windows and of the whole update cycle with the real programs.

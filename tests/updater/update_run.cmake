@@ -1,0 +1,1 @@
+# Tests of the update run (FTP listing, downloads, signatures).
