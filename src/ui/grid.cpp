@@ -1,7 +1,12 @@
 #include "ui/grid.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QLocale>
+#include <QProxyStyle>
 #include <QSet>
 #include <QStyledItemDelegate>
 
@@ -10,10 +15,81 @@ namespace {
 // Whether a cell's painted colours win over the selection's.
 constexpr int OverSelectionRole = Qt::UserRole + 1;
 
-// Draws a cell whose painter asked for it in its own colours even when its row is selected.
+// Date editors read and write this format whatever the column's edit format spells.
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+
+bool IsDateColumn(const GridColumn& column) {
+    return column.dataType == QLatin1String("wdtDate") ||
+           column.editStyle == QLatin1String("wesDate");
+}
+
+// Draws a cell whose painter asked for it in its own colours even when its row is selected, and
+// edits a cell with the editor its column asks for: a drop-down for a pick list, a date editor
+// for dates, a line of text otherwise.
 class GridDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit GridDelegate(Grid& grid) : QStyledItemDelegate(&grid), grid_(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        const GridColumn& column = grid_.column(index.column());
+        QWidget* editor = nullptr;
+        if (!column.pickItems.isEmpty()) {
+            auto* list = new QComboBox(parent);
+            list->addItems(column.pickItems);
+            if (column.listItemCount > 0)
+                list->setMaxVisibleItems(column.listItemCount);
+            if (column.listWidth > 0)
+                list->view()->setMinimumWidth(column.listWidth);
+            editor = list;
+        } else if (IsDateColumn(column)) {
+            auto* date = new QDateEdit(parent);
+            date->setDisplayFormat(kDateFormat);
+            date->setCalendarPopup(true);
+            editor = date;
+        } else {
+            editor = QStyledItemDelegate::createEditor(parent, option, index);
+            if (auto* line = qobject_cast<QLineEdit*>(editor); line && column.dataWidth > 0)
+                line->setMaxLength(column.dataWidth);
+        }
+        if (editor)
+            editor->setAccessibleName(column.caption);
+        return editor;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        const GridColumn& column = grid_.column(index.column());
+        const QString stored = index.data(Qt::EditRole).toString();
+        if (auto* list = qobject_cast<QComboBox*>(editor); list && !column.pickItems.isEmpty()) {
+            qsizetype entry = column.pickValues.indexOf(stored);
+            if (entry < 0 || entry >= column.pickItems.size())
+                entry = column.pickItems.indexOf(stored);
+            list->setCurrentIndex(static_cast<int>(entry));
+        } else if (auto* date = qobject_cast<QDateEdit*>(editor)) {
+            const QDate day = QDate::fromString(stored, kDateFormat);
+            date->setDate(day.isValid() ? day : QDate::currentDate());
+        } else {
+            QStyledItemDelegate::setEditorData(editor, index);
+        }
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override {
+        const GridColumn& column = grid_.column(index.column());
+        if (auto* list = qobject_cast<QComboBox*>(editor); list && !column.pickItems.isEmpty()) {
+            const int entry = list->currentIndex();
+            if (entry < 0)
+                return;
+            // A text without a value of its own stores itself.
+            const QString value =
+                entry < column.pickValues.size() ? column.pickValues[entry] : list->currentText();
+            model->setData(index, value, Qt::EditRole);
+        } else if (auto* date = qobject_cast<QDateEdit*>(editor)) {
+            model->setData(index, date->date().toString(kDateFormat), Qt::EditRole);
+        } else {
+            QStyledItemDelegate::setModelData(editor, model, index);
+        }
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
@@ -21,6 +97,25 @@ protected:
         if (index.data(OverSelectionRole).toBool())
             option->state &= ~QStyle::State_Selected;
     }
+
+private:
+    Grid& grid_;
+};
+
+// The application's style, except that table lines take the grid's line colour.
+class GridStyle : public QProxyStyle {
+public:
+    explicit GridStyle(Grid& grid) : grid_(grid) { setParent(&grid); }
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_Table_GridLineColor && grid_.lineColor().isValid())
+            return static_cast<int>(grid_.lineColor().rgba());
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+private:
+    Grid& grid_;
 };
 
 } // namespace
@@ -68,6 +163,9 @@ public:
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Vertical && role == Qt::BackgroundRole &&
+            grid_.indicatorColor().isValid())
+            return grid_.indicatorColor();
         if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
             return QAbstractTableModel::headerData(section, orientation, role);
         const GridColumn& column = columns_[section];
@@ -75,9 +173,12 @@ public:
         case Qt::DisplayRole:
             return column.caption;
         case Qt::TextAlignmentRole:
-            return static_cast<int>(Qt::AlignCenter);
-        case Qt::BackgroundRole:
-            return column.titleColor.isValid() ? QVariant(column.titleColor) : QVariant();
+            return static_cast<int>(column.titleAlignment);
+        case Qt::BackgroundRole: {
+            const QColor& colour =
+                column.titleColor.isValid() ? column.titleColor : grid_.titleColor();
+            return colour.isValid() ? QVariant(colour) : QVariant();
+        }
         case Qt::ForegroundRole:
             return column.titleFontColor.isValid() ? QVariant(column.titleFontColor) : QVariant();
         case Qt::FontRole:
@@ -116,6 +217,11 @@ public:
     QString displayText(int row, int column) const {
         const QString value = text(row, column);
         const GridColumn& format = columns_[column];
+        if (!format.pickValues.isEmpty() && !value.isEmpty()) {
+            const qsizetype entry = format.pickValues.indexOf(value);
+            if (entry >= 0 && entry < format.pickItems.size())
+                return format.pickItems[entry];
+        }
         if (format.displayFormat == QLatin1String(",0") && !value.isEmpty()) {
             bool ok = false;
             const double number = value.toDouble(&ok);
@@ -175,7 +281,7 @@ private:
 
 Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(*this)) {
     setModel(model_);
-    setItemDelegate(new GridDelegate(this));
+    setItemDelegate(new GridDelegate(*this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
@@ -186,6 +292,10 @@ Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(*this)) {
     horizontalHeader()->setHighlightSections(false);
     connect(this, &QTableView::clicked, this,
             [this](const QModelIndex& index) { emit cellClicked(index.row(), index.column()); });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        if (section >= 0 && section < columnCount() && column(section).titleClickable)
+            emit titleClicked(section);
+    });
 }
 
 Grid::~Grid() = default;
@@ -218,6 +328,18 @@ int Grid::columnCount() const {
 
 const GridColumn& Grid::column(int index) const {
     return model_->columns_.at(index);
+}
+
+void Grid::setColumn(int index, const GridColumn& column) {
+    if (index < 0 || index >= columnCount())
+        return;
+    model_->columns_[index] = column;
+    if (model_->updating_)
+        return;
+    applyColumn(index);
+    emit model_->headerDataChanged(Qt::Horizontal, index, index);
+    if (rowCount() > 0)
+        emit model_->dataChanged(model_->index(0, index), model_->index(rowCount() - 1, index));
 }
 
 void Grid::applyColumn(int index) {
@@ -326,6 +448,46 @@ void Grid::setCurrentCell(int row, int column) {
 
 void Grid::setHeaderHeight(int height) {
     horizontalHeader()->setFixedHeight(height);
+}
+
+int Grid::headerHeight() const {
+    return horizontalHeader()->minimumHeight() == horizontalHeader()->maximumHeight()
+               ? horizontalHeader()->maximumHeight()
+               : 0;
+}
+
+void Grid::setLineColor(const QColor& color) {
+    lineColor_ = color;
+    if (!lineStyle_) {
+        lineStyle_ = new GridStyle(*this);
+        setStyle(lineStyle_);
+    }
+    viewport()->update();
+}
+
+QColor Grid::lineColor() const {
+    return lineColor_;
+}
+
+void Grid::setTitleColor(const QColor& color) {
+    titleColor_ = color;
+    if (columnCount() > 0)
+        emit model_->headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+QColor Grid::titleColor() const {
+    return titleColor_;
+}
+
+void Grid::setIndicatorColor(const QColor& color) {
+    indicatorColor_ = color;
+    if (rowCount() > 0)
+        emit model_->headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+    verticalHeader()->viewport()->update();
+}
+
+QColor Grid::indicatorColor() const {
+    return indicatorColor_;
 }
 
 void Grid::setRowHeight(int height) {

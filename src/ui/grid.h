@@ -12,6 +12,8 @@
 // One column of a Grid: what the commercial grid's column carried.
 struct GridColumn {
     QString caption;
+    Qt::Alignment titleAlignment = Qt::AlignCenter;
+    bool titleClickable = false; // a click on the title emits Grid::titleClicked
     int width = 80;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     QColor color;          // cell background; invalid: the grid's
@@ -20,17 +22,27 @@ struct GridColumn {
     QColor titleFontColor; // header text; invalid: the grid's
     bool readOnly = true;
     bool visible = true;
+    // Storage type ("wdtString", "wdtDate", "wdtBool", ...) and editor kind ("wesDefault",
+    // "wesPickList", "wesDate", "wesMemo", ...) of the cells.
     QString dataType = QStringLiteral("wdtString");
     QString editStyle = QStringLiteral("wesDefault");
-    QString editFormat;
+    QString editFormat; // "YYYY-MM-DD": the date editor's format
+    // Pick list: the texts the drop-down shows and the values stored for them, by position.
+    // A cell holding one of the values shows its text.
     QStringList pickItems;
     QStringList pickValues;
-    QString defaultValue; // value of new cells
-    int dataWidth = 0;
+    int listWidth = 0;     // drop-down width in pixels; 0: the column's
+    int listItemCount = 0; // entries the drop-down shows at once; 0: the toolkit's
+    QString defaultValue;  // value of new cells
+    int dataWidth = 0;     // longest value a cell takes, in characters; 0: no limit
     QString displayFormat; // ",0": the cell's number shown with thousands separators
     std::optional<QFont> font;
     std::optional<QFont> titleFont;
     bool editButton = false;
+    bool hangulInput = false; // editing starts with Hangul input where the input method allows
+    bool ctl3D = true;        // check boxes drawn raised; off: flat
+    int marginTop = 0;        // space kept above and below a cell's text
+    int marginBottom = 0;
 };
 
 // Colours of one painted cell, which a Grid's cell painter may change.
@@ -82,7 +94,21 @@ public:
     int currentColumn() const;
     void setCurrentCell(int row, int column);
 
+    // Replaces the definition of a column (cells stay as they are).
+    void setColumn(int index, const GridColumn& column);
+
     void setHeaderHeight(int height);
+    // Height of the title row; 0 while the style decides it.
+    int headerHeight() const;
+    // Colour of the lines between cells (titles and indicators keep the style's borders).
+    void setLineColor(const QColor& color);
+    QColor lineColor() const;
+    // Background of titles whose column names no colour of its own.
+    void setTitleColor(const QColor& color);
+    QColor titleColor() const;
+    // Background of the indicator column (the row titles at the left).
+    void setIndicatorColor(const QColor& color);
+    QColor indicatorColor() const;
     void setRowHeight(int height);
     void setSelectionColor(const QColor& color);
     void setCellPainter(CellPainter painter);
@@ -92,10 +118,16 @@ public:
 
 signals:
     void cellClicked(int row, int column);
+    // The title of a column whose titleClickable is on was clicked.
+    void titleClicked(int column);
 
 private:
     void applyColumn(int index);
 
     GridModel* model_;
     CellPainter painter_;
+    QColor lineColor_;
+    QStyle* lineStyle_ = nullptr; // made with the first line colour; owned by the grid
+    QColor titleColor_;
+    QColor indicatorColor_;
 };

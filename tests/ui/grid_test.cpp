@@ -5,8 +5,15 @@
 #include "ui/grid.h"
 #include "ui/handler_guard.h"
 
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -84,6 +91,135 @@ TEST(Grid, HoldsAHundredThousandRowsOfTwentyTwoColumns) {
     EXPECT_EQ(grid.rowCount(), 100000);
     EXPECT_EQ(grid.model()->rowCount(), 100000);
     EXPECT_EQ(grid.cell(99999, 21), "99999-21");
+}
+
+// The editor the grid's delegate makes for a cell, with the cell's text put into it.
+std::unique_ptr<QWidget> EditorOf(Grid& grid, int row, int column) {
+    const QModelIndex index = grid.model()->index(row, column);
+    std::unique_ptr<QWidget> editor(
+        grid.itemDelegate()->createEditor(grid.viewport(), QStyleOptionViewItem(), index));
+    grid.itemDelegate()->setEditorData(editor.get(), index);
+    return editor;
+}
+
+TEST(Grid, PickListShowsTextsAndStoresValues) {
+    Grid grid;
+    GridColumn kind = Column("차종");
+    kind.readOnly = false;
+    kind.pickItems = QStringList{"카고", "윙바디", "기타"};
+    kind.pickValues = QStringList{"001", "002"};
+    kind.listItemCount = 30;
+    kind.listWidth = 300;
+    grid.addColumn(kind);
+    const int row = grid.appendRow(QStringList{"002"});
+    EXPECT_EQ(grid.displayText(row, 0), "윙바디");
+    EXPECT_EQ(grid.cell(row, 0), "002");
+
+    const auto editor = EditorOf(grid, row, 0);
+    auto* list = qobject_cast<QComboBox*>(editor.get());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->currentText(), "윙바디");
+    EXPECT_EQ(list->maxVisibleItems(), 30);
+    EXPECT_EQ(list->accessibleName(), "차종");
+    for (const auto& [entry, stored] : {std::pair{0, "001"}, std::pair{2, "기타"}}) {
+        list->setCurrentIndex(entry);
+        grid.itemDelegate()->setModelData(list, grid.model(), grid.model()->index(row, 0));
+        EXPECT_EQ(grid.cell(row, 0), stored) << "a text without a value stores itself";
+    }
+    grid.setCell(row, 0, "999");
+    EXPECT_EQ(grid.displayText(row, 0), "999") << "a value outside the list shows as it is";
+}
+
+TEST(Grid, DateColumnsEditDaysAndTextColumnsKeepTheirDataWidth) {
+    Grid grid;
+    GridColumn day = Column("배차일자");
+    day.dataType = "wdtDate";
+    GridColumn memo = Column("메모");
+    memo.dataWidth = 5;
+    grid.addColumn(day);
+    grid.addColumn(memo);
+    const int row = grid.appendRow(QStringList{"2026-02-28", "가"});
+
+    const auto dateEditor = EditorOf(grid, row, 0);
+    auto* date = qobject_cast<QDateEdit*>(dateEditor.get());
+    ASSERT_NE(date, nullptr);
+    EXPECT_EQ(date->date(), QDate(2026, 2, 28));
+    date->setDate(QDate(2026, 3, 1));
+    grid.itemDelegate()->setModelData(date, grid.model(), grid.model()->index(row, 0));
+    EXPECT_EQ(grid.cell(row, 0), "2026-03-01");
+
+    const auto textEditor = EditorOf(grid, row, 1);
+    auto* line = qobject_cast<QLineEdit*>(textEditor.get());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->maxLength(), 5);
+}
+
+TEST(Grid, ColumnsChangeInPlaceAndTitlesAnswerClicksWhenAsked) {
+    Grid grid;
+    grid.resize(400, 200);
+    grid.addColumn(Column("A"));
+    grid.addColumn(Column("B"));
+    grid.appendRow(QStringList{"1", "2"});
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+
+    GridColumn b = grid.column(1);
+    b.caption = "나";
+    b.titleClickable = true;
+    b.width = 120;
+    grid.setColumn(1, b);
+    EXPECT_EQ(grid.model()->headerData(1, Qt::Horizontal).toString(), "나");
+    EXPECT_EQ(grid.columnWidth(1), 120);
+    EXPECT_EQ(grid.cell(0, 1), "2") << "cells stay";
+    b.visible = false;
+    grid.setColumn(1, b);
+    EXPECT_TRUE(grid.isColumnHidden(1));
+    b.visible = true;
+    grid.setColumn(1, b);
+
+    QSignalSpy clicks(&grid, &Grid::titleClicked);
+    QHeaderView* titles = grid.horizontalHeader();
+    for (int section : {0, 1}) {
+        const QPoint centre(titles->sectionViewportPosition(section) +
+                                titles->sectionSize(section) / 2,
+                            titles->height() / 2);
+        QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, centre);
+    }
+    ASSERT_EQ(clicks.size(), 1) << "only the column that asked for it";
+    EXPECT_EQ(clicks.first().first().toInt(), 1);
+}
+
+TEST(Grid, LinesTitlesAndIndicatorsTakeTheGridsColours) {
+    Grid grid;
+    grid.resize(300, 120);
+    GridColumn own = Column("A");
+    own.titleColor = QColor(0x123456);
+    grid.addColumn(own);
+    grid.addColumn(Column("B"));
+    grid.appendRow(QStringList{"1", "2"});
+    grid.appendRow(QStringList{"3", "4"});
+    grid.setLineColor(QColor(0x808080));
+    grid.setTitleColor(QColor(0xEEEEEE));
+    grid.setIndicatorColor(QColor(0xDDDDDD));
+    grid.setHeaderHeight(30);
+    EXPECT_EQ(grid.headerHeight(), 30);
+    EXPECT_EQ(grid.horizontalHeader()->height(), 30);
+
+    const QAbstractItemModel& model = *grid.model();
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(),
+              QColor(0x123456));
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(),
+              QColor(0xEEEEEE));
+    EXPECT_EQ(model.headerData(1, Qt::Vertical, Qt::BackgroundRole).value<QColor>(),
+              QColor(0xDDDDDD));
+
+    // The line below the first row is drawn in the line colour.
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const QImage cells = grid.viewport()->grab().toImage();
+    const int x = grid.columnViewportPosition(0) + grid.columnWidth(0) / 2;
+    const int y = grid.rowViewportPosition(0) + grid.rowHeight(0) - 1;
+    EXPECT_EQ(QColor(cells.pixel(x, y)), QColor(0x808080));
 }
 
 TEST(CurrencyEdit, ShowsThousandsAndUpToThreeDecimals) {
