@@ -91,3 +91,30 @@ INSERT INTO ZevFormEnv (UserNO, SubCode, ZevFCode, ZevFieldName, ZevCaption, Zev
     ('00', '155', 24, 'TRK_AREA', '넓이(m)', 24, 60, 60, 'Y', 'C', 'C', 'Y', 'Y', 'Y', '', 'C'),
     ('00', '155', 25, 'TR_METHOD', '상하차방법', 25, 80, 80, 'Y', 'C', 'C', 'Y', 'Y', 'Y', '', 'C'),
     ('00', '155', 26, 'CLSAUPNO', '사업자번호', 26, 100, 100, 'Y', 'C', 'C', 'Y', 'Y', 'Y', '', 'C');
+
+-- Codes of the truck and dispatch lists shown by their names: the truck columns take the names
+-- from the code table, the states and the payment method from fixed texts.
+UPDATE ZevFormEnv SET ZEVGRIDSELECT = '테이블값표시(컴보박스)',
+                      ZEVGRIDCOMBO = 'DAYCLASS,DANAME,DACODE,DACLASS,001'
+ WHERE SubCode = '153' AND ZevFieldName = 'TRK_TYPE';
+UPDATE ZevFormEnv SET ZEVGRIDSELECT = '테이블값표시(컴보박스)',
+                      ZEVGRIDCOMBO = 'DAYCLASS,DANAME,DACODE,DACLASS,002'
+ WHERE SubCode = '153' AND ZevFieldName = 'TRK_TON';
+UPDATE ZevFormEnv SET ZEVGRIDSELECT = '테이블값표시(컴보박스)',
+                      ZEVGRIDCOMBO = 'DAYCLASS,DANAME,DACODE,DACLASS,003'
+ WHERE SubCode = '153' AND ZevFieldName = 'TR_METHOD';
+UPDATE ZevFormEnv SET ZEVGRIDSELECT = '테이블값표시(컴보박스)',
+                      ZEVGRIDCOMBO = 'DAYCLASS,DANAME,DACODE,DACLASS,004'
+ WHERE SubCode = '153' AND ZevFieldName = 'MIX_TYPE';
+UPDATE ZevFormEnv SET ZEVGRIDSELECT = '정한문구표시(컴보박스)',
+                      ZEVGRIDCOMBO = '공차등록,공차대기,협의시작,협의종료',
+                      ZEVGRIDVALUE = '10,20,30,40'
+ WHERE SubCode = '153' AND ZevFieldName = 'STATUS';
+UPDATE ZevFormEnv SET ZEVGRIDSELECT = '정한문구표시(컴보박스)',
+                      ZEVGRIDCOMBO = '배차협의,배차확정,운행시작,운행완료,배차취소',
+                      ZEVGRIDVALUE = '20,50,60,90,99'
+ WHERE SubCode = '155' AND ZevFieldName = 'STATUS';
+UPDATE ZevFormEnv SET ZEVGRIDSELECT = '정한문구표시(컴보박스)',
+                      ZEVGRIDCOMBO = '후불(인수증),선/착불',
+                      ZEVGRIDVALUE = '001,002'
+ WHERE SubCode = '155' AND ZevFieldName = 'ACC_TYPE';

@@ -1,6 +1,7 @@
 // The statement texts of the forwarder windows, as the service's SQL Server receives them, run
 // through the embedded store with their parameters bound: the schema and the dialect must take
-// them. (The statements of the windows built so far live in their stores and are tested there.)
+// them. (The statements of the windows built so far, the posting and the forwarder cargo search
+// among them, live in their stores and are tested there.)
 #include "core/query.h"
 #include "platform/failure.h"
 #include "service_fixture.h"
@@ -31,25 +32,6 @@ QString Columns(const QStringList& names, const QString& prefix = QString()) {
         listed.append(prefix + name);
     return listed.join(QStringLiteral(", "));
 }
-
-const QStringList kTruckInsertColumns = {"TRECODE",       "SHCODE",          "CLCODE",
-                                         "STATUS",        "DEL_YN",          "ACTIVE_YN",
-                                         "ACTIVE_CNT",    "ACTIVE_DATE",     "START_POI",
-                                         "END_POI",       "START_DTTM",      "END_DTTM",
-                                         "START_TYPE",    "END_TYPE",        "TRK_TYPE",
-                                         "TRK_TON",       "EXP_LOAD_TIME",   "TRK_LENGTH",
-                                         "TRK_HEIGHT",    "TRK_AREA",        "TR_METHOD",
-                                         "TR_TYPE",       "MIX_TYPE",        "START_X",
-                                         "START_Y",       "END_X",           "END_Y",
-                                         "TRY_CLIENT",    "TRY_DATE",        "DISP_CNT",
-                                         "DISP_CLCODE",   "DISP_START_DATE", "DISP_END_DATE",
-                                         "DISP_ACC_TYPE", "CONFIRM_DATE",    "SUMARRY_01",
-                                         "SUMARRY_02",    "SUMARRY_03",      "SUMARRY_04",
-                                         "SUMARRY_05",    "SUMARRY_DATE",    "DRIVER_MOBILE_NO",
-                                         "WS_NEWDATE",    "WS_EDTDATE",      "WS_NEWUSER",
-                                         "WS_EDTUSER",    "AMOUNT",          "TRY_CNT",
-                                         "CONFIRM_CNT",   "CANCEL_CNT",      "DISP_TRANS_AMT",
-                                         "DISP_COMM_AMT", "RESPON_YN"};
 
 const QStringList kDispatchInsertColumns = {"DPID",
                                             "SUCODE",
@@ -199,14 +181,6 @@ QList<Statement> AllStatements() {
          {},
          true},
         // Trucks.
-        {"truck_insert", Target::Company, InsertLines("SH_TREINFO", kTruckInsertColumns),
-         ValuesFor(kTruckInsertColumns), false},
-        {"order_dispatching",
-         Target::Company,
-         {" Update SH_KUVDSALE set           ", "   WSD_STATE     = :WSD_STATE     ",
-          "  Where Zevnum = :Zevnum          "},
-         {{"WSD_STATE", QString("배차중")}, {"Zevnum", qint64(1)}},
-         false},
         {"truck_search_plain", Target::Company,
          TruckSearchHead() +
              QStringList{truckState, "    and a.DEL_YN = 'N'      ", " order by Active_Date desc "},
@@ -309,17 +283,6 @@ QList<Statement> AllStatements() {
          DispatchHistory() +
              QStringList{"    and a.CAR_NO like :CAR_NO            ", "  and a.STATUS = :STATUS  "},
          With(kHistoryKeys, {{"CAR_NO", QString("% %")}, {"STATUS", QString("50")}}), true},
-        // Forwarder cargo window.
-        {"forwarder_search",
-         Target::Company,
-         {" Select * From SH_KUVDSALE     ", "  Where WSD_DATE >= :WSD_DATE1 ",
-          "    and WSD_DATE <= :WSD_DATE2 ", " and WSD_LOADAREA like :WSD_LOADAREA ",
-          " and WSD_STATE = :WSD_STATE "},
-         {{"WSD_DATE1", QString("2026-01-01")},
-          {"WSD_DATE2", QString("2026-12-31")},
-          {"WSD_LOADAREA", QString("%%")},
-          {"WSD_STATE", QString("대기중")}},
-         true},
     };
     // Keyword lines of the truck search.
     const QStringList keywordLines = {

@@ -41,6 +41,23 @@ TEST(Schema, EmbeddedAndSqlServerAgree) {
     }
 }
 
+// Keys that the client relies on being refused when repeated (a truck record's TRECODE: two
+// postings in one second) are unique in both stores.
+TEST(Schema, KeysAreUniqueInBothStores) {
+    for (const char* folder : {"embedded", "mssql"}) {
+        SCOPED_TRACE(folder);
+        QFile file(QStringLiteral(SOURCE_DIR "/db/") + folder + QStringLiteral("/company.sql"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        for (const char* key : {"CREATE TABLE SH_TREINFO \\(.*?\\n\\s*TRECODE [^\\n]*UNIQUE",
+                                "CREATE TABLE SH_DISPATCH \\(.*?\\n\\s*DPID [^\\n]*UNIQUE"}) {
+            const QRegularExpression unique(QString::fromLatin1(key),
+                                            QRegularExpression::DotMatchesEverythingOption);
+            EXPECT_TRUE(unique.match(text).hasMatch()) << key;
+        }
+    }
+}
+
 TEST(Schema, LayoutTableHasTheSixtyThreeColumns) {
     const Schema company = ReadSchema(QStringLiteral(SOURCE_DIR "/db/embedded/company.sql"));
     EXPECT_EQ(company.value("ZEVFORMENV").size(), 63);

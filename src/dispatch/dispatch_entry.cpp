@@ -1,0 +1,57 @@
+#include "dispatch/dispatch_entry.h"
+
+#include "cargo/forbidden_words.h"
+#include "platform/failure.h"
+
+QString DispatchEntry::cargoTextField() const {
+    return detailed ? QStringLiteral("TRANS_INFO") : QStringLiteral("TRANS_INFO2");
+}
+
+QString DispatchEntry::freightField() const {
+    return detailed ? QStringLiteral("TRANS_AMT") : QStringLiteral("TRANS_AMT2");
+}
+
+WeightLimit WeightLimitOf(const QString& tonnage) {
+    if (tonnage == QStringLiteral("추레라"))
+        return {25000, tonnage};
+    QString remainder = tonnage;
+    remainder.remove(QStringLiteral("톤")).remove(QStringLiteral("축"));
+    if (remainder.trimmed().isEmpty())
+        return {0, remainder};
+    bool ok = false;
+    const double tons = remainder.trimmed().toDouble(&ok);
+    if (!ok)
+        throw Failure(QStringLiteral("'%1'은(는) 올바른 숫자가 아닙니다").arg(remainder));
+    return {tons * 1.1 * 1000, remainder};
+}
+
+std::optional<DispatchCheck> ValidateDispatch(const DispatchEntry& entry, double limitKg,
+                                              const QString& forbiddenWord) {
+    if (!forbiddenWord.isEmpty())
+        return DispatchCheck{ForbiddenWordMessage(forbiddenWord), QString()};
+    if (!(entry.weight > 0))
+        return DispatchCheck{DispatchMessages::NoWeight, QString()};
+    if (entry.weight > limitKg)
+        return DispatchCheck{DispatchMessages::Overweight, QString()};
+    if (entry.freight + entry.commission == 0)
+        return DispatchCheck{DispatchMessages::NoCharge, entry.freightField()};
+    if (entry.cargoText.trimmed().isEmpty())
+        return DispatchCheck{DispatchMessages::NoCargoText, entry.cargoTextField()};
+    return std::nullopt;
+}
+
+DispatchPress PressDispatchCommand(bool responsibilityCommand, bool hasRows, bool rowResponsible,
+                                   bool currentFlag) {
+    if (!hasRows)
+        return {false, DispatchMessages::NoData, currentFlag};
+    if (responsibilityCommand)
+        return rowResponsible ? DispatchPress{true, QString(), true}
+                              : DispatchPress{false, DispatchMessages::UseOrdinary, true};
+    return rowResponsible ? DispatchPress{false, DispatchMessages::UseResponsibility, false}
+                          : DispatchPress{true, QString(), false};
+}
+
+int DispatchCountdown::SecondsLeft(const QDateTime& openedAt, const QDateTime& now) {
+    const qint64 elapsed = std::max<qint64>(0, openedAt.secsTo(now));
+    return static_cast<int>(std::max<qint64>(0, Seconds - elapsed));
+}

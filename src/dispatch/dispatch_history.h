@@ -1,0 +1,94 @@
+#pragma once
+
+#include "core/sql_statement.h"
+#include "dispatch/grid_cells.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class Query;
+
+// The filters of the dispatch history list, as its widgets hold them.
+struct DispatchHistoryFilter {
+    QString dateFrom;  // Gdate1, "YYYY-MM-DD"
+    QString dateTo;    // Gdate2; the whole day is included
+    QString carNumber; // sCAR_NO as typed; a part of the car number (a blank counts)
+    QString state;     // "50", "60", "90", "99"; empty for "전체"
+    QString suCode;    // the session's SuCode
+};
+
+// One listed dispatch: the cells of the grid's columns and its key and shown state.
+struct DispatchHistoryRow {
+    QStringList cells; // one per layout column 0..LastIndex
+    QString DPID;
+    QString STATUS;
+};
+
+// The parts of a listed dispatch that the copy menu puts on the clipboard.
+struct DispatchContact {
+    QString name;           // DRIVER_NM
+    QString telephone;      // DRV_TEL
+    QString carNumber;      // CAR_NO
+    QString businessNumber; // CLSAUPNO
+};
+
+// What a change of state did.
+struct DispatchStateChange {
+    bool changed = false;
+    QString message; // the refusal to show; empty when changed
+};
+
+// The dispatch history of the truck window (SearchDispatchHistory) and the changes of state,
+// on the query it is given (the data module's ZQuery1).
+class DispatchHistory {
+public:
+    static const SqlStatement kSearchDispatchHistory;
+    // Changes of state, each stamping the time column of its state (CONFIRM_DATE, START_DATE,
+    // FINISH_DATE, CANCEL_DATE), only while the row still holds the state the list showed.
+    static const SqlStatement kConfirm;
+    static const SqlStatement kStart;
+    static const SqlStatement kComplete;
+    static const SqlStatement kCancel;
+    // The statement that moves a dispatch to `next`; null for a state it cannot move to.
+    static const SqlStatement* ChangeStatement(const QString& next);
+    static inline const QString ChangedMeanwhile =
+        QStringLiteral("다른 사용자가 먼저 배차상태를 변경했습니다.\r화면을 다시 조회해 주십시오.");
+
+    // Copy menu entries (the number each entry carries).
+    enum CopyEntry {
+        CopyName = 10,
+        CopyCarNumber = 11,
+        CopyTelephone = 12,
+        CopyNameCarTelephone = 13,
+        CopyCarNameTelephone = 14,
+        CopyBusinessNumber = 15
+    };
+
+    explicit DispatchHistory(Query& query) : query_(query) {}
+
+    // Runs the search and hands every row, in the server's order, to `row`; answers the number
+    // of rows. Throws Failure for a layout field the statement does not return, a "wdtFloat"
+    // value that is not a number or a failing statement (the rows handed over so far stay with
+    // the caller). Closes the query.
+    int run(const DispatchHistoryFilter& filter, const LayoutColumns& columns,
+            const std::function<void(DispatchHistoryRow&&)>& row);
+
+    // Moves the dispatch from the state the list shows to `next` ("50", "60", "90" or "99"),
+    // stamping the change and the time column of the new state. Refused when the database no
+    // longer holds the shown state (another user changed it) or the state would not change.
+    DispatchStateChange changeState(const QString& dpid, const QString& shown, const QString& next,
+                                    const QDateTime& now, const QString& userName);
+
+    // "건수(" + count with thousands separators + ")", the row count label lb_DISCnt.
+    static QString CountLabel(int rows);
+    // The contact of a listed row from the cells of the fields DRIVER_NM, DRV_TEL, CAR_NO and
+    // CLSAUPNO; a field missing from the layout gives the empty text.
+    static DispatchContact ContactOfRow(const QStringList& cells, const LayoutColumns& columns);
+    // The clipboard text of a copy entry; parts joined by one blank, empty parts kept.
+    static QString CopyText(int entry, const DispatchContact& contact);
+
+private:
+    Query& query_;
+};

@@ -1,0 +1,308 @@
+#include "dispatch/dispatch_store.h"
+
+#include "cargo/forbidden_words.h"
+#include "core/db_transaction.h"
+#include "core/query.h"
+#include "platform/failure.h"
+
+const SqlStatement DispatchStore::kInsert{QStringLiteral("dispatch_insert"),
+                                          {
+                                              QStringLiteral(" INSERT INTO SH_DISPATCH"),
+                                              QStringLiteral("  (DPID,"),
+                                              QStringLiteral("   SUCODE,"),
+                                              QStringLiteral("   CLCODE,"),
+                                              QStringLiteral("   CUST_NAME,"),
+                                              QStringLiteral("   DRV_CLCODE,"),
+                                              QStringLiteral("   TRECODE,"),
+                                              QStringLiteral("   STATUS,"),
+                                              QStringLiteral("   DISPATCH_TYPE,"),
+                                              QStringLiteral("   START_POI,"),
+                                              QStringLiteral("   END_POI,"),
+                                              QStringLiteral("   TRANS_INFO,"),
+                                              QStringLiteral("   DISPATCH_DATE,"),
+                                              QStringLiteral("   FINISH_DATE,"),
+                                              QStringLiteral("   CAR_NO,"),
+                                              QStringLiteral("   DRV_TEL,"),
+                                              QStringLiteral("   ACC_TYPE,"),
+                                              QStringLiteral("   TRANS_AMT,"),
+                                              QStringLiteral("   COMM_AMT,"),
+                                              QStringLiteral("   TRE_AMT,"),
+                                              QStringLiteral("   RECEIVE_YN,"),
+                                              QStringLiteral("   RECEIVE_DATE,"),
+                                              QStringLiteral("   TAX_NO,"),
+                                              QStringLiteral("   TAX_YN,"),
+                                              QStringLiteral("   TAX_DATE,"),
+                                              QStringLiteral("   TRY_DATE,"),
+                                              QStringLiteral("   CONFIRM_DATE,"),
+                                              QStringLiteral("   CANCEL_DATE,"),
+                                              QStringLiteral("   START_DATE,"),
+                                              QStringLiteral("   PAUSE_DATE,"),
+                                              QStringLiteral("   DEL_YN,"),
+                                              QStringLiteral("   WS_NEWDATE,"),
+                                              QStringLiteral("   WS_EDTDATE,"),
+                                              QStringLiteral("   WS_NEWUSER,"),
+                                              QStringLiteral("   WS_EDTUSER,"),
+                                              QStringLiteral("   START_PIC_TITLE,"),
+                                              QStringLiteral("   START_PIC_NAME,"),
+                                              QStringLiteral("   START_PIC_TEL,"),
+                                              QStringLiteral("   START_PIC_ADDRESS,"),
+                                              QStringLiteral("   END_PIC_TITLE,"),
+                                              QStringLiteral("   END_PIC_NAME,"),
+                                              QStringLiteral("   END_PIC_TEL,"),
+                                              QStringLiteral("   END_PIC_ADDRESS,"),
+                                              QStringLiteral("   DRV_CONFIRM_DATE,"),
+                                              QStringLiteral("   BIGO,"),
+                                              QStringLiteral("   RESPON_YN,"),
+                                              QStringLiteral("   ETC_DATA,"),
+                                              QStringLiteral("   USERNAME)"),
+                                              QStringLiteral(" VALUES"),
+                                              QStringLiteral("  (:DPID,"),
+                                              QStringLiteral("   :SUCODE,"),
+                                              QStringLiteral("   :CLCODE,"),
+                                              QStringLiteral("   :CUST_NAME,"),
+                                              QStringLiteral("   :DRV_CLCODE,"),
+                                              QStringLiteral("   :TRECODE,"),
+                                              QStringLiteral("   :STATUS,"),
+                                              QStringLiteral("   :DISPATCH_TYPE,"),
+                                              QStringLiteral("   :START_POI,"),
+                                              QStringLiteral("   :END_POI,"),
+                                              QStringLiteral("   :TRANS_INFO,"),
+                                              QStringLiteral("   :DISPATCH_DATE,"),
+                                              QStringLiteral("   :FINISH_DATE,"),
+                                              QStringLiteral("   :CAR_NO,"),
+                                              QStringLiteral("   :DRV_TEL,"),
+                                              QStringLiteral("   :ACC_TYPE,"),
+                                              QStringLiteral("   :TRANS_AMT,"),
+                                              QStringLiteral("   :COMM_AMT,"),
+                                              QStringLiteral("   :TRE_AMT,"),
+                                              QStringLiteral("   :RECEIVE_YN,"),
+                                              QStringLiteral("   :RECEIVE_DATE,"),
+                                              QStringLiteral("   :TAX_NO,"),
+                                              QStringLiteral("   :TAX_YN,"),
+                                              QStringLiteral("   :TAX_DATE,"),
+                                              QStringLiteral("   :TRY_DATE,"),
+                                              QStringLiteral("   :CONFIRM_DATE,"),
+                                              QStringLiteral("   :CANCEL_DATE,"),
+                                              QStringLiteral("   :START_DATE,"),
+                                              QStringLiteral("   :PAUSE_DATE,"),
+                                              QStringLiteral("   :DEL_YN,"),
+                                              QStringLiteral("   :WS_NEWDATE,"),
+                                              QStringLiteral("   :WS_EDTDATE,"),
+                                              QStringLiteral("   :WS_NEWUSER,"),
+                                              QStringLiteral("   :WS_EDTUSER,"),
+                                              QStringLiteral("   :START_PIC_TITLE,"),
+                                              QStringLiteral("   :START_PIC_NAME,"),
+                                              QStringLiteral("   :START_PIC_TEL,"),
+                                              QStringLiteral("   :START_PIC_ADDRESS,"),
+                                              QStringLiteral("   :END_PIC_TITLE,"),
+                                              QStringLiteral("   :END_PIC_NAME,"),
+                                              QStringLiteral("   :END_PIC_TEL,"),
+                                              QStringLiteral("   :END_PIC_ADDRESS,"),
+                                              QStringLiteral("   :DRV_CONFIRM_DATE,"),
+                                              QStringLiteral("   :BIGO,"),
+                                              QStringLiteral("   :RESPON_YN,"),
+                                              QStringLiteral("   :ETC_DATA,"),
+                                              QStringLiteral("   :USERNAME)"),
+                                          }};
+
+const SqlStatement DispatchStore::kReadBack{
+    QStringLiteral("dispatch_read_back"),
+    {QStringLiteral(" Select DPID, DISPATCH_DATE From SH_DISPATCH "),
+     QStringLiteral("  Where DPID = :DPID ")}};
+
+const SqlStatement DispatchStore::kKeyInUse{
+    QStringLiteral("dispatch_key_in_use"),
+    {QStringLiteral(" Select count(*) as KEY_COUNT From SH_DISPATCH "),
+     QStringLiteral("  Where DPID = :DPID ")}};
+
+const SqlStatement DispatchStore::kLoad{
+    QStringLiteral("dispatch_load"),
+    {QStringLiteral(" Select * From SH_DISPATCH "), QStringLiteral("  Where DPID = :DPID ")}};
+
+const SqlStatement DispatchStore::kClientInfo{
+    QStringLiteral("client_code_info"),
+    {QStringLiteral(" Select dbo.GET_CODEINFO(:INFO_NAME, :DRV_CLCODE, :EMPTY) as TResult ")}};
+
+const SqlStatement DispatchStore::kRecentCompanies{
+    QStringLiteral("recent_companies"),
+    {QStringLiteral("   Select top 10 START_PIC_TITLE, START_PIC_NAME, START_PIC_TEL, "
+                    "START_PIC_ADDRESS From SH_DISPATCH   "),
+     QStringLiteral("    Where LEN(START_PIC_TITLE) > 0                                        "
+                    "                            "),
+     QStringLiteral("    and SUCODE     = :SUCODE                                              "
+                    "                     "),
+     QStringLiteral("  ORDER BY ISNULL(WS_EDTDATE, WS_NEWDATE) DESC                            "
+                    "                         ")}};
+
+const SqlStatement DispatchStore::kRecentCompaniesAll{
+    QStringLiteral("recent_companies_all"),
+    {kRecentCompanies.lines[0], kRecentCompanies.lines[1], kRecentCompanies.lines[3]}};
+
+const SqlStatement DispatchStore::kRecentCargoTexts{
+    QStringLiteral("recent_cargo_texts"),
+    {QStringLiteral("   Select top 10 TRANS_INFO From SH_DISPATCH         "),
+     QStringLiteral("    Where LEN(START_PIC_TITLE) > 0                   "),
+     QStringLiteral("    and SUCODE     = :SUCODE                  "),
+     QStringLiteral("  ORDER BY ISNULL(WS_EDTDATE, WS_NEWDATE) DESC    ")}};
+
+const SqlStatement DispatchStore::kRecentCargoTextsAll{
+    QStringLiteral("recent_cargo_texts_all"),
+    {kRecentCargoTexts.lines[0], kRecentCargoTexts.lines[1], kRecentCargoTexts.lines[3]}};
+
+QString DispatchStore::DispatchKey(const QDateTime& now, qint32 counter) {
+    return QStringLiteral("SDIS") + now.toString(QStringLiteral("yyyyMMddHHmmss")) +
+           QStringLiteral("%1").arg(counter, 2, 10, QLatin1Char('0'));
+}
+
+DispatchRecord DispatchStore::RecordFor(const DispatchEntry& entry, const DispatchUser& user,
+                                        const QString& dpid, const QString& stamp,
+                                        const QString& carNumber, const QString& telephone) {
+    DispatchRecord record;
+    record.DPID = dpid;
+    record.SUCODE = user.suCode;
+    record.CLCODE = entry.billingCode;
+    record.CUST_NAME = entry.custName;
+    record.DRV_CLCODE = entry.ownerCode;
+    record.TRECODE = entry.TRECODE;
+    record.STATUS = DispatchRecord::Confirmed;
+    record.DISPATCH_TYPE = DispatchRecord::OwnDispatchType;
+    record.START_POI = entry.startAddress;
+    record.TRANS_INFO = entry.cargoText;
+    record.DISPATCH_DATE = stamp;
+    record.CAR_NO = carNumber;
+    record.DRV_TEL = telephone;
+    record.ACC_TYPE =
+        entry.payOnDelivery ? DispatchRecord::PayOnDelivery : DispatchRecord::PayOnReceipt;
+    record.TRANS_AMT = entry.freight;
+    record.COMM_AMT = entry.commission;
+    record.TRE_AMT = entry.freight;
+    record.RECEIVE_YN = QStringLiteral("N");
+    record.TAX_YN = QStringLiteral("N");
+    record.DEL_YN = QStringLiteral("N");
+    record.WS_NEWDATE = stamp;
+    record.WS_EDTDATE = stamp;
+    record.WS_NEWUSER = user.userName;
+    record.WS_EDTUSER = user.userName;
+    record.START_PIC_TITLE = entry.startTitle;
+    record.START_PIC_NAME = entry.startName;
+    record.START_PIC_TEL = entry.startTel;
+    record.START_PIC_ADDRESS = entry.startAddress;
+    if (entry.detailed) {
+        record.END_POI = entry.endAddress;
+        record.END_PIC_TITLE = entry.endTitle;
+        record.END_PIC_NAME = entry.endName;
+        record.END_PIC_TEL = entry.endTel;
+        record.END_PIC_ADDRESS = entry.endAddress;
+    }
+    record.RESPON_YN = entry.responsible;
+    record.USERNAME = user.userName;
+    record.ETC_DATA = DispatchRecord::EtcData(record);
+    return record;
+}
+
+DispatchResult DispatchStore::save(const DispatchEntry& entry, const DispatchUser& user,
+                                   qint32& counter, const QDateTime& now) {
+    DispatchResult result;
+    const WeightLimit limit = WeightLimitOf(entry.tonnage);
+    result.tonnageShown = limit.tonnageShown;
+    const ForbiddenWordCheck forbidden = CheckForbiddenWords(query_, entry.cargoText);
+    result.refused =
+        ValidateDispatch(entry, limit.kilograms, forbidden.Found ? forbidden.Word : QString());
+    if (result.refused)
+        return result;
+
+    const QString stamp = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    ++counter;
+    QString dpid = DispatchKey(now, counter);
+    const QString carNumber = clientInfo(QStringLiteral("CAR_NUM"), entry.ownerCode);
+    const QString telephone = clientInfo(QStringLiteral("CLPHONE"), entry.ownerCode);
+
+    return During(QStringLiteral("배차 저장"), [&] {
+        DbTransaction unit(query_.connection());
+        // Another window may have taken this second's key with the same counter.
+        while (keyInUse(dpid))
+            dpid = DispatchKey(now, ++counter);
+        const DispatchRecord record = RecordFor(entry, user, dpid, stamp, carNumber, telephone);
+        query_.SetSQL(kInsert);
+        BindFields(query_, record, DispatchRecord::InsertFields());
+        query_.ExecSQL();
+
+        query_.SetSQL(kReadBack);
+        query_.SetString(QStringLiteral("DPID"), dpid);
+        query_.Open();
+        if (query_.Eof())
+            throw Failure(QStringLiteral("저장한 배차 %1을(를) 읽을 수 없습니다.").arg(dpid));
+        result.DPID = query_.FieldByName(QStringLiteral("DPID")).AsString();
+        result.DISPATCH_DATE = query_.FieldByName(QStringLiteral("DISPATCH_DATE")).AsString();
+        query_.Close();
+        unit.commit();
+        result.written = true;
+        return result;
+    });
+}
+
+bool DispatchStore::keyInUse(const QString& dpid) {
+    query_.SetSQL(kKeyInUse);
+    query_.SetString(QStringLiteral("DPID"), dpid);
+    query_.Open();
+    const bool inUse = query_.FieldByName(QStringLiteral("KEY_COUNT")).AsInteger() > 0;
+    query_.Close();
+    return inUse;
+}
+
+std::optional<DispatchRecord> DispatchStore::load(const QString& dpid) {
+    return During(QStringLiteral("배차 %1 읽기").arg(dpid), [&]() -> std::optional<DispatchRecord> {
+        query_.SetSQL(kLoad);
+        query_.SetString(QStringLiteral("DPID"), dpid);
+        query_.Open();
+        std::optional<DispatchRecord> record;
+        if (!query_.Eof()) {
+            record.emplace();
+            ReadFields(query_, *record, DispatchRecord::Fields());
+        }
+        query_.Close();
+        return record;
+    });
+}
+
+QString DispatchStore::clientInfo(const QString& info, const QString& clientCode) {
+    query_.SetSQL(kClientInfo);
+    query_.SetString(QStringLiteral("INFO_NAME"), info);
+    query_.SetString(QStringLiteral("DRV_CLCODE"), clientCode);
+    query_.SetString(QStringLiteral("EMPTY"), QString());
+    query_.Open();
+    const QString value =
+        query_.Eof() ? QString() : query_.FieldByName(QStringLiteral("TResult")).AsString();
+    query_.Close();
+    return value;
+}
+
+QList<RecentCompany> DispatchStore::recentCompanies(const QString& suCode) {
+    const bool all = suCode == Administrator;
+    query_.SetSQL(all ? kRecentCompaniesAll : kRecentCompanies);
+    if (!all)
+        query_.SetString(QStringLiteral("SUCODE"), suCode);
+    query_.Open();
+    QList<RecentCompany> companies;
+    query_.ForEachRow([&] {
+        companies.append({query_.FieldByName(QStringLiteral("START_PIC_TITLE")).AsString(),
+                          query_.FieldByName(QStringLiteral("START_PIC_NAME")).AsString(),
+                          query_.FieldByName(QStringLiteral("START_PIC_TEL")).AsString(),
+                          query_.FieldByName(QStringLiteral("START_PIC_ADDRESS")).AsString()});
+    });
+    query_.Close();
+    return companies;
+}
+
+QStringList DispatchStore::recentCargoTexts(const QString& suCode) {
+    const bool all = suCode == Administrator;
+    query_.SetSQL(all ? kRecentCargoTextsAll : kRecentCargoTexts);
+    if (!all)
+        query_.SetString(QStringLiteral("SUCODE"), suCode);
+    query_.Open();
+    QStringList texts;
+    query_.ForEachRow(
+        [&] { texts.append(query_.FieldByName(QStringLiteral("TRANS_INFO")).AsString()); });
+    query_.Close();
+    return texts;
+}

@@ -1,0 +1,410 @@
+#include "dispatch/gui/forwarder_cargo_window.h"
+
+#include "cargo/cargo_order.h"
+#include "core/data_module.h"
+#include "dispatch/forwarder_cargo_search.h"
+#include "dispatch/truck_posting.h"
+#include "platform/messages.h"
+#include "ui/clock.h"
+#include "ui/date_field.h"
+#include "ui/grid.h"
+#include "ui/handler_guard.h"
+#include "ui/pick_combo.h"
+#include "ui/picture_button.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QScreen>
+#include <QShowEvent>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+constexpr int kColumnFieldCount = 101;
+// Columns whose cell joins two fields (17 only for a shared load); narrowing on them takes the
+// stored value of the field behind the column from the row, not the joined text.
+constexpr int kJoinedColumns[] = {6, 7, 17, 18};
+
+constexpr int kDesignRowHeight = 20;
+constexpr int kDesignFontSize = 9;
+constexpr int kHeaderHeight = 33;
+
+struct ForwarderColumn {
+    const char* title;
+    int width;
+};
+
+const ForwarderColumn kColumns[] = {
+    {"등록", 56},       {"상차일자", 84},   {"처리시간", 130}, {"발주처(화주)", 110},
+    {"연락처", 104},    {"처리상태", 70},   {"상차일시", 120}, {"하차일시", 120},
+    {"상차지", 170},    {"하차지", 170},    {"화주운임", 80},  {"결재방식", 70},
+    {"상하차방법", 80}, {"차종", 70},       {"톤수", 60},      {"대수", 44},
+    {"중량", 50},       {"혼적여부", 80},   {"화물정보", 240}, {"화주코드", 90},
+    {"상차일구분", 80}, {"하차일구분", 80},
+};
+
+PictureButton* CommandButton(QWidget* parent, const QString& caption, int width = 86) {
+    auto* button = new PictureButton(caption, parent);
+    button->setFixedSize(width, 32);
+    return button;
+}
+
+QLabel* BarLabel(QWidget* parent, const QString& text, QWidget* buddy) {
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    buddy->setAccessibleName(text);
+    return label;
+}
+
+QFont GridFont(int pointSize) {
+    QFont font;
+    // The designed face first; the Hangul face of a Linux desktop where it is missing.
+    font.setFamilies({QStringLiteral("맑은 고딕"), QStringLiteral("NanumGothic")});
+    font.setPointSize(pointSize);
+    return font;
+}
+
+} // namespace
+
+TFrmJU_CARGO_INFO::TFrmJU_CARGO_INFO(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FrmJU_CARGO_INFO"));
+    setWindowTitle(QStringLiteral("주선사화물정보검색"));
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
+    setSizeGripEnabled(true);
+    resize(1320, 680);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(6, 6, 6, 6);
+    buildTopBar();
+    buildGrid();
+    column->addWidget(PBASE);
+    column->addWidget(GBASE, 1);
+
+    ColumnFields = ForwarderCargoSearch::ColumnFields();
+    while (ColumnFields.size() < kColumnFieldCount)
+        ColumnFields.append(QString());
+}
+
+void TFrmJU_CARGO_INFO::buildTopBar() {
+    PBASE = new QWidget(this);
+    PBASE->setObjectName(QStringLiteral("PBASE"));
+    // Two rows, so that the bar fits a 1366-pixel screen: the search on the first, the
+    // postings, the font buttons and the clicked cell on the second.
+    auto* rows = new QVBoxLayout(PBASE);
+    rows->setContentsMargins(2, 2, 2, 2);
+    rows->setSpacing(4);
+    auto* bar = new QHBoxLayout;
+    bar->setSpacing(6);
+    auto* commands = new QHBoxLayout;
+    commands->setSpacing(6);
+    rows->addLayout(bar);
+    rows->addLayout(commands);
+
+    GDate1 = new DateField(PBASE);
+    GDate1->setObjectName(QStringLiteral("GDate1"));
+    Gdate2 = new DateField(PBASE);
+    Gdate2->setObjectName(QStringLiteral("Gdate2"));
+    Gdate2->setAccessibleName(QStringLiteral("거래기간 끝"));
+    cb_CargoList = new PickCombo(PBASE);
+    cb_CargoList->setObjectName(QStringLiteral("cb_CargoList"));
+    cb_CargoList->addEntry(QStringLiteral("전체"), QStringLiteral("전체"));
+    cb_CargoList->addEntry(QStringLiteral("상차지  "), QStringLiteral("WSD_LOADAREA"));
+    cb_CargoList->addEntry(QStringLiteral("하차지  "), QStringLiteral("WSD_QUITAREA"));
+    cb_CargoList->setAccessibleName(QStringLiteral("검색 장소"));
+    cb_CargoList->setMinimumWidth(90);
+    edSearch = new QLineEdit(PBASE);
+    edSearch->setObjectName(QStringLiteral("edSearch"));
+    edSearch->setAccessibleName(QStringLiteral("검색어"));
+    edSearch->setMinimumWidth(180);
+    AllSearchBtn = CommandButton(PBASE, QStringLiteral("전체보기"));
+    AdvGlowButton17 = CommandButton(PBASE, QStringLiteral("상세보기"));
+    ETCCop_Btn = CommandButton(PBASE, QStringLiteral("공차배차"));
+    ETCCop_Btn->setFaceColor(QColor(0, 140, 70));
+    DelBtn = CommandButton(PBASE, QStringLiteral("책임배차"));
+    DelBtn->setFaceColor(QColor(200, 120, 0));
+    AdvGlowButton1 = CommandButton(PBASE, QStringLiteral("원래대로"));
+    AdvGlowButton2 = CommandButton(PBASE, QStringLiteral("글씨크게"));
+    AdvGlowButton3 = CommandButton(PBASE, QStringLiteral("글씨작게"));
+    for (PictureButton* button : {AdvGlowButton1, AdvGlowButton2, AdvGlowButton3})
+        button->setFaceColor(QColor(90, 110, 140));
+    lb_View = new QLabel(QStringLiteral("."), PBASE);
+    lb_View->setObjectName(QStringLiteral("lb_View"));
+    lb_View->setMinimumWidth(120);
+    lb_View->setAccessibleName(QStringLiteral("선택한 칸"));
+    lb_View->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    cnt = new QLabel(QStringLiteral("건수()"), PBASE);
+    cnt->setObjectName(QStringLiteral("cnt"));
+    cnt->setMinimumWidth(90);
+    cnt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ExcelBtn = CommandButton(PBASE, QStringLiteral("엑셀"), 66);
+    ExcelBtn->setFaceColor(QColor(30, 120, 60));
+    CloseBtn = CommandButton(PBASE, QStringLiteral("닫기"), 66);
+    CloseBtn->setFaceColor(QColor(120, 130, 145));
+
+    bar->addWidget(BarLabel(PBASE, QStringLiteral("거래기간"), GDate1));
+    bar->addWidget(GDate1);
+    bar->addWidget(new QLabel(QStringLiteral("~"), PBASE));
+    bar->addWidget(Gdate2);
+    bar->addSpacing(8);
+    bar->addWidget(cb_CargoList);
+    bar->addWidget(edSearch);
+    bar->addWidget(AllSearchBtn);
+    bar->addWidget(AdvGlowButton17);
+    bar->addStretch(1);
+    bar->addWidget(cnt);
+    bar->addWidget(ExcelBtn);
+    bar->addWidget(CloseBtn);
+    commands->addWidget(ETCCop_Btn);
+    commands->addWidget(DelBtn);
+    commands->addSpacing(12);
+    commands->addWidget(AdvGlowButton1);
+    commands->addWidget(AdvGlowButton2);
+    commands->addWidget(AdvGlowButton3);
+    commands->addSpacing(12);
+    commands->addWidget(lb_View, 1);
+
+    connect(AllSearchBtn, &QAbstractButton::clicked, this,
+            Guarded([this] { AllSearchBtnClick(); }));
+    connect(edSearch, &QLineEdit::returnPressed, this, Guarded([this] { AllSearchBtnClick(); }));
+    connect(AdvGlowButton17, &QAbstractButton::clicked, this,
+            Guarded([this] { AdvGlowButton17Click(); }));
+    connect(ETCCop_Btn, &QAbstractButton::clicked, this, Guarded([this] { ETCCop_BtnClick(); }));
+    connect(DelBtn, &QAbstractButton::clicked, this, Guarded([this] { DelBtnClick(); }));
+    connect(AdvGlowButton1, &QAbstractButton::clicked, this,
+            Guarded([this] { AdvGlowButton1Click(); }));
+    connect(AdvGlowButton2, &QAbstractButton::clicked, this,
+            Guarded([this] { AdvGlowButton2Click(); }));
+    connect(AdvGlowButton3, &QAbstractButton::clicked, this,
+            Guarded([this] { AdvGlowButton3Click(); }));
+    connect(ExcelBtn, &QAbstractButton::clicked, this, Guarded([this] { ExcelBtnClick(); }));
+    connect(CloseBtn, &QAbstractButton::clicked, this, Guarded([this] { CloseBtnClick(); }));
+}
+
+void TFrmJU_CARGO_INFO::buildGrid() {
+    GBASE = new Grid(this);
+    GBASE->setObjectName(QStringLiteral("GBASE"));
+    GBASE->setAccessibleName(QStringLiteral("주선사화물목록"));
+    GBASE->setSelectionColor(QColor(128, 128, 255));
+    GBASE->beginUpdate();
+    int index = 0;
+    for (const ForwarderColumn& definition : kColumns) {
+        GridColumn column;
+        column.caption = QString::fromUtf8(definition.title);
+        column.width = definition.width;
+        // Centred but for the telephone, the charge and the two day columns.
+        switch (index) {
+        case 4:
+        case 20:
+        case 21:
+            column.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+            break;
+        case 10:
+            column.alignment = Qt::AlignRight | Qt::AlignVCenter;
+            column.displayFormat = QStringLiteral(",0");
+            break;
+        default:
+            column.alignment = Qt::AlignCenter;
+        }
+        if (index == 2)
+            column.titleFontColor = Qt::red;
+        column.visible = index != 19;
+        GBASE->addColumn(column);
+        ++index;
+    }
+    GBASE->endUpdate();
+    applyGridFont(kDesignFontSize, kDesignRowHeight);
+    connect(GBASE, &Grid::cellClicked, this, Guarded([this] { GBASEClick(); }));
+}
+
+void TFrmJU_CARGO_INFO::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    FormShow();
+}
+
+void TFrmJU_CARGO_INFO::FormShow() {
+    // A smaller screen than the design's gets the window within its working area.
+    if (const QScreen* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        const QSize frame = frameGeometry().size() - geometry().size();
+        if (width() + frame.width() > area.width() || height() + frame.height() > area.height())
+            resize(std::min(width(), area.width() - frame.width()),
+                   std::min(height(), area.height() - frame.height()));
+    }
+    const QDate today = Clock::today();
+    GDate1->setDate(QDate(today.year(), today.month(), 1));
+    Gdate2->setDate(today);
+    cb_CargoList->setCurrentIndex(0);
+    edSearch->setFocus();
+    PostCounter = 0;
+}
+
+void TFrmJU_CARGO_INFO::SearchForwarderCargo(const QString& field, const QString& value) {
+    GBASE->clearRows();
+    lb_View->setText(QStringLiteral("."));
+    ForwarderCargoFilter filter;
+    filter.dateFrom = GDate1->dateText();
+    filter.dateTo = Gdate2->dateText();
+    filter.placeField = cb_CargoList->currentValue();
+    filter.placeText = edSearch->text();
+    filter.narrowField = field;
+    filter.narrowValue = value;
+    // The rows come into the grid as they are read; a failure leaves those read so far.
+    GBASE->beginUpdate();
+    try {
+        ForwarderCargoSearch(TFrmDM::instance().ZQuery3)
+            .run(filter, [this](QStringList&& cells, QStringList&& data) {
+                GBASE->appendRow(std::move(cells), std::move(data));
+            });
+    } catch (...) {
+        GBASE->endUpdate();
+        fitColumnsToFont();
+        showCount();
+        throw;
+    }
+    GBASE->endUpdate();
+    fitColumnsToFont();
+    // The first row stands selected, so that a command acts on the row the user sees.
+    if (GBASE->rowCount() > 0)
+        GBASE->setCurrentCell(0, 0);
+    showCount();
+}
+
+void TFrmJU_CARGO_INFO::showCount() {
+    cnt->setText(QStringLiteral("건수(") + QLocale(QLocale::English).toString(GBASE->rowCount()) +
+                 u')');
+}
+
+QStringList TFrmJU_CARGO_INFO::rowCells(int row) const {
+    QStringList cells;
+    for (int column = 0; column < ForwarderCargoSearch::CellCount; ++column)
+        cells.append(GBASE->cell(row, column));
+    return cells;
+}
+
+void TFrmJU_CARGO_INFO::AllSearchBtnClick() {
+    SearchForwarderCargo(QString(), QString());
+}
+
+void TFrmJU_CARGO_INFO::AdvGlowButton17Click() {
+    if (GBASE->rowCount() == 0) {
+        Messages::instance().information(QStringLiteral("검색할 데이타가 없습니다."));
+        return;
+    }
+    const int row = GBASE->currentRow();
+    const int column = GBASE->currentColumn();
+    // A joined column narrows on the stored value of the field behind it, so that the row
+    // itself and its likes are found.
+    QString value = GBASE->cell(row, column);
+    if (std::find(std::begin(kJoinedColumns), std::end(kJoinedColumns), column) !=
+        std::end(kJoinedColumns)) {
+        const CargoOrder order =
+            ForwarderCargoSearch::OrderOfRow(rowCells(row), GBASE->rowData(row));
+        switch (column) {
+        case 6:
+            value = order.WSD_Load_Gubun;
+            break;
+        case 7:
+            value = order.WSD_Quit_Gubun;
+            break;
+        case 17:
+            value = order.WSD_Gubun;
+            break;
+        default:
+            value = order.WSD_BIGO;
+        }
+    }
+    SearchForwarderCargo(ColumnFields.value(column), value);
+}
+
+void TFrmJU_CARGO_INFO::GBASEClick() {
+    if (GBASE->rowCount() == 0)
+        return;
+    const int column = GBASE->currentColumn();
+    lb_View->setText(GBASE->column(column).caption + QStringLiteral(" : ") +
+                     GBASE->cell(GBASE->currentRow(), column));
+}
+
+void TFrmJU_CARGO_INFO::ETCCop_BtnClick() {
+    PostEmptyTruck(false);
+}
+
+void TFrmJU_CARGO_INFO::DelBtnClick() {
+    PostEmptyTruck(true);
+}
+
+void TFrmJU_CARGO_INFO::PostEmptyTruck(bool responsible) {
+    const int row = GBASE->currentRow();
+    // With no row there is no waiting order to post.
+    if (row < 0) {
+        Messages::instance().information(TruckPosting::NotWaiting);
+        return;
+    }
+    const CargoOrder order = ForwarderCargoSearch::OrderOfRow(rowCells(row), GBASE->rowData(row));
+    const PostingResult result = TruckPosting(TFrmDM::instance().ZQuery2)
+                                     .post(order, responsible, PostCounter, Clock::now());
+    // The list is not read again: the row shows the state the posting found or made.
+    if (!result.state.isEmpty())
+        GBASE->setCell(row, ForwarderCargoSearch::StateColumn, result.state);
+    GBASE->setCurrentCell(row, std::max(0, GBASE->currentColumn()));
+    Messages::instance().information(result.message);
+}
+
+void TFrmJU_CARGO_INFO::applyGridFont(int pointSize, int rowHeight) {
+    const QFont font = GridFont(pointSize);
+    GBASE->setFont(font);
+    GBASE->horizontalHeader()->setFont(font);
+    GBASE->setRowHeight(rowHeight);
+    // The titles keep their designed height until a larger font needs more.
+    GBASE->setHeaderHeight(std::max(kHeaderHeight, QFontMetrics(font).height() + 10));
+    fitColumnsToFont();
+}
+
+void TFrmJU_CARGO_INFO::fitColumnsToFont() {
+    // The columns widen with the font, so that a larger text is not cut off.
+    const int size = cellFontSize();
+    for (int column = 0; column < GBASE->columnCount(); ++column)
+        GBASE->setColumnWidth(column, GBASE->column(column).width * size / kDesignFontSize);
+}
+
+int TFrmJU_CARGO_INFO::cellFontSize() const {
+    return GBASE->font().pointSize();
+}
+
+int TFrmJU_CARGO_INFO::rowHeight() const {
+    return GBASE->verticalHeader()->defaultSectionSize();
+}
+
+void TFrmJU_CARGO_INFO::AdvGlowButton1Click() {
+    applyGridFont(kDesignFontSize, kDesignRowHeight);
+}
+
+void TFrmJU_CARGO_INFO::AdvGlowButton2Click() {
+    applyGridFont(cellFontSize() + 1, rowHeight() + 1);
+}
+
+void TFrmJU_CARGO_INFO::AdvGlowButton3Click() {
+    const int size = cellFontSize();
+    if (size < 10)
+        applyGridFont(kDesignFontSize, kDesignRowHeight);
+    else
+        applyGridFont(size - 1, rowHeight() - 1);
+}
+
+void TFrmJU_CARGO_INFO::ExcelBtnClick() {
+    RealExcel1.exportGrid(*GBASE, QStringLiteral("주선사화물정보검색"));
+}
+
+void TFrmJU_CARGO_INFO::CloseBtnClick() {
+    close();
+}
+
+void OpenForwarderCargoWindow(QWidget* parent) {
+    TFrmJU_CARGO_INFO window(parent);
+    window.exec();
+}

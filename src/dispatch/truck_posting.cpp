@@ -1,0 +1,131 @@
+#include "dispatch/truck_posting.h"
+
+#include "core/code_tables.h"
+#include "core/db_transaction.h"
+#include "core/query.h"
+#include "dispatch/truck_store.h"
+#include "platform/failure.h"
+
+#include <cmath>
+
+namespace {
+
+// How often a posting moves on to the next counter value when its key is taken (by another
+// window or workstation posting in the same second) before it gives up.
+constexpr int kKeyAttempts = 1000;
+
+const QString kTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+const QString kCompactFormat = QStringLiteral("yyyyMMddhhmmss");
+
+} // namespace
+
+const SqlStatement TruckPosting::kOrderDispatching{
+    QStringLiteral("order_dispatching"),
+    {QStringLiteral(" Update SH_KUVDSALE set           "),
+     QStringLiteral("   WSD_STATE     = :WSD_STATE     "),
+     QStringLiteral("  Where Zevnum = :Zevnum          "),
+     QStringLiteral("    and WSD_STATE = :WAITING_STATE ")}};
+
+QString TruckPosting::TruckKey(const QDateTime& now, qint32 counter) {
+    return QStringLiteral("STRE") + now.toString(kCompactFormat) +
+           QStringLiteral("%1").arg(counter, 2, 10, QLatin1Char('0'));
+}
+
+QString TruckPosting::StartTypeCode(const QString& loadSchedule) {
+    if (loadSchedule.contains(QStringLiteral("지금")))
+        return QStringLiteral("001");
+    if (loadSchedule.contains(QStringLiteral("오늘")))
+        return QStringLiteral("002");
+    if (loadSchedule.contains(QStringLiteral("내일")))
+        return QStringLiteral("003");
+    return {};
+}
+
+QString TruckPosting::EndTypeCode(const QString& quitSchedule) {
+    if (quitSchedule.contains(QStringLiteral("당착")))
+        return QStringLiteral("004");
+    if (quitSchedule.contains(QStringLiteral("내일")))
+        return QStringLiteral("003");
+    if (quitSchedule.contains(QStringLiteral("월착")))
+        return QStringLiteral("005");
+    return {};
+}
+
+QString TruckPosting::lookupCode(const QString& dayClass, const QString& name) {
+    query_.SetSQL(kDayClassCode);
+    query_.SetString(QStringLiteral("DACLASS"), dayClass);
+    query_.SetString(QStringLiteral("DANAME"), name);
+    query_.Open();
+    const QString code =
+        query_.Eof() ? QString() : query_.FieldByName(QStringLiteral("DACODE")).AsString();
+    query_.Close();
+    return code;
+}
+
+TruckRecord TruckPosting::recordFor(const CargoOrder& row, bool responsible, const QString& trecode,
+                                    const QDateTime& now) {
+    TruckRecord record;
+    record.TRECODE = trecode;
+    record.SHCODE = QString::number(row.ZEVNUM);
+    record.CLCODE = TruckRecord::PostingOwner;
+    record.STATUS = TruckRecord::Waiting;
+    record.DEL_YN = QStringLiteral("N");
+    record.ACTIVE_YN = QStringLiteral("Y");
+    record.ACTIVE_CNT = 0;
+    record.ACTIVE_DATE = now.toString(kTimeFormat);
+    record.START_POI = row.WSD_LoadArea;
+    record.END_POI = row.WSD_QuitArea;
+    record.START_DTTM = now.toString(kCompactFormat);
+    record.START_TYPE = StartTypeCode(CargoOrder::Schedule(row.WSD_Load_Gubun, row.WSD_Load_Time));
+    record.END_TYPE = EndTypeCode(CargoOrder::Schedule(row.WSD_Quit_Gubun, row.WSD_Quit_Time));
+    record.TR_TYPE = record.END_TYPE;
+    record.TRK_TYPE = lookupCode(QStringLiteral("001"), row.WSD_CarType);
+    record.TRK_TON = lookupCode(QStringLiteral("002"), row.WSD_TonQty);
+    record.TR_METHOD = lookupCode(QStringLiteral("003"), row.WSD_Gubun2);
+    // The load kind alone: the length of a shared load is part of its display text only.
+    record.MIX_TYPE = lookupCode(QStringLiteral("004"), row.WSD_Gubun);
+    record.WS_NEWDATE = record.ACTIVE_DATE;
+    record.WS_EDTDATE = record.ACTIVE_DATE;
+    record.AMOUNT = std::llround(row.WSD_AMT);
+    record.RESPON_YN = responsible;
+    return record;
+}
+
+PostingResult TruckPosting::post(const CargoOrder& row, bool responsible, qint32& counter,
+                                 const QDateTime& now) {
+    if (row.WSD_STATE != CargoOrder::Waiting)
+        return {false, row.WSD_STATE, NotWaiting, {}};
+
+    return During(QStringLiteral("화물 %1 공차배차").arg(row.ZEVNUM), [&]() -> PostingResult {
+        // The code lookups only read; they run before the unit so that it holds its lock
+        // for as short a time as possible.
+        TruckRecord record = recordFor(row, responsible, QString(), now);
+
+        DbTransaction unit(query_.connection());
+        // The state moves in the database itself, and only from "대기중": of two forwarders
+        // posting one order, the second finds no row to change.
+        query_.SetSQL(kOrderDispatching);
+        query_.SetString(QStringLiteral("WSD_STATE"), CargoOrder::Dispatching);
+        query_.SetInteger(QStringLiteral("Zevnum"), row.ZEVNUM);
+        query_.SetString(QStringLiteral("WAITING_STATE"), CargoOrder::Waiting);
+        query_.ExecSQL();
+        if (unit.changedRows() == 0)
+            return {false, row.WSD_STATE, ChangedMeanwhile, {}};
+
+        TruckStore store(query_);
+        for (int attempt = 1;; ++attempt) {
+            ++counter;
+            record.TRECODE = TruckKey(now, counter);
+            try {
+                store.insert(record);
+                break;
+            } catch (const Failure&) {
+                // A key taken by another posting of the same second: the next counter value.
+                if (attempt >= kKeyAttempts || !store.keyInUse(record.TRECODE))
+                    throw;
+            }
+        }
+        unit.commit();
+        return {true, CargoOrder::Dispatching, Posted, record.TRECODE};
+    });
+}

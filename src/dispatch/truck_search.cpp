@@ -1,0 +1,274 @@
+#include "dispatch/truck_search.h"
+
+#include "core/query.h"
+#include "platform/failure.h"
+
+#include <vector>
+
+namespace {
+
+const QString kRelation =
+    QStringLiteral("DBO.GET_RELATIONINFO('차량구분',:C_SUCODE,:C_USERNO, a.CLCODE)");
+
+bool Chosen(const QString& value) {
+    return !value.isEmpty() && value != TruckSearchFilter::All;
+}
+
+bool Typed(const QString& text) {
+    return !text.trimmed().isEmpty();
+}
+
+// The keyword lines that search a code field by its name rather than its code.
+QString KeywordLine(const QString& field) {
+    if (field == TruckSearchFilter::Keyword1)
+        return QStringLiteral("   and a.SUMARRY_01 Like :CLNAME  ");
+    if (field == QLatin1String("CLCAR_NUMBER") || field == QLatin1String("CLPHONE") ||
+        field == QLatin1String("CLNAME"))
+        return QStringLiteral("   and c.") + field + QStringLiteral(" Like :CLName   ");
+    if (field == QLatin1String("CAR_GUBUN"))
+        return QStringLiteral("   and ") + kRelation + QStringLiteral("  Like :CLName   ");
+    if (field == QLatin1String("TRK_TON"))
+        return QStringLiteral(" and DBO.GET_CODEINFO('NAME','002',  a.TRK_TON ) like :CLName  ");
+    if (field == QLatin1String("MIX_TYPE"))
+        return QStringLiteral(" and DBO.GET_CODEINFO('NAME','004',  a.MIX_TYPE) like :CLName ");
+    if (field == QLatin1String("START_TYPE_STR"))
+        return QStringLiteral(" and DBO.GET_CODEINFO('NAME','029',a.START_TYPE) like :CLName ");
+    if (field == QLatin1String("END_TYPE_STR"))
+        return QStringLiteral(" and DBO.GET_CODEINFO('NAME','029',a.END_TYPE  ) like :CLName ");
+    if (field == QLatin1String("TRK_TYPE"))
+        return QStringLiteral(" and DBO.GET_CODEINFO('NAME','001',  a.TRK_TYPE) like :CLName ");
+    if (field == QLatin1String("TR_METHOD"))
+        return QStringLiteral(" and DBO.GET_CODEINFO('NAME','003',  a.TR_METHOD) like :CLName ");
+    // AMOUNT and every other field of SH_TREINFO: the name goes into the text.
+    return QStringLiteral("   and a.") + SqlIdentifier(field) + QStringLiteral(" Like :CLName   ");
+}
+
+// How a grid column's cell is made from the row.
+enum class CellKind { Empty, Position, ActiveDate, Text, Float };
+
+} // namespace
+
+const SqlStatement TruckSearch::kSearchTrucks{
+    QStringLiteral("truck_search"),
+    {
+        QStringLiteral(" Select a.*                                                                "
+                       "           "),
+        QStringLiteral("     , DBO.GET_RELATIONINFO('차량구분',:C_SUCODE,:C_USERNO, a.CLCODE) AS "
+                       "CAR_GUBUN  "),
+        QStringLiteral("     , DBO.GET_CODEINFO('NAME','029',a.START_TYPE) as START_TYPE_STR       "
+                       "       "),
+        QStringLiteral("     , DBO.GET_CODEINFO('NAME','029',a.END_TYPE  ) as END_TYPE_STR         "
+                       "       "),
+        QStringLiteral("     , c.CLCAR_NUMBER, c.CLPHONE, c.CLNAME                                 "
+                       "           "),
+        QStringLiteral("     , DBO.GET_DATEFORMAT(c.CLCAR_SDATE, 'YY-MM-DD') CLCAR_SDATE           "
+                       "         "),
+        QStringLiteral("     , DBO.GET_DATEFORMAT(c.CLCAR_EDATE, 'YY-MM-DD') CLCAR_EDATE           "
+                       "         "),
+        QStringLiteral("     , c.CLCAR_PRICE                                                       "
+                       "           "),
+        QStringLiteral("   From SH_TREINFO a WITH (NOLOCK)                                         "
+                       "              "),
+        QStringLiteral("   Left outer join CLIENT c                                                "
+                       "           "),
+        QStringLiteral("     on a.CLCODE = c.CLCODE                                                "
+                       "           "),
+        QStringLiteral("  Where a.ZEVNUM <> ''                                                     "
+                       "         "),
+    }};
+
+const SqlStatement TruckSearch::kOrderOfTruck{QStringLiteral("order_of_truck"),
+                                              {QStringLiteral(" Select * From SH_KUVDSALE  "),
+                                               QStringLiteral("  Where Zevnum = :Zevnum    ")}};
+
+void TruckSearch::prepare(const TruckSearchFilter& filter) {
+    Query& q = query_;
+    q.SetSQL(kSearchTrucks);
+
+    auto places = [&] {
+        if (Typed(filter.startPoi)) {
+            q.AddLine(QStringLiteral("  and a.START_POI like :START_POI  "));
+            q.SetString(QStringLiteral("START_POI"), u'%' + filter.startPoi + u'%');
+        }
+        if (Typed(filter.endPoi)) {
+            q.AddLine(QStringLiteral("  and a.END_POI like :END_POI  "));
+            q.SetString(QStringLiteral("END_POI"), u'%' + filter.endPoi + u'%');
+        }
+        if (filter.amountFrom != 0) {
+            q.AddLine(QStringLiteral(" and a.AMOUNT >= :AMOUNT1    "));
+            q.AddLine(QStringLiteral(" and a.AMOUNT <= :AMOUNT2    "));
+            q.SetFloat(QStringLiteral("AMOUNT1"), filter.amountFrom);
+            q.SetFloat(QStringLiteral("AMOUNT2"), filter.amountTo);
+        }
+    };
+    auto equals = [&](const QString& value, const QString& line, const QString& parameter) {
+        if (Chosen(value)) {
+            q.AddLine(line);
+            q.SetString(parameter, value);
+        }
+    };
+    auto truckType = [&] {
+        equals(filter.truckType, QStringLiteral("  and a.TRK_TYPE = :TRK_TYPE  "),
+               QStringLiteral("TRK_TYPE"));
+    };
+    auto truckTon = [&] {
+        equals(filter.truckTon, QStringLiteral("  and a.TRK_TON = :TRK_TON1  "),
+               QStringLiteral("TRK_TON1"));
+    };
+
+    switch (filter.panel) {
+    case 1:
+        places();
+        truckType();
+        truckTon();
+        if (Chosen(filter.method)) {
+            // Records that take any loading method ("006") suit every choice.
+            q.AddLine(QStringLiteral("  and (a.TR_METHOD = :TR_METHOD1  "));
+            q.AddLine(QStringLiteral("   or  a.TR_METHOD = '006')     "));
+            q.SetString(QStringLiteral("TR_METHOD1"), filter.method);
+        }
+        equals(filter.startType, QStringLiteral("  and a.START_TYPE = :START_TYPE  "),
+               QStringLiteral("START_TYPE"));
+        equals(filter.endType, QStringLiteral("  and a.END_TYPE = :END_TYPE  "),
+               QStringLiteral("END_TYPE"));
+        equals(filter.mixType, QStringLiteral("  and a.MIX_TYPE = :MIX_TYPE1  "),
+               QStringLiteral("MIX_TYPE1"));
+        break;
+    case 2:
+        truckType();
+        truckTon();
+        equals(filter.method, QStringLiteral("  and a.TR_METHOD = :TR_METHOD1  "),
+               QStringLiteral("TR_METHOD1"));
+        places();
+        break;
+    case 3:
+        truckTon();
+        places();
+        break;
+    default:
+        if (Typed(filter.keyword)) {
+            q.AddLine(KeywordLine(filter.keywordField));
+            // The charge is matched from its first digit: "15" finds 15000, not 2150.
+            q.SetString(QStringLiteral("CLName"), filter.keywordField == QLatin1String("AMOUNT")
+                                                      ? filter.keyword + u'%'
+                                                      : u'%' + filter.keyword + u'%');
+        }
+    }
+
+    if (filter.state == TruckRecord::Registered) {
+        q.AddLine(QStringLiteral("  and (a.STATUS = :STATUS1 and a.ACTIVE_YN = 'Y')   "));
+        q.SetString(QStringLiteral("STATUS1"), TruckRecord::Registered);
+    } else if (filter.state == TruckRecord::Negotiating ||
+               filter.state == TruckRecord::Negotiated) {
+        q.AddLine(QStringLiteral("  and a.STATUS = :STATUS  "));
+        q.SetString(QStringLiteral("STATUS"), filter.state);
+    } else {
+        q.AddLine(QStringLiteral("  and ((a.STATUS = :STATUS1 and a.ACTIVE_YN = 'Y') or (a.STATUS "
+                                 "= :STATUS2 and a.ACTIVE_YN = 'N'))   "));
+        q.SetString(QStringLiteral("STATUS1"), TruckRecord::Waiting);
+        q.SetString(QStringLiteral("STATUS2"), TruckRecord::Negotiated);
+    }
+    q.AddLine(QStringLiteral("    and a.DEL_YN = 'N'      "));
+    if (filter.fixedOnly)
+        q.AddLine(QStringLiteral(" and ") + kRelation + QStringLiteral(" = '고정'  "));
+    q.SetString(QStringLiteral("C_SUCODE"), filter.suCode);
+    q.SetString(QStringLiteral("C_USERNO"), filter.userNo);
+    q.AddLine(filter.panel >= 1 && filter.panel <= 3
+                  ? QStringLiteral(" Order by  a.AMOUNT asc  ")
+                  : QStringLiteral(" order by Active_Date desc "));
+}
+
+int TruckSearch::run(const TruckSearchFilter& filter, const LayoutColumns& columns,
+                     const std::function<void(TruckRow&&)>& row,
+                     const std::function<void(int)>& counted) {
+    // The rows are read first and handed over afterwards: the count the gauge needs comes
+    // without a second run of the statement (which would call every routine again).
+    std::vector<TruckRow> read;
+    auto handOver = [&] {
+        if (counted)
+            counted(static_cast<int>(read.size()));
+        for (TruckRow& listed : read)
+            row(std::move(listed));
+    };
+    try {
+        readRows(filter, columns, read);
+    } catch (Failure&) {
+        handOver();
+        throw;
+    }
+    handOver();
+    return static_cast<int>(read.size());
+}
+
+void TruckSearch::readRows(const TruckSearchFilter& filter, const LayoutColumns& columns,
+                           std::vector<TruckRow>& read) {
+    During(QStringLiteral("공차 검색"), [&] {
+        prepare(filter);
+        query_.Open();
+
+        const int cellCount = std::max(0, columns.LastIndex + 1);
+        std::vector<CellKind> kinds(cellCount, CellKind::Empty);
+        std::vector<int> index(cellCount, -1);
+        for (int column = 0; column < cellCount; ++column) {
+            const QString field = columns.FieldNames.value(column).toUpper();
+            if (field.isEmpty())
+                continue;
+            if (field == QLatin1String("TR_GPS")) {
+                kinds[column] = CellKind::Position;
+                continue;
+            }
+            index[column] = query_.FieldIndex(field);
+            kinds[column] = field == QLatin1String("ACTIVE_DATE") ? CellKind::ActiveDate
+                            : columns.DataTypes.value(column) == QLatin1String("wdtFloat")
+                                ? CellKind::Float
+                                : CellKind::Text;
+        }
+        auto at = [this](const char* field) { return query_.FieldIndex(QLatin1String(field)); };
+        const int startX = at("START_X"), startY = at("START_Y"), respon = at("RESPON_YN");
+        const int trecode = at("TRECODE"), clcode = at("CLCODE"), carNumber = at("CLCAR_NUMBER");
+        const int clname = at("CLNAME"), trkTon = at("TRK_TON"), shcode = at("SHCODE");
+        auto text = [this](int field) { return query_.Field(field).AsString(); };
+
+        query_.ForEachRow([&] {
+            TruckRow listed;
+            listed.cells.reserve(cellCount);
+            for (int column = 0; column < cellCount; ++column) {
+                switch (kinds[column]) {
+                case CellKind::Empty:
+                    listed.cells.append(QString());
+                    break;
+                case CellKind::Position:
+                    listed.cells.append(
+                        !text(startX).isEmpty() && !text(startY).isEmpty() ? Locatable : QString());
+                    break;
+                case CellKind::ActiveDate:
+                    listed.cells.append(ActiveDateCell(text(index[column])));
+                    break;
+                case CellKind::Text:
+                    listed.cells.append(text(index[column]));
+                    break;
+                case CellKind::Float:
+                    listed.cells.append(FormatGridFloat(query_.Field(index[column]).AsFloat()));
+                    break;
+                }
+            }
+            listed.responsible = query_.Field(respon).AsBoolean();
+            listed.TRECODE = text(trecode);
+            listed.CLCODE = text(clcode);
+            listed.CLCAR_NUMBER = text(carNumber);
+            listed.CLNAME = text(clname);
+            listed.TRK_TON = text(trkTon);
+            listed.SHCODE = text(shcode);
+            read.push_back(std::move(listed));
+        });
+        query_.Close();
+    });
+}
+
+QString TruckSearch::CountLabel(int rows) {
+    return QStringLiteral("건수(") + QString::number(rows) + QStringLiteral(")건");
+}
+
+QString TruckSearch::ActiveDateCell(const QString& stamp) {
+    return stamp.mid(2, 14);
+}

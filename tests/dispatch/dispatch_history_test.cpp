@@ -1,0 +1,148 @@
+// The dispatch history on the embedded store: the date range with its "z" bound, the car
+// number and state filters, the cells, the copy texts and the changes of state.
+#include "dispatch/dispatch_history.h"
+#include "platform/failure.h"
+#include "search_fixture.h"
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 12, 14), QTime(9, 0, 0));
+
+class DispatchHistoryTest : public SearchFixture {
+protected:
+    QStringList listed(const DispatchHistoryFilter& filter) {
+        QStringList keys;
+        DispatchHistory(dm->ZQuery1)
+            .run(filter, Columns({"ZEVNUM"}),
+                 [&](DispatchHistoryRow&& row) { keys.append(row.DPID); });
+        keys.sort();
+        return keys;
+    }
+    static DispatchHistoryFilter Range(const QString& from, const QString& to) {
+        DispatchHistoryFilter filter;
+        filter.dateFrom = from;
+        filter.dateTo = to;
+        return filter;
+    }
+    QString stateOf(const QString& dpid) {
+        return scalar(QStringLiteral("Select STATUS From SH_DISPATCH Where DPID = '%1'").arg(dpid));
+    }
+};
+
+TEST_F(DispatchHistoryTest, RangeFiltersAndStates) {
+    addDispatch("A", "2026-12-12 23:59:59");
+    addDispatch("B", "2026-12-13 00:00:00", "CAR_NO = '서울 80바1234'");
+    addDispatch("C", "2026-12-13 23:59:59", "STATUS = '99'");
+    addDispatch("D", "2026-12-14 00:00:00");
+    addDispatch("E", "2026-12-13 12:00:00", "STATUS = '20'"); // a state this client never writes
+    addDispatch("F", "2026-12-13 12:00:00", "STATUS = '60', SUCODE = '07'");
+
+    struct Case {
+        const char* name;
+        DispatchHistoryFilter filter;
+        QStringList expected;
+    };
+    DispatchHistoryFilter day = Range("2026-12-13", "2026-12-13");
+    QList<Case> cases = {{"the whole last day", day, {"B", "C", "E"}}};
+    DispatchHistoryFilter blank = day;
+    blank.carNumber = " "; // percent, blank, percent
+    cases.append({"blank in the car number", blank, {"B"}});
+    DispatchHistoryFilter part = day;
+    part.carNumber = "80바";
+    cases.append({"part of the car number", part, {"B"}});
+    for (const auto& [state, expected] : {std::pair<const char*, QStringList>{"50", {"B"}},
+                                          {"99", {"C"}},
+                                          {"60", {}},
+                                          {"90", {}}}) {
+        DispatchHistoryFilter f = day;
+        f.state = state;
+        cases.append({state, f, expected});
+    }
+    DispatchHistoryFilter other = day;
+    other.suCode = "07";
+    cases.append({"another company", other, {"F"}});
+    cases.append({"two days", Range("2026-12-12", "2026-12-14"), {"A", "B", "C", "D", "E"}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(listed(c.filter), c.expected);
+    }
+}
+
+TEST_F(DispatchHistoryTest, CellsFollowTheLayout) {
+    addTruck("T1", "TRK_TYPE = '002', TRK_TON = '011', TR_METHOD = '003', TRK_LENGTH = '9.5'");
+    addDispatch("A", "2026-12-13 23:59:59", "WS_EDTDATE = '2026-12-14 08:01:02'");
+    const LayoutColumns columns =
+        Columns({"DPID", "CLSAWON1", "CLSAWON2", "DISPATCH_DATE", "WS_NEWDATE", "WS_EDTDATE",
+                 "TRANS_AMT", "COMM_AMT", "MCLNAME", "CLNAME", "DRIVER_NM", "CLSAUPNO", "TRK_TYPE",
+                 "TRK_TON", "TR_METHOD", "TRK_LENGTH", ""},
+                {"", "", "", "", "", "", "wdtFloat", "wdtFloat"});
+    QList<DispatchHistoryRow> rows;
+    const int count = DispatchHistory(dm->ZQuery1)
+                          .run(Range("2026-12-13", "2026-12-13"), columns,
+                               [&](DispatchHistoryRow&& row) { rows.append(row); });
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(rows[0].cells,
+              QStringList({"A", "최과장/02-1234-5679", "정대리/02-1234-5680", "12-13",
+                           "12-13 23:59", "12-14 08:01", "150,000", "5,000", "한빛물산", "박기사",
+                           "박상철", "135-02-11111", "윙바디", "추레라", "호이스트", "9.5", ""}));
+    EXPECT_EQ(rows[0].DPID, "A");
+    EXPECT_EQ(rows[0].STATUS, "50");
+
+    EXPECT_THROW(DispatchHistory(dm->ZQuery1)
+                     .run(Range("2026-12-13", "2026-12-13"), Columns({"NO_SUCH_FIELD"}),
+                          [](DispatchHistoryRow&&) {}),
+                 Failure);
+}
+
+TEST_F(DispatchHistoryTest, StateChangesOnlyFromTheShownState) {
+    addDispatch("A", "2026-12-13 10:00:00");
+    DispatchHistory history(dm->ZQuery1);
+
+    DispatchStateChange change = history.changeState("A", "50", "60", kNow, "배차담당");
+    EXPECT_TRUE(change.changed);
+    EXPECT_EQ(stateOf("A"), "60");
+    EXPECT_EQ(scalar("Select START_DATE || '|' || WS_EDTDATE || '|' || WS_EDTUSER From "
+                     "SH_DISPATCH Where DPID = 'A'"),
+              "2026-12-14 09:00:00|2026-12-14 09:00:00|배차담당");
+
+    // The list still shows "50" but another user moved the dispatch on meanwhile.
+    change = history.changeState("A", "50", "99", kNow, "배차담당");
+    EXPECT_FALSE(change.changed);
+    EXPECT_EQ(change.message, DispatchHistory::ChangedMeanwhile);
+    EXPECT_EQ(stateOf("A"), "60");
+    EXPECT_EQ(scalar("Select count(*) From SH_DISPATCH Where CANCEL_DATE is not null"), "0");
+
+    change = history.changeState("A", "60", "60", kNow, "");
+    EXPECT_FALSE(change.changed);
+    EXPECT_EQ(change.message, "이미 [운행시작] 상태입니다.");
+    EXPECT_THROW(history.changeState("A", "60", "20", kNow, ""), Failure);
+
+    EXPECT_TRUE(history.changeState("A", "60", "90", kNow, "").changed);
+    EXPECT_EQ(scalar("Select FINISH_DATE From SH_DISPATCH Where DPID = 'A'"),
+              "2026-12-14 09:00:00");
+    EXPECT_FALSE(history.changeState("missing", "50", "99", kNow, "").changed);
+}
+
+TEST(DispatchHistoryTexts, CopyTextsAndCount) {
+    const LayoutColumns columns = SearchFixture::Columns({"CAR_NO", "DRIVER_NM", "DRV_TEL"});
+    const DispatchContact contact =
+        DispatchHistory::ContactOfRow({"경기91사5678", "박상철", ""}, columns);
+    EXPECT_EQ(contact.businessNumber, ""); // not in the layout
+    const std::pair<int, const char*> cases[] = {
+        {DispatchHistory::CopyName, "박상철"},
+        {DispatchHistory::CopyCarNumber, "경기91사5678"},
+        {DispatchHistory::CopyTelephone, ""},
+        {DispatchHistory::CopyNameCarTelephone, "박상철 경기91사5678 "},
+        {DispatchHistory::CopyCarNameTelephone, "경기91사5678 박상철 "},
+        {DispatchHistory::CopyBusinessNumber, ""}};
+    for (const auto& [entry, text] : cases)
+        EXPECT_EQ(DispatchHistory::CopyText(entry, contact), QString::fromUtf8(text)) << entry;
+    EXPECT_EQ(DispatchHistory::CopyText(DispatchHistory::CopyNameCarTelephone,
+                                        {"박상철", "010-3000-2000", "경기91사5678", "135"}),
+              "박상철 경기91사5678 010-3000-2000");
+
+    EXPECT_EQ(DispatchHistory::CountLabel(0), "건수(0)");
+    EXPECT_EQ(DispatchHistory::CountLabel(1234567), "건수(1,234,567)");
+}
+
+} // namespace

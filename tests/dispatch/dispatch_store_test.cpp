@@ -1,0 +1,349 @@
+// Writing a dispatch on the embedded store: the checks in their order with their messages, the
+// weight limit, the key, the row as written and read back, ETC_DATA, the recent lists, the
+// commands that open the entry panel and its countdown.
+#include "dispatch/dispatch_store.h"
+#include "platform/failure.h"
+#include "search_fixture.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 12, 13), QTime(14, 5, 9));
+
+// A simple-tab entry for truck T1 of owner 0000114640 (박기사, 경기91사5678) that passes.
+DispatchEntry ValidEntry() {
+    DispatchEntry entry;
+    entry.TRECODE = "T1";
+    entry.ownerCode = "0000114640";
+    entry.carNumber = "경기91사5678";
+    entry.tonnage = "5톤";
+    entry.custName = "한빛물산";
+    entry.startTitle = "한빛물산 물류센터";
+    entry.startName = "최과장";
+    entry.startTel = "02-1234-5679";
+    entry.startAddress = "서울 강서구 공항대로 1";
+    entry.cargoText = "파레트 10개";
+    entry.freight = 150000;
+    entry.commission = 5000;
+    entry.weight = 3000;
+    return entry;
+}
+
+class DispatchStoreTest : public SearchFixture {
+protected:
+    DispatchResult save(const DispatchEntry& entry) {
+        return DispatchStore(dm->ZQuery1).save(entry, {"", "배차담당"}, counter, kNow);
+    }
+    int dispatches() { return scalar("Select count(*) From SH_DISPATCH").toInt(); }
+
+    qint32 counter = 0;
+};
+
+TEST(DispatchChecks, FirstFailingCheckInOrder) {
+    struct Case {
+        const char* name;
+        DispatchEntry entry;
+        QString forbiddenWord;
+        QString message;
+        QString field;
+    };
+    auto with = [](auto change) {
+        DispatchEntry entry = ValidEntry();
+        change(entry);
+        return entry;
+    };
+    const QString forbidden =
+        "화물정보에 [마약] 금지어가 포함되어 차주전송할 수 없습니다.\r(영문의 "
+        "경우 대소문자 구분합니다.)\r확인 부탁 드립니다.";
+    const QString overweight = "화물중량이 거래처등록의 차량톤수 * 1.1을 초과되어 차주전송할 수 "
+                               "없습니다.\r확인 부탁 드립니다.";
+    const QList<Case> cases = {
+        {"forbidden word before weight 0", with([](DispatchEntry& e) { e.weight = 0; }), "마약",
+         forbidden, ""},
+        {"weight 0", with([](DispatchEntry& e) { e.weight = 0; }), "", "화물중량을 입력해 주세요",
+         ""},
+        {"negative weight", with([](DispatchEntry& e) { e.weight = -10; }), "",
+         "화물중량을 입력해 주세요", ""},
+        {"weight above the limit", with([](DispatchEntry& e) { e.weight = 5501; }), "", overweight,
+         ""},
+        {"charges cancel out", with([](DispatchEntry& e) {
+             e.freight = 100000;
+             e.commission = -100000;
+         }),
+         "", "운송료 또는 수수료를 입력 하셔야 합니다.", "TRANS_AMT2"},
+        {"no charge, detailed tab", with([](DispatchEntry& e) {
+             e.freight = 0;
+             e.commission = 0;
+             e.detailed = true;
+         }),
+         "", "운송료 또는 수수료를 입력 하셔야 합니다.", "TRANS_AMT"},
+        {"blank cargo text", with([](DispatchEntry& e) { e.cargoText = " \t "; }), "",
+         "화물정보는 필수 입력 사항 입니다.", "TRANS_INFO2"},
+        {"empty cargo text, detailed tab", with([](DispatchEntry& e) {
+             e.cargoText.clear();
+             e.detailed = true;
+         }),
+         "", "화물정보는 필수 입력 사항 입니다.", "TRANS_INFO"},
+        {"everything missing: the weight first", with([](DispatchEntry& e) {
+             e.weight = 0;
+             e.freight = 0;
+             e.commission = 0;
+             e.cargoText.clear();
+         }),
+         "", "화물중량을 입력해 주세요", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<DispatchCheck> check = ValidateDispatch(c.entry, 5500, c.forbiddenWord);
+        ASSERT_TRUE(check.has_value());
+        EXPECT_EQ(check->message, c.message);
+        EXPECT_EQ(check->field, c.field);
+    }
+    // Passing entries: charge 0 with a commission; exactly at the limit.
+    EXPECT_FALSE(ValidateDispatch(with([](DispatchEntry& e) {
+                                      e.freight = 0;
+                                      e.commission = 5000;
+                                  }),
+                                  5500, ""));
+    EXPECT_FALSE(ValidateDispatch(with([](DispatchEntry& e) { e.weight = 5500; }), 5500, ""));
+}
+
+TEST(DispatchChecks, WeightLimitOfTheTonnage) {
+    const std::tuple<const char*, double, const char*> cases[] = {
+        {"추레라", 25000, "추레라"}, {"5톤", 5500, "5"},    {"3.5톤", 3850, "3.5"},
+        {"25축", 27500, "25"},       {"", 0, ""},           {"톤", 0, ""},
+        {"005", 5500, "005"},        {" 8톤 ", 8800, " 8 "}};
+    for (const auto& [tonnage, limit, shown] : cases) {
+        SCOPED_TRACE(tonnage);
+        const WeightLimit result = WeightLimitOf(QString::fromUtf8(tonnage));
+        EXPECT_NEAR(result.kilograms, limit, 1e-6);
+        EXPECT_EQ(result.tonnageShown, QString::fromUtf8(shown));
+    }
+    // Not a number once "톤" and "축" are gone; "추레라" only when exactly so written.
+    for (const char* tonnage : {"1톤트럭", "추레라 ", "5t"})
+        EXPECT_THROW(WeightLimitOf(QString::fromUtf8(tonnage)), Failure) << tonnage;
+}
+
+TEST(DispatchChecks, CommandsThatOpenThePanel) {
+    struct Case {
+        bool responsibilityCommand, hasRows, rowResponsible, flagBefore;
+        DispatchPress expected;
+    };
+    const QString useResponsibility = "책임배차 입니다. 책임배차확정 버튼을 클릭하세요.";
+    const QString useOrdinary = "공차배차 입니다. 공차배차확정 버튼을 클릭하세요.";
+    const Case cases[] = {
+        {false, false, false, true, {false, "배차확정할 데이타가 없습니다.", true}},
+        {true, false, true, false, {false, "배차확정할 데이타가 없습니다.", false}},
+        {false, true, false, true, {true, "", false}},
+        // Refused, but the flag is cleared: a panel still open now writes an ordinary dispatch.
+        {false, true, true, true, {false, useResponsibility, false}},
+        {true, true, true, false, {true, "", true}},
+        {true, true, false, false, {false, useOrdinary, true}},
+    };
+    for (const Case& c : cases) {
+        const DispatchPress press = PressDispatchCommand(c.responsibilityCommand, c.hasRows,
+                                                         c.rowResponsible, c.flagBefore);
+        EXPECT_EQ(press.open, c.expected.open);
+        EXPECT_EQ(press.message, c.expected.message);
+        EXPECT_EQ(press.responsible, c.expected.responsible);
+    }
+}
+
+TEST(DispatchChecks, CountdownOfThirtyMinutes) {
+    const QDateTime opened(QDate(2026, 12, 13), QTime(23, 50, 0));
+    const std::pair<int, int> cases[] = {{0, 1800}, {1, 1799},  {1799, 1},  {1800, 0},
+                                         {1801, 0}, {86400, 0}, {-30, 1800}};
+    for (const auto& [elapsed, left] : cases) {
+        EXPECT_EQ(DispatchCountdown::SecondsLeft(opened, opened.addSecs(elapsed)), left) << elapsed;
+        EXPECT_EQ(DispatchCountdown::Expired(opened, opened.addSecs(elapsed)), left == 0);
+    }
+    EXPECT_EQ(DispatchCountdown::TimedOut,
+              "배차지연시간 30분이 경과되어 배차확정 화면을 종료 합니다.");
+}
+
+TEST_F(DispatchStoreTest, WritesTheRowAndReadsItBack) {
+    DispatchEntry entry = ValidEntry();
+    entry.responsible = true;
+    entry.payOnDelivery = false;
+    const DispatchResult result = save(entry);
+    ASSERT_TRUE(result.written);
+    EXPECT_FALSE(result.refused);
+    EXPECT_EQ(result.DPID, "SDIS2026121314050901");
+    EXPECT_EQ(result.DISPATCH_DATE, "2026-12-13 14:05:09");
+    EXPECT_EQ(result.tonnageShown, "5");
+    EXPECT_EQ(counter, 1);
+
+    const std::optional<DispatchRecord> stored = DispatchStore(dm->ZQuery1).load(result.DPID);
+    ASSERT_TRUE(stored);
+    DispatchRecord expected;
+    expected.ZEVNUM = stored->ZEVNUM;
+    expected.DPID = "SDIS2026121314050901";
+    expected.CUST_NAME = "한빛물산";
+    expected.DRV_CLCODE = "0000114640"; // the owner of the truck, not the empty billing code
+    expected.TRECODE = "T1";
+    expected.STATUS = "50";
+    expected.DISPATCH_TYPE = "001";
+    expected.START_POI = "서울 강서구 공항대로 1";
+    expected.TRANS_INFO = "파레트 10개";
+    expected.DISPATCH_DATE = "2026-12-13 14:05:09";
+    expected.CAR_NO = "경기91사5678"; // looked up by the owner's code
+    expected.DRV_TEL = "010-3000-2000";
+    expected.ACC_TYPE = "001";
+    expected.TRANS_AMT = 150000;
+    expected.COMM_AMT = 5000;
+    expected.TRE_AMT = 150000;
+    expected.RECEIVE_YN = "N";
+    expected.TAX_YN = "N";
+    expected.DEL_YN = "N";
+    expected.WS_NEWDATE = expected.WS_EDTDATE = "2026-12-13 14:05:09";
+    expected.WS_NEWUSER = expected.WS_EDTUSER = expected.USERNAME = "배차담당";
+    expected.START_PIC_TITLE = "한빛물산 물류센터";
+    expected.START_PIC_NAME = "최과장";
+    expected.START_PIC_TEL = "02-1234-5679";
+    expected.START_PIC_ADDRESS = "서울 강서구 공항대로 1";
+    expected.RESPON_YN = true;
+    expected.ETC_DATA = "{\"START_PIC_TITLE\":\"한빛물산 물류센터\",\"START_PIC_NAME\":\"최과장\","
+                        "\"START_PIC_TEL\":\"02-1234-5679\",\"START_PIC_ADDRESS\":\"서울 강서구 "
+                        "공항대로 1\",\"END_PIC_TITLE\":\"\",\"END_PIC_NAME\":\"\",\"END_PIC_TEL\":"
+                        "\"\",\"END_PIC_ADDRESS\":\"\",\"CUST_NAME\":\"한빛물산\"}";
+    EXPECT_EQ(*stored, expected);
+}
+
+TEST_F(DispatchStoreTest, DetailedTabWritesTheUnloadingSide) {
+    DispatchEntry entry = ValidEntry();
+    entry.detailed = true;
+    entry.endTitle = "부산 창고";
+    entry.endName = "정대리";
+    entry.endTel = "051-000-0000";
+    entry.endAddress = "부산 강서구";
+    const DispatchRecord written = *DispatchStore(dm->ZQuery1).load(save(entry).DPID);
+    EXPECT_EQ(written.END_POI, "부산 강서구");
+    EXPECT_EQ(written.END_PIC_TITLE, "부산 창고");
+    EXPECT_EQ(written.END_PIC_TEL, "051-000-0000");
+    EXPECT_EQ(written.ACC_TYPE, "002");
+    EXPECT_EQ(written.CLCODE, "");
+
+    // The simple tab ignores an unloading side the window may still hold.
+    entry.detailed = false;
+    const DispatchRecord simple = *DispatchStore(dm->ZQuery1).load(save(entry).DPID);
+    EXPECT_EQ(simple.END_POI, "");
+    EXPECT_EQ(simple.END_PIC_NAME, "");
+}
+
+TEST_F(DispatchStoreTest, EtcDataIsValidJsonWhateverIsTyped) {
+    DispatchEntry entry = ValidEntry();
+    entry.custName = "\"큰따옴표\" 상사";
+    entry.startTitle = "역슬래시 \\ 상회";
+    entry.startName = "줄\r\n바꿈\t탭";
+    entry.startTel = "{\"x\":1}";
+    const DispatchRecord written = *DispatchStore(dm->ZQuery1).load(save(entry).DPID);
+
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(written.ETC_DATA.toUtf8(), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << written.ETC_DATA.toStdString();
+    const QJsonObject object = document.object();
+    EXPECT_EQ(object.size(), 9);
+    EXPECT_EQ(object["CUST_NAME"].toString(), entry.custName);
+    EXPECT_EQ(object["START_PIC_TITLE"].toString(), entry.startTitle);
+    EXPECT_EQ(object["START_PIC_NAME"].toString(), entry.startName);
+    EXPECT_EQ(object["START_PIC_TEL"].toString(), entry.startTel);
+    // The members in their order, without blanks between them.
+    EXPECT_TRUE(written.ETC_DATA.startsWith("{\"START_PIC_TITLE\":"));
+    EXPECT_TRUE(written.ETC_DATA.contains("\",\"START_PIC_NAME\":\""));
+    EXPECT_TRUE(written.ETC_DATA.endsWith(",\"CUST_NAME\":\"\\\"큰따옴표\\\" 상사\"}"));
+}
+
+TEST_F(DispatchStoreTest, RefusalsWriteNothing) {
+    DispatchEntry entry = ValidEntry();
+    entry.weight = 0;
+    entry.cargoText = "마약 운송";
+    DispatchResult result = save(entry);
+    EXPECT_FALSE(result.written);
+    ASSERT_TRUE(result.refused);
+    EXPECT_TRUE(result.refused->message.startsWith("화물정보에 [마약] 금지어가"));
+
+    entry = ValidEntry();
+    entry.cargoText.clear(); // passes the word and weight checks, then is refused
+    result = save(entry);
+    ASSERT_TRUE(result.refused);
+    EXPECT_EQ(result.refused->message, "화물정보는 필수 입력 사항 입니다.");
+
+    entry = ValidEntry();
+    entry.tonnage = "1톤트럭";
+    EXPECT_THROW(save(entry), Failure);
+
+    EXPECT_EQ(dispatches(), 0);
+    EXPECT_EQ(counter, 0);
+}
+
+TEST_F(DispatchStoreTest, TrailerCarriesUpTo25000Kilograms) {
+    DispatchEntry entry = ValidEntry();
+    entry.tonnage = "추레라";
+    entry.weight = 25000;
+    EXPECT_TRUE(save(entry).written);
+    entry.weight = 25000.001;
+    const DispatchResult refused = save(entry);
+    ASSERT_TRUE(refused.refused);
+    EXPECT_TRUE(refused.refused->message.startsWith("화물중량이 거래처등록의 차량톤수"));
+    EXPECT_EQ(dispatches(), 1);
+}
+
+TEST_F(DispatchStoreTest, KeysWithinOneSecondDifferByTheCounter) {
+    EXPECT_EQ(save(ValidEntry()).DPID, "SDIS2026121314050901");
+    EXPECT_EQ(save(ValidEntry()).DPID, "SDIS2026121314050902");
+
+    // Another window took this second's next key first: the save moves on.
+    addDispatch("SDIS2026121314050903", "2026-12-13 14:05:09");
+    EXPECT_EQ(save(ValidEntry()).DPID, "SDIS2026121314050904");
+    EXPECT_EQ(counter, 4);
+
+    counter = 99;
+    EXPECT_EQ(save(ValidEntry()).DPID, "SDIS20261213140509100");
+    EXPECT_EQ(dispatches(), 5);
+}
+
+TEST_F(DispatchStoreTest, DispatchRefersToTheTruckThePanelWasOpenedFor) {
+    addTruck("T1");
+    addTruck("T2", "CLCODE = '0000114641'");
+    // The panel opened on T1; the user then clicked T2 in the list. The entry keeps T1.
+    DispatchEntry entry = ValidEntry();
+    const DispatchRecord written = *DispatchStore(dm->ZQuery1).load(save(entry).DPID);
+    EXPECT_EQ(written.TRECODE, "T1");
+    EXPECT_EQ(written.DRV_CLCODE, "0000114640");
+    EXPECT_EQ(written.CAR_NO, "경기91사5678");
+    // The truck record itself is not changed by a dispatch.
+    EXPECT_EQ(scalar("Select STATUS From SH_TREINFO Where TRECODE = 'T1'"), "20");
+}
+
+TEST_F(DispatchStoreTest, RecentCompaniesAndCargoTexts) {
+    for (int i = 1; i <= 12; ++i)
+        addDispatch(QStringLiteral("D%1").arg(i, 2, 10, QLatin1Char('0')),
+                    QStringLiteral("2026-12-%1 10:00:00").arg(i, 2, 10, QLatin1Char('0')),
+                    QStringLiteral("START_PIC_TITLE = '상호%1', TRANS_INFO = '화물%1'").arg(i));
+    addDispatch("E1", "2026-12-30 10:00:00", "START_PIC_TITLE = ''"); // no company: never listed
+    addDispatch("O1", "2026-12-31 10:00:00", "SUCODE = '07', START_PIC_TITLE = '남의상호'");
+    // A later change counts over the creation.
+    execute("Update SH_DISPATCH set WS_EDTDATE = '2026-12-29 00:00:00' Where DPID = 'D01'");
+
+    DispatchStore store(dm->ZQuery1);
+    const QList<RecentCompany> companies = store.recentCompanies("");
+    ASSERT_EQ(companies.size(), 10);
+    EXPECT_EQ(companies[0].title, "상호1");
+    EXPECT_EQ(companies[1].title, "상호12");
+    EXPECT_EQ(companies[9].title, "상호4");
+    EXPECT_EQ(companies[0].name, "최과장");
+    EXPECT_EQ(companies[0].tel, "02-1234-5679");
+
+    const QStringList texts = store.recentCargoTexts("");
+    ASSERT_EQ(texts.size(), 10);
+    EXPECT_EQ(texts[0], "화물1");
+    EXPECT_EQ(texts[1], "화물12");
+
+    // The administrator sees every company's dispatches.
+    EXPECT_EQ(store.recentCompanies("99")[0].title, "남의상호");
+    EXPECT_EQ(store.recentCargoTexts("07"), QStringList({"파레트"}));
+}
+
+} // namespace

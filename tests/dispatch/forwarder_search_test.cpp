@@ -1,0 +1,146 @@
+// The forwarder cargo search on the embedded store: orders of every shipper in a date range,
+// the place filter, the narrowing and the cells the window shows.
+#include "dispatch/forwarder_cargo_search.h"
+#include "dispatch_fixture.h"
+#include "platform/failure.h"
+
+namespace {
+
+class ForwarderSearchTest : public DispatchFixture {
+protected:
+    struct Listed {
+        QList<QStringList> cells;
+        QList<QStringList> data;
+        int count = 0;
+    };
+    Listed search(const ForwarderCargoFilter& filter) {
+        Listed listed;
+        listed.count = ForwarderCargoSearch(dm->ZQuery3)
+                           .run(filter, [&](QStringList&& cells, QStringList&& data) {
+                               listed.cells.append(cells);
+                               listed.data.append(data);
+                           });
+        return listed;
+    }
+    // Order numbers of the listed rows, sorted.
+    static QList<qint64> numbers(const Listed& listed) {
+        QList<qint64> result;
+        for (const QStringList& cells : listed.cells)
+            result.append(cells[0].toLongLong());
+        std::sort(result.begin(), result.end());
+        return result;
+    }
+};
+
+TEST_F(ForwarderSearchTest, DateRangeListsEveryShipper) {
+    addOrder("2026-11-30");
+    const qint64 first = addOrder("2026-12-01", "대기중", "C000000101");
+    const qint64 middle = addOrder("2026-12-15", "배차중", "C000000102");
+    const qint64 last = addOrder("2026-12-31", "대기중", "C000000999");
+    addOrder("2027-01-01");
+
+    const Listed listed = search({"2026-12-01", "2026-12-31", "전체", "", "", ""});
+    EXPECT_EQ(listed.count, 3);
+    EXPECT_EQ(numbers(listed), QList<qint64>({first, middle, last}));
+    EXPECT_EQ(search({"2026-12-02", "2026-12-30", "", "", "", ""}).count, 1);
+    EXPECT_EQ(search({"2026-12-31", "2026-12-01", "", "", "", ""}).count, 0);
+}
+
+TEST_F(ForwarderSearchTest, PlaceFilterAndNarrowing) {
+    const qint64 seoul = addOrder("2026-12-10");
+    const qint64 incheon = addOrder("2026-12-11", "배차중", "C000000102",
+                                    "WSD_LoadArea = '인천 남동구', WSD_QuitArea = '광주 광산구'");
+    const qint64 noPlace =
+        addOrder("2026-12-12", "대기중", "C000000102", "WSD_LoadArea = NULL, WSD_QuitArea = NULL");
+    struct Case {
+        const char* name;
+        ForwarderCargoFilter filter;
+        QList<qint64> expected;
+    };
+    const QList<Case> cases = {
+        {"all places",
+         {"2026-12-01", "2026-12-31", "전체", "서울", "", ""},
+         {seoul, incheon, noPlace}},
+        {"loading place", {"2026-12-01", "2026-12-31", "WSD_LOADAREA", "서울", "", ""}, {seoul}},
+        {"unloading place",
+         {"2026-12-01", "2026-12-31", "WSD_QUITAREA", "광주", "", ""},
+         {incheon}},
+        {"part of a word", {"2026-12-01", "2026-12-31", "WSD_LOADAREA", "남동", "", ""}, {incheon}},
+        {"empty text: orders with a loading place",
+         {"2026-12-01", "2026-12-31", "WSD_LOADAREA", "", "", ""},
+         {seoul, incheon}},
+        {"narrowed to a state",
+         {"2026-12-01", "2026-12-31", "전체", "", "WSD_STATE", "대기중"},
+         {seoul, noPlace}},
+        {"narrowed, empty value",
+         {"2026-12-01", "2026-12-31", "전체", "", "WSD_STATE", ""},
+         {seoul, incheon, noPlace}},
+        {"place and narrowing",
+         {"2026-12-01", "2026-12-31", "WSD_QUITAREA", "부산", "CU_CODE", "C000000101"},
+         {seoul}},
+        // A composed cell is not the field's value: nothing is listed.
+        {"composed cell",
+         {"2026-12-01", "2026-12-31", "전체", "", "WSD_Load_Gubun", "지금-오전1시"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(numbers(search(c.filter)), c.expected);
+    }
+}
+
+TEST_F(ForwarderSearchTest, NamesThatAreNotPlainAreRefused) {
+    addOrder("2026-12-10");
+    EXPECT_THROW(
+        search({"2026-12-01", "2026-12-31", "WSD_LOADAREA like '%' or 1=1 --", "x", "", ""}),
+        Failure);
+    EXPECT_THROW(search({"2026-12-01", "2026-12-31", "", "", "WSD_STATE; Delete From CUST", "x"}),
+                 Failure);
+    EXPECT_EQ(scalar("Select count(*) From SH_KUVDSALE"), "1");
+}
+
+TEST_F(ForwarderSearchTest, RowsCarryTheWindowsCells) {
+    const qint64 number =
+        addOrder("2026-12-10", "대기중", "C000000102",
+                 "WSD_Gubun = '혼적', WSD_Width = '3m', WSD_Load_Gubun = '오늘', WSD_Load_Time = "
+                 "'오후3시30분', SU_SelectTime = '2026-12-10 11:00:00', WSD_AMT = 1234567");
+    const Listed listed = search({"2026-12-01", "2026-12-31", "전체", "", "", ""});
+    ASSERT_EQ(listed.count, 1);
+    const QStringList expected = {QString::number(number),
+                                  "2026-12-10",
+                                  "2026-12-10 11:00:00",
+                                  "한빛물산",
+                                  "02-1234-5678",
+                                  "대기중",
+                                  "오늘-오후3시30분",
+                                  "당착-오전1시",
+                                  "서울 강서구",
+                                  "부산 강서구",
+                                  "1234567",
+                                  "인수증",
+                                  "긴급",
+                                  "카고",
+                                  "5톤",
+                                  "1",
+                                  "0",
+                                  "혼적-3m",
+                                  "긴급/파레트 10개",
+                                  "C000000102"};
+    EXPECT_EQ(listed.cells[0], expected);
+    EXPECT_EQ(ForwarderCargoSearch::ColumnFields().size(), ForwarderCargoSearch::CellCount);
+
+    // The order behind the row, as the posting reads it.
+    const CargoOrder order = ForwarderCargoSearch::OrderOfRow(listed.cells[0], listed.data[0]);
+    EXPECT_EQ(order.ZEVNUM, number);
+    EXPECT_EQ(order.WSD_STATE, "대기중");
+    EXPECT_EQ(order.WSD_Load_Gubun, "오늘");
+    EXPECT_EQ(order.WSD_Load_Time, "오후3시30분");
+    EXPECT_EQ(order.WSD_Quit_Gubun, "당착");
+    EXPECT_EQ(order.WSD_Gubun, "혼적");
+    EXPECT_EQ(order.WSD_Width, "3m");
+    EXPECT_EQ(order.WSD_AMT, 1234567.0);
+    EXPECT_EQ(order.WSD_BIGO, "파레트 10개");
+    EXPECT_EQ(order.CU_CODE, "C000000102");
+}
+
+} // namespace

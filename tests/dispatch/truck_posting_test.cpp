@@ -1,0 +1,251 @@
+// Posting a cargo order as an empty truck on the embedded store: the key, the record's columns
+// and codes, the refusals, and the posting as one unit (also between two processes).
+#include "cargo/order_store.h"
+#include "dispatch/forwarder_cargo_search.h"
+#include "dispatch/truck_posting.h"
+#include "dispatch/truck_store.h"
+#include "dispatch_fixture.h"
+#include "platform/failure.h"
+
+#include <QProcess>
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 12, 13), QTime(10, 30, 5));
+
+class TruckPostingTest : public DispatchFixture {
+protected:
+    CargoOrder order(qint64 number) { return *OrderStore(dm->ZQuery1).load(number); }
+    PostingResult post(const CargoOrder& row, bool responsible = false) {
+        return TruckPosting(dm->ZQuery2).post(row, responsible, counter, kNow);
+    }
+    int trucks() { return scalar("Select count(*) From SH_TREINFO").toInt(); }
+    QList<TruckRecord> trucksOf(qint64 number) { return TruckStore(dm->ZQuery1).ofOrder(number); }
+
+    qint32 counter = 0;
+};
+
+TEST_F(TruckPostingTest, PostingWritesTheRecordAndMovesTheOrder) {
+    const qint64 number = addOrder("2026-12-13");
+    const PostingResult result = post(order(number), true);
+
+    EXPECT_TRUE(result.posted);
+    EXPECT_EQ(result.state, "배차중");
+    EXPECT_EQ(result.message, "공차배차 되었습니다.");
+    EXPECT_EQ(orderField(number, "WSD_STATE"), "배차중");
+
+    const QList<TruckRecord> records = trucksOf(number);
+    ASSERT_EQ(records.size(), 1);
+    TruckRecord expected;
+    expected.ZEVNUM = records[0].ZEVNUM;
+    expected.TRECODE = "STRE2026121310300501";
+    expected.SHCODE = QString::number(number);
+    expected.CLCODE = "0000114639";
+    expected.STATUS = "20";
+    expected.DEL_YN = "N";
+    expected.ACTIVE_YN = "Y";
+    expected.ACTIVE_DATE = "2026-12-13 10:30:05";
+    expected.START_POI = "서울 강서구";
+    expected.END_POI = "부산 강서구";
+    expected.START_DTTM = "20261213103005";
+    expected.START_TYPE = "001"; // 지금
+    expected.END_TYPE = "004";   // 당착
+    expected.TR_TYPE = "004";
+    expected.TRK_TYPE = "001"; // 카고
+    expected.TRK_TON = "005";  // 5톤
+    expected.TR_METHOD = "";   // 긴급 has no code in class 003
+    expected.MIX_TYPE = "001"; // 독차
+    expected.WS_NEWDATE = "2026-12-13 10:30:05";
+    expected.WS_EDTDATE = "2026-12-13 10:30:05";
+    expected.AMOUNT = 150000;
+    expected.RESPON_YN = true;
+    EXPECT_EQ(records[0], expected);
+    EXPECT_EQ(result.trecode, expected.TRECODE);
+}
+
+TEST_F(TruckPostingTest, KeysOfOneSecondDifferByTheCounter) {
+    const qint64 first = addOrder("2026-12-13");
+    const qint64 second = addOrder("2026-12-13");
+    EXPECT_EQ(post(order(first)).trecode, "STRE2026121310300501");
+    EXPECT_EQ(post(order(second)).trecode, "STRE2026121310300502");
+    EXPECT_EQ(counter, 2);
+
+    // The hundredth posting of one showing: three digits, 21 characters.
+    counter = 99;
+    const PostingResult hundredth = post(order(addOrder("2026-12-13")));
+    EXPECT_EQ(hundredth.trecode, "STRE20261213103005100");
+    EXPECT_EQ(hundredth.trecode.size(), 21);
+}
+
+TEST_F(TruckPostingTest, TakenKeyMovesOnToTheNextCounterValue) {
+    // Another window posted in the same second with the same counter.
+    const qint64 other = addOrder("2026-12-13");
+    qint32 otherCounter = 0;
+    TruckPosting(dm->ZQuery2).post(order(other), false, otherCounter, kNow);
+
+    const qint64 number = addOrder("2026-12-13");
+    const PostingResult result = post(order(number));
+    EXPECT_TRUE(result.posted);
+    EXPECT_EQ(result.trecode, "STRE2026121310300502");
+    EXPECT_EQ(counter, 2);
+    EXPECT_EQ(trucks(), 2);
+}
+
+TEST_F(TruckPostingTest, DayCodesFollowTheScheduleTexts) {
+    struct Case {
+        const char* schedule;
+        const char* start;
+        const char* end;
+    };
+    const Case cases[] = {
+        {"지금-오전1시", "001", ""},
+        {"오늘-오후3시30분", "002", ""},
+        {"내일-오전9시", "003", "003"},
+        {"당착-오후3시", "", "004"},
+        {"월착-오전10시", "", "005"},
+        {"-오전1시", "", ""},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.schedule);
+        EXPECT_EQ(TruckPosting::StartTypeCode(c.schedule), c.start);
+        EXPECT_EQ(TruckPosting::EndTypeCode(c.schedule), c.end);
+    }
+}
+
+TEST_F(TruckPostingTest, CodesComeFromTheCodeTable) {
+    struct Case {
+        const char* extra;
+        const char* column;
+        const char* code;
+    };
+    const Case cases[] = {
+        {"WSD_Load_Gubun = '오늘'", "START_TYPE", "002"},
+        {"WSD_Quit_Gubun = '월착'", "END_TYPE", "005"},
+        {"WSD_Quit_Gubun = '월착'", "TR_TYPE", "005"},
+        {"WSD_CarType = '윙바디', WSD_TonQty = '11톤'", "TRK_TYPE", "002"},
+        {"WSD_CarType = '윙바디', WSD_TonQty = '11톤'", "TRK_TON", "007"},
+        {"WSD_CarType = '없는차종'", "TRK_TYPE", ""},
+        {"WSD_Gubun2 = '수작업'", "TR_METHOD", "002"},
+        // A shared load keeps the code of "혼적": the length is part of the display only.
+        {"WSD_Gubun = '혼적', WSD_Width = '3m'", "MIX_TYPE", "002"},
+        {"WSD_Gubun = '독차', WSD_Width = '3m'", "MIX_TYPE", "001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extra);
+        const qint64 number = addOrder("2026-12-13", "대기중", "C000000101", c.extra);
+        ASSERT_TRUE(post(order(number)).posted);
+        EXPECT_EQ(scalar(QStringLiteral("Select %1 From SH_TREINFO Where SHCODE = '%2'")
+                             .arg(c.column)
+                             .arg(number)),
+                  c.code);
+    }
+}
+
+TEST_F(TruckPostingTest, ListedRowFromTheSearchPostsLikeTheOrder) {
+    // The window posts what its list row holds: cells and data of the search.
+    const qint64 number =
+        addOrder("2026-12-13", "대기중", "C000000102",
+                 "WSD_Gubun = '혼적', WSD_Width = '2.5m', WSD_Load_Gubun = '내일', WSD_Quit_Gubun "
+                 "= '월착', WSD_AMT = 98000.4");
+    CargoOrder listed;
+    ForwarderCargoSearch(dm->ZQuery3)
+        .run({"2026-12-01", "2026-12-31", "전체", "", "", ""},
+             [&](QStringList&& cells, QStringList&& data) {
+                 listed = ForwarderCargoSearch::OrderOfRow(cells, data);
+             });
+    ASSERT_EQ(listed.ZEVNUM, number);
+    ASSERT_TRUE(post(listed).posted);
+    const TruckRecord record = trucksOf(number).value(0);
+    EXPECT_EQ(record.MIX_TYPE, "002");
+    EXPECT_EQ(record.START_TYPE, "003");
+    EXPECT_EQ(record.END_TYPE, "005");
+    EXPECT_EQ(record.AMOUNT, 98000);
+    EXPECT_EQ(record.START_POI, "서울 강서구");
+}
+
+TEST_F(TruckPostingTest, OnlyWaitingOrdersArePosted) {
+    // The list row's state decides first; nothing is read or written.
+    for (const char* state : {"배차중", "", "완료"}) {
+        SCOPED_TRACE(state);
+        const qint64 number = addOrder("2026-12-13", state);
+        const PostingResult result = post(order(number));
+        EXPECT_FALSE(result.posted);
+        EXPECT_EQ(result.message, "처리상태가 [대기중]만 공차배차가 가능합니다.");
+        EXPECT_EQ(result.state, state);
+        EXPECT_EQ(orderField(number, "WSD_STATE"), state);
+    }
+    EXPECT_EQ(trucks(), 0);
+    EXPECT_EQ(counter, 0);
+}
+
+TEST_F(TruckPostingTest, OrderChangedSinceTheListIsRefused) {
+    // The list still shows "대기중"; the database has moved on.
+    const qint64 number = addOrder("2026-12-13");
+    const CargoOrder listed = order(number);
+    execute(QStringLiteral("Update SH_KUVDSALE set WSD_STATE = '배차중' Where ZEVNUM = %1")
+                .arg(number));
+
+    const PostingResult result = post(listed);
+    EXPECT_FALSE(result.posted);
+    EXPECT_EQ(result.state, "대기중");
+    EXPECT_TRUE(result.message.contains("다른 사용자가 먼저 처리한 화물입니다."));
+    EXPECT_EQ(trucks(), 0);
+
+    // Posting the same listed row twice: one record only.
+    const qint64 other = addOrder("2026-12-13");
+    const CargoOrder row = order(other);
+    EXPECT_TRUE(post(row).posted);
+    EXPECT_FALSE(post(row).posted);
+    EXPECT_EQ(trucksOf(other).size(), 1);
+}
+
+TEST_F(TruckPostingTest, FailingInsertLeavesTheOrderWaiting) {
+    const qint64 number = addOrder("2026-12-13");
+    execute("CREATE TRIGGER refuse_trucks BEFORE INSERT ON SH_TREINFO "
+            "BEGIN SELECT RAISE(ABORT, '공차 테이블이 잠겨 있습니다'); END");
+    try {
+        post(order(number));
+        ADD_FAILURE() << "the posting did not fail";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.message(), "공차 테이블이 잠겨 있습니다");
+        EXPECT_TRUE(failure.details().contains(QString::number(number)));
+    }
+    EXPECT_EQ(orderField(number, "WSD_STATE"), "대기중");
+    EXPECT_EQ(trucks(), 0);
+
+    // The connection is usable afterwards and the next posting goes through.
+    execute("DROP TRIGGER refuse_trucks");
+    EXPECT_TRUE(post(order(number)).posted);
+    EXPECT_EQ(orderField(number, "WSD_STATE"), "배차중");
+}
+
+TEST_F(TruckPostingTest, TwoProcessesPostingOneOrder) {
+    const qint64 number = addOrder("2026-12-13");
+    dm->KUVCRMDB.close();
+
+    QProcess peers[2];
+    for (QProcess& peer : peers) {
+        peer.start(POSTING_PEER, {folder.path("DATA/service"), QString::number(number),
+                                  kNow.toString("yyyy-MM-dd hh:mm:ss")});
+        ASSERT_TRUE(peer.waitForStarted(10000));
+    }
+    // Both have read the order as "대기중" before either posts.
+    for (QProcess& peer : peers) {
+        ASSERT_TRUE(peer.waitForReadyRead(20000)) << peer.readAllStandardError().toStdString();
+        ASSERT_EQ(peer.readLine().trimmed(), "ready");
+    }
+    for (QProcess& peer : peers)
+        peer.write("go\n");
+    QStringList answers;
+    for (QProcess& peer : peers) {
+        ASSERT_TRUE(peer.waitForFinished(30000));
+        answers.append(QString::fromUtf8(peer.readAllStandardOutput()).trimmed());
+    }
+    answers.sort();
+    EXPECT_EQ(answers, QStringList({"posted STRE2026121310300501", "refused"}));
+    EXPECT_EQ(orderField(number, "WSD_STATE"), "배차중");
+    EXPECT_EQ(trucksOf(number).size(), 1);
+}
+
+} // namespace
