@@ -10,6 +10,7 @@
 #include "platform/shell.h"
 #include "platform/version_info.h"
 #include "updater/channel_files.h"
+#include "updater/update_signature.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -38,6 +39,9 @@ constexpr HttpLimits kUpdaterDownloadLimits{.maxBodyBytes = 64 * 1024 * 1024,
                                             .total = 10min,
                                             .lowSpeedBytesPerSecond = 1024,
                                             .lowSpeedTime = 10s};
+// A detached signature is 64 bytes; a little room to tell a longer file from a cut one.
+constexpr HttpLimits kSignatureLimits{
+    .maxBodyBytes = 4096, .total = 30s, .lowSpeedBytesPerSecond = 1, .lowSpeedTime = 10s};
 
 void ShowError(const QString& text) {
     Messages::instance().error(QCoreApplication::applicationName(), text);
@@ -57,6 +61,9 @@ bool IsVersionNumber(const QByteArray& text) {
 
 } // namespace
 
+const QString ClientStartup::HandOverKey = QStringLiteral("UPDATE_HANDOVER");
+const QString ClientStartup::MissedUpdateKey = QStringLiteral("UPDATE_MISSED");
+
 ClientStartup::ClientStartup(ServiceProfile profile) : profile_(std::move(profile)) {}
 
 ClientStartup::Decision ClientStartup::prepare() {
@@ -68,7 +75,34 @@ ClientStartup::Decision ClientStartup::prepare() {
         downloadUpdater();
         writeChannelFile();
     }
-    return {updateNeeded_ ? Outcome::StartUpdater : Outcome::RunWindows, QString(), profile_};
+    if (updateNeeded_)
+        return decideHandOver();
+    return {Outcome::RunWindows, QString(), profile_};
+}
+
+ClientStartup::Decision ClientStartup::decideHandOver() {
+    // The updater starts the client again whatever came of its run. Should the server still
+    // announce a version that the updater could not bring (files missing on the update server,
+    // a version file ahead of them), handing over again would make the two programs start each
+    // other for ever.
+    const QString handedOver = VarSaveReadString(HandOverKey, QString());
+    if (handedOver != serverVersion_) {
+        VarSaveWriteString(HandOverKey, serverVersion_);
+        Decision decision{Outcome::StartUpdater, QString(), profile_};
+        decision.previousHandOver = handedOver;
+        return decision;
+    }
+    Decision decision{Outcome::RunWindows, QString(), profile_};
+    if (VarSaveReadString(MissedUpdateKey, QString()) != serverVersion_) {
+        VarSaveWriteString(MissedUpdateKey, serverVersion_);
+        decision.notice =
+            QStringLiteral("새 버전(%1)으로 업데이트하지 못했습니다.\r지금 버전(%2)으로 프로그램을 "
+                           "시작합니다.")
+                .arg(serverVersion_, GetFileVersionText(ProgramLocation::ProgramFile()));
+        if (!profile_.SupportLine.isEmpty())
+            decision.notice += QStringLiteral("\r문제가 계속되면 ") + profile_.SupportLine;
+    }
+    return decision;
 }
 
 void ClientStartup::checkChannelValues() const {
@@ -113,6 +147,8 @@ void ClientStartup::downloadUpdater() {
                 QStringLiteral("내려받은 프로그램이 지정된 업데이트 프로그램과 다릅니다: %1")
                     .arg(url));
     }
+    if (!profile_.UpdateSigningKey.trimmed().isEmpty())
+        checkUpdaterSignature(program, url);
     const QString target = UpdaterProgramFile();
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly))
@@ -125,6 +161,23 @@ void ClientStartup::downloadUpdater() {
     if (!file.commit())
         throw Failure(QStringLiteral("업데이트 프로그램을 저장할 수 없습니다: %1 (%2)")
                           .arg(target, file.errorString()));
+}
+
+void ClientStartup::checkUpdaterSignature(const QByteArray& program, const QString& url) const {
+    // An unusable key stops the start: the program must not go unchecked.
+    const QByteArray key = DecodeUpdateSigningKey(profile_.UpdateSigningKey);
+    const QString signatureUrl = profile_.webUrl(SignatureFileOf(kUpdaterWebPath));
+    QByteArray signature;
+    try {
+        signature = HttpGet(signatureUrl, kSignatureLimits);
+    } catch (const Failure& error) {
+        throw Failure(QStringLiteral("서명 파일을 받지 못해 업데이트 프로그램을 저장하지 "
+                                     "않았습니다: %1 (%2)")
+                          .arg(url, error.message()));
+    }
+    if (!VerifyUpdateSignature(program, signature, key))
+        throw Failure(QStringLiteral("서명이 맞지 않아 업데이트 프로그램을 저장하지 않았습니다: %1")
+                          .arg(url));
 }
 
 bool ClientStartup::CheckServerVersion() {
@@ -147,6 +200,7 @@ bool ClientStartup::CheckServerVersion() {
     } else {
         serverVersion = ToCp949(VarSaveReadString(kServerVersionKey, QStringLiteral("1000")));
     }
+    serverVersion_ = QString::fromLatin1(serverVersion.trimmed());
     return UpdateIsDue(serverVersion, GetFileVersionText(ProgramLocation::ProgramFile()));
 }
 
@@ -175,6 +229,8 @@ int FinishClientStartup(std::future<ClientStartup::Decision>& startup,
     switch (decision.outcome) {
     case ClientStartup::Outcome::RunWindows:
         try {
+            if (!decision.notice.isEmpty())
+                Messages::instance().information(decision.notice);
             return runWindows(decision.profile);
         } catch (const std::exception& error) {
             ShowError(QString::fromUtf8(error.what()));
@@ -185,6 +241,12 @@ int FinishClientStartup(std::future<ClientStartup::Decision>& startup,
             ShellOpen(UpdaterProgramFile());
             return 0;
         } catch (const Failure& error) {
+            // No hand-over took place: the next start hands over again.
+            try {
+                VarSaveWriteString(ClientStartup::HandOverKey, decision.previousHandOver);
+            } catch (const Failure&) {
+                // the error below is what the user needs to see
+            }
             ShowError(
                 QStringLiteral("업데이트 프로그램을 시작할 수 없습니다: %1").arg(error.message()));
             return 1;

@@ -14,6 +14,11 @@ public:
         Outcome outcome = Outcome::Stopped;
         QString error;          // the message to show when stopped
         ServiceProfile profile; // the service profile the start-up read
+        // Shown once before the windows run: an update handed over for did not arrive.
+        QString notice{};
+        // The hand-over mark as it stood before this start marked a new hand-over; put back
+        // when the updater cannot be started after all.
+        QString previousHandOver{};
     };
 
     explicit ClientStartup(ServiceProfile profile);
@@ -27,14 +32,26 @@ public:
     // whether it is newer than this program's file version.
     bool CheckServerVersion();
 
+    // Where the client remembers, in its local settings, the announced version it last handed
+    // over to the updater for, and the one it last told the user had not arrived.
+    static const QString HandOverKey;
+    static const QString MissedUpdateKey;
+
 private:
+    // An update is due: hands over unless the updater already had its turn for this very
+    // version and the client is still below it; then the client runs and says so once.
+    Decision decideHandOver();
     // Refuses update channel values that the channel file's code page cannot carry.
     void checkChannelValues() const;
     void downloadUpdater();
+    // With a signing key in the profile, the downloaded updater must carry the publisher's
+    // signature ("<path>.sig" on the web host). Throws Failure naming the file otherwise.
+    void checkUpdaterSignature(const QByteArray& program, const QString& url) const;
     void writeChannelFile();
 
     ServiceProfile profile_;
     bool updateNeeded_ = false;
+    QString serverVersion_; // the version the last CheckServerVersion compared
 };
 
 // The start-up of the client, begun on a helper thread so that it (and the loading of the font

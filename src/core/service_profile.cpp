@@ -3,16 +3,12 @@
 #include "platform/failure.h"
 #include "platform/profile_file.h"
 #include "platform/program_location.h"
+#include "updater/update_service.h"
 
 #include <QFileInfo>
 
 QString ServiceProfile::webUrl(const QString& path) const {
-    const bool namesScheme = WebHost.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive) ||
-                             WebHost.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive);
-    QString host = WebHost;
-    while (host.endsWith(QLatin1Char('/')))
-        host.chop(1);
-    return (namesScheme ? QString() : QStringLiteral("http://")) + host + path;
+    return WebHostUrl(WebHost, path);
 }
 
 QString ServiceProfile::FilePath() {

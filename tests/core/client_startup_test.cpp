@@ -5,6 +5,7 @@
 #include "platform/program_location.h"
 #include "program_folder.h"
 #include "updater/channel_files.h"
+#include "updater/gui/release_signer.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -459,6 +460,145 @@ TEST_F(ClientStartupTest, WindowsRunOnlyWhenNoUpdateIsDue) {
     EXPECT_EQ(windowRuns, 1);
     EXPECT_TRUE(WaitForFile(folder.path("updater_ran")));
 }
+
+// The updater starts the client again whatever came of its run. A client still below the
+// version it handed over for starts normally and says so once, rather than handing over again
+// and again; a later announcement hands over again.
+TEST_F(ClientStartupTest, NoEndlessHandOver) {
+    installUpdater();
+    useWebHost(web.hostAndPort());
+    auto handOverRan = [this] {
+        const bool ran = WaitForFile(folder.path("updater_ran"));
+        QFile::remove(folder.path("updater_ran"));
+        return ran;
+    };
+
+    web.serve(kVersionFile, "1002");
+    EXPECT_EQ(runStartup(), ClientStartup::Outcome::StartUpdater);
+    EXPECT_TRUE(handOverRan());
+    EXPECT_TRUE(recorder->shown().isEmpty());
+
+    EXPECT_EQ(runStartup(), ClientStartup::Outcome::RunWindows) << "second hand-over for 1002";
+    ASSERT_EQ(recorder->shown().size(), 1);
+    const QString notice = recorder->shown().first().text;
+    EXPECT_EQ(recorder->shown().first().kind, Messages::Kind::Information);
+    EXPECT_TRUE(notice.contains("1002") && notice.contains("1.0.0.1")) << notice.toStdString();
+    EXPECT_TRUE(notice.contains(QStringLiteral("업데이트하지 못했습니다"))) << notice.toStdString();
+
+    recorder->clear();
+    EXPECT_EQ(runStartup(), ClientStartup::Outcome::RunWindows);
+    EXPECT_TRUE(recorder->shown().isEmpty()) << "said more than once";
+    // Offline, the last announcement stands, and it was handed over for already.
+    useWebHost(QStringLiteral("127.0.0.1:%1").arg(ClosedLoopbackPort()));
+    EXPECT_EQ(runStartup(), ClientStartup::Outcome::RunWindows);
+    EXPECT_TRUE(recorder->shown().isEmpty());
+    EXPECT_FALSE(folder.exists("updater_ran"));
+
+    useWebHost(web.hostAndPort());
+    web.serve(kVersionFile, "1003");
+    EXPECT_EQ(runStartup(), ClientStartup::Outcome::StartUpdater) << "a new announcement";
+    EXPECT_TRUE(handOverRan());
+    EXPECT_EQ(runStartup(), ClientStartup::Outcome::RunWindows);
+    ASSERT_EQ(recorder->shown().size(), 1);
+    EXPECT_TRUE(recorder->shown().first().text.contains("1003"));
+
+    // Once the client is current, nothing is said and nothing handed over.
+    recorder->clear();
+    web.serve(kVersionFile, "1001");
+    EXPECT_EQ(runStartup(), ClientStartup::Outcome::RunWindows);
+    EXPECT_TRUE(recorder->shown().isEmpty());
+    EXPECT_FALSE(folder.exists("updater_ran"));
+}
+
+struct SignedDownload {
+    const char* name;
+    // The signature the web host serves for the program; nullopt: none (404).
+    std::function<std::optional<QByteArray>(const ReleaseSigner& publisher,
+                                            const QByteArray& program)>
+        signature;
+    // The program the web host serves in place of the one signed; empty: the one signed.
+    std::function<QByteArray(const QByteArray& program)> served;
+    bool accepted;
+    const char* messagePart;
+};
+
+void PrintTo(const SignedDownload& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SignedUpdaterDownloads : public ClientStartupTest,
+                               public ::testing::WithParamInterface<SignedDownload> {};
+
+// With a signing key in SERVICE.INI the downloaded updater is saved only with the publisher's
+// signature beside it on the web host; otherwise the start stops, naming the file, and
+// nothing is saved.
+TEST_P(SignedUpdaterDownloads, AreSavedOnlyWithAValidSignature) {
+    const ReleaseSigner publisher;
+    const QByteArray program = RealProgram();
+    const QByteArray served = GetParam().served ? GetParam().served(program) : program;
+    web.serve(kUpdaterDownload, served);
+    if (const auto signature = GetParam().signature(publisher, program))
+        web.serve(kUpdaterDownload + ".sig", *signature);
+    folder.writeServiceProfile(
+        {{"WebHost", web.hostAndPort()}, {"UpdateSigningKey", publisher.publicKey()}});
+
+    if (GetParam().accepted) {
+        EXPECT_EQ(runStartup(), ClientStartup::Outcome::RunWindows);
+        EXPECT_EQ(folder.read(UpdaterProgramName()), program);
+        EXPECT_TRUE(recorder->shown().isEmpty());
+        EXPECT_TRUE(web.requestedPaths().contains(kUpdaterDownload + ".sig"));
+        return;
+    }
+    EXPECT_EQ(runStartup(), ClientStartup::Outcome::Stopped);
+    expectOneKoreanError(QString::fromUtf8(GetParam().messagePart));
+    EXPECT_TRUE(recorder->shown().first().text.contains(kUpdaterDownload));
+    EXPECT_FALSE(folder.exists(UpdaterProgramName()));
+    EXPECT_FALSE(folder.exists("ZEVPATCH.ini"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SignedUpdaterDownloads,
+    ::testing::Values(SignedDownload{"signed",
+                                     [](const ReleaseSigner& publisher, const QByteArray& program) {
+                                         return std::optional(publisher.sign(program));
+                                     },
+                                     {},
+                                     true,
+                                     ""},
+                      SignedDownload{"signature_missing",
+                                     [](const ReleaseSigner&, const QByteArray&) {
+                                         return std::optional<QByteArray>();
+                                     },
+                                     {},
+                                     false,
+                                     "서명 파일"},
+                      // One byte changed after signing.
+                      SignedDownload{"tampered_after_signing",
+                                     [](const ReleaseSigner& publisher, const QByteArray& program) {
+                                         return std::optional(publisher.sign(program));
+                                     },
+                                     [](const QByteArray& program) {
+                                         QByteArray tampered = program;
+                                         tampered[tampered.size() / 2] =
+                                             char(tampered[tampered.size() / 2] ^ 1);
+                                         return tampered;
+                                     },
+                                     false, "서명이 맞지 않아"},
+                      SignedDownload{"signed_by_another_key",
+                                     [](const ReleaseSigner&, const QByteArray& program) {
+                                         return std::optional(ReleaseSigner().sign(program));
+                                     },
+                                     {},
+                                     false,
+                                     "서명이 맞지 않아"},
+                      SignedDownload{"signature_cut_short",
+                                     [](const ReleaseSigner& publisher, const QByteArray& program) {
+                                         return std::optional(publisher.sign(program).left(63));
+                                     },
+                                     {},
+                                     false,
+                                     "서명이 맞지 않아"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Runs `work` in a child process as the user "nobody", for whom the permission bits of files
 // and folders count (the tests run as root, who passes them all); a test that does not run as

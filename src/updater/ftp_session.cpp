@@ -1,0 +1,360 @@
+#include "updater/ftp_session.h"
+
+#include "platform/cp949.h"
+#include "platform/event_pump.h"
+#include "platform/failure.h"
+
+#include <QRegularExpression>
+#include <curl/curl.h>
+
+namespace {
+
+// "drwxr-xr-x 2 user group 4096 Jan 01 12:00 name": type and permissions, link count, owner
+// and group (either may be missing; a numeric owner is not taken for the size), size, date (time or
+// year), one blank, the name as it stands (blanks kept). A device's "4, 0" size does not match:
+// such entries are no files.
+const QRegularExpression
+    kUnixLine(QStringLiteral(R"(^([-dlbcps])[-rwxsStTlL]{9}[+@.]?\s+\d+\s+(?:\S+\s+){0,2}(\d+)\s+)"
+                             R"(\S+\s+\d{1,2}\s+(?:\d{1,2}:\d{2}|\d{4})\s(.+)$)"));
+// "01-15-24  03:21PM       <DIR>          name" / "01-15-24  03:21PM   12345 name".
+const QRegularExpression kDosLine(QStringLiteral(
+    R"(^\d{1,2}-\d{1,2}-\d{2,4}\s+\d{1,2}:\d{2}(?:[AaPp][Mm])?\s+(<DIR>|\d+)\s+(.+)$)"));
+
+bool ParseUnixLine(const QString& line, FtpEntry& entry) {
+    const QRegularExpressionMatch match = kUnixLine.match(line);
+    if (!match.hasMatch())
+        return false;
+    const QChar type = match.captured(1).at(0);
+    bool sizeOk = false;
+    entry.size = match.captured(2).toLongLong(&sizeOk);
+    if (!sizeOk)
+        return false;
+    entry.name = match.captured(3);
+    switch (type.unicode()) {
+    case u'-':
+        entry.kind = FtpEntry::Kind::File;
+        break;
+    case u'd':
+        entry.kind = FtpEntry::Kind::Folder;
+        break;
+    case u'l': {
+        entry.kind = FtpEntry::Kind::Link;
+        const qsizetype arrow = entry.name.indexOf(QStringLiteral(" -> "));
+        if (arrow >= 0)
+            entry.name.truncate(arrow);
+        break;
+    }
+    default:
+        entry.kind = FtpEntry::Kind::Other;
+    }
+    return true;
+}
+
+bool ParseDosLine(const QString& line, FtpEntry& entry) {
+    const QRegularExpressionMatch match = kDosLine.match(line);
+    if (!match.hasMatch())
+        return false;
+    entry.name = match.captured(2);
+    if (match.captured(1) == QStringLiteral("<DIR>")) {
+        entry.kind = FtpEntry::Kind::Folder;
+        entry.size = 0;
+        return true;
+    }
+    bool sizeOk = false;
+    entry.size = match.captured(1).toLongLong(&sizeOk);
+    entry.kind = FtpEntry::Kind::File;
+    return sizeOk;
+}
+
+struct CurlGlobal {
+    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+    ~CurlGlobal() { curl_global_cleanup(); }
+};
+
+// Stall limits: no window button cancels a transfer, so a server that stops answering must
+// not hold the run for ever.
+constexpr long kConnectTimeoutSeconds = 30;
+constexpr long kResponseTimeoutSeconds = 60;
+constexpr long kStallSeconds = 60;
+
+size_t ReceiveToBuffer(char* data, size_t size, size_t count, void* target);
+size_t ReceiveToSink(char* data, size_t size, size_t count, void* target);
+int ReportProgress(void* target, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t);
+
+struct BufferTarget {
+    QByteArray bytes;
+    qint64 maxBytes = 0;
+    bool tooLarge = false;
+};
+
+struct SinkTarget {
+    const FtpSession::Sink* sink = nullptr;
+    const FtpSession::Progress* progress = nullptr;
+    qint64 reported = -1;
+};
+
+size_t ReceiveToBuffer(char* data, size_t size, size_t count, void* target) {
+    auto* buffer = static_cast<BufferTarget*>(target);
+    const size_t bytes = size * count;
+    if (buffer->bytes.size() + static_cast<qint64>(bytes) > buffer->maxBytes) {
+        buffer->tooLarge = true;
+        return 0;
+    }
+    buffer->bytes.append(data, static_cast<qsizetype>(bytes));
+    return bytes;
+}
+
+size_t ReceiveToSink(char* data, size_t size, size_t count, void* target) {
+    const size_t bytes = size * count;
+    const auto* sink = static_cast<SinkTarget*>(target)->sink;
+    return (*sink)(data, static_cast<qint64>(bytes)) ? bytes : 0;
+}
+
+int ReportProgress(void* target, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t) {
+    auto* sink = static_cast<SinkTarget*>(target);
+    if (sink->progress && *sink->progress && downloaded != sink->reported) {
+        sink->reported = downloaded;
+        (*sink->progress)(static_cast<qint64>(downloaded));
+    }
+    return 0;
+}
+
+} // namespace
+
+bool ParseListLine(const QString& line, FtpEntry& entry) {
+    FtpEntry parsed;
+    if (!ParseUnixLine(line, parsed) && !ParseDosLine(line, parsed))
+        return false;
+    if (parsed.name.isEmpty())
+        return false;
+    entry = parsed;
+    return true;
+}
+
+QList<FtpEntry> ParseListing(const QByteArray& listing) {
+    QList<FtpEntry> entries;
+    // Code page 949 trail bytes never take the value of CR or LF, so lines split safely.
+    for (QByteArray line : listing.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        FtpEntry entry;
+        if (ParseListLine(FromCp949(line), entry))
+            entries.append(entry);
+    }
+    return entries;
+}
+
+struct FtpSession::Private {
+    // The control connection lives in the multi handle's connection cache from Connect to
+    // Logout, so that one login serves every transfer.
+    CURLM* multi = nullptr;
+    CURL* easy = nullptr;
+    QByteArray base; // "ftp://host:port"
+    QByteArray user;
+    QByteArray password;
+    QString server; // "host:port", as messages name it
+    bool connected = false;
+    char error[CURL_ERROR_SIZE] = {};
+
+    void open();
+    void close();
+    QByteArray urlOf(const QString& remotePath) const;
+    CURLcode transfer();
+    // Runs the prepared transfer of `url`; throws with `what` on failure.
+    void run(const QByteArray& url, const QString& what);
+};
+
+void FtpSession::Private::open() {
+    static CurlGlobal global;
+    multi = curl_multi_init();
+    easy = curl_easy_init();
+    if (!multi || !easy)
+        throw Failure(QStringLiteral("FTP 통신을 시작할 수 없습니다: %1").arg(server));
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_easy_setopt(easy, CURLOPT_USERNAME, user.constData());
+    curl_easy_setopt(easy, CURLOPT_PASSWORD, password.constData());
+    curl_easy_setopt(easy, CURLOPT_IPRESOLVE, CURL_IPRESOLVE_V4);
+    // Passive mode with PASV (an IPv4 server's own answer), binary transfers.
+    curl_easy_setopt(easy, CURLOPT_FTP_USE_EPSV, 0L);
+    curl_easy_setopt(easy, CURLOPT_TRANSFERTEXT, 0L);
+    // One "CWD /abs/folder" per folder, then RETR or LIST there.
+    curl_easy_setopt(easy, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+    curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, kResponseTimeoutSeconds);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+}
+
+void FtpSession::Private::close() {
+    // Cleaning up the multi handle closes the connection in its cache, which sends QUIT.
+    if (multi) {
+        curl_multi_cleanup(multi);
+        multi = nullptr;
+    }
+    if (easy) {
+        curl_easy_cleanup(easy);
+        easy = nullptr;
+    }
+    connected = false;
+}
+
+QByteArray FtpSession::Private::urlOf(const QString& remotePath) const {
+    // The path's code page 949 bytes, percent-encoded; "%2F" first makes it absolute (the
+    // server receives "CWD /www/UPDATE/DELVARO", not a folder below the login folder).
+    QByteArray path = ToCp949(remotePath);
+    while (path.startsWith('/'))
+        path.remove(0, 1);
+    return base + "/%2F" + path.toPercentEncoding("/");
+}
+
+CURLcode FtpSession::Private::transfer() {
+    if (curl_multi_add_handle(multi, easy) != CURLM_OK)
+        return CURLE_FAILED_INIT;
+    CURLcode result = CURLE_OK;
+    for (int running = 1; running > 0;) {
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        // When a transfer needs no change of folder, libcurl (7.88) leaves the data connection
+        // to the next call without setting a timer: a wait here would hold every file for the
+        // whole poll interval.
+        if (running > 0 && curl_multi_perform(multi, &running) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        if (running > 0) {
+            // Events are pumped at least every 50 ms so that the window stays painted.
+            curl_multi_poll(multi, nullptr, 0, 50, nullptr);
+            PumpPendingEvents();
+        }
+    }
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &queued))
+        if (message->msg == CURLMSG_DONE && message->easy_handle == easy)
+            result = message->data.result;
+    curl_multi_remove_handle(multi, easy);
+    return result;
+}
+
+void FtpSession::Private::run(const QByteArray& url, const QString& what) {
+    error[0] = 0;
+    curl_easy_setopt(easy, CURLOPT_URL, url.constData());
+    const CURLcode result = transfer();
+    if (result == CURLE_OK)
+        return;
+    const QString detail = error[0] ? FromCp949(QByteArray(error)).trimmed()
+                                    : QString::fromUtf8(curl_easy_strerror(result));
+    throw Failure(QStringLiteral("%1 (%2)").arg(what, detail));
+}
+
+FtpSession::FtpSession() : d(std::make_unique<Private>()) {}
+
+FtpSession::~FtpSession() {
+    Logout();
+}
+
+void FtpSession::Connect(const FtpAccount& account) {
+    Logout();
+    d->server = QStringLiteral("%1:%2").arg(account.host).arg(account.port);
+    const QString host = account.host.trimmed();
+    if (host.isEmpty())
+        throw Failure(QStringLiteral("업데이트 서버 주소가 없습니다"));
+    if (account.port <= 0 || account.port > 65535)
+        throw Failure(
+            QStringLiteral("업데이트 서버의 포트 번호가 올바르지 않습니다: %1").arg(account.port));
+    // A host name or IPv4 address only: anything else would change the address's meaning.
+    static const QRegularExpression hostName(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9._-]*$"));
+    if (!hostName.match(host).hasMatch())
+        throw Failure(QStringLiteral("업데이트 서버 주소가 올바르지 않습니다: %1").arg(host));
+    d->base = "ftp://" + host.toLatin1() + ':' + QByteArray::number(account.port);
+    d->user = ToCp949(account.user);
+    d->password = ToCp949(account.password);
+    d->open();
+    // Logging in and asking for nothing more: the connection stays open for what follows.
+    curl_easy_setopt(d->easy, CURLOPT_NOBODY, 1L);
+    try {
+        d->run(d->base + '/',
+               QStringLiteral("업데이트 서버에 접속할 수 없습니다: %1").arg(d->server));
+    } catch (...) {
+        d->close();
+        throw;
+    }
+    curl_easy_setopt(d->easy, CURLOPT_NOBODY, 0L);
+    d->connected = true;
+}
+
+bool FtpSession::Connected() const {
+    return d->connected;
+}
+
+void FtpSession::Logout() {
+    d->close();
+}
+
+QList<FtpEntry> FtpSession::List(const QString& folder) {
+    if (!d->connected)
+        throw Failure(QStringLiteral("업데이트 서버에 접속되어 있지 않습니다"));
+    QString path = folder;
+    if (!path.endsWith(u'/'))
+        path += u'/';
+    // Listings from a server reach a few megabytes at most; more is no listing.
+    BufferTarget buffer{QByteArray(), 64 * 1024 * 1024, false};
+    curl_easy_setopt(d->easy, CURLOPT_WRITEFUNCTION, ReceiveToBuffer);
+    curl_easy_setopt(d->easy, CURLOPT_WRITEDATA, &buffer);
+    curl_easy_setopt(d->easy, CURLOPT_NOPROGRESS, 1L);
+    curl_easy_setopt(d->easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(0));
+    // The human-readable listing: the machine-readable MLSD is never asked for.
+    curl_easy_setopt(d->easy, CURLOPT_CUSTOMREQUEST, "LIST");
+    try {
+        d->run(d->urlOf(path),
+               QStringLiteral("업데이트 서버의 폴더 목록을 받을 수 없습니다: %1").arg(path));
+    } catch (...) {
+        curl_easy_setopt(d->easy, CURLOPT_CUSTOMREQUEST, nullptr);
+        throw;
+    }
+    curl_easy_setopt(d->easy, CURLOPT_CUSTOMREQUEST, nullptr);
+    return ParseListing(buffer.bytes);
+}
+
+void FtpSession::Download(const QString& remotePath, const Sink& sink, const Progress& progress) {
+    if (!d->connected)
+        throw Failure(QStringLiteral("업데이트 서버에 접속되어 있지 않습니다"));
+    SinkTarget target{&sink, &progress, -1};
+    curl_easy_setopt(d->easy, CURLOPT_WRITEFUNCTION, ReceiveToSink);
+    curl_easy_setopt(d->easy, CURLOPT_WRITEDATA, &target);
+    curl_easy_setopt(d->easy, CURLOPT_XFERINFOFUNCTION, ReportProgress);
+    curl_easy_setopt(d->easy, CURLOPT_XFERINFODATA, &target);
+    curl_easy_setopt(d->easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(d->easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(0));
+    try {
+        d->run(d->urlOf(remotePath),
+               QStringLiteral("업데이트 서버에서 파일을 받을 수 없습니다: %1").arg(remotePath));
+    } catch (...) {
+        curl_easy_setopt(d->easy, CURLOPT_NOPROGRESS, 1L);
+        throw;
+    }
+    curl_easy_setopt(d->easy, CURLOPT_NOPROGRESS, 1L);
+}
+
+QByteArray FtpSession::DownloadSmall(const QString& remotePath, qint64 maxBytes) {
+    if (!d->connected)
+        throw Failure(QStringLiteral("업데이트 서버에 접속되어 있지 않습니다"));
+    BufferTarget buffer{QByteArray(), maxBytes, false};
+    curl_easy_setopt(d->easy, CURLOPT_WRITEFUNCTION, ReceiveToBuffer);
+    curl_easy_setopt(d->easy, CURLOPT_WRITEDATA, &buffer);
+    curl_easy_setopt(d->easy, CURLOPT_NOPROGRESS, 1L);
+    curl_easy_setopt(d->easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
+    const QString what =
+        QStringLiteral("업데이트 서버에서 파일을 받을 수 없습니다: %1").arg(remotePath);
+    try {
+        d->run(d->urlOf(remotePath), what);
+    } catch (Failure&) {
+        if (buffer.tooLarge)
+            throw Failure(QStringLiteral("%1 (%2바이트보다 큽니다)").arg(what).arg(maxBytes));
+        throw;
+    }
+    return buffer.bytes;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "updater/channel_files.h"
+
+#include <QDialog>
+#include <memory>
+
+class FtpSession;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The update server settings: FTP host, port, account, remote folder and the client program.
+// The settings can be accepted only after a successful connection test; accepting writes them,
+// encoded, to `SettingsFile`. The opener reads afterwards the result, `chkUp` and `Typed()`.
+class TInfoFrm : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TInfoFrm(QWidget* parent = nullptr);
+    ~TInfoFrm() override;
+
+    // Input: the settings file that "확인" writes (the file the update run reads, unless the
+    // opener names another).
+    QString SettingsFile;
+
+    QLabel* Label1;
+    QLineEdit* edHost;
+    QLabel* Label2;
+    QLineEdit* edPort;
+    QLabel* Label3;
+    QLineEdit* edName;
+    QLabel* Label4;
+    QLineEdit* edPass;
+    QLabel* Label5;
+    QLineEdit* edPath;
+    QLabel* Label7;
+    QLineEdit* edExe;
+    QCheckBox* chkUp;
+    QPushButton* btOk;
+    QPushButton* btCancel;
+    QPushButton* btConnect;
+
+    void edHostChange();
+    void btConnectClick();
+    void btOkClick();
+
+    // The six values as typed (not trimmed, not encoded).
+    ChannelSettings Typed() const;
+    // True when the last "확인" wrote `SettingsFile`.
+    bool Saved() const { return saved_; }
+
+private:
+    std::unique_ptr<FtpSession> FTP;
+    bool saved_ = false;
+};

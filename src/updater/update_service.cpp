@@ -1,0 +1,25 @@
+#include "updater/update_service.h"
+
+#include "platform/failure.h"
+#include "platform/profile_file.h"
+
+#include <QFileInfo>
+
+UpdateServiceValues ReadUpdateServiceValues(const QString& serviceIniPath) {
+    if (!QFileInfo(serviceIniPath).isFile())
+        throw Failure(QStringLiteral("서비스 설정 파일이 없습니다: %1").arg(serviceIniPath));
+    const QMap<QString, QString> values = ProfileFile(serviceIniPath, ProfileFile::Encoding::Utf8)
+                                              .readSectionOfExistingFile(QStringLiteral("SERVICE"));
+    // The profile file answers keys in upper case.
+    return {values.value(QStringLiteral("WEBHOST")),
+            values.value(QStringLiteral("UPDATESIGNINGKEY"))};
+}
+
+QString WebHostUrl(const QString& webHost, const QString& path) {
+    const bool namesScheme = webHost.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive) ||
+                             webHost.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive);
+    QString host = webHost;
+    while (host.endsWith(u'/'))
+        host.chop(1);
+    return (namesScheme ? QString() : QStringLiteral("http://")) + host + path;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <stdexcept>
+
+// A publisher's key pair made by the signing tool of the release (sign_update), and its
+// signatures: what SERVICE.INI names as UpdateSigningKey and what lies beside a file as ".sig".
+class ReleaseSigner {
+public:
+    ReleaseSigner() {
+        const QByteArray printed = tool({QStringLiteral("new-key"), keyFile()}).trimmed();
+        if (!printed.startsWith("UpdateSigningKey="))
+            throw std::runtime_error("the signing tool made no key");
+        publicKey_ = QString::fromLatin1(printed.mid(17));
+    }
+
+    // Base64 of the public key, as SERVICE.INI holds it.
+    const QString& publicKey() const { return publicKey_; }
+
+    // Writes "<file>.sig" beside every file below `folder`.
+    void signFolder(const QString& folder) const {
+        tool({QStringLiteral("sign"), folder, keyFile()});
+    }
+
+    // The detached signature of `content`.
+    QByteArray sign(const QByteArray& content) const {
+        QTemporaryDir release;
+        QFile file(release.filePath(QStringLiteral("file")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+            throw std::runtime_error("cannot write the file to sign");
+        file.close();
+        signFolder(release.path());
+        QFile signature(release.filePath(QStringLiteral("file.sig")));
+        if (!signature.open(QIODevice::ReadOnly))
+            throw std::runtime_error("the signing tool wrote no signature");
+        return signature.readAll();
+    }
+
+private:
+    QString keyFile() const { return dir_.filePath(QStringLiteral("publisher.key")); }
+
+    QByteArray tool(const QStringList& arguments) const {
+        QProcess process;
+        process.start(QStringLiteral(SIGN_UPDATE_BINARY), arguments);
+        if (!process.waitForFinished(30000) || process.exitCode() != 0)
+            throw std::runtime_error("the signing tool failed");
+        return process.readAllStandardOutput();
+    }
+
+    QTemporaryDir dir_;
+    QString publicKey_;
+};

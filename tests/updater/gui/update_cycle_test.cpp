@@ -1,0 +1,276 @@
+// The whole update cycle with the real programs on a virtual X display (the test runs under
+// xvfb-run): the client hands over to the updater, the updater downloads the client's files
+// over FTP and starts the client again.
+#include "ftp_peer.h"
+#include "http_peer.h"
+#include "platform/version_info.h"
+#include "program_folder.h"
+#include "updater/channel_files.h"
+#include "updater/gui/release_signer.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+#include <csignal>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kRoot = QStringLiteral("/www/UPDATE/DELVARO");
+const QString kVersionFile = QStringLiteral("/UPDATE_CHK/DELVARO_UPDATE.txt");
+const QString kLogin = QStringLiteral("로그인화면");
+const QString kGuide = QStringLiteral("자료/안내 문서.txt");
+
+struct ShownWindow {
+    QString id;
+    QString title;
+};
+
+// The top-level windows on the display that belong to the two programs.
+QList<ShownWindow> ProgramWindows() {
+    QProcess tree;
+    tree.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
+    tree.waitForFinished(10000);
+    QList<ShownWindow> windows;
+    for (const QString& line : QString::fromUtf8(tree.readAllStandardOutput()).split(u'\n'))
+        if (line.contains(QLatin1String("(\"DELVARO\"")) ||
+            line.contains(QLatin1String("(\"ZEVPATCH_NEW\"")))
+            windows.append({line.trimmed().section(u' ', 0, 0), line.section(u'"', 1, 1)});
+    return windows;
+}
+
+QStringList ProgramWindowTitles() {
+    QStringList titles;
+    for (const ShownWindow& window : ProgramWindows())
+        titles.append(window.title);
+    return titles;
+}
+
+bool IsViewable(const QString& windowId) {
+    QProcess info;
+    info.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), windowId});
+    info.waitForFinished(10000);
+    return info.readAllStandardOutput().contains("Map State: IsViewable");
+}
+
+bool WaitFor(const std::function<bool()>& condition, int milliseconds = 60000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > milliseconds)
+            return false;
+        QThread::msleep(100);
+    }
+    return true;
+}
+
+// Waits until a viewable window whose title matches shows; answers its id.
+QString WaitForWindow(const std::function<bool(const QString&)>& matches,
+                      int milliseconds = 60000) {
+    QString id;
+    WaitFor(
+        [&] {
+            for (const ShownWindow& window : ProgramWindows())
+                if (matches(window.title) && IsViewable(window.id)) {
+                    id = window.id;
+                    return true;
+                }
+            return false;
+        },
+        milliseconds);
+    QThread::msleep(400);
+    return id;
+}
+
+void XDoTool(const QStringList& arguments) {
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    tool.waitForFinished(10000);
+}
+
+// The client program with the FileVersion of its version block rewritten (same length).
+QByteArray ClientOfVersion(const QByteArray& version) {
+    QFile built(QStringLiteral(DELVARO_BINARY));
+    if (!built.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray program = built.readAll();
+    const QByteArray current = QByteArray("FileVersion\0", 12) + "1.0.0.1" + '\0';
+    const qsizetype at = program.indexOf(current);
+    if (at < 0 || version.size() != 7)
+        return {};
+    program.replace(at + 12, 7, version);
+    return program;
+}
+
+// A program folder as installed (the client at 1.0.0.1, the real updater, the demo service),
+// the web host announcing 1002 and the update server with the client's files.
+class UpdateCycle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "run under xvfb-run";
+        folder.addProgram(DELVARO_BINARY, "DELVARO");
+        folder.addProgram(ZEVPATCH_BINARY, UpdaterProgramName());
+        folder.addDemoData();
+        writeService({});
+        web.serve(kVersionFile, "1002");
+        ftp.serve(kRoot + "/" + kGuide, QStringLiteral("새 안내").toUtf8());
+        ftp.serve(kRoot + QStringLiteral("/자료/요금표.csv"), "1,2,3");
+        folder.write(kGuide, QStringLiteral("옛 안내").toUtf8());
+        environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+    }
+    void TearDown() override {
+        // The programs started one another detached: end every process of this folder.
+        for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            bool isNumber = false;
+            const int id = pid.toInt(&isNumber);
+            if (isNumber && QFile::symLinkTarget("/proc/" + pid + "/exe")
+                                .startsWith(QDir(folder.path()).canonicalPath() + u'/'))
+                ::kill(id, SIGKILL);
+        }
+    }
+
+    void writeService(const QString& signingKey) {
+        folder.writeServiceProfile({{"WebHost", web.hostAndPort()},
+                                    {"UpdateHost", ftp.host()},
+                                    {"UpdatePort", QString::number(ftp.port())},
+                                    {"UpdateUser", ftp.user()},
+                                    {"UpdatePassword", ftp.password()},
+                                    {"UpdateSigningKey", signingKey}});
+    }
+    // The programs started from the client inherit its output channels: they must outlive the
+    // client, so they are this test's own rather than pipes that close when the client ends.
+    void prepare(QProcess& client) const {
+        client.setProcessEnvironment(environment);
+        client.setProcessChannelMode(QProcess::ForwardedChannels);
+    }
+    // Starts the client and waits until it has handed over and ended.
+    void startClientAndExpectHandOver() {
+        QProcess client;
+        prepare(client);
+        client.start(folder.path("DELVARO"), {});
+        ASSERT_TRUE(client.waitForStarted(10000));
+        ASSERT_TRUE(client.waitForFinished(30000));
+        EXPECT_EQ(client.exitCode(), 0);
+    }
+    // Logs in as the demo user; answers the title of the main window.
+    QString logIn(const QString& login) {
+        // The id field lies at (316, 80) and the password at (316, 116), 140 × 28.
+        XDoTool({"mousemove", "--window", login, "386", "94", "click", "1"});
+        XDoTool({"type", "--delay", "40", "demo"});
+        XDoTool({"key", "--delay", "80", "Return"});
+        XDoTool({"mousemove", "--window", login, "386", "130", "click", "1"});
+        XDoTool({"type", "--delay", "40", "demo1234"});
+        XDoTool({"key", "--delay", "80", "Return"});
+        QString title;
+        WaitFor([&] {
+            for (const QString& shown : ProgramWindowTitles())
+                if (shown.startsWith(QStringLiteral("화주화물등록정보 ("))) {
+                    title = shown;
+                    return true;
+                }
+            return false;
+        });
+        return title;
+    }
+    int versionRequests() const { return web.requestedPaths().count(kVersionFile); }
+    int ftpLogins() const { return ftp.commands().filter(QRegularExpression("^USER ")).size(); }
+
+    ProgramFolder folder;
+    HttpPeer web;
+    FtpPeer ftp;
+    QProcessEnvironment environment;
+};
+
+TEST_F(UpdateCycle, NewerClientIsDownloadedAndStartedOnce) {
+    const QByteArray newClient = ClientOfVersion("1.0.0.2");
+    ASSERT_FALSE(newClient.isEmpty());
+    ftp.serve(kRoot + "/DELVARO", newClient);
+
+    startClientAndExpectHandOver();
+    const QString login = WaitForWindow([](const QString& title) { return title == kLogin; });
+    ASSERT_FALSE(login.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();
+
+    EXPECT_EQ(folder.read("DELVARO"), newClient);
+    EXPECT_EQ(GetFileVersionText(folder.path("DELVARO")), "1.0.0.2");
+    EXPECT_EQ(QString::fromUtf8(folder.read(kGuide)), QStringLiteral("새 안내"));
+    EXPECT_EQ(folder.read(QStringLiteral("자료/요금표.csv")), "1,2,3");
+    // Client, updater, client: the version file asked three times, one update session.
+    EXPECT_EQ(versionRequests(), 3);
+    EXPECT_EQ(ftpLogins(), 1);
+
+    EXPECT_TRUE(logIn(login).startsWith(QStringLiteral("화주화물등록정보 (1.0.0.2)")))
+        << ProgramWindowTitles().join(", ").toStdString();
+    EXPECT_EQ(ftpLogins(), 1) << "the updater was started again";
+}
+
+// The update server still holds the old client: one hand-over, then the client starts
+// normally and says once that the update did not arrive.
+TEST_F(UpdateCycle, UpdateThatDoesNotArriveIsNotHandedOverAgain) {
+    ftp.serve(kRoot + "/DELVARO", ClientOfVersion("1.0.0.1"));
+
+    startClientAndExpectHandOver();
+    const QString notice = WaitForWindow([](const QString& title) { return title == "DELVARO"; });
+    ASSERT_FALSE(notice.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();
+    EXPECT_FALSE(ProgramWindowTitles().contains(kLogin));
+    XDoTool({"windowfocus", "--sync", notice});
+    XDoTool({"key", "--delay", "80", "Return"});
+    const QString login = WaitForWindow([](const QString& title) { return title == kLogin; });
+    ASSERT_FALSE(login.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();
+    EXPECT_EQ(versionRequests(), 3);
+    EXPECT_EQ(ftpLogins(), 1);
+    TearDown();
+    ASSERT_TRUE(WaitFor([] { return ProgramWindows().isEmpty(); }, 15000));
+
+    // The next start shows the login at once: no hand-over, no second notice.
+    QProcess client;
+    prepare(client);
+    client.start(folder.path("DELVARO"), {});
+    ASSERT_TRUE(client.waitForStarted(10000));
+    EXPECT_FALSE(WaitForWindow([](const QString& title) { return title == kLogin; }).isEmpty());
+    EXPECT_FALSE(ProgramWindowTitles().contains("DELVARO"));
+    EXPECT_EQ(client.state(), QProcess::Running);
+    EXPECT_EQ(ftpLogins(), 1);
+    EXPECT_EQ(versionRequests(), 4);
+    client.kill();
+    client.waitForFinished(5000);
+}
+
+// With a signing key, a file changed after signing is refused and the old one stays; the
+// others, the client among them, are installed.
+TEST_F(UpdateCycle, SignedUpdateRefusesAFileChangedAfterSigning) {
+    const ReleaseSigner publisher;
+    writeService(publisher.publicKey());
+    const QByteArray newClient = ClientOfVersion("1.0.0.2");
+    ftp.serve(kRoot + "/DELVARO", newClient);
+    publisher.signFolder(ftp.diskPath(kRoot));
+    QFile guide(ftp.diskPath(kRoot + "/" + kGuide));
+    ASSERT_TRUE(guide.open(QIODevice::ReadWrite));
+    QByteArray content = guide.readAll();
+    content[0] = char(content[0] ^ 1);
+    guide.seek(0);
+    guide.write(content);
+    guide.close();
+
+    startClientAndExpectHandOver();
+    // The updater says which file it refused, in a box of its own.
+    const QString refusal =
+        WaitForWindow([](const QString& title) { return title == QStringLiteral("자동업데이트"); });
+    ASSERT_FALSE(refusal.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();
+    XDoTool({"windowfocus", "--sync", refusal});
+    XDoTool({"key", "--delay", "80", "Return"});
+
+    const QString login = WaitForWindow([](const QString& title) { return title == kLogin; });
+    ASSERT_FALSE(login.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();
+    EXPECT_EQ(QString::fromUtf8(folder.read(kGuide)), QStringLiteral("옛 안내"));
+    EXPECT_EQ(folder.read(QStringLiteral("자료/요금표.csv")), "1,2,3");
+    EXPECT_EQ(folder.read("DELVARO"), newClient);
+    EXPECT_EQ(ftpLogins(), 1);
+}
+
+} // namespace
