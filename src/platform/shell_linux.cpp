@@ -64,9 +64,21 @@ void ReapLater(pid_t child) {
 void ShellOpen(const QString& target) {
     const QFileInfo file(target);
     const bool isProgram = file.isFile() && file.isExecutable();
-    const bool started =
-        isProgram ? QProcess::startDetached(file.absoluteFilePath(), {}, file.absolutePath())
-                  : QProcess::startDetached(QStringLiteral("xdg-open"), {target});
+    // Like a program the desktop's shell starts, the child has no console: its output goes
+    // nowhere rather than to ours, which may be a pipe that closes and would end it on its
+    // first warning.
+    QProcess child;
+    if (isProgram) {
+        child.setProgram(file.absoluteFilePath());
+        child.setWorkingDirectory(file.absolutePath());
+    } else {
+        child.setProgram(QStringLiteral("xdg-open"));
+        child.setArguments({target});
+    }
+    child.setStandardInputFile(QProcess::nullDevice());
+    child.setStandardOutputFile(QProcess::nullDevice());
+    child.setStandardErrorFile(QProcess::nullDevice());
+    const bool started = child.startDetached();
     if (!started)
         throw Failure(QStringLiteral("%1: 열 수 없습니다").arg(target));
 }
