@@ -2,3 +2,11 @@
 add_test_program(dispatch_gui_tests dispatch/gui/forwarder_cargo_window_test.cpp)
 target_link_libraries(dispatch_gui_tests PRIVATE dispatch_gui)
 target_include_directories(dispatch_gui_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+# The dispatch entry, fixed-vehicle and text-message panels of the forwarder truck window.
+add_test_program(dispatch_panel_tests dispatch/gui/dispatch_panels_test.cpp)
+target_link_libraries(dispatch_panel_tests PRIVATE dispatch_gui)
+target_include_directories(dispatch_panel_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+# The forwarder truck window.
+add_test_program(dispatch_window_tests dispatch/gui/truck_search_window_test.cpp)
+target_link_libraries(dispatch_window_tests PRIVATE dispatch_gui)
+target_include_directories(dispatch_window_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QDateTime>
+#include <QFrame>
+#include <functional>
+#include <optional>
+
+class CurrencyEdit;
+class Grid;
+class PictureButton;
+class QLabel;
+class QLCDNumber;
+class QLineEdit;
+class QPlainTextEdit;
+class QRadioButton;
+class QShortcut;
+class QTabWidget;
+class QTimer;
+
+// The truck the dispatch entry is made for, as the truck list's current row shows it.
+struct DispatchTruck {
+    QString TRECODE;
+    QString ownerCode;        // CLCODE
+    QString carNumber;        // CLCAR_NUMBER
+    QString tonnage;          // the tonnage cell as the list displays it
+    bool responsible = false; // RESPON_YN
+};
+
+// The dispatch entry panel of the forwarder truck window ("배차/화물정보 입력"): floating over
+// the window, hidden until "공차배차확정" or "책임배차확정" opens it for the truck list's current
+// row, closed by "닫기", by a written dispatch or after 30 minutes.
+class DispatchEntryPanel : public QFrame {
+    Q_OBJECT
+
+public:
+    // The truck list's current row; none while the list is empty.
+    using TruckSource = std::function<std::optional<DispatchTruck>()>;
+
+    // `parent` is the truck window: the panel floats over it and F5 there presses
+    // "책임배차확정".
+    explicit DispatchEntryPanel(QWidget* parent = nullptr);
+
+    TruckSource CurrentTruck;
+    // Dispatches written since the truck window was last shown; numbers the keys of one second.
+    qint32 DispatchCounter = 0;
+    // The responsibility flag: set by the two commands, written as RESPON_YN.
+    bool Responsible = false;
+    // The truck the panel was last opened for.
+    DispatchTruck Truck;
+    QDateTime OpenedAt;
+
+    QLabel* Caption;               // "배차/화물정보 입력"
+    QLabel* lbStatus;              // the reminder to agree with the owner first
+    QLabel* Label55;               // "* 표시 항목만 필수입력후 배차가능합니다."
+    QLCDNumber* VrCounter1;        // seconds left
+    PictureButton* SaveBtn;        // "차주전송"
+    PictureButton* AdvGlowButton5; // "닫기"
+    QTabWidget* PControl;          // "간편배차" (0), "상세배차" (1)
+    QTimer* Timer1;                // the one-second countdown
+
+    // "간편배차"
+    QRadioButton* ACC_TYPE2_002;
+    QRadioButton* ACC_TYPE2_001;
+    CurrencyEdit* TRANS_AMT2;
+    CurrencyEdit* COMM_AMT2;
+    QPlainTextEdit* TRANS_INFO2;
+    QLineEdit* CUST_NAME2;
+    QLineEdit* START_PIC_TITLE;
+    QLineEdit* START_PIC_NAME;
+    QLineEdit* START_PIC_TEL;
+    QLineEdit* START_PIC_ADDRESS;
+    CurrencyEdit* Cargo_weight1;
+    QLineEdit* CLCAR_TON1;
+    Grid* TRANS_ADDR_INFO2; // recent companies
+    Grid* TRANS_INFOGrid2;  // recent cargo texts
+
+    // "상세배차"
+    QLineEdit* Sel_CLName;
+    QRadioButton* ACC_TYPE1_002;
+    QRadioButton* ACC_TYPE1_001;
+    CurrencyEdit* TRANS_AMT;
+    CurrencyEdit* COMM_AMT;
+    QPlainTextEdit* TRANS_INFO;
+    QLineEdit* CUST_NAME;
+    QLineEdit* CAR_NO;
+    QLineEdit* CLSANGHO1;
+    QLineEdit* CLSAWON1;
+    QLineEdit* CLSATEL1;
+    QLineEdit* CLADDRESS1;
+    QLineEdit* CLSANGHO2;
+    QLineEdit* CLSAWON2;
+    QLineEdit* CLSATEL2;
+    QLineEdit* CLADDRESS2;
+    CurrencyEdit* Cargo_weight2;
+    QLineEdit* CLCAR_TON2;
+    Grid* TRANS_ADDR_INFO; // recent companies
+    Grid* TRANS_INFOGrid;  // recent cargo texts
+
+    QShortcut* F5Key; // "책임배차확정" on the truck window
+
+    // "공차배차확정" and "책임배차확정": the flag, then the panel or the command's message.
+    void TRANS_btn2Click();
+    void DelBtnClick();
+    void PressDispatch(bool responsibilityCommand);
+    // Prepares the fields for `truck`, fills the recent lists and starts the countdown.
+    void OpenDispatchEntry(const DispatchTruck& truck);
+    // "차주전송": true when the dispatch was written (the panel is then hidden).
+    bool SaveDispatch();
+    void AdvGlowButton5Click();
+    // One second of the countdown.
+    void Timer1Timer();
+    // Hides the panel and stops the countdown.
+    void ClosePanel();
+
+signals:
+    // A dispatch was written: the window searches the trucks and the history again.
+    void dispatched();
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QWidget* buildSimpleTab();
+    QWidget* buildDetailedTab();
+    void fillRecentLists();
+    void copyCompany(Grid* list, int row, bool detailed);
+    void copyCargo(Grid* list, int row, bool detailed);
+};

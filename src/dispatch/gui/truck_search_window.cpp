@@ -1,0 +1,945 @@
+#include "dispatch/gui/truck_search_window.h"
+
+#include "cargo/cargo_order.h"
+#include "core/data_module.h"
+#include "core/gui/code_combos.h"
+#include "core/session_context.h"
+#include "dispatch/dispatch_history.h"
+#include "dispatch/dispatch_record.h"
+#include "dispatch/forwarder_cargo_search.h"
+#include "dispatch/gui/dispatch_entry_panel.h"
+#include "dispatch/gui/fixed_vehicles_panel.h"
+#include "dispatch/truck_search.h"
+#include "layout/gui/layout_grid.h"
+#include "notices/gui/wait_window.h"
+#include "platform/failure.h"
+#include "platform/messages.h"
+#include "ui/clock.h"
+#include "ui/currency_edit.h"
+#include "ui/date_field.h"
+#include "ui/grid.h"
+#include "ui/handler_guard.h"
+#include "ui/pick_combo.h"
+#include "ui/picture_button.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+const QString kTruckLayout = QStringLiteral("153");
+const QString kDispatchLayout = QStringLiteral("155");
+const QString kFold = QStringLiteral("- 접기");
+const QString kUnfold = QStringLiteral("+ 열기");
+const QColor kResponsibleRow(0, 255, 0);
+
+// Row data kept beside a GBASE row.
+enum TruckData {
+    DataTRECODE,
+    DataCLCODE,
+    DataCLCAR_NUMBER,
+    DataCLNAME,
+    DataTRK_TON,
+    DataSHCODE,
+    DataRESPON_YN
+};
+// Row data kept beside a GBASE2 row.
+enum DispatchData { DataDPID, DataSTATUS };
+
+const char* const kIndexedFields[] = {"TRECODE", "CLCAR_NUMBER", "CLCODE",   "CLNAME",
+                                      "TRK_TON", "SHCODE",       "RESPON_YN"};
+
+// Titles of the order panel, as the forwarder cargo window shows them.
+const char* const kOrderTitles[] = {
+    "등록",     "상차일자", "처리시간", "발주처(화주)", "연락처",   "처리상태",   "상차일시",
+    "하차일시", "상차지",   "하차지",   "화주운임",     "결재방식", "상하차방법", "차종",
+    "톤수",     "대수",     "중량",     "혼적여부",     "화물정보", "화주코드"};
+const int kOrderWidths[] = {56, 84, 130, 110, 104, 70, 120, 120, 170, 170,
+                            80, 70, 80,  70,  60,  44, 50,  80,  240, 90};
+
+PictureButton* CommandButton(QWidget* parent, const QString& caption, int width = 96) {
+    auto* button = new PictureButton(caption, parent);
+    button->setFixedSize(width, 30);
+    return button;
+}
+
+QLineEdit* TextField(QWidget* parent, const QString& name, const QString& accessible) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setAccessibleName(accessible);
+    return edit;
+}
+
+CurrencyEdit* AmountField(QWidget* parent, const QString& name, const QString& accessible) {
+    auto* edit = new CurrencyEdit(parent);
+    edit->setObjectName(name);
+    edit->setAccessibleName(accessible);
+    edit->setMinimumWidth(100);
+    return edit;
+}
+
+PickCombo* Combo(QWidget* parent, const QString& name, const QString& accessible) {
+    auto* combo = new PickCombo(parent);
+    combo->setObjectName(name);
+    combo->setAccessibleName(accessible);
+    combo->setMinimumWidth(120);
+    return combo;
+}
+
+void FillFixed(PickCombo& combo, std::initializer_list<std::pair<const char*, const char*>> list) {
+    combo.clearEntries();
+    combo.addEntry(TruckSearchFilter::All, TruckSearchFilter::All);
+    for (const auto& [item, value] : list)
+        combo.addEntry(QString::fromUtf8(item), QString::fromUtf8(value));
+    combo.setCurrentIndex(0);
+}
+
+CodeComboRequest CodeClass(const char* dayClass) {
+    return {QStringLiteral("DAYCLASS"), QStringLiteral("DACLASS"), TruckSearchFilter::All,
+            QStringLiteral("DASEQ"),    QStringLiteral("DACODE"),  QStringLiteral("DANAME"),
+            QString::fromUtf8(dayClass)};
+}
+
+QToolButton* FoldLabel(QWidget* parent, const QString& name, const QString& accessible) {
+    auto* label = new QToolButton(parent);
+    label->setObjectName(name);
+    label->setText(kFold);
+    label->setAutoRaise(true);
+    label->setAccessibleName(accessible);
+    return label;
+}
+
+QFont GridFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("맑은 고딕"), QStringLiteral("NanumGothic")});
+    font.setPointSize(9);
+    return font;
+}
+
+void StyleGrid(Grid& grid) {
+    grid.setFont(GridFont());
+    grid.horizontalHeader()->setFont(GridFont());
+    grid.setRowHeight(20);
+    grid.setHeaderHeight(28);
+    grid.setSelectionColor(QColor(128, 128, 255));
+}
+
+} // namespace
+
+TFrmJU_GongCha::TFrmJU_GongCha(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FrmJU_GongCha"));
+    setWindowTitle(QStringLiteral("주선사공차정보배차"));
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
+    setSizeGripEnabled(true);
+    resize(1340, 720);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(6, 6, 6, 6);
+    column->setSpacing(4);
+    buildToolbar();
+    buildOrderPanel();
+    buildTruckList();
+    buildHistory();
+    buildSearchPanels();
+    column->addWidget(PBASE);
+    column->addWidget(plTOP);
+    column->addWidget(TruckSplitter, 3);
+    column->addWidget(plUPDATE2);
+    column->addWidget(plDISPATCH, 2);
+
+    auto* searchKey = new QShortcut(QKeySequence(Qt::Key_F7), this);
+    connect(searchKey, &QShortcut::activated, this, Guarded([this] { SearchKeyPressed(); }));
+
+    plTRANS_INFO = new DispatchEntryPanel(this);
+    plTRANS_INFO->setObjectName(QStringLiteral("plTRANS_INFO"));
+    plTRANS_INFO->hide();
+    plTRANS_INFO->CurrentTruck = [this]() -> std::optional<DispatchTruck> {
+        const int row = GBASE->currentRow();
+        if (row < 0 || GBASE->rowCount() == 0)
+            return std::nullopt;
+        const QStringList data = GBASE->rowData(row);
+        DispatchTruck truck;
+        truck.TRECODE = data.value(DataTRECODE);
+        truck.ownerCode = data.value(DataCLCODE);
+        truck.carNumber = data.value(DataCLCAR_NUMBER);
+        truck.tonnage = GBASE->displayText(row, TruckColumnIndex.value(QStringLiteral("TRK_TON")));
+        truck.responsible = data.value(DataRESPON_YN) == QStringLiteral("Y");
+        return truck;
+    };
+    connect(TRANS_btn2, &QAbstractButton::clicked, this,
+            Guarded([this] { plTRANS_INFO->TRANS_btn2Click(); }));
+    connect(DelBtn, &QAbstractButton::clicked, this,
+            Guarded([this] { plTRANS_INFO->DelBtnClick(); }));
+    AdvPanel5 = new TextMessagePanel(this);
+    AdvPanel5->setObjectName(QStringLiteral("AdvPanel5"));
+    AdvPanel5->hide();
+    connect(AdvGlowButton9, &QAbstractButton::clicked, this, Guarded([this] {
+                AdvPanel5->adjustSize();
+                AdvPanel5->move(std::max(0, width() - AdvPanel5->width() - 8),
+                                PBASE->geometry().bottom() + 1);
+                AdvPanel5->OpenTextMessages();
+            }));
+    for (PictureButton* button : {FixedOpenBtn, AdvGlowButton13})
+        connect(button, &QAbstractButton::clicked, this, Guarded([this] { FixedOpenBtnClick(); }));
+    connect(AdvGlowButton2, &QAbstractButton::clicked, this,
+            Guarded([this] { AdvGlowButton2Click(); }));
+    connect(AdvGlowButton1, &QAbstractButton::clicked, this,
+            Guarded([this] { FixedPanel->RemoveFixedVehicle(); }));
+    connect(FixedPanel, &FixedVehiclesPanel::fixedVehiclesLoaded, this, Guarded([this] {
+                GBASE->clearRows();
+                SearchTrucks(true);
+                showCount();
+            }));
+    connect(FixedPanel, &FixedVehiclesPanel::fixedVehiclesChanged, this,
+            Guarded([this] { ViewBtnClick(); }));
+    // A written dispatch changes both lists.
+    connect(plTRANS_INFO, &DispatchEntryPanel::dispatched, this, Guarded([this] {
+                ViewBtnClick();
+                SearchDispatchHistory();
+            }));
+}
+
+void TFrmJU_GongCha::buildToolbar() {
+    PBASE = new QWidget(this);
+    PBASE->setObjectName(QStringLiteral("PBASE"));
+    // Two rows, so that the bar fits a 1366-pixel screen: the search on the first, the
+    // dispatch and fixed-vehicle commands on the second.
+    auto* rows = new QVBoxLayout(PBASE);
+    rows->setContentsMargins(2, 2, 2, 2);
+    rows->setSpacing(4);
+    auto* search = new QHBoxLayout;
+    auto* commands = new QHBoxLayout;
+    search->setSpacing(6);
+    commands->setSpacing(6);
+    rows->addLayout(search);
+    rows->addLayout(commands);
+
+    ViewBtn = CommandButton(PBASE, QStringLiteral("조회"), 70);
+    ViewBtn->setToolTip(QStringLiteral("단축키 : F7"));
+    ETSBtn1 = CommandButton(PBASE, QStringLiteral("찾기1(배차)"));
+    ETSBtn2 = CommandButton(PBASE, QStringLiteral("찾기2(배차)"));
+    ETSBtn3 = CommandButton(PBASE, QStringLiteral("찾기3(배차)"));
+    CLSearch = Combo(PBASE, QStringLiteral("CLSearch"), QStringLiteral("검색 항목"));
+    CSNAME = TextField(PBASE, QStringLiteral("CSNAME"), QStringLiteral("검색어"));
+    CSNAME->setToolTip(QStringLiteral("선택한 항목으로 검색"));
+    CSNAME->setClearButtonEnabled(true);
+    CSNAME->setMinimumWidth(160);
+    cnt = new QLabel(QStringLiteral("건수()"), PBASE);
+    cnt->setObjectName(QStringLiteral("cnt"));
+    cnt->setMinimumWidth(100);
+    cnt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ExcelBtn = CommandButton(PBASE, QStringLiteral("엑셀다운"), 80);
+    ExcelBtn->setFaceColor(QColor(30, 120, 60));
+    CloseBtn = CommandButton(PBASE, QStringLiteral("닫기"), 66);
+    CloseBtn->setFaceColor(QColor(120, 130, 145));
+
+    TRANS_btn2 = CommandButton(PBASE, QStringLiteral("공차배차확정"));
+    TRANS_btn2->setFaceColor(QColor(0, 140, 70));
+    DelBtn = CommandButton(PBASE, QStringLiteral("책임배차확정"));
+    DelBtn->setFaceColor(QColor(200, 120, 0));
+    DelBtn->setToolTip(QStringLiteral("단축키 : F5"));
+    AdvGlowButton9 = CommandButton(PBASE, QStringLiteral("SMS"), 66);
+    FixedOpenBtn = CommandButton(PBASE, QStringLiteral("고정차량조회"));
+    AdvGlowButton13 = CommandButton(PBASE, QStringLiteral("고정차량조회"));
+    AdvGlowButton2 = CommandButton(PBASE, QStringLiteral("고정차량등록"));
+    AdvGlowButton1 = CommandButton(PBASE, QStringLiteral("고정차량해제"));
+    EnvBtn = CommandButton(PBASE, QStringLiteral("환경설정"), 80);
+    for (PictureButton* button : {FixedOpenBtn, AdvGlowButton13, AdvGlowButton2, AdvGlowButton1})
+        button->setFaceColor(QColor(90, 110, 140));
+    // "환경설정" has nothing to set.
+    EnvBtn->setEnabled(false);
+
+    search->addWidget(ViewBtn);
+    search->addWidget(ETSBtn1);
+    search->addWidget(ETSBtn2);
+    search->addWidget(ETSBtn3);
+    search->addSpacing(8);
+    search->addWidget(CLSearch);
+    search->addWidget(CSNAME, 1);
+    search->addWidget(cnt);
+    search->addWidget(ExcelBtn);
+    search->addWidget(CloseBtn);
+    commands->addWidget(TRANS_btn2);
+    commands->addWidget(DelBtn);
+    commands->addWidget(AdvGlowButton9);
+    commands->addSpacing(12);
+    commands->addWidget(FixedOpenBtn);
+    commands->addWidget(AdvGlowButton13);
+    commands->addWidget(AdvGlowButton2);
+    commands->addWidget(AdvGlowButton1);
+    commands->addStretch(1);
+    commands->addWidget(EnvBtn);
+
+    connect(ViewBtn, &QAbstractButton::clicked, this, Guarded([this] { ViewBtnClick(); }));
+    connect(CSNAME, &QLineEdit::returnPressed, this, Guarded([this] { ViewBtnClick(); }));
+    connect(ETSBtn1, &QAbstractButton::clicked, this, Guarded([this] { OpenSearchPanel(1); }));
+    connect(ETSBtn2, &QAbstractButton::clicked, this, Guarded([this] { OpenSearchPanel(2); }));
+    connect(ETSBtn3, &QAbstractButton::clicked, this, Guarded([this] { OpenSearchPanel(3); }));
+    connect(ExcelBtn, &QAbstractButton::clicked, this, Guarded([this] { ExcelBtnClick(); }));
+    connect(CloseBtn, &QAbstractButton::clicked, this, Guarded([this] { CloseBtnClick(); }));
+}
+
+void TFrmJU_GongCha::buildOrderPanel() {
+    plTOP = new QWidget(this);
+    plTOP->setObjectName(QStringLiteral("plTOP"));
+    auto* row = new QVBoxLayout(plTOP);
+    row->setContentsMargins(0, 0, 0, 0);
+    RG1 = new Grid(plTOP);
+    RG1->setObjectName(QStringLiteral("RG1"));
+    RG1->setAccessibleName(QStringLiteral("공차 화물정보"));
+    StyleGrid(*RG1);
+    RG1->beginUpdate();
+    for (int index = 0; index < ForwarderCargoSearch::CellCount; ++index) {
+        GridColumn definition;
+        definition.caption = QString::fromUtf8(kOrderTitles[index]);
+        definition.width = kOrderWidths[index];
+        definition.alignment = Qt::AlignCenter;
+        RG1->addColumn(definition);
+    }
+    RG1->endUpdate();
+    RG1->setFixedHeight(28 + 20 + 2 * RG1->frameWidth() + 18);
+    row->addWidget(RG1);
+}
+
+void TFrmJU_GongCha::buildTruckList() {
+    TruckSplitter = new QSplitter(Qt::Horizontal, this);
+    GBASE = new Grid(TruckSplitter);
+    GBASE->setObjectName(QStringLiteral("GBASE"));
+    GBASE->setAccessibleName(QStringLiteral("공차목록"));
+    StyleGrid(*GBASE);
+    GBASE->setCellPainter([this](int row, int, CellStyle& style) {
+        if (GBASE->rowData(row).value(DataRESPON_YN) == QStringLiteral("Y"))
+            style.background = kResponsibleRow;
+    });
+    plCAR_Fixed = new QWidget(TruckSplitter);
+    plCAR_Fixed->setObjectName(QStringLiteral("plCAR_Fixed"));
+    auto* fixed = new QVBoxLayout(plCAR_Fixed);
+    fixed->setContentsMargins(0, 0, 0, 0);
+    FixedPanel = new FixedVehiclesPanel(plCAR_Fixed);
+    FixedPanel->setObjectName(QStringLiteral("FixedPanel"));
+    fixed->addWidget(FixedPanel);
+    TruckSplitter->addWidget(GBASE);
+    TruckSplitter->addWidget(plCAR_Fixed);
+    TruckSplitter->setStretchFactor(0, 1);
+    TruckSplitter->setStretchFactor(1, 0);
+    TruckSplitter->setSizes({1000, 260});
+    connect(GBASE, &Grid::cellClicked, this, Guarded([this] { GBASEClick(); }));
+
+    plUPDATE2 = new QWidget(this);
+    plUPDATE2->setObjectName(QStringLiteral("plUPDATE2"));
+    auto* bar = new QHBoxLayout(plUPDATE2);
+    bar->setContentsMargins(0, 0, 0, 0);
+    lbUPDOWN1 = FoldLabel(plUPDATE2, QStringLiteral("lbUPDOWN1"), QStringLiteral("화물정보 접기"));
+    lbUPDOWN2 = FoldLabel(plUPDATE2, QStringLiteral("lbUPDOWN2"), QStringLiteral("배차내역 접기"));
+    bar->addWidget(new QLabel(QStringLiteral("화물정보"), plUPDATE2));
+    bar->addWidget(lbUPDOWN1);
+    bar->addSpacing(20);
+    bar->addWidget(new QLabel(QStringLiteral("배차내역"), plUPDATE2));
+    bar->addWidget(lbUPDOWN2);
+    bar->addStretch(1);
+    connect(lbUPDOWN1, &QToolButton::clicked, this, Guarded([this] { lbUPDOWN1Click(); }));
+    connect(lbUPDOWN2, &QToolButton::clicked, this, Guarded([this] { lbUPDOWN2Click(); }));
+}
+
+void TFrmJU_GongCha::buildHistory() {
+    plDISPATCH = new QWidget(this);
+    plDISPATCH->setObjectName(QStringLiteral("plDISPATCH"));
+    auto* column = new QVBoxLayout(plDISPATCH);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto* filters = new QHBoxLayout;
+    filters->setSpacing(6);
+    column->addLayout(filters);
+
+    Gdate1 = new DateField(plDISPATCH);
+    Gdate1->setObjectName(QStringLiteral("Gdate1"));
+    Gdate1->setAccessibleName(QStringLiteral("배차일자 시작"));
+    Gdate2 = new DateField(plDISPATCH);
+    Gdate2->setObjectName(QStringLiteral("Gdate2"));
+    Gdate2->setAccessibleName(QStringLiteral("배차일자 끝"));
+    Gdate3 = new DateField(plDISPATCH);
+    Gdate3->setObjectName(QStringLiteral("Gdate3"));
+    Gdate3->hide();
+    sCAR_NO = TextField(plDISPATCH, QStringLiteral("sCAR_NO"), QStringLiteral("차량번호"));
+    sCAR_NO->setPlaceholderText(QStringLiteral("          차량번호를 입력하세요."));
+    sCAR_NO->setMinimumWidth(200);
+    SALL = new QRadioButton(QStringLiteral("전체"), plDISPATCH);
+    S50 = new QRadioButton(QStringLiteral("배차확정"), plDISPATCH);
+    S60 = new QRadioButton(QStringLiteral("운행시작"), plDISPATCH);
+    S90 = new QRadioButton(QStringLiteral("운행완료"), plDISPATCH);
+    S99 = new QRadioButton(QStringLiteral("배차취소"), plDISPATCH);
+    SALL->setChecked(true);
+    ViewBtn2 = CommandButton(plDISPATCH, QStringLiteral("검색"), 66);
+    ViewBtn2->setToolTip(QStringLiteral("단축키 : F7"));
+    lb_DISCnt = new QLabel(QStringLiteral("건수()"), plDISPATCH);
+    lb_DISCnt->setObjectName(QStringLiteral("lb_DISCnt"));
+    lb_DISCnt->setMinimumWidth(80);
+    TRANS_btn3 = CommandButton(plDISPATCH, QStringLiteral("배차취소(F5)"));
+    TRANS_btn3->setFaceColor(QColor(190, 60, 60));
+    TRANS_EDIT = CommandButton(plDISPATCH, QStringLiteral("배차수정(F6)"));
+    // Changing a dispatch's contents belongs to the dispatch entry panel.
+    TRANS_EDIT->setEnabled(false);
+    AdvGlowButton4 = CommandButton(plDISPATCH, QStringLiteral("엑셀"), 66);
+    AdvGlowButton4->setFaceColor(QColor(30, 120, 60));
+    Label32 = new QLabel(QStringLiteral("※ 목록에서 오른쪽 버튼을 누르면 복사 메뉴가 나옵니다."),
+                         plDISPATCH);
+    Label32->setObjectName(QStringLiteral("Label32"));
+
+    auto* dateLabel = new QLabel(QStringLiteral("배차일자"), plDISPATCH);
+    dateLabel->setBuddy(Gdate1);
+    auto* carLabel = new QLabel(QStringLiteral("차량번호"), plDISPATCH);
+    carLabel->setBuddy(sCAR_NO);
+    filters->addWidget(dateLabel);
+    filters->addWidget(Gdate1);
+    filters->addWidget(new QLabel(QStringLiteral("~"), plDISPATCH));
+    filters->addWidget(Gdate2);
+    filters->addWidget(carLabel);
+    filters->addWidget(sCAR_NO);
+    for (QRadioButton* state : {SALL, S50, S60, S90, S99})
+        filters->addWidget(state);
+    filters->addWidget(ViewBtn2);
+    filters->addWidget(lb_DISCnt);
+    filters->addStretch(1);
+    filters->addWidget(TRANS_btn3);
+    filters->addWidget(TRANS_EDIT);
+    filters->addWidget(AdvGlowButton4);
+
+    GBASE2 = new Grid(plDISPATCH);
+    GBASE2->setObjectName(QStringLiteral("GBASE2"));
+    GBASE2->setAccessibleName(QStringLiteral("배차내역"));
+    StyleGrid(*GBASE2);
+    GBASE2->setContextMenuPolicy(Qt::CustomContextMenu);
+    column->addWidget(GBASE2, 1);
+    column->addWidget(Label32);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    auto copy = [this](const QString& caption, int entry) {
+        QAction* action = PopupMenu1->addAction(caption);
+        connect(action, &QAction::triggered, this,
+                Guarded([this, entry] { CopyDispatchContact(entry); }));
+        return action;
+    };
+    CopyNameItem = copy(QStringLiteral("차주명 복사"), DispatchHistory::CopyName);
+    CopyCarNumberItem = copy(QStringLiteral("차량번호 복사"), DispatchHistory::CopyCarNumber);
+    CopyTelephoneItem = copy(QStringLiteral("차주전화번호 복사"), DispatchHistory::CopyTelephone);
+    CopyTelephoneItem->setVisible(false);
+    CopyNameCarTelephoneItem = copy(QStringLiteral("차주명,차량번호,전화번호 복사"),
+                                    DispatchHistory::CopyNameCarTelephone);
+    CopyCarNameTelephoneItem = copy(QStringLiteral("차량번호,차주명,전화번호 복사"),
+                                    DispatchHistory::CopyCarNameTelephone);
+    CopyBusinessNumberItem =
+        copy(QStringLiteral("차주사업번호 복사"), DispatchHistory::CopyBusinessNumber);
+    PopupMenu1->addSeparator();
+    auto state = [this](const QString& caption, const QString& next) {
+        QAction* action = PopupMenu1->addAction(caption);
+        connect(action, &QAction::triggered, this,
+                Guarded([this, next] { ChangeDispatchState(next); }));
+        return action;
+    };
+    StateConfirmItem = state(QStringLiteral("배차상태변경 - 배차확정"), DispatchRecord::Confirmed);
+    StateCancelItem = state(QStringLiteral("배차상태변경 - 배차취소"), DispatchRecord::Cancelled);
+    StateStartItem = state(QStringLiteral("배차상태변경 - 운행시작"), DispatchRecord::Started);
+    StateCompleteItem = state(QStringLiteral("배차상태변경 - 운행완료"), DispatchRecord::Completed);
+
+    connect(GBASE2, &QWidget::customContextMenuRequested, this,
+            Guarded([this](const QPoint& point) {
+                const QModelIndex index = GBASE2->indexAt(point);
+                if (index.isValid())
+                    GBASE2->setCurrentCell(index.row(), index.column());
+                PopupMenu1->popup(GBASE2->viewport()->mapToGlobal(point));
+            }));
+    connect(ViewBtn2, &QAbstractButton::clicked, this,
+            Guarded([this] { SearchDispatchHistory(); }));
+    connect(sCAR_NO, &QLineEdit::returnPressed, this, Guarded([this] { SearchDispatchHistory(); }));
+    connect(TRANS_btn3, &QAbstractButton::clicked, this, Guarded([this] { TRANS_btn3Click(); }));
+    connect(AdvGlowButton4, &QAbstractButton::clicked, this,
+            Guarded([this] { AdvGlowButton4Click(); }));
+}
+
+void TFrmJU_GongCha::buildSearchPanels() {
+    const QString note =
+        QStringLiteral("*. 대기지역,하차지역 입력한 단어를 포함한\n모든 지역을 검색합니다.");
+    auto makePanel = [&](const QString& name, const QString& title, QGridLayout*& grid,
+                         PictureButton*& searchButton, PictureButton*& closeButton) {
+        auto* panel = new QFrame(this);
+        panel->setObjectName(name);
+        panel->setFrameShape(QFrame::Box);
+        panel->setAutoFillBackground(true);
+        auto* column = new QVBoxLayout(panel);
+        column->setContentsMargins(8, 6, 8, 6);
+        auto* heading = new QLabel(title, panel);
+        QFont bold = heading->font();
+        bold.setBold(true);
+        heading->setFont(bold);
+        column->addWidget(heading);
+        grid = new QGridLayout;
+        grid->setHorizontalSpacing(6);
+        column->addLayout(grid);
+        column->addWidget(new QLabel(note, panel));
+        auto* buttons = new QHBoxLayout;
+        searchButton = CommandButton(panel, QStringLiteral("검색"), 70);
+        closeButton = CommandButton(panel, QStringLiteral("닫기"), 70);
+        closeButton->setFaceColor(QColor(120, 130, 145));
+        buttons->addStretch(1);
+        buttons->addWidget(searchButton);
+        buttons->addWidget(closeButton);
+        column->addLayout(buttons);
+        panel->hide();
+        return panel;
+    };
+    auto addRow = [](QGridLayout* grid, const QString& label, QWidget* field,
+                     QWidget* second = nullptr) {
+        const int row = grid->rowCount();
+        auto* caption = new QLabel(label, field->parentWidget());
+        caption->setBuddy(field);
+        grid->addWidget(caption, row, 0);
+        if (!second) {
+            grid->addWidget(field, row, 1, 1, 3);
+            return;
+        }
+        grid->addWidget(field, row, 1);
+        grid->addWidget(new QLabel(QStringLiteral("~"), field->parentWidget()), row, 2);
+        grid->addWidget(second, row, 3);
+    };
+
+    QGridLayout* grid = nullptr;
+    plSearch1 = makePanel(QStringLiteral("plSearch1"), QStringLiteral("찾기1(배차)"), grid,
+                          SearchBtn1, CloseSearchBtn1);
+    START_POI = TextField(plSearch1, QStringLiteral("START_POI"), QStringLiteral("대기지역"));
+    END_POI = TextField(plSearch1, QStringLiteral("END_POI"), QStringLiteral("하차지역"));
+    AMOUNT1 = AmountField(plSearch1, QStringLiteral("AMOUNT1"), QStringLiteral("희망운임 시작"));
+    AMOUNT11 = AmountField(plSearch1, QStringLiteral("AMOUNT11"), QStringLiteral("희망운임 끝"));
+    TRK_TYPE1 = Combo(plSearch1, QStringLiteral("TRK_TYPE1"), QStringLiteral("차량종류"));
+    TRK_TON1 = Combo(plSearch1, QStringLiteral("TRK_TON1"), QStringLiteral("차량톤수"));
+    TR_METHOD1 = Combo(plSearch1, QStringLiteral("TR_METHOD1"), QStringLiteral("상차방법"));
+    START_TYPE1 = Combo(plSearch1, QStringLiteral("START_TYPE1"), QStringLiteral("상차예정시간"));
+    END_TYPE1 = Combo(plSearch1, QStringLiteral("END_TYPE1"), QStringLiteral("하차예정시간"));
+    MIX_TYPE1 = Combo(plSearch1, QStringLiteral("MIX_TYPE1"), QStringLiteral("혼적구분"));
+    addRow(grid, QStringLiteral("대기지역"), START_POI);
+    addRow(grid, QStringLiteral("하차지역"), END_POI);
+    addRow(grid, QStringLiteral("희망운임"), AMOUNT1, AMOUNT11);
+    addRow(grid, QStringLiteral("차량종류"), TRK_TYPE1);
+    addRow(grid, QStringLiteral("차량톤수"), TRK_TON1);
+    addRow(grid, QStringLiteral("상차방법"), TR_METHOD1);
+    addRow(grid, QStringLiteral("상차예정시간"), START_TYPE1);
+    addRow(grid, QStringLiteral("하차예정시간"), END_TYPE1);
+    addRow(grid, QStringLiteral("혼적구분"), MIX_TYPE1);
+
+    plSearch2 = makePanel(QStringLiteral("plSearch2"), QStringLiteral("찾기2(배차)"), grid,
+                          SearchBtn2, CloseSearchBtn2);
+    START_POI2 = TextField(plSearch2, QStringLiteral("START_POI2"), QStringLiteral("대기지역"));
+    END_POI2 = TextField(plSearch2, QStringLiteral("END_POI2"), QStringLiteral("하차지역"));
+    AMOUNT2 = AmountField(plSearch2, QStringLiteral("AMOUNT2"), QStringLiteral("희망운임 시작"));
+    AMOUNT21 = AmountField(plSearch2, QStringLiteral("AMOUNT21"), QStringLiteral("희망운임 끝"));
+    TRK_TYPE2 = Combo(plSearch2, QStringLiteral("TRK_TYPE2"), QStringLiteral("차량종류"));
+    TRK_TON2 = Combo(plSearch2, QStringLiteral("TRK_TON2"), QStringLiteral("차량톤수"));
+    TR_METHOD2 = Combo(plSearch2, QStringLiteral("TR_METHOD2"), QStringLiteral("하차방법"));
+    addRow(grid, QStringLiteral("대기지역"), START_POI2);
+    addRow(grid, QStringLiteral("하차지역"), END_POI2);
+    addRow(grid, QStringLiteral("희망운임"), AMOUNT2, AMOUNT21);
+    addRow(grid, QStringLiteral("차량종류"), TRK_TYPE2);
+    addRow(grid, QStringLiteral("차량톤수"), TRK_TON2);
+    addRow(grid, QStringLiteral("하차방법"), TR_METHOD2);
+
+    plSearch3 = makePanel(QStringLiteral("plSearch3"), QStringLiteral("찾기3(배차)"), grid,
+                          SearchBtn3, CloseSearchBtn3);
+    START_POI3 = TextField(plSearch3, QStringLiteral("START_POI3"), QStringLiteral("대기지역"));
+    END_POI3 = TextField(plSearch3, QStringLiteral("END_POI3"), QStringLiteral("하차지역"));
+    AMOUNT3 = AmountField(plSearch3, QStringLiteral("AMOUNT3"), QStringLiteral("희망운임 시작"));
+    AMOUNT31 = AmountField(plSearch3, QStringLiteral("AMOUNT31"), QStringLiteral("희망운임 끝"));
+    TRK_TON3 = Combo(plSearch3, QStringLiteral("TRK_TON3"), QStringLiteral("차량톤수"));
+    addRow(grid, QStringLiteral("대기지역"), START_POI3);
+    addRow(grid, QStringLiteral("하차지역"), END_POI3);
+    addRow(grid, QStringLiteral("희망운임"), AMOUNT3, AMOUNT31);
+    addRow(grid, QStringLiteral("차량톤수"), TRK_TON3);
+
+    const std::pair<PictureButton*, int> searches[] = {
+        {SearchBtn1, 1}, {SearchBtn2, 2}, {SearchBtn3, 3}};
+    for (const auto& [button, panel] : searches)
+        connect(button, &QAbstractButton::clicked, this,
+                Guarded([this, panel] { SearchPanelClick(panel); }));
+    const std::pair<PictureButton*, QWidget*> closes[] = {
+        {CloseSearchBtn1, plSearch1}, {CloseSearchBtn2, plSearch2}, {CloseSearchBtn3, plSearch3}};
+    for (const auto& [button, panel] : closes)
+        connect(button, &QAbstractButton::clicked, panel, &QWidget::hide);
+}
+
+void TFrmJU_GongCha::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        Guarded([this] { FormShow(); })();
+}
+
+void TFrmJU_GongCha::FormShow() {
+    // A smaller screen than the design's gets the window within its working area.
+    if (const QScreen* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        const QSize frame = frameGeometry().size() - geometry().size();
+        if (width() + frame.width() > area.width() || height() + frame.height() > area.height())
+            resize(std::min(width(), area.width() - frame.width()),
+                   std::min(height(), area.height() - frame.height()));
+    }
+    plTRANS_INFO->DispatchCounter = 0;
+    const QDate today = Clock::today();
+    for (DateField* date : {Gdate1, Gdate2, Gdate3})
+        date->setDate(today);
+    fillPickLists();
+    buildLayoutGrids();
+    for (PickCombo* list : {TRK_TYPE1, TRK_TON1, TR_METHOD1, START_TYPE1, END_TYPE1, MIX_TYPE1,
+                            TRK_TYPE2, TRK_TON2, TR_METHOD2, TRK_TON3})
+        list->setCurrentIndex(0);
+    SearchDispatchHistory();
+    FixedPanel->LoadFixedVehicles();
+    SearchTrucks(false);
+    GBASE->setFocus();
+    showCount();
+    AdvPanel5->ClearMessages();
+    CLSearch->setCurrentIndex(0);
+}
+
+void TFrmJU_GongCha::fillPickLists() {
+    Query& query = TFrmDM::instance().ZQuery2;
+    FillCodeComboOrdered(query, *TRK_TYPE1, CodeClass("001"));
+    FillCodeComboOrdered(query, *TRK_TYPE2, CodeClass("001"));
+    FillCodeComboOrdered(query, *TRK_TON1, CodeClass("002"));
+    FillCodeComboOrdered(query, *TRK_TON2, CodeClass("002"));
+    FillCodeComboOrdered(query, *TRK_TON3, CodeClass("002"));
+    FillCodeCombo(query, *MIX_TYPE1, CodeClass("004"));
+    FillCodeCombo(query, *TR_METHOD2, CodeClass("003"));
+    FillFixed(*TR_METHOD1, {{"지게차", "001"},
+                            {"수작업", "002"},
+                            {"호이스트", "003"},
+                            {"장재물", "004"},
+                            {"컨베이어", "005"}});
+    FillFixed(*START_TYPE1, {{"지금", "001"}, {"오늘", "002"}, {"내일", "003"}});
+    FillFixed(*END_TYPE1, {{"당착", "004"}, {"내일", "003"}, {"월착", "005"}});
+}
+
+void TFrmJU_GongCha::buildLayoutGrids() {
+    TFrmDM& dm = TFrmDM::instance();
+    const LayoutRegistry& registry = LayoutRegistry::instance();
+    auto copy = [&registry] {
+        LayoutColumns columns;
+        columns.LastIndex = registry.LastIndex;
+        columns.FieldNames = registry.FieldNames.mid(0, registry.LastIndex + 1);
+        columns.DataTypes = registry.DataTypes.mid(0, registry.LastIndex + 1);
+        return columns;
+    };
+    // The registry holds one build at a time: the history's columns are copied before the
+    // truck list is built over them.
+    GBASE2->clearRows();
+    BuildLayoutGrid(kDispatchLayout, *GBASE2, dm.ZQuery1, dm.ZQuery2);
+    DispatchLayout = copy();
+    GBASE->clearRows();
+    BuildLayoutGrid(kTruckLayout, *GBASE, dm.ZQuery1, dm.ZQuery2);
+    TruckLayout = copy();
+
+    TruckColumnIndex.clear();
+    for (const char* field : kIndexedFields) {
+        const QString name = QString::fromUtf8(field);
+        TruckColumnIndex.insert(name, std::max(0, TruckLayout.columnOf(name)));
+    }
+    CLSearch->clearEntries();
+    for (int index = 0; index <= registry.LastIndex; ++index)
+        if (registry.GridVisible.value(index) == QStringLiteral("Y"))
+            CLSearch->addEntry(registry.Captions.value(index),
+                               registry.FieldNames.value(index).toUpper());
+}
+
+QWidget* TFrmJU_GongCha::searchPanel(int panel) const {
+    switch (panel) {
+    case 1:
+        return plSearch1;
+    case 2:
+        return plSearch2;
+    case 3:
+        return plSearch3;
+    default:
+        return nullptr;
+    }
+}
+
+int TFrmJU_GongCha::visiblePanel() const {
+    for (int panel = 1; panel <= 3; ++panel)
+        if (!searchPanel(panel)->isHidden())
+            return panel;
+    return 0;
+}
+
+TruckSearchFilter TFrmJU_GongCha::CurrentFilter(bool fixedOnly) const {
+    TruckSearchFilter filter;
+    filter.panel = visiblePanel();
+    switch (filter.panel) {
+    case 1:
+        filter.startPoi = START_POI->text();
+        filter.endPoi = END_POI->text();
+        filter.amountFrom = AMOUNT1->value();
+        filter.amountTo = AMOUNT11->value();
+        filter.truckType = TRK_TYPE1->currentValue();
+        filter.truckTon = TRK_TON1->currentValue();
+        filter.method = TR_METHOD1->currentValue();
+        filter.startType = START_TYPE1->currentValue();
+        filter.endType = END_TYPE1->currentValue();
+        filter.mixType = MIX_TYPE1->currentValue();
+        break;
+    case 2:
+        filter.startPoi = START_POI2->text();
+        filter.endPoi = END_POI2->text();
+        filter.amountFrom = AMOUNT2->value();
+        filter.amountTo = AMOUNT21->value();
+        filter.truckType = TRK_TYPE2->currentValue();
+        filter.truckTon = TRK_TON2->currentValue();
+        filter.method = TR_METHOD2->currentValue();
+        break;
+    case 3:
+        filter.startPoi = START_POI3->text();
+        filter.endPoi = END_POI3->text();
+        filter.amountFrom = AMOUNT3->value();
+        filter.amountTo = AMOUNT31->value();
+        filter.truckTon = TRK_TON3->currentValue();
+        break;
+    default:
+        filter.keyword = CSNAME->text();
+        filter.keywordField = CLSearch->currentValue();
+    }
+    filter.fixedOnly = fixedOnly;
+    const SessionContext& session = SessionContext::instance();
+    filter.suCode = session.SuCode;
+    filter.userNo = session.UserNo;
+    return filter;
+}
+
+void TFrmJU_GongCha::SearchTrucks(bool fixedOnly) {
+    GBASE->clearRows();
+    TFrmWait wait(this);
+    wait.show();
+    wait.Gauge->setMaximum(0);
+    wait.Gauge->setPosition(0);
+    const TruckSearchFilter filter = CurrentFilter(fixedOnly);
+    GBASE->beginUpdate();
+    try {
+        TruckSearch(TFrmDM::instance().ZQuery3)
+            .run(
+                filter, TruckLayout,
+                [this, &wait](TruckRow&& row) {
+                    QStringList data{row.TRECODE,
+                                     row.CLCODE,
+                                     row.CLCAR_NUMBER,
+                                     row.CLNAME,
+                                     row.TRK_TON,
+                                     row.SHCODE,
+                                     row.responsible ? QStringLiteral("Y") : QStringLiteral("N")};
+                    GBASE->appendRow(std::move(row.cells), std::move(data));
+                    wait.Gauge->advance();
+                },
+                [&wait](int rows) { wait.Gauge->setMaximum(rows); });
+    } catch (const Failure&) {
+        // The rows read so far stay in the list.
+        GBASE->endUpdate();
+        wait.close();
+        Messages::instance().information(TruckSearch::LoadFailed);
+        return;
+    }
+    GBASE->endUpdate();
+    wait.close();
+}
+
+void TFrmJU_GongCha::showCount() {
+    cnt->setText(TruckSearch::CountLabel(GBASE->rowCount()));
+}
+
+void TFrmJU_GongCha::ViewBtnClick() {
+    GBASE->clearRows();
+    SearchTrucks(false);
+    GBASE->setFocus();
+    showCount();
+}
+
+void TFrmJU_GongCha::FixedOpenBtnClick() {
+    FixedPanel->LoadFixedVehicles();
+}
+
+void TFrmJU_GongCha::AdvGlowButton2Click() {
+    std::optional<FixedVehicle> truck;
+    const int row = GBASE->currentRow();
+    if (row >= 0 && GBASE->rowCount() > 0) {
+        const QStringList data = GBASE->rowData(row);
+        truck = FixedVehicle{data.value(DataCLCAR_NUMBER), data.value(DataCLNAME),
+                             data.value(DataCLCODE)};
+    }
+    FixedPanel->RegisterFixedVehicle(truck);
+}
+
+void TFrmJU_GongCha::OpenSearchPanel(int panel) {
+    for (int other = 1; other <= 3; ++other)
+        searchPanel(other)->hide();
+    QWidget* shown = searchPanel(panel);
+    const PictureButton* button = panel == 1 ? ETSBtn1 : panel == 2 ? ETSBtn2 : ETSBtn3;
+    shown->adjustSize();
+    QPoint place(button->mapTo(this, QPoint(0, 0)).x(),
+                 PBASE->mapTo(this, QPoint(0, PBASE->height())).y());
+    // A panel near the right edge stays inside the window.
+    place.setX(std::max(0, std::min(place.x(), width() - shown->width())));
+    shown->move(place);
+    shown->raise();
+    shown->show();
+    QWidget* first = panel == 1   ? static_cast<QWidget*>(START_POI)
+                     : panel == 2 ? static_cast<QWidget*>(TRK_TYPE2)
+                                  : static_cast<QWidget*>(TRK_TON3);
+    first->setFocus();
+}
+
+void TFrmJU_GongCha::SearchPanelClick(int panel) {
+    // The panel is still visible while the search reads its filters and sorts by charge.
+    ViewBtnClick();
+    searchPanel(panel)->hide();
+}
+
+void TFrmJU_GongCha::GBASEClick() {
+    RG1->clearRows();
+    const int row = GBASE->currentRow();
+    if (row < 0)
+        return;
+    Query& query = TFrmDM::instance().ZQuery3;
+    query.SetSQL(TruckSearch::kOrderOfTruck);
+    query.SetString(QStringLiteral("Zevnum"), GBASE->rowData(row).value(DataSHCODE));
+    query.Open();
+    const QStringList& fields = ForwarderCargoSearch::ColumnFields();
+    RG1->beginUpdate();
+    query.ForEachRow([&] {
+        QStringList cells;
+        for (const QString& field : fields)
+            cells.append(query.FieldByName(field).AsString());
+        auto text = [&query](const char* field) {
+            return query.FieldByName(QString::fromUtf8(field)).AsString();
+        };
+        // Columns joining two fields, as the forwarder cargo list shows them.
+        cells[6] = CargoOrder::Schedule(cells[6], text("WSD_Load_Time"));
+        cells[7] = CargoOrder::Schedule(cells[7], text("WSD_Quit_Time"));
+        cells[17] = CargoOrder::LoadKind(cells[17], text("WSD_Width"));
+        cells[18] = CargoOrder::CargoText(cells[12], cells[18]);
+        RG1->appendRow(std::move(cells));
+    });
+    RG1->endUpdate();
+    query.Close();
+}
+
+void TFrmJU_GongCha::lbUPDOWN1Click() {
+    const bool shown = !plTOP->isHidden();
+    plTOP->setVisible(!shown);
+    lbUPDOWN1->setText(shown ? kUnfold : kFold);
+}
+
+void TFrmJU_GongCha::lbUPDOWN2Click() {
+    const bool shown = !plDISPATCH->isHidden();
+    plDISPATCH->setVisible(!shown);
+    lbUPDOWN2->setText(shown ? kUnfold : kFold);
+}
+
+void TFrmJU_GongCha::SearchDispatchHistory() {
+    GBASE2->clearRows();
+    DispatchHistoryFilter filter;
+    filter.dateFrom = Gdate1->dateText();
+    filter.dateTo = Gdate2->dateText();
+    filter.carNumber = sCAR_NO->text();
+    if (S50->isChecked())
+        filter.state = DispatchRecord::Confirmed;
+    else if (S60->isChecked())
+        filter.state = DispatchRecord::Started;
+    else if (S90->isChecked())
+        filter.state = DispatchRecord::Completed;
+    else if (S99->isChecked())
+        filter.state = DispatchRecord::Cancelled;
+    filter.suCode = SessionContext::instance().SuCode;
+    GBASE2->beginUpdate();
+    try {
+        DispatchHistory(TFrmDM::instance().ZQuery1)
+            .run(filter, DispatchLayout, [this](DispatchHistoryRow&& row) {
+                GBASE2->appendRow(std::move(row.cells), {row.DPID, row.STATUS});
+            });
+    } catch (...) {
+        GBASE2->endUpdate();
+        lb_DISCnt->setText(DispatchHistory::CountLabel(GBASE2->rowCount()));
+        throw;
+    }
+    GBASE2->endUpdate();
+    lb_DISCnt->setText(DispatchHistory::CountLabel(GBASE2->rowCount()));
+    if (GBASE2->rowCount() > 0)
+        GBASE2->setCurrentCell(0, 0);
+}
+
+void TFrmJU_GongCha::CopyDispatchContact(int entry) {
+    // An empty list leaves the clipboard as it is.
+    if (GBASE2->rowCount() == 0)
+        return;
+    const int row = std::max(0, GBASE2->currentRow());
+    QStringList cells;
+    for (int column = 0; column <= DispatchLayout.LastIndex; ++column)
+        cells.append(GBASE2->cell(row, column));
+    const DispatchContact contact = DispatchHistory::ContactOfRow(cells, DispatchLayout);
+    QGuiApplication::clipboard()->setText(DispatchHistory::CopyText(entry, contact));
+}
+
+void TFrmJU_GongCha::ChangeDispatchState(const QString& next) {
+    const int row = GBASE2->currentRow();
+    if (row < 0) {
+        Messages::instance().information(QStringLiteral("선택된 배차내역이 없습니다."));
+        return;
+    }
+    const QStringList data = GBASE2->rowData(row);
+    if (!Messages::instance().question(QStringLiteral("배차상태변경"),
+                                       QStringLiteral("배차상태를 [%1](으)로 변경하시겠습니까?")
+                                           .arg(DispatchRecord::StateName(next))))
+        return;
+    const DispatchStateChange result =
+        DispatchHistory(TFrmDM::instance().ZQuery1)
+            .changeState(data.value(DataDPID), data.value(DataSTATUS), next, Clock::now(),
+                         SessionContext::instance().UserName);
+    if (!result.changed)
+        Messages::instance().information(result.message);
+    SearchDispatchHistory();
+}
+
+void TFrmJU_GongCha::TRANS_btn3Click() {
+    ChangeDispatchState(DispatchRecord::Cancelled);
+}
+
+void TFrmJU_GongCha::SearchKeyPressed() {
+    if (plDISPATCH->isAncestorOf(focusWidget()))
+        SearchDispatchHistory();
+    else
+        ViewBtnClick();
+}
+
+void TFrmJU_GongCha::ExcelBtnClick() {
+    RealExcel1.exportGrid(*GBASE, QStringLiteral("주선사공차정보배차"));
+}
+
+void TFrmJU_GongCha::AdvGlowButton4Click() {
+    RealExcel1.exportGrid(*GBASE2, QStringLiteral("배차내역"));
+}
+
+void TFrmJU_GongCha::CloseBtnClick() {
+    close();
+}
+
+void OpenTruckSearchWindow(QWidget* parent) {
+    TFrmJU_GongCha window(parent);
+    window.exec();
+}

@@ -1,0 +1,193 @@
+#pragma once
+
+#include "dispatch/grid_cells.h"
+#include "ui/grid_export.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QString>
+
+class CurrencyEdit;
+class DispatchEntryPanel;
+class FixedVehiclesPanel;
+class TextMessagePanel;
+class DateField;
+class Grid;
+class PickCombo;
+class PictureButton;
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QRadioButton;
+class QSplitter;
+class QToolButton;
+class QWidget;
+struct TruckSearchFilter;
+
+// The forwarder's free trucks and dispatches: the truck list with its search panels and
+// keyword search, the cargo order a truck was posted from, and the dispatch history with its
+// copy menu and changes of state.
+class TFrmJU_GongCha : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TFrmJU_GongCha(QWidget* parent = nullptr);
+
+    // The history grid's fields and storage types, copied right after it was built.
+    LayoutColumns DispatchLayout;
+    // The truck grid's fields and storage types, copied right after it was built.
+    LayoutColumns TruckLayout;
+    // GBASE column of TRECODE, CLCAR_NUMBER, CLCODE, CLNAME, TRK_TON, SHCODE and RESPON_YN;
+    // 0 for a field the layout lacks.
+    QHash<QString, int> TruckColumnIndex;
+
+    // Toolbar.
+    QWidget* PBASE;
+    PictureButton* ViewBtn;         // truck search
+    PictureButton* ETSBtn1;         // "찾기1(배차)"
+    PictureButton* ETSBtn2;         // "찾기2(배차)"
+    PictureButton* ETSBtn3;         // "찾기3(배차)"
+    QLineEdit* CSNAME;              // keyword
+    PickCombo* CLSearch;            // column the keyword is matched against
+    QLabel* cnt;                    // "건수(n)건"
+    PictureButton* AdvGlowButton9;  // "SMS"
+    PictureButton* TRANS_btn2;      // "공차배차확정"
+    PictureButton* DelBtn;          // "책임배차확정"
+    PictureButton* FixedOpenBtn;    // "고정차량조회"
+    PictureButton* AdvGlowButton13; // "고정차량조회"
+    PictureButton* AdvGlowButton2;  // "고정차량등록"
+    PictureButton* AdvGlowButton1;  // "고정차량해제"
+    PictureButton* EnvBtn;          // "환경설정"
+    PictureButton* ExcelBtn;        // "엑셀다운": the truck list to a workbook
+    PictureButton* CloseBtn;        // "닫기"
+
+    // Order panel.
+    QToolButton* lbUPDOWN1; // folds plTOP
+    QWidget* plTOP;
+    Grid* RG1; // the cargo order of the clicked truck
+
+    // Truck list and the place of the fixed-vehicle list.
+    QSplitter* TruckSplitter;
+    Grid* GBASE;
+    QWidget* plCAR_Fixed;
+
+    // Dispatch history.
+    QWidget* plUPDATE2;
+    QToolButton* lbUPDOWN2; // folds plDISPATCH
+    QWidget* plDISPATCH;
+    DateField* Gdate1;
+    DateField* Gdate2;
+    DateField* Gdate3; // hidden
+    QLineEdit* sCAR_NO;
+    QRadioButton* SALL;
+    QRadioButton* S50;
+    QRadioButton* S60;
+    QRadioButton* S90;
+    QRadioButton* S99;
+    PictureButton* ViewBtn2;       // "검색"
+    QLabel* lb_DISCnt;             // "건수(n)"
+    PictureButton* TRANS_btn3;     // "배차취소(F5)"
+    PictureButton* TRANS_EDIT;     // "배차수정(F6)"
+    PictureButton* AdvGlowButton4; // "엑셀": the history to a workbook
+    QLabel* Label32;
+    Grid* GBASE2;
+    QMenu* PopupMenu1; // right-click menu of GBASE2
+    QAction* CopyNameItem;
+    QAction* CopyCarNumberItem;
+    QAction* CopyTelephoneItem; // hidden
+    QAction* CopyNameCarTelephoneItem;
+    QAction* CopyCarNameTelephoneItem;
+    QAction* CopyBusinessNumberItem;
+    QAction* StateConfirmItem;
+    QAction* StateCancelItem;
+    QAction* StateStartItem;
+    QAction* StateCompleteItem;
+
+    // Search panels (floating, hidden until opened).
+    QWidget* plSearch1;
+    QLineEdit* START_POI;
+    QLineEdit* END_POI;
+    CurrencyEdit* AMOUNT1;
+    CurrencyEdit* AMOUNT11;
+    PickCombo* TRK_TYPE1;
+    PickCombo* TRK_TON1;
+    PickCombo* TR_METHOD1;
+    PickCombo* START_TYPE1;
+    PickCombo* END_TYPE1;
+    PickCombo* MIX_TYPE1;
+    PictureButton* SearchBtn1;
+    PictureButton* CloseSearchBtn1;
+    QWidget* plSearch2;
+    QLineEdit* START_POI2;
+    QLineEdit* END_POI2;
+    CurrencyEdit* AMOUNT2;
+    CurrencyEdit* AMOUNT21;
+    PickCombo* TRK_TYPE2;
+    PickCombo* TRK_TON2;
+    PickCombo* TR_METHOD2;
+    PictureButton* SearchBtn2;
+    PictureButton* CloseSearchBtn2;
+    QWidget* plSearch3;
+    QLineEdit* START_POI3;
+    QLineEdit* END_POI3;
+    CurrencyEdit* AMOUNT3;
+    CurrencyEdit* AMOUNT31;
+    PickCombo* TRK_TON3;
+    PictureButton* SearchBtn3;
+    PictureButton* CloseSearchBtn3;
+
+    // The dispatch entry, floating over the window; opened for the current truck row.
+    DispatchEntryPanel* plTRANS_INFO;
+    // The fixed-vehicle list (in plCAR_Fixed) and the floating text-message panel.
+    FixedVehiclesPanel* FixedPanel;
+    TextMessagePanel* AdvPanel5;
+
+    GridExporter RealExcel1; // where the workbooks go and who shows them
+
+    void FormShow();
+    // Refills GBASE from the filters of the visible search panel, or the keyword when none is.
+    void SearchTrucks(bool fixedOnly);
+    void SearchDispatchHistory();
+    // The filters the controls hold, as SearchTrucks uses them.
+    TruckSearchFilter CurrentFilter(bool fixedOnly) const;
+
+    void ViewBtnClick();
+    // "고정차량조회": the fixed list, then the trucks of the fixed vehicles only.
+    void FixedOpenBtnClick();
+    // "고정차량등록" for the truck list's current row.
+    void AdvGlowButton2Click();
+    void OpenSearchPanel(int panel);
+    void SearchPanelClick(int panel);
+    void GBASEClick();
+    void lbUPDOWN1Click();
+    void lbUPDOWN2Click();
+    // The copy menu: the entry's text of the current history row to the clipboard.
+    void CopyDispatchContact(int entry);
+    // Asks, then moves the current history row's dispatch to `next` and searches again.
+    void ChangeDispatchState(const QString& next);
+    void TRANS_btn3Click();
+    // F7: the history search where the history has the focus, else the truck search.
+    void SearchKeyPressed();
+    void ExcelBtnClick();
+    void AdvGlowButton4Click();
+    void CloseBtnClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildToolbar();
+    void buildOrderPanel();
+    void buildTruckList();
+    void buildHistory();
+    void buildSearchPanels();
+    void fillPickLists();
+    void buildLayoutGrids();
+    void showCount();
+    QWidget* searchPanel(int panel) const;
+    int visiblePanel() const;
+};
+
+// The main window's "주선사공차정보배차": creates the window, shows it modally and frees it.
+void OpenTruckSearchWindow(QWidget* parent);

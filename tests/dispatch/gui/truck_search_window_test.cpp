@@ -1,0 +1,378 @@
+// The forwarder truck window, offscreen, against the embedded demo store.
+#include "dispatch/dispatch_history.h"
+#include "dispatch/gui/dispatch_entry_panel.h"
+#include "dispatch/gui/fixed_vehicles_panel.h"
+#include "dispatch/gui/truck_search_window.h"
+#include "dispatch/search_fixture.h"
+#include "dispatch/truck_search.h"
+#include "ui/clock.h"
+#include "ui/currency_edit.h"
+#include "ui/date_field.h"
+#include "ui/grid.h"
+#include "ui/pick_combo.h"
+#include "ui/picture_button.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+namespace {
+
+class TruckWindow : public SearchFixture {
+protected:
+    void SetUp() override {
+        SearchFixture::SetUp();
+        Clock::Fix(QDateTime(QDate(2026, 12, 13), QTime(10, 30, 0)));
+    }
+    void TearDown() override {
+        window.reset();
+        Clock::Release();
+        SearchFixture::TearDown();
+    }
+    void open() {
+        window = std::make_unique<TFrmJU_GongCha>();
+        window->show();
+    }
+    QStringList column(Grid* grid, const QString& field, const LayoutColumns& layout) {
+        QStringList cells;
+        const int index = layout.columnOf(field);
+        for (int row = 0; row < grid->rowCount(); ++row)
+            cells.append(grid->cell(row, index));
+        return cells;
+    }
+    QStringList trucks() {
+        QStringList codes = column(window->GBASE, "TRECODE", window->TruckLayout);
+        codes.sort();
+        return codes;
+    }
+    QStringList dispatches() {
+        QStringList numbers;
+        for (int row = 0; row < window->GBASE2->rowCount(); ++row)
+            numbers.append(window->GBASE2->rowData(row).value(0));
+        numbers.sort();
+        return numbers;
+    }
+    QString dispatchState(const QString& dpid) {
+        return scalar(QStringLiteral("Select STATUS From SH_DISPATCH Where DPID = '%1'").arg(dpid));
+    }
+
+    std::unique_ptr<TFrmJU_GongCha> window;
+};
+
+TEST_F(TruckWindow, ShowingBuildsBothGridsFromTheirLayoutsAndFillsThePickLists) {
+    open();
+    EXPECT_EQ(window->windowTitle(), "주선사공차정보배차");
+    // The history first, from "155", then the truck list from "153" over the shared registry.
+    ASSERT_EQ(window->GBASE2->columnCount(), 26);
+    EXPECT_EQ(window->GBASE2->column(0).caption, "순번");
+    EXPECT_EQ(window->DispatchLayout.LastIndex, 25);
+    EXPECT_EQ(window->DispatchLayout.FieldNames.value(10), "DRIVER_NM");
+    EXPECT_EQ(window->DispatchLayout.DataTypes.value(13), "wdtFloat");
+    ASSERT_EQ(window->GBASE->columnCount(), 27);
+    EXPECT_EQ(window->GBASE->column(0).caption, "차주명");
+    EXPECT_EQ(window->TruckLayout.FieldNames.value(25), "TRECODE");
+    EXPECT_EQ(window->TruckColumnIndex.value("TRECODE"), 25);
+    EXPECT_EQ(window->TruckColumnIndex.value("SHCODE"), 24);
+    EXPECT_EQ(window->TruckColumnIndex.value("CLCAR_NUMBER"), 2);
+
+    // The keyword columns are the visible ones of "153", by caption and field.
+    const QStringList values = window->CLSearch->values();
+    EXPECT_EQ(values.size(), 23);
+    EXPECT_EQ(values.value(0), "CLNAME");
+    EXPECT_EQ(window->CLSearch->items().value(6), "희망운임");
+    for (const char* hidden : {"ZEVNUM", "CLCODE", "SHCODE", "TRECODE"})
+        EXPECT_FALSE(values.contains(hidden)) << hidden;
+    EXPECT_EQ(window->CLSearch->currentIndex(), 0);
+
+    for (DateField* date : {window->Gdate1, window->Gdate2, window->Gdate3})
+        EXPECT_EQ(date->dateText(), "2026-12-13");
+    for (PickCombo* list :
+         {window->TRK_TYPE1, window->TRK_TON1, window->TR_METHOD1, window->START_TYPE1,
+          window->END_TYPE1, window->MIX_TYPE1, window->TRK_TYPE2, window->TRK_TON2,
+          window->TR_METHOD2, window->TRK_TON3}) {
+        EXPECT_EQ(list->currentValue(), "전체") << list->objectName().toStdString();
+        EXPECT_GT(list->count(), 1) << list->objectName().toStdString();
+    }
+    EXPECT_EQ(window->TR_METHOD1->values(),
+              QStringList({"전체", "001", "002", "003", "004", "005"}));
+    EXPECT_EQ(window->END_TYPE1->items(), QStringList({"전체", "당착", "내일", "월착"}));
+    EXPECT_TRUE(window->plSearch1->isHidden());
+    EXPECT_EQ(window->cnt->text(), "건수(0)건");
+
+    // Shown again, the grids are built again rather than added to.
+    window->hide();
+    window->show();
+    EXPECT_EQ(window->GBASE->columnCount(), 27);
+    EXPECT_EQ(window->GBASE2->columnCount(), 26);
+    EXPECT_EQ(window->CLSearch->count(), 23);
+}
+
+TEST_F(TruckWindow, SearchFillsTheListWithResponsibilityTrucksInGreen) {
+    addTruck("T1");
+    addTruck("T2", "RESPON_YN = 1, START_X = '127.1', START_Y = '37.5', AMOUNT = 1234567.5");
+    addTruck("T3", "START_POI = '대전 유성구'");
+    addTruck("T4", "DEL_YN = 'Y'");
+    open();
+    EXPECT_EQ(trucks(), QStringList({"T1", "T2", "T3"}));
+    EXPECT_EQ(window->cnt->text(), "건수(3)건");
+    EXPECT_EQ(window->focusWidget(), window->GBASE);
+
+    const int green =
+        static_cast<int>(column(window->GBASE, "TRECODE", window->TruckLayout).indexOf("T2"));
+    ASSERT_GE(green, 0);
+    const int gps = window->TruckLayout.columnOf("TR_GPS");
+    const int amount = window->TruckLayout.columnOf("AMOUNT");
+    const int active = window->TruckLayout.columnOf("ACTIVE_DATE");
+    for (int row = 0; row < window->GBASE->rowCount(); ++row) {
+        CellStyle style;
+        style.background = Qt::white;
+        window->GBASE->cellPainter()(row, 0, style);
+        EXPECT_EQ(style.background, row == green ? QColor(0, 255, 0) : QColor(Qt::white)) << row;
+        EXPECT_EQ(window->GBASE->cell(row, gps), row == green ? "위치확인" : "") << row;
+        EXPECT_EQ(window->GBASE->cell(row, active), "26-12-13 10:00");
+    }
+    EXPECT_EQ(window->GBASE->cell(green, amount), "1,234,567.5");
+
+    // Keyword on the waiting place.
+    ASSERT_TRUE(window->CLSearch->selectValue("START_POI"));
+    window->CSNAME->setText("대전");
+    window->ViewBtn->click();
+    EXPECT_EQ(trucks(), QStringList({"T3"}));
+    EXPECT_EQ(window->cnt->text(), "건수(1)건");
+}
+
+TEST_F(TruckWindow, ATruckLayoutFieldTheSearchLacksIsReportedAndTheWindowStaysUsable) {
+    addTruck("T1");
+    addDispatch("D1", "2026-12-13 09:00:00");
+    execute("Insert into ZevFormEnv (UserNO, SubCode, ZevFCode, ZevFieldName, ZevCaption, "
+            "ZevPosition, ZevFormWidth, ZevGridVisible, ZEVUSE) Values ('00', '153', 99, "
+            "'NO_SUCH_FIELD', '없는항목', 99, 60, 'Y', 'Y')");
+    open();
+    EXPECT_TRUE(recorder->texts().contains(TruckSearch::LoadFailed))
+        << recorder->texts().join("|").toStdString();
+    EXPECT_EQ(window->GBASE->rowCount(), 0);
+    EXPECT_EQ(window->cnt->text(), "건수(0)건");
+    // The history uses its own layout and is listed all the same.
+    EXPECT_EQ(dispatches(), QStringList({"D1"}));
+    for (QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(top->isVisible() && top->inherits("TFrmWait"));
+}
+
+TEST_F(TruckWindow, F7SearchesTheListThatHasTheFocus) {
+    addTruck("T1");
+    open();
+    addTruck("T2");
+    addDispatch("D1", "2026-12-13 09:00:00");
+    window->sCAR_NO->setFocus();
+    window->SearchKeyPressed();
+    EXPECT_EQ(dispatches(), QStringList({"D1"}));
+    EXPECT_EQ(trucks(), QStringList({"T1"}));
+    window->GBASE->setFocus();
+    window->SearchKeyPressed();
+    EXPECT_EQ(trucks(), QStringList({"T1", "T2"}));
+}
+
+TEST_F(TruckWindow, SearchPanelsFilterWhileOpenAndCloseAfterTheSearch) {
+    addTruck("T1", "AMOUNT = 300000");
+    addTruck("T2", "AMOUNT = 50000, START_POI = '대전 유성구'");
+    addTruck("T3", "AMOUNT = 80000, START_POI = '대전 중구'");
+    open();
+    window->ETSBtn1->click();
+    EXPECT_FALSE(window->plSearch1->isHidden());
+    EXPECT_EQ(window->plSearch1->y(),
+              window->PBASE->mapTo(window.get(), QPoint(0, window->PBASE->height())).y());
+    EXPECT_EQ(window->focusWidget(), window->START_POI);
+    window->ETSBtn3->click();
+    EXPECT_TRUE(window->plSearch1->isHidden());
+    EXPECT_FALSE(window->plSearch3->isHidden());
+
+    window->START_POI3->setText("대전");
+    window->SearchBtn3->click();
+    EXPECT_TRUE(window->plSearch3->isHidden());
+    // Sorted by charge while the panel filtered.
+    EXPECT_EQ(column(window->GBASE, "TRECODE", window->TruckLayout), QStringList({"T2", "T3"}));
+
+    // The panel closed, the keyword (empty) applies again.
+    window->ViewBtn->click();
+    EXPECT_EQ(trucks(), QStringList({"T1", "T2", "T3"}));
+    window->ETSBtn2->click();
+    window->CloseSearchBtn2->click();
+    EXPECT_TRUE(window->plSearch2->isHidden());
+}
+
+TEST_F(TruckWindow, ClickOnATruckShowsTheOrderItWasPostedFrom) {
+    const qint64 order = addOrder("2026-12-13");
+    addTruck("T1", QStringLiteral("SHCODE = '%1'").arg(order));
+    addTruck("T2", "SHCODE = '999999'");
+    open();
+    const QStringList codes = column(window->GBASE, "TRECODE", window->TruckLayout);
+    window->GBASE->setCurrentCell(static_cast<int>(codes.indexOf("T1")), 0);
+    emit window->GBASE->cellClicked(window->GBASE->currentRow(), 0);
+    ASSERT_EQ(window->RG1->rowCount(), 1);
+    EXPECT_EQ(window->RG1->cell(0, 0), QString::number(order));
+    EXPECT_EQ(window->RG1->cell(0, 8), "서울 강서구");
+    EXPECT_EQ(window->RG1->column(3).caption, "발주처(화주)");
+
+    window->GBASE->setCurrentCell(static_cast<int>(codes.indexOf("T2")), 0);
+    emit window->GBASE->cellClicked(window->GBASE->currentRow(), 0);
+    EXPECT_EQ(window->RG1->rowCount(), 0);
+}
+
+TEST_F(TruckWindow, DispatchEntryOpensForTheCurrentTruck) {
+    addTruck("T1");
+    addTruck("T2", "TRK_TON = '002'");
+    open();
+    EXPECT_TRUE(window->plTRANS_INFO->isHidden());
+    const QStringList codes = column(window->GBASE, "TRECODE", window->TruckLayout);
+    const int row = static_cast<int>(codes.indexOf("T2"));
+    window->GBASE->setCurrentCell(row, 0);
+    window->TRANS_btn2->click();
+    EXPECT_FALSE(window->plTRANS_INFO->isHidden());
+    EXPECT_EQ(window->plTRANS_INFO->Truck.TRECODE, "T2");
+    EXPECT_EQ(window->plTRANS_INFO->Truck.ownerCode, "0000114640");
+    EXPECT_EQ(window->plTRANS_INFO->Truck.tonnage,
+              window->GBASE->displayText(row, window->TruckLayout.columnOf("TRK_TON")));
+    EXPECT_FALSE(window->plTRANS_INFO->Truck.tonnage.isEmpty());
+}
+
+TEST_F(TruckWindow, FixedVehicleCommandNarrowsTheListToTheFixedOwners) {
+    addTruck("T1");
+    addTruck("T2", "CLCODE = '0000999999'");
+    keepFixed("0000114640");
+    open();
+    // Shown: the fixed list is loaded, then every truck is listed.
+    EXPECT_EQ(window->FixedPanel->FixedGrid->rowCount(), 1);
+    EXPECT_EQ(trucks(), QStringList({"T1", "T2"}));
+    window->FixedOpenBtn->click();
+    EXPECT_EQ(trucks(), QStringList({"T1"}));
+    EXPECT_EQ(window->cnt->text(), "건수(1)건");
+    window->ViewBtn->click();
+    EXPECT_EQ(trucks(), QStringList({"T1", "T2"}));
+}
+
+TEST_F(TruckWindow, FoldLabelsHideAndShowTheirPanels) {
+    open();
+    window->lbUPDOWN1->click();
+    EXPECT_TRUE(window->plTOP->isHidden());
+    EXPECT_EQ(window->lbUPDOWN1->text(), "+ 열기");
+    window->lbUPDOWN1->click();
+    EXPECT_FALSE(window->plTOP->isHidden());
+    EXPECT_EQ(window->lbUPDOWN1->text(), "- 접기");
+    window->lbUPDOWN2->click();
+    EXPECT_TRUE(window->plDISPATCH->isHidden());
+    EXPECT_FALSE(window->plUPDATE2->isHidden());
+    EXPECT_EQ(window->lbUPDOWN2->text(), "+ 열기");
+}
+
+TEST_F(TruckWindow, HistorySearchFiltersByDayCarAndState) {
+    addDispatch("D1", "2026-12-13 23:59:59");
+    addDispatch("D2", "2026-12-13 08:00:00", "STATUS = '99', CAR_NO = '서울 12가3456'");
+    addDispatch("D3", "2026-12-12 09:00:00");
+    open();
+    EXPECT_EQ(dispatches(), QStringList({"D1", "D2"}));
+    EXPECT_EQ(window->lb_DISCnt->text(), "건수(2)");
+    const int date = window->DispatchLayout.columnOf("DISPATCH_DATE");
+    EXPECT_EQ(window->GBASE2->cell(0, date), "12-13");
+
+    window->S99->setChecked(true);
+    window->ViewBtn2->click();
+    EXPECT_EQ(dispatches(), QStringList({"D2"}));
+    window->SALL->setChecked(true);
+    window->sCAR_NO->setText(" ");
+    window->ViewBtn2->click();
+    EXPECT_EQ(dispatches(), QStringList({"D2"}));
+    window->Gdate1->setDateText("2026-12-12");
+    window->sCAR_NO->clear();
+    window->ViewBtn2->click();
+    EXPECT_EQ(dispatches(), QStringList({"D1", "D2", "D3"}));
+    EXPECT_EQ(window->lb_DISCnt->text(), "건수(3)");
+}
+
+TEST_F(TruckWindow, StateChangesAskFirstAndRefuseAStateMovedMeanwhile) {
+    addDispatch("D1", "2026-12-13 09:00:00");
+    open();
+    ASSERT_EQ(window->GBASE2->rowCount(), 1);
+    window->GBASE2->setCurrentCell(0, 0);
+
+    recorder->answerNextQuestions({false});
+    window->StateStartItem->trigger();
+    EXPECT_EQ(dispatchState("D1"), "50");
+
+    recorder->answerNextQuestions({true});
+    window->StateStartItem->trigger();
+    EXPECT_EQ(dispatchState("D1"), "60");
+    ASSERT_EQ(window->GBASE2->rowCount(), 1);
+    EXPECT_EQ(window->GBASE2->rowData(0).value(1), "60");
+
+    // Another user completes the trip; the list still shows "운행시작".
+    execute("Update SH_DISPATCH set STATUS = '90' Where DPID = 'D1'");
+    recorder->clear();
+    recorder->answerNextQuestions({true});
+    window->GBASE2->setCurrentCell(0, 0);
+    window->TRANS_btn3->click();
+    EXPECT_EQ(dispatchState("D1"), "90");
+    EXPECT_TRUE(recorder->texts().contains(DispatchHistory::ChangedMeanwhile));
+    // The list was read again and shows the state that won.
+    EXPECT_EQ(window->GBASE2->rowData(0).value(1), "90");
+}
+
+TEST_F(TruckWindow, CopyMenuPutsTheDriversDataOnTheClipboard) {
+    addDispatch("D1", "2026-12-13 09:00:00", "DRV_TEL = ''");
+    open();
+    ASSERT_EQ(window->GBASE2->rowCount(), 1);
+    const QString name = window->GBASE2->cell(0, window->DispatchLayout.columnOf("DRIVER_NM"));
+    const QString business = window->GBASE2->cell(0, window->DispatchLayout.columnOf("CLSAUPNO"));
+    QClipboard* clipboard = QGuiApplication::clipboard();
+
+    const struct {
+        QAction* entry;
+        QString text;
+    } cases[] = {
+        {window->CopyNameItem, name},
+        {window->CopyCarNumberItem, "경기91사5678"},
+        {window->CopyNameCarTelephoneItem, name + " 경기91사5678 "},
+        {window->CopyCarNameTelephoneItem, "경기91사5678 " + name + " "},
+        {window->CopyBusinessNumberItem, business},
+    };
+    for (const auto& copy : cases) {
+        clipboard->setText("이전 내용");
+        copy.entry->trigger();
+        EXPECT_EQ(clipboard->text(), copy.text) << copy.entry->text().toStdString();
+    }
+    EXPECT_FALSE(window->CopyTelephoneItem->isVisible());
+
+    // An empty list leaves the clipboard alone.
+    window->sCAR_NO->setText("없는차량");
+    window->ViewBtn2->click();
+    ASSERT_EQ(window->GBASE2->rowCount(), 0);
+    clipboard->setText("이전 내용");
+    window->CopyNameCarTelephoneItem->trigger();
+    EXPECT_EQ(clipboard->text(), "이전 내용");
+}
+
+TEST_F(TruckWindow, ExcelWritesBothListsToWorkbooks) {
+    addTruck("T1");
+    addDispatch("D1", "2026-12-13 09:00:00");
+    open();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QStringList shown;
+    window->RealExcel1 =
+        GridExporter(folder.path() + "/out", [&shown](const QString& path) { shown << path; });
+    window->ExcelBtn->click();
+    window->AdvGlowButton4->click();
+    ASSERT_EQ(shown.size(), 2);
+    for (const QString& path : shown) {
+        EXPECT_TRUE(QFileInfo(path).isFile()) << path.toStdString();
+        EXPECT_GT(QFileInfo(path).size(), 0);
+    }
+    EXPECT_TRUE(recorder->texts().isEmpty()) << recorder->texts().join("|").toStdString();
+}
+
+} // namespace
