@@ -7,7 +7,10 @@
 #include <QSqlDriver>
 #include <QString>
 #include <QVariant>
+#include <cstring>
+#include <optional>
 #include <sqlite3.h>
+#include <string_view>
 
 namespace {
 
@@ -16,32 +19,111 @@ QString TextArgument(sqlite3_value* value) {
     return text ? QString::fromUtf8(text, sqlite3_value_bytes(value)) : QString();
 }
 
+// Whether the argument's text is exactly `expected` (NULL is not).
+bool ArgumentIs(sqlite3_value* value, std::string_view expected) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return text &&
+           std::string_view(text, static_cast<size_t>(sqlite3_value_bytes(value))) == expected;
+}
+
 void ResultText(sqlite3_context* context, const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     sqlite3_result_text(context, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
 }
 
-// Runs a one-value lookup on the connection that called the routine; empty text when no row.
-QString LookupText(sqlite3* db, const char* sql, const QStringList& arguments) {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
-        throw Failure(QString::fromUtf8(sqlite3_errmsg(db)));
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QByteArray utf8 = arguments[i].toUtf8();
-        sqlite3_bind_text(statement, i + 1, utf8.constData(), static_cast<int>(utf8.size()),
-                          SQLITE_TRANSIENT);
-    }
-    QString result;
-    const int step = sqlite3_step(statement);
-    if (step == SQLITE_ROW) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        result = text ? QString::fromUtf8(text) : QString();
-    }
-    sqlite3_finalize(statement);
-    if (step != SQLITE_ROW && step != SQLITE_DONE)
-        throw Failure(QString::fromUtf8(sqlite3_errmsg(db)));
-    return result;
+void ResultEmpty(sqlite3_context* context) {
+    sqlite3_result_text(context, "", 0, SQLITE_STATIC);
 }
+
+Failure StoreFailure(sqlite3* db) {
+    return Failure(QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+// Binds the argument's text; NULL binds as the empty text.
+void BindText(sqlite3_stmt* statement, int index, sqlite3_value* value) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    if (text)
+        sqlite3_bind_text(statement, index, text, sqlite3_value_bytes(value), SQLITE_TRANSIENT);
+    else
+        sqlite3_bind_text(statement, index, "", 0, SQLITE_STATIC);
+}
+
+// A lookup prepared once for all rows of the statement that calls the routine. It is kept as the
+// auxiliary data of the routine's first argument, which SQLite holds while that argument is a
+// constant of the calling statement and drops (finalizing the lookup) when that statement ends,
+// so no lookup is left open when the connection closes. With a first argument that is no
+// constant the lookup lives for one call.
+struct KeptLookup {
+    const char* sql;
+    sqlite3_stmt* statement;
+};
+
+void DropKeptLookup(void* data) {
+    auto* kept = static_cast<KeptLookup*>(data);
+    sqlite3_finalize(kept->statement);
+    delete kept;
+}
+
+class Lookup {
+public:
+    Lookup(sqlite3_context* context, const char* sql) : db_(sqlite3_context_db_handle(context)) {
+        if (auto* kept = static_cast<KeptLookup*>(sqlite3_get_auxdata(context, 0));
+            kept && kept->sql == sql) {
+            statement_ = kept->statement;
+            return;
+        }
+        statement_ = Prepare(sql);
+        auto* kept = new KeptLookup{sql, statement_};
+        sqlite3_set_auxdata(context, 0, kept, DropKeptLookup);
+        // Out of memory SQLite drops the data at once; then this call prepares its own.
+        if (sqlite3_get_auxdata(context, 0) != kept) {
+            statement_ = Prepare(sql);
+            owned_ = true;
+        }
+    }
+    Lookup(const Lookup&) = delete;
+    Lookup& operator=(const Lookup&) = delete;
+    ~Lookup() {
+        if (owned_)
+            sqlite3_finalize(statement_);
+        else
+            sqlite3_reset(statement_);
+    }
+
+    void bind(int index, sqlite3_value* value) { BindText(statement_, index, value); }
+
+    // Answers the first column of the first row as the routine's result (up to a NUL, as the
+    // text reads); the empty text when there is no row.
+    void answer(sqlite3_context* context) {
+        const int step = sqlite3_step(statement_);
+        if (step == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, 0));
+            if (text)
+                sqlite3_result_text(context, text, static_cast<int>(std::strlen(text)),
+                                    SQLITE_TRANSIENT);
+            else
+                ResultEmpty(context);
+        } else if (step == SQLITE_DONE) {
+            ResultEmpty(context);
+        } else {
+            throw StoreFailure(db_);
+        }
+    }
+
+private:
+    sqlite3_stmt* Prepare(const char* sql) {
+        sqlite3_stmt* prepared = nullptr;
+        if (sqlite3_prepare_v2(db_, sql, -1, &prepared, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(prepared);
+            throw StoreFailure(db_);
+        }
+        return prepared;
+    }
+
+    sqlite3* db_;
+    sqlite3_stmt* statement_ = nullptr;
+    bool owned_ = false;
+};
 
 template <typename Body> void Guarded(sqlite3_context* context, Body body) {
     try {
@@ -52,49 +134,149 @@ template <typename Body> void Guarded(sqlite3_context* context, Body body) {
     }
 }
 
+struct CodeInfoKind {
+    std::string_view name;
+    const char* sql;
+    int parameters;
+};
+
+constexpr CodeInfoKind kCodeInfoKinds[] = {
+    {"NAME", "SELECT DANAME FROM DAYCLASS WHERE DACLASS = ?1 AND DACODE = ?2", 2},
+    {"CLSAUPNO", "SELECT CLSAUPNO FROM CLIENT WHERE CLCODE = ?1", 1},
+    {"DRIVER_NM", "SELECT DRIVER_NM FROM CLIENT WHERE CLCODE = ?1", 1},
+    {"CAR_NUM", "SELECT CLCAR_NUMBER FROM CLIENT WHERE CLCODE = ?1", 1},
+    {"CLPHONE", "SELECT CLPHONE FROM CLIENT WHERE CLCODE = ?1", 1},
+};
+
+// The kind named by GET_CODEINFO's first argument (blanks around and case do not matter);
+// nullptr for an unknown kind.
+const CodeInfoKind* FindCodeInfoKind(sqlite3_value* argument) {
+    for (const CodeInfoKind& kind : kCodeInfoKinds) {
+        if (ArgumentIs(argument, kind.name))
+            return &kind;
+    }
+    const QString name = TextArgument(argument).trimmed().toUpper();
+    for (const CodeInfoKind& kind : kCodeInfoKinds) {
+        if (name == QLatin1String(kind.name.data(), static_cast<qsizetype>(kind.name.size())))
+            return &kind;
+    }
+    return nullptr;
+}
+
 // GET_CODEINFO('NAME', class, code): the code's display name.
 // GET_CODEINFO('CLSAUPNO' | 'DRIVER_NM' | 'CAR_NUM' | 'CLPHONE', client code, ''): the client's
 // registration number, driver's name, car number or phone.
 void GetCodeInfo(sqlite3_context* context, int, sqlite3_value** argv) {
     Guarded(context, [&] {
-        sqlite3* db = sqlite3_context_db_handle(context);
-        const QString kind = TextArgument(argv[0]).trimmed().toUpper();
-        const QString first = TextArgument(argv[1]);
-        const QString second = TextArgument(argv[2]);
-        const char* sql = nullptr;
-        QStringList arguments{first};
-        if (kind == QLatin1String("NAME")) {
-            sql = "SELECT DANAME FROM DAYCLASS WHERE DACLASS = ?1 AND DACODE = ?2";
-            arguments.append(second);
-        } else if (kind == QLatin1String("CLSAUPNO")) {
-            sql = "SELECT CLSAUPNO FROM CLIENT WHERE CLCODE = ?1";
-        } else if (kind == QLatin1String("DRIVER_NM")) {
-            sql = "SELECT DRIVER_NM FROM CLIENT WHERE CLCODE = ?1";
-        } else if (kind == QLatin1String("CAR_NUM")) {
-            sql = "SELECT CLCAR_NUMBER FROM CLIENT WHERE CLCODE = ?1";
-        } else if (kind == QLatin1String("CLPHONE")) {
-            sql = "SELECT CLPHONE FROM CLIENT WHERE CLCODE = ?1";
+        const CodeInfoKind* kind = FindCodeInfoKind(argv[0]);
+        if (!kind) {
+            ResultEmpty(context);
+            return;
         }
-        ResultText(context, sql ? LookupText(db, sql, arguments) : QString());
+        Lookup lookup(context, kind->sql);
+        for (int i = 1; i <= kind->parameters; ++i)
+            lookup.bind(i, argv[i]);
+        lookup.answer(context);
     });
 }
 
 // GET_RELATIONINFO('차량구분', company code, user number, client code): "고정" when the user
 // keeps the client's vehicle as a fixed vehicle, else the empty text.
 void GetRelationInfo(sqlite3_context* context, int, sqlite3_value** argv) {
+    static const char* const sql =
+        "SELECT '고정' FROM USER_RELATION WHERE IFNULL(SUCODE, '') = ?1 AND "
+        "IFNULL(USERNO, '') = ?2 AND RELATION = '001' AND REF_CODE = ?3 LIMIT 1";
     Guarded(context, [&] {
-        sqlite3* db = sqlite3_context_db_handle(context);
-        if (TextArgument(argv[0]) != QStringLiteral("차량구분")) {
-            ResultText(context, QString());
+        if (!ArgumentIs(argv[0], "차량구분")) {
+            ResultEmpty(context);
             return;
         }
-        const QString found =
-            LookupText(db,
-                       "SELECT '고정' FROM USER_RELATION WHERE IFNULL(SUCODE, '') = ?1 AND "
-                       "IFNULL(USERNO, '') = ?2 AND RELATION = '001' AND REF_CODE = ?3 LIMIT 1",
-                       {TextArgument(argv[1]), TextArgument(argv[2]), TextArgument(argv[3])});
-        ResultText(context, found);
+        Lookup lookup(context, sql);
+        for (int i = 1; i <= 3; ++i)
+            lookup.bind(i, argv[i]);
+        lookup.answer(context);
     });
+}
+
+// A date and time as GET_DATEFORMAT reads it, with no time zone.
+struct Moment {
+    QDate date;
+    QTime time;
+};
+
+// Reads `count` ASCII digits at `text`; -1 when one of them is no digit.
+int Digits(const char* text, int count) {
+    int value = 0;
+    for (int i = 0; i < count; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return -1;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+// The forms the routine takes: yyyy-MM-dd HH:mm:ss, yyyy-MM-dd HH:mm, yyyy-MM-dd, yyyyMMdd and
+// yyyyMMddHHmmss, each with exactly its digits, blanks around allowed. Nullopt for anything else,
+// including dates and times that do not exist.
+std::optional<Moment> ReadPlainMoment(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    const char* p = text.data();
+    const size_t size = text.size();
+    int year = -1, month = -1, day = -1, hour = 0, minute = 0, second = 0;
+    if (size == 8 || size == 14) {
+        year = Digits(p, 4);
+        month = Digits(p + 4, 2);
+        day = Digits(p + 6, 2);
+        if (size == 14) {
+            hour = Digits(p + 8, 2);
+            minute = Digits(p + 10, 2);
+            second = Digits(p + 12, 2);
+        }
+    } else if (size == 10 || size == 16 || size == 19) {
+        if (p[4] != '-' || p[7] != '-')
+            return std::nullopt;
+        year = Digits(p, 4);
+        month = Digits(p + 5, 2);
+        day = Digits(p + 8, 2);
+        if (size >= 16) {
+            if (p[10] != ' ' || p[13] != ':')
+                return std::nullopt;
+            hour = Digits(p + 11, 2);
+            minute = Digits(p + 14, 2);
+        }
+        if (size == 19) {
+            if (p[16] != ':')
+                return std::nullopt;
+            second = Digits(p + 17, 2);
+        }
+    } else {
+        return std::nullopt;
+    }
+    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0 ||
+        !QDate::isValid(year, month, day) || !QTime::isValid(hour, minute, second))
+        return std::nullopt;
+    return Moment{QDate(year, month, day), QTime(hour, minute, second)};
+}
+
+// Texts in none of the plain forms (one-digit months or days and the like) take Qt's lenient
+// reading of the same patterns. It is slow, as it goes through the local time zone, but such
+// texts are rare.
+std::optional<Moment> ReadLenientMoment(const QString& text) {
+    for (const char* format :
+         {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd", "yyyyMMdd", "yyyyMMddHHmmss"}) {
+        const QDateTime moment = QDateTime::fromString(text, QLatin1String(format));
+        if (moment.isValid())
+            return Moment{moment.date(), moment.time()};
+    }
+    return std::nullopt;
+}
+
+QString TwoDigits(int value) {
+    return QString::number(value).rightJustified(2, u'0');
 }
 
 // GET_DATEFORMAT(date, pattern): the date in the pattern's form (YYYY, YY, MM, DD, HH, MI,
@@ -104,26 +286,32 @@ void GetDateFormat(sqlite3_context* context, int, sqlite3_value** argv) {
         sqlite3_result_null(context);
         return;
     }
-    const QString text = TextArgument(argv[0]).trimmed();
-    QDateTime moment;
-    for (const char* format :
-         {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd", "yyyyMMdd", "yyyyMMddHHmmss"}) {
-        moment = QDateTime::fromString(text, QLatin1String(format));
-        if (moment.isValid())
-            break;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    std::optional<Moment> moment;
+    if (text) {
+        moment = ReadPlainMoment(
+            std::string_view(text, static_cast<size_t>(sqlite3_value_bytes(argv[0]))));
+        if (!moment)
+            moment = ReadLenientMoment(TextArgument(argv[0]).trimmed());
     }
-    if (!moment.isValid()) {
+    if (!moment) {
         sqlite3_result_null(context);
         return;
     }
+    // Years before 1 come only from the lenient reading; Qt writes them with their sign.
+    const int year = moment->date.year();
+    const bool plainYear = year > 0;
     QString pattern = TextArgument(argv[1]).toUpper();
-    pattern.replace(QLatin1String("YYYY"), moment.toString(QStringLiteral("yyyy")))
-        .replace(QLatin1String("YY"), moment.toString(QStringLiteral("yy")))
-        .replace(QLatin1String("MM"), moment.toString(QStringLiteral("MM")))
-        .replace(QLatin1String("DD"), moment.toString(QStringLiteral("dd")))
-        .replace(QLatin1String("HH"), moment.toString(QStringLiteral("HH")))
-        .replace(QLatin1String("MI"), moment.toString(QStringLiteral("mm")))
-        .replace(QLatin1String("SS"), moment.toString(QStringLiteral("ss")));
+    pattern
+        .replace(QLatin1String("YYYY"), plainYear ? QString::number(year).rightJustified(4, u'0')
+                                                  : moment->date.toString(QStringLiteral("yyyy")))
+        .replace(QLatin1String("YY"),
+                 plainYear ? TwoDigits(year % 100) : moment->date.toString(QStringLiteral("yy")))
+        .replace(QLatin1String("MM"), TwoDigits(moment->date.month()))
+        .replace(QLatin1String("DD"), TwoDigits(moment->date.day()))
+        .replace(QLatin1String("HH"), TwoDigits(moment->time.hour()))
+        .replace(QLatin1String("MI"), TwoDigits(moment->time.minute()))
+        .replace(QLatin1String("SS"), TwoDigits(moment->time.second()));
     ResultText(context, pattern);
 }
 

@@ -1,5 +1,10 @@
 // The embedded store's routines against the results the service's T-SQL routines document.
+#include "core/embedded_routines.h"
 #include "service_fixture.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace {
 
@@ -47,6 +52,110 @@ TEST_F(EmbeddedRoutines, GiveTheDocumentedResults) {
         EXPECT_EQ(scalar(QString::fromUtf8("Select ") + QString::fromUtf8(c.call) + " as R"),
                   QString::fromUtf8(c.expected))
             << c.call;
+}
+
+TEST_F(EmbeddedRoutines, DateFormatReadsEveryFormAndRefusesWhatIsNoDate) {
+    struct Case {
+        const char* date;
+        const char* pattern;
+        const char* expected; // nullptr: NULL
+    };
+    const QList<Case> cases = {
+        {"2027-02-28 13:45:10", "yyyy.mm.dd hh:mi:ss", "2027.02.28 13:45:10"},
+        {"2027-02-28 13:45", "YYYYMMDDHHMISS", "20270228134500"},
+        {"20270228134510", "YYYY-MM-DD HH:MI:SS", "2027-02-28 13:45:10"},
+        {"20261213", "HH:MI:SS", "00:00:00"},
+        {" \t2026-03-01\n ", "YY/MM/DD", "26/03/01"},
+        {"2024-02-29", "YYYY-MM-DD", "2024-02-29"},
+        {"2000-02-29", "YY-MM-DD", "00-02-29"},
+        {"0001-01-01", "YYYY YY", "0001 01"},
+        {"0999-12-31 23:59:59", "YYYY YY", "0999 99"},
+        {"9999-12-31 23:59:59", "YYYYMMDDHHMISS", "99991231235959"},
+        {"2026-03-29 02:30:00", "HH:MI", "02:30"},
+        {"2026-03-01", "연도YYYY년MM월DD일 MMM YYYYY", "연도2026년03월01일 03M 2026Y"},
+        {"2026-03-01", "", ""},
+        {"2026-3-1", "YY-MM-DD", nullptr},
+        {"2026-03-01 9:05", "HH:MI:SS", nullptr},
+        {"2026-02-29", "YY-MM-DD", nullptr},
+        {"1900-02-29", "YY-MM-DD", nullptr},
+        {"2026-13-01", "YY-MM-DD", nullptr},
+        {"2026-00-10", "YY-MM-DD", nullptr},
+        {"2026-01-00", "YY-MM-DD", nullptr},
+        {"0000-01-01", "YY-MM-DD", nullptr},
+        {"2026-03-01 24:00:00", "YY-MM-DD", nullptr},
+        {"2026-03-01 23:60", "YY-MM-DD", nullptr},
+        {"2026-03-01 23:59:60", "YY-MM-DD", nullptr},
+        {"20260230", "YY-MM-DD", nullptr},
+        {"2026030110300", "YY-MM-DD", nullptr},
+        {"2026-03-01T10:00:00", "YY-MM-DD", nullptr},
+        {"2026-03-01 10:00:00.5", "YY-MM-DD", nullptr},
+        {"2026/03/01", "YY-MM-DD", nullptr},
+        {"2026-03-0a", "YY-MM-DD", nullptr},
+        {"260301", "YY-MM-DD", nullptr},
+        {"", "YY-MM-DD", nullptr},
+    };
+    Query query(dm->KUVCRMDB);
+    query.AddLine("Select IFNULL(DBO.GET_DATEFORMAT(:D, :P), '<null>') as R");
+    for (const Case& c : cases) {
+        query.Close();
+        query.SetString("D", QString::fromUtf8(c.date));
+        query.SetString("P", QString::fromUtf8(c.pattern));
+        query.Open();
+        EXPECT_EQ(query.FieldByName("R").AsString(),
+                  c.expected ? QString::fromUtf8(c.expected) : QStringLiteral("<null>"))
+            << c.date << " / " << c.pattern;
+    }
+}
+
+// The routines keep their lookups for the rows of the calling statement: each row must still get
+// its own answer, also when the kind changes from row to row.
+TEST_F(EmbeddedRoutines, LookupsAnswerEachRowOfOneStatement) {
+    execute("Create Table ROUTINE_ROWS (N INTEGER, KIND TEXT, A TEXT, B TEXT)");
+    execute("Insert into ROUTINE_ROWS Values (1, 'NAME', '001', '002'), (2, 'CLPHONE', "
+            "'0000114641', ''), (3, 'NAME', '029', '005'), (4, 'unknown', '', ''), (5, ' name ', "
+            "'002', '011'), (6, NULL, NULL, NULL), (7, 'NAME', '004', '999')");
+    EXPECT_EQ(scalar("Select group_concat(DBO.GET_CODEINFO(KIND, A, B), '|') From (Select * "
+                     "From ROUTINE_ROWS Order By N)"),
+              QString::fromUtf8("윙바디|010-4000-3000|월착||추레라||"));
+    EXPECT_EQ(scalar("Select group_concat(DBO.GET_CODEINFO('NAME', A, B), '|') From (Select * "
+                     "From ROUTINE_ROWS Where N in (1, 3, 5, 7) Order By N)"),
+              QString::fromUtf8("윙바디|월착|추레라|"));
+    EXPECT_EQ(scalar("Select group_concat(DBO.GET_RELATIONINFO('차량구분', '', '', REF_CODE) || "
+                     "'/' || RELATION, '|') From (Select * From USER_RELATION Order By "
+                     "REF_CODE, RELATION)"),
+              QString::fromUtf8("고정/001|/001|/002"));
+    // A second run of the same select sees what changed in between.
+    execute("Update DAYCLASS Set DANAME = '윙' Where DACLASS = '001' And DACODE = '002'");
+    EXPECT_EQ(scalar("Select group_concat(DBO.GET_CODEINFO('NAME', A, B), '|') From (Select * "
+                     "From ROUTINE_ROWS Where N in (1, 3, 5, 7) Order By N)"),
+              QString::fromUtf8("윙|월착|추레라|"));
+}
+
+TEST(EmbeddedRoutineConnection, ClosesWithNothingLeftOpen) {
+    const QString name = QStringLiteral("embedded_routines_close");
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        database.setDatabaseName(QStringLiteral(":memory:"));
+        ASSERT_TRUE(database.open());
+        RegisterEmbeddedRoutines(database);
+        QSqlQuery setup(database);
+        ASSERT_TRUE(setup.exec("Create Table DAYCLASS (DACLASS TEXT, DACODE TEXT, DANAME TEXT)"));
+        ASSERT_TRUE(setup.exec("Insert into DAYCLASS Values ('001', '1', 'a'), ('001', '2', 'b')"));
+        QSqlQuery finished(database);
+        ASSERT_TRUE(finished.exec("Select GET_CODEINFO('NAME', DACLASS, DACODE) From DAYCLASS"));
+        while (finished.next()) {
+        }
+        // One left in the middle of its rows, its lookup still kept.
+        QSqlQuery halfRead(database);
+        ASSERT_TRUE(halfRead.exec("Select GET_CODEINFO('NAME', DACLASS, DACODE) From DAYCLASS"));
+        ASSERT_TRUE(halfRead.next());
+        EXPECT_EQ(halfRead.value(0).toString(), "a");
+        database.close();
+        EXPECT_FALSE(database.isOpen());
+        EXPECT_EQ(database.lastError().type(), QSqlError::NoError)
+            << database.lastError().text().toStdString();
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 TEST_F(EmbeddedRoutines, TheFixedListAndTheRelationAgree) {
