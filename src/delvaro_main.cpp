@@ -2,6 +2,9 @@
 #include "cargo/gui/order_list_window.h"
 #include "core/client_startup.h"
 #include "core/data_module.h"
+#include "dispatch/gui/forwarder_cargo_window.h"
+#include "dispatch/gui/truck_search_window.h"
+#include "notices/gui/notice_board_window.h"
 #include "notices/gui/wait_window.h"
 #include "ui/hourglass_cursor.h"
 #include "ui/korean_translation.h"
@@ -22,6 +25,11 @@ int main(int argc, char* argv[]) {
         if (!dataModule.DataModuleCreate())
             return 0;
         TFrmSH_CARGO mainWindow;
+        // The board's browser engine starts only when the board is first shown.
+        TFrmBASEGONGJI noticeBoard(&mainWindow);
+        mainWindow.FrmBASEGONGJI = &noticeBoard;
+        mainWindow.OpenForwarderCargo = OpenForwarderCargoWindow;
+        mainWindow.OpenTruckSearch = OpenTruckSearchWindow;
         TFrmWait waitWindow(&mainWindow);
         QObject::connect(&dataModule, &TFrmDM::showRequested, &mainWindow,
                          [&mainWindow](const QString& title) {

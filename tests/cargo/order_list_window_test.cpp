@@ -480,3 +480,34 @@ TEST_F(OrderList, TheTopBarFitsCommonScreenWidths) {
 }
 
 } // namespace
+
+// The forwarder commands stay hidden, as shipped, unless the local setting asks for them and the
+// program has handed over the window they open.
+TEST_F(OrderList, ForwarderCommandsShowOnlyForForwarderStaff) {
+    const struct {
+        const char* setting;
+        bool openersSet;
+        bool shown;
+    } cases[] = {{"", true, false}, {"0", true, false}, {"1", false, false}, {"1", true, true}};
+    for (const auto& c : cases) {
+        VarSaveWriteString("FORWARDER_MENU", c.setting);
+        window = std::make_unique<TFrmSH_CARGO>();
+        QStringList opened;
+        if (c.openersSet) {
+            window->OpenForwarderCargo = [&](QWidget* parent) {
+                EXPECT_EQ(parent, window.get());
+                opened << "cargo";
+            };
+            window->OpenTruckSearch = [&](QWidget*) { opened << "trucks"; };
+        }
+        window->LoggedIn = true;
+        window->ShowOrders();
+        EXPECT_EQ(window->Button1->isVisibleTo(window.get()), c.shown) << c.setting;
+        EXPECT_EQ(window->Button2->isVisibleTo(window.get()), c.shown) << c.setting;
+        if (c.shown) {
+            window->Button1->click();
+            window->Button2->click();
+            EXPECT_EQ(opened, QStringList({"cargo", "trucks"}));
+        }
+    }
+}

@@ -9,7 +9,10 @@
 #include "core/gui/login_window.h"
 #include "core/local_settings.h"
 #include "core/session_context.h"
+#include "notices/gui/account_window.h"
 #include "notices/gui/exit_window.h"
+#include "notices/gui/notice_board_window.h"
+#include "notices/notice_pages.h"
 #include "platform/failure.h"
 #include "platform/messages.h"
 #include "platform/program_location.h"
@@ -201,6 +204,8 @@ void TFrmSH_CARGO::buildTopBar() {
     connect(DelBtn, &QAbstractButton::clicked, this, Guarded([this] { DelBtnClick(); }));
     connect(AdvGlowButton2, &QAbstractButton::clicked, this,
             Guarded([this] { AdvGlowButton2Click(); }));
+    connect(Button1, &QAbstractButton::clicked, this, Guarded([this] { Button1Click(); }));
+    connect(Button2, &QAbstractButton::clicked, this, Guarded([this] { Button2Click(); }));
     connect(ExcelBtn, &QAbstractButton::clicked, this, Guarded([this] { ExcelBtnClick(); }));
     connect(CloseBtn, &QAbstractButton::clicked, this, [this] { close(); });
 }
@@ -258,6 +263,8 @@ void TFrmSH_CARGO::buildMenu() {
     N5 = N2->addAction(QStringLiteral("비밀번호변경"));
     N3 = menu->addAction(QStringLiteral("공지사항"));
     connect(q1, &QAction::triggered, this, Guarded([this] { q1Click(); }));
+    connect(N3, &QAction::triggered, this, Guarded([this] { N3Click(); }));
+    connect(N5, &QAction::triggered, this, Guarded([this] { N5Click(); }));
 }
 
 void TFrmSH_CARGO::showEvent(QShowEvent* event) {
@@ -285,6 +292,7 @@ void TFrmSH_CARGO::FormShow() {
 
 void TFrmSH_CARGO::ShowOrders() {
     ComposeTitle();
+    ShowForwarderCommands();
     const QDate today = Clock::today();
     GDate1->setDate(QDate(today.year(), today.month(), 1));
     Gdate2->setDate(today);
@@ -293,6 +301,8 @@ void TFrmSH_CARGO::ShowOrders() {
     ColumnFields.clear();
     for (const CargoColumn& column : kColumns)
         ColumnFields.append(QString::fromLatin1(column.field));
+    if (NoticeBoardDueOn(Clock::today()))
+        showNoticeBoard();
     AllSearchBtnClick();
 }
 
@@ -472,6 +482,38 @@ void TFrmSH_CARGO::pnlBlankClick() {
 void TFrmSH_CARGO::q1Click() {
     TFrmSH_CARGO_INFO journal(this);
     journal.exec();
+}
+
+void TFrmSH_CARGO::showNoticeBoard() {
+    if (!FrmBASEGONGJI)
+        return;
+    FrmBASEGONGJI->show();
+    FrmBASEGONGJI->raise();
+}
+
+void TFrmSH_CARGO::N3Click() {
+    showNoticeBoard();
+}
+
+void TFrmSH_CARGO::N5Click() {
+    TFrmCUST_EDIT account(this);
+    account.exec();
+}
+
+void TFrmSH_CARGO::ShowForwarderCommands() {
+    const bool forwarderStaff = VarSaveReadBool(QStringLiteral("FORWARDER_MENU"), false);
+    Button1->setVisible(forwarderStaff && OpenForwarderCargo);
+    Button2->setVisible(forwarderStaff && OpenTruckSearch);
+}
+
+void TFrmSH_CARGO::Button1Click() {
+    if (OpenForwarderCargo)
+        OpenForwarderCargo(this);
+}
+
+void TFrmSH_CARGO::Button2Click() {
+    if (OpenTruckSearch)
+        OpenTruckSearch(this);
 }
 
 bool TFrmSH_CARGO::FormCloseQuery() {

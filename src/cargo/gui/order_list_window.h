@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QStringList>
+#include <functional>
 
 class DateField;
 class OrderStore;
@@ -13,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QTimer;
 class QWidget;
+class TFrmBASEGONGJI;
 
 // The client's main window: the logged-in shipper's cargo orders of a date range, with the
 // commands on them. When first shown it runs the login; leaving the login without logging in
@@ -31,6 +33,13 @@ public:
     int BlinkCount = 0;
     // The field behind each grid column (for a joined column, its first field).
     QStringList ColumnFields;
+    // The notice board, made once by the program; without one the board is not shown.
+    TFrmBASEGONGJI* FrmBASEGONGJI = nullptr;
+    // Open the forwarder windows modally over this one; set by the program, since those windows
+    // build on this library. Button1 and Button2 show only for forwarder staff (local setting
+    // FORWARDER_MENU=1) and only when their opener is set.
+    std::function<void(QWidget*)> OpenForwarderCargo;
+    std::function<void(QWidget*)> OpenTruckSearch;
 
     QWidget* PBASE;                 // top bar
     PictureButton* AdvGlowButton1;  // "화물등록": new order
@@ -78,6 +87,12 @@ public:
     void ExcelBtnClick();
     void pnlBlankClick();
     void q1Click();
+    void N3Click();
+    void N5Click();
+    void Button1Click();
+    void Button2Click();
+    // Shows Button1 and Button2 to forwarder staff.
+    void ShowForwarderCommands();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -89,6 +104,7 @@ private:
     void buildGrid();
     void buildMenu();
     void showCount();
+    void showNoticeBoard();
     void openEntryDialog(const QString& mode);
     // Cancels or deletes the current order after the confirmation; the row leaves the grid
     // only when the store succeeded.
