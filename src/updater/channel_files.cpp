@@ -85,10 +85,6 @@ QString UpdateRunSettingsFile(const QString& updaterProgramFile) {
     return SiblingFile(updaterProgramFile, WithIniExtension(name));
 }
 
-QString SettingsDialogFile(const QString& updaterProgramFile) {
-    return SiblingFile(updaterProgramFile, WithIniExtension(FileNamePart(updaterProgramFile)));
-}
-
 bool UpdateIsDue(const QByteArray& serverVersionBody, const QString& localFileVersion) {
     const QByteArray server = serverVersionBody.trimmed();
     if (server.isEmpty())

@@ -37,11 +37,9 @@ QString ClientBaseName(const QString& exePath);
 // The web path of the channel's version file: "/UPDATE_CHK/DELVARO_UPDATE.txt".
 QString VersionFileWebPath(const QString& channelName);
 
-// The settings file that the update run reads: its own program file name with every "_NEW"
-// removed and the extension replaced by ".ini".
+// The settings file that the update run reads and the settings dialog writes: its own program
+// file name with every "_NEW" removed and the extension replaced by ".ini".
 QString UpdateRunSettingsFile(const QString& updaterProgramFile);
-// The settings file that the settings dialog writes: only the extension replaced by ".ini".
-QString SettingsDialogFile(const QString& updaterProgramFile);
 
 // True when the version file body names a newer client than `localFileVersion` ("1.0.0.1"):
 // the body, with surrounding ASCII white space removed, ranks above the dot-less local text

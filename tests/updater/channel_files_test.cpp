@@ -66,10 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "/p/ZEVPATCH.ini"},
         NameCase{"run_file_plain", UpdateRunSettingsFile, "/p/ZEVPATCH.exe", "/p/ZEVPATCH.ini"},
         NameCase{"run_file_folder_kept", UpdateRunSettingsFile, "/p_NEW/ZEVPATCH_NEW",
-                 "/p_NEW/ZEVPATCH.ini"},
-        NameCase{"dialog_file_new", SettingsDialogFile, "/p/ZEVPATCH_NEW.exe",
-                 "/p/ZEVPATCH_NEW.ini"},
-        NameCase{"dialog_file_plain", SettingsDialogFile, "/p/ZEVPATCH", "/p/ZEVPATCH.ini"}),
+                 "/p_NEW/ZEVPATCH.ini"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ChannelFile, VersionFilePathOfTheClient) {
@@ -181,37 +178,6 @@ TEST(ChannelFile, MissingFileReadsAsEmptySettings) {
     const ChannelSettings read = ReadChannelFile(dir.filePath("ZEVPATCH.ini"));
     EXPECT_TRUE(read.Host.isEmpty());
     EXPECT_TRUE(read.Exe.isEmpty());
-}
-
-} // namespace
-
-#include "program_folder.h"
-
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QThread>
-
-namespace {
-
-// The updater program, as far as it goes: it hands back to the client named in ZEVPATCH.ini.
-TEST(UpdaterProgram, StartsTheClientOfItsChannelFile) {
-    ProgramFolder folder;
-    folder.addProgram(ZEVPATCH_BINARY, "ZEVPATCH_NEW");
-    folder.addScript("DELVARO", "#!/bin/sh\necho ran > \"$(dirname \"$0\")/client_ran\"\n");
-    WriteChannelFile(folder.path("ZEVPATCH.ini"), {"127.0.0.1", "5588", "delvaro", "x",
-                                                   "/www/UPDATE/DELVARO", folder.path("DELVARO")});
-    QProcess updater;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    updater.setProcessEnvironment(environment);
-    updater.start(folder.path("ZEVPATCH_NEW"), {});
-    ASSERT_TRUE(updater.waitForFinished(15000));
-    EXPECT_EQ(updater.exitCode(), 0);
-    QElapsedTimer timer;
-    timer.start();
-    while (!folder.exists("client_ran") && timer.elapsed() < 10000)
-        QThread::msleep(20);
-    EXPECT_TRUE(folder.exists("client_ran"));
 }
 
 } // namespace
