@@ -1,3 +1,4 @@
+#include "elf_program.h"
 #include "platform/failure.h"
 #include "platform/version_info.h"
 
@@ -68,37 +69,10 @@ TEST(VersionInfo, DamagedBlockReadsAsZeroVersion) {
     EXPECT_EQ(GetFileVersionText(path), "0.0.0.0");
 }
 
-// A small program file of this computer's kind: header, section names, a version block and
-// the section table (none, ".shstrtab", ".verblock"). `damage` may change the header and the
-// table before they are written.
+// A small program file whose version block names "9.8.7.6"; `damage` may change its header
+// and section table.
 QByteArray CraftedProgram(const std::function<void(Elf64_Ehdr&, Elf64_Shdr*)>& damage) {
-    const QByteArray names("\0.shstrtab\0.verblock\0", 21);
-    const QByteArray block("VERSIONINFO\0FileVersion\0009.8.7.6\0\0", 33);
-    Elf64_Ehdr header{};
-    std::memcpy(header.e_ident, ELFMAG, SELFMAG);
-    header.e_ident[EI_CLASS] = ELFCLASS64;
-    header.e_ident[EI_DATA] = ELFDATA2LSB;
-    header.e_ident[EI_VERSION] = EV_CURRENT;
-    header.e_type = ET_EXEC;
-    header.e_machine = EM_X86_64;
-    header.e_version = EV_CURRENT;
-    header.e_ehsize = sizeof(Elf64_Ehdr);
-    header.e_shentsize = sizeof(Elf64_Shdr);
-    header.e_shnum = 3;
-    header.e_shstrndx = 1;
-    header.e_shoff = sizeof(Elf64_Ehdr) + names.size() + block.size();
-    Elf64_Shdr sections[3] = {};
-    sections[1].sh_name = 1;
-    sections[1].sh_type = SHT_STRTAB;
-    sections[1].sh_offset = sizeof(Elf64_Ehdr);
-    sections[1].sh_size = names.size();
-    sections[2].sh_name = 11;
-    sections[2].sh_type = SHT_PROGBITS;
-    sections[2].sh_offset = sizeof(Elf64_Ehdr) + names.size();
-    sections[2].sh_size = block.size();
-    damage(header, sections);
-    return QByteArray(reinterpret_cast<const char*>(&header), sizeof header) + names + block +
-           QByteArray(reinterpret_cast<const char*>(sections), sizeof sections);
+    return ElfProgram("9.8.7.6", {}, damage);
 }
 
 QString WriteProgram(const QTemporaryDir& dir, const QByteArray& content) {

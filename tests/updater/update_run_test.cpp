@@ -1,3 +1,4 @@
+#include "elf_program.h"
 #include "ftp_peer.h"
 #include "http_peer.h"
 #include "message_recorder.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <elf.h>
 #include <gtest/gtest.h>
 #include <sodium.h>
 
@@ -21,33 +21,7 @@ const QString kRoot = QStringLiteral("/www/UPDATE/DELVARO");
 // A program file of this computer's kind whose version block names `fileVersion`, as the
 // client's own would.
 QByteArray ClientProgram(const QByteArray& fileVersion, const QByteArray& tail = {}) {
-    const QByteArray names("\0.shstrtab\0.verblock\0", 21);
-    const QByteArray block =
-        QByteArray("VERSIONINFO\0FileVersion\0", 24) + fileVersion + QByteArray("\0\0", 2);
-    Elf64_Ehdr header{};
-    std::memcpy(header.e_ident, ELFMAG, SELFMAG);
-    header.e_ident[EI_CLASS] = ELFCLASS64;
-    header.e_ident[EI_DATA] = ELFDATA2LSB;
-    header.e_ident[EI_VERSION] = EV_CURRENT;
-    header.e_type = ET_EXEC;
-    header.e_machine = EM_X86_64;
-    header.e_version = EV_CURRENT;
-    header.e_ehsize = sizeof(Elf64_Ehdr);
-    header.e_shentsize = sizeof(Elf64_Shdr);
-    header.e_shnum = 3;
-    header.e_shstrndx = 1;
-    header.e_shoff = sizeof(Elf64_Ehdr) + names.size() + block.size();
-    Elf64_Shdr sections[3] = {};
-    sections[1].sh_name = 1;
-    sections[1].sh_type = SHT_STRTAB;
-    sections[1].sh_offset = sizeof(Elf64_Ehdr);
-    sections[1].sh_size = names.size();
-    sections[2].sh_name = 11;
-    sections[2].sh_type = SHT_PROGBITS;
-    sections[2].sh_offset = sizeof(Elf64_Ehdr) + names.size();
-    sections[2].sh_size = block.size();
-    return QByteArray(reinterpret_cast<const char*>(&header), sizeof header) + names + block +
-           QByteArray(reinterpret_cast<const char*>(sections), sizeof sections) + tail;
+    return ElfProgram(fileVersion, tail);
 }
 
 // Keeps what the run tells its window.

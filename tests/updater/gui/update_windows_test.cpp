@@ -1,5 +1,6 @@
 // The updater's windows on real peers: the settings dialog's connection test and checks, and
 // the update run window against an FTP server and the web host's version file.
+#include "elf_program.h"
 #include "ftp_peer.h"
 #include "http_peer.h"
 #include "message_recorder.h"
@@ -22,8 +23,6 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
-#include <cstring>
-#include <elf.h>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -35,37 +34,6 @@ const QString kVersionFile = QStringLiteral("/UPDATE_CHK/DELVARO_UPDATE.txt");
 const QByteArray kClientScript = "#!/bin/sh\necho \"$0\" > \"$(dirname \"$0\")/client_ran\"\n";
 const QByteArray kNewClientScript =
     "#!/bin/sh\necho 1.0.0.2 > \"$(dirname \"$0\")/client_ran\"\n# the new client\n";
-
-// A program file of this computer's kind whose version block names `fileVersion`.
-QByteArray VersionedProgram(const QByteArray& fileVersion) {
-    const QByteArray names("\0.shstrtab\0.verblock\0", 21);
-    const QByteArray block =
-        QByteArray("VERSIONINFO\0FileVersion\0", 24) + fileVersion + QByteArray("\0\0", 2);
-    Elf64_Ehdr header{};
-    std::memcpy(header.e_ident, ELFMAG, SELFMAG);
-    header.e_ident[EI_CLASS] = ELFCLASS64;
-    header.e_ident[EI_DATA] = ELFDATA2LSB;
-    header.e_ident[EI_VERSION] = EV_CURRENT;
-    header.e_type = ET_EXEC;
-    header.e_machine = EM_X86_64;
-    header.e_version = EV_CURRENT;
-    header.e_ehsize = sizeof(Elf64_Ehdr);
-    header.e_shentsize = sizeof(Elf64_Shdr);
-    header.e_shnum = 3;
-    header.e_shstrndx = 1;
-    header.e_shoff = sizeof(Elf64_Ehdr) + names.size() + block.size();
-    Elf64_Shdr sections[3] = {};
-    sections[1].sh_name = 1;
-    sections[1].sh_type = SHT_STRTAB;
-    sections[1].sh_offset = sizeof(Elf64_Ehdr);
-    sections[1].sh_size = names.size();
-    sections[2].sh_name = 11;
-    sections[2].sh_type = SHT_PROGBITS;
-    sections[2].sh_offset = sizeof(Elf64_Ehdr) + names.size();
-    sections[2].sh_size = block.size();
-    return QByteArray(reinterpret_cast<const char*>(&header), sizeof header) + names + block +
-           QByteArray(reinterpret_cast<const char*>(sections), sizeof sections);
-}
 
 bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 20000) {
     QElapsedTimer timer;
@@ -90,7 +58,7 @@ protected:
         ProgramLocation::Use(folder.path(UpdaterProgramName()));
         folder.addScript("DELVARO", kClientScript);
         // The installed client's version is read from the program path of the settings.
-        folder.write("installed/DELVARO", VersionedProgram("1.0.0.1"));
+        folder.write("installed/DELVARO", ElfProgram("1.0.0.1"));
         folder.writeServiceProfile({{"WebHost", web.hostAndPort()}});
         web.serve(kVersionFile, "1002");
         ftp.makeFolder(kRoot);
