@@ -439,43 +439,53 @@ TEST_F(OrderList, EditOrCopyOfAnOrderDeletedMeanwhileSaysSoAndSearchesAgain) {
     }
 }
 
-// At 1280, 1366 and 1920 pixels every control of the top bar is whole and none covers another.
+// At 1280, 1366 and 1920 pixels every control of the top bar is whole and none covers another,
+// for shippers and for forwarder staff, who see two more commands.
 TEST_F(OrderList, TheTopBarFitsCommonScreenWidths) {
     addOrder("2026-12-02");
-    open(); // laid out without showing it, which would start the login
-    for (int width : {1280, 1366, 1920}) {
-        window->resize(width, 740);
-        window->layout()->activate();
-        window->centralWidget()->layout()->activate();
-        window->PBASE->layout()->activate();
-        window->AdvPanel2->layout()->activate();
-        QList<QWidget*> controls;
-        for (QWidget* child : window->PBASE->findChildren<QWidget*>())
-            if (!child->isHidden() && child->parentWidget() &&
-                (child->parentWidget() == window->PBASE ||
-                 child->parentWidget() == window->AdvPanel2) &&
-                child != window->AdvPanel2)
-                controls.append(child);
-        ASSERT_GT(controls.size(), 15);
-        for (QWidget* control : controls) {
-            const QRect place(control->mapTo(window.get(), QPoint(0, 0)), control->size());
-            const std::string name = (control->objectName() + " " + control->accessibleName() +
-                                      " " + QString::number(width))
-                                         .toStdString();
-            EXPECT_TRUE(window->rect().contains(place)) << name;
-            EXPECT_GE(control->width(), control->minimumSizeHint().width()) << name;
-            for (QWidget* other : controls) {
-                if (other == control)
-                    continue;
-                const QRect otherPlace(other->mapTo(window.get(), QPoint(0, 0)), other->size());
-                EXPECT_FALSE(place.intersects(otherPlace))
-                    << name << " overlaps " << other->objectName().toStdString();
+    for (const char* forwarderMenu : {"", "1"}) {
+        VarSaveWriteString("FORWARDER_MENU", forwarderMenu);
+        // Laid out without showing it, which would start the login.
+        window = std::make_unique<TFrmSH_CARGO>();
+        window->OpenForwarderCargo = [](QWidget*) {};
+        window->OpenTruckSearch = [](QWidget*) {};
+        window->LoggedIn = true;
+        window->ShowOrders();
+        ASSERT_EQ(window->Button1->isVisibleTo(window.get()), *forwarderMenu == '1');
+        for (int width : {1280, 1366, 1920}) {
+            window->resize(width, 740);
+            window->layout()->activate();
+            window->centralWidget()->layout()->activate();
+            window->PBASE->layout()->activate();
+            window->AdvPanel2->layout()->activate();
+            QList<QWidget*> controls;
+            for (QWidget* child : window->PBASE->findChildren<QWidget*>())
+                if (!child->isHidden() && child->parentWidget() &&
+                    (child->parentWidget() == window->PBASE ||
+                     child->parentWidget() == window->AdvPanel2) &&
+                    child != window->AdvPanel2)
+                    controls.append(child);
+            ASSERT_GT(controls.size(), 15);
+            for (QWidget* control : controls) {
+                const QRect place(control->mapTo(window.get(), QPoint(0, 0)), control->size());
+                const std::string name = (control->objectName() + " " + control->accessibleName() +
+                                          " " + QString::number(width))
+                                             .toStdString();
+                EXPECT_TRUE(window->rect().contains(place)) << name;
+                EXPECT_GE(control->width(), control->minimumSizeHint().width()) << name;
+                for (QWidget* other : controls) {
+                    if (other == control)
+                        continue;
+                    const QRect otherPlace(other->mapTo(window.get(), QPoint(0, 0)), other->size());
+                    EXPECT_FALSE(place.intersects(otherPlace))
+                        << name << " overlaps " << other->objectName().toStdString();
+                }
             }
+            if (!qEnvironmentVariableIsEmpty("DELVARO_SCREENSHOTS"))
+                window->grab().save(QStringLiteral("%1/main_%2.png")
+                                        .arg(qEnvironmentVariable("DELVARO_SCREENSHOTS"))
+                                        .arg(width));
         }
-        if (!qEnvironmentVariableIsEmpty("DELVARO_SCREENSHOTS"))
-            window->grab().save(QStringLiteral("%1/main_%2.png")
-                                    .arg(qEnvironmentVariable("DELVARO_SCREENSHOTS"))
-                                    .arg(width));
     }
 }
 
