@@ -96,6 +96,7 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "xcb");
         client.setProcessEnvironment(environment);
+        client.setProcessChannelMode(QProcess::MergedChannels);
     }
     void TearDown() override {
         client.kill();
@@ -148,7 +149,8 @@ TEST_F(ClientProgram, LogsInAndRegistersAnOrderByKeyboard) {
     web.serve(kVersionFile, "1001");
     start();
     const QString login = WaitForWindow("로그인화면");
-    ASSERT_FALSE(login.isEmpty());
+    ASSERT_FALSE(login.isEmpty()) << "windows: " << ClientWindowTitles().join(", ").toStdString()
+                                  << "\nclient said: " << client.readAll().toStdString();
     // The id field lies at (316, 80) and the password at (316, 116), 140 × 28, in the login.
     XDoTool({"mousemove", "--window", login, "386", "94", "click", "1"});
     XDoTool({"type", "--delay", "40", "demo"});
