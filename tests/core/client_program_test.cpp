@@ -8,10 +8,12 @@
 #include "platform/program_location.h"
 #include "program_folder.h"
 #include "updater/channel_files.h"
+#include "workbook_rows.h"
+#include "x_display.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -21,67 +23,57 @@ namespace {
 const QString kVersionFile = QStringLiteral("/UPDATE_CHK/DELVARO_UPDATE.txt");
 const QString kMainWindowTitle = QStringLiteral("화주화물등록정보 (운송차량 요청)");
 
-// The titles of the top-level windows on the display that belong to the client.
-QStringList ClientWindowTitles() {
-    QProcess tree;
-    tree.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
-    tree.waitForFinished(10000);
-    QStringList titles;
-    for (const QString& line : QString::fromUtf8(tree.readAllStandardOutput()).split(u'\n'))
-        if (line.contains(QLatin1String("(\"DELVARO\"")))
-            titles.append(line.section(u'"', 1, 1));
-    return titles;
-}
-
-// The X window id of the client's top-level window with that title; empty when none.
-QString ClientWindowId(const QString& title) {
-    QProcess tree;
-    tree.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
-    tree.waitForFinished(10000);
-    for (const QString& line : QString::fromUtf8(tree.readAllStandardOutput()).split(u'\n'))
-        if (line.contains(QLatin1String("(\"DELVARO\"")) && line.section(u'"', 1, 1) == title)
-            return line.trimmed().section(u' ', 0, 0);
-    return {};
-}
-
-// True once the window is mapped and can take input.
-bool IsViewable(const QString& windowId) {
-    QProcess info;
-    info.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), windowId});
-    info.waitForFinished(10000);
-    return info.readAllStandardOutput().contains("Map State: IsViewable");
-}
-
-// Waits until the client shows a window of that title; answers its id.
-QString WaitForWindow(const QString& title);
-
-// Runs xdotool with the arguments and waits for it.
-void XDoTool(const QStringList& arguments) {
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    tool.waitForFinished(10000);
-}
-
-bool WaitFor(const std::function<bool()>& condition, int milliseconds = 15000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
-
-QString WaitForWindow(const QString& title) {
+// The main window after the login: its title names the shipper.
+QString LoggedInMainWindow() {
     QString id;
-    WaitFor([&] {
-        id = ClientWindowId(title);
-        return !id.isEmpty() && IsViewable(id);
+    WaitFor([&id] {
+        for (const ShownWindow& window : ProgramWindows())
+            if (window.title.contains(QStringLiteral("<화주명:한빛물산>"))) {
+                id = window.id;
+                return true;
+            }
+        return false;
     });
-    // Let the window finish its opening before keys arrive.
-    QThread::msleep(300);
     return id;
+}
+
+// One value of the demo service's company database through the sqlite3 shell; empty when
+// the statement finds no row.
+QString DemoServiceValue(const ProgramFolder& folder, const QString& statement) {
+    QProcess sqlite;
+    sqlite.start("sqlite3", {folder.path("DATA/service/KESTRAN_DEV.db3"), statement});
+    sqlite.waitForFinished(10000);
+    return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
+}
+
+// Registers an order through "화물등록" by keyboard: Enter walks the fields in tab order from
+// the phone, which holds the shipper's phone. Waits until the order is stored, then leaves the
+// entry, which stays open for the next order, with Escape.
+void RegisterOrderByKeyboard(const ProgramFolder& folder, const QString& mainWindow,
+                             const QString& loadPlace, const QString& quitPlace,
+                             const QString& cargo) {
+    // "화물등록" is the first command of the top bar.
+    ClickIn(mainWindow, 50, 50);
+    const QString entry = WaitForWindow(QStringLiteral("화물등록 팝업창"));
+    ASSERT_FALSE(entry.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();
+    XDoTool({"windowfocus", "--sync", entry});
+    const QList<QStringList> keys = {
+        {"key", "Return"},   {"type", loadPlace}, {"key", "Return"}, {"key", "Return"},
+        {"type", quitPlace}, {"key", "Return"},   {"key", "Return"}, {"type", cargo},
+        {"key", "Tab"},      {"type", "50000"},   {"key", "Return"}, {"key", "Return"},
+        {"key", "Return"},   {"key", "Return"},   {"key", "Return"}, {"key", "space"}};
+    for (const QStringList& step : keys) {
+        XDoTool({step[0], "--delay", "40", step[1]});
+        QThread::msleep(60);
+    }
+    ASSERT_TRUE(WaitFor([&] {
+        return !DemoServiceValue(folder, "Select ZEVNUM From SH_KUVDSALE Where WSD_LoadArea = '" +
+                                             loadPlace + "'")
+                    .isEmpty();
+    }));
+    XDoTool({"windowfocus", "--sync", entry});
+    PressKey("Escape");
+    ASSERT_TRUE(WaitFor([&entry] { return !IsViewable(entry); }));
 }
 
 class ClientProgram : public ::testing::Test {
@@ -117,8 +109,8 @@ protected:
 TEST_F(ClientProgram, CurrentVersionShowsTheMainWindowAndLeavesTheUpdaterAlone) {
     web.serve(kVersionFile, "1001");
     start();
-    EXPECT_TRUE(WaitFor([] { return ClientWindowTitles().contains(kMainWindowTitle); }))
-        << ClientWindowTitles().join(", ").toStdString();
+    EXPECT_TRUE(WaitFor([] { return ProgramWindowTitles().contains(kMainWindowTitle); }))
+        << ProgramWindowTitles().join(", ").toStdString();
     EXPECT_EQ(client.state(), QProcess::Running);
     EXPECT_FALSE(folder.exists("updater_ran"));
 }
@@ -130,16 +122,16 @@ TEST_F(ClientProgram, NewerVersionStartsTheUpdaterAndEndsWithoutAWindow) {
     EXPECT_EQ(client.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(client.exitCode(), 0);
     EXPECT_TRUE(WaitFor([this] { return folder.exists("updater_ran"); }));
-    EXPECT_TRUE(ClientWindowTitles().isEmpty());
+    EXPECT_TRUE(ProgramWindowTitles().isEmpty());
 }
 
 TEST_F(ClientProgram, FailedUpdaterDownloadShowsTheErrorAndWritesNoChannelFile) {
     QFile::remove(folder.path(UpdaterProgramName()));
     start();
     // The only window is the error box; the main window never appears.
-    EXPECT_TRUE(WaitFor([] { return ClientWindowTitles().contains("DELVARO"); }))
-        << ClientWindowTitles().join(", ").toStdString();
-    EXPECT_FALSE(ClientWindowTitles().contains(kMainWindowTitle));
+    EXPECT_TRUE(WaitFor([] { return ProgramWindowTitles().contains("DELVARO"); }))
+        << ProgramWindowTitles().join(", ").toStdString();
+    EXPECT_FALSE(ProgramWindowTitles().contains(kMainWindowTitle));
     EXPECT_FALSE(folder.exists("ZEVPATCH.ini"));
     EXPECT_FALSE(folder.exists(UpdaterProgramName()));
 }
@@ -149,55 +141,111 @@ TEST_F(ClientProgram, LogsInAndRegistersAnOrderByKeyboard) {
     web.serve(kVersionFile, "1001");
     start();
     const QString login = WaitForWindow("로그인화면");
-    ASSERT_FALSE(login.isEmpty()) << "windows: " << ClientWindowTitles().join(", ").toStdString()
+    ASSERT_FALSE(login.isEmpty()) << "windows: " << ProgramWindowTitles().join(", ").toStdString()
                                   << "\nclient said: " << client.readAll().toStdString();
-    // The id field lies at (316, 80) and the password at (316, 116), 140 × 28, in the login.
-    XDoTool({"mousemove", "--window", login, "386", "94", "click", "1"});
-    XDoTool({"type", "--delay", "40", "demo"});
-    XDoTool({"key", "--delay", "80", "Return"});
-    XDoTool({"mousemove", "--window", login, "386", "130", "click", "1"});
-    XDoTool({"type", "--delay", "40", "demo1234"});
-    XDoTool({"key", "--delay", "80", "Return"});
-    ASSERT_TRUE(WaitFor([] { return ClientWindowId("로그인화면").isEmpty(); }));
-    ASSERT_TRUE(WaitFor([] {
-        return ClientWindowTitles().join(u'|').contains(QStringLiteral("<화주명:한빛물산>"));
-    })) << ClientWindowTitles().join(", ").toStdString();
+    LogInAsDemoUser(login);
+    ASSERT_TRUE(WaitFor([] { return ProgramWindowId("로그인화면").isEmpty(); }));
+    const QString main = LoggedInMainWindow();
+    ASSERT_FALSE(main.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();
 
-    // "화물등록" is the first command of the top bar.
-    QString main;
-    for (const QString& title : ClientWindowTitles())
-        if (title.contains(QStringLiteral("<화주명:")))
-            main = ClientWindowId(title);
-    XDoTool({"mousemove", "--window", main, "50", "50", "click", "1"});
-    const QString entry = WaitForWindow("화물등록 팝업창");
-    ASSERT_FALSE(entry.isEmpty());
-    XDoTool({"windowfocus", "--sync", entry});
-    // Enter walks the fields in tab order from the phone, which holds the shipper's phone.
-    const QList<QStringList> keys = {
-        {"key", "Return"}, {"type", "Seoul Gangseo 1"}, {"key", "Return"},
-        {"key", "Return"}, {"type", "Busan Noksan 2"},  {"key", "Return"},
-        {"key", "Return"}, {"type", "box 20"},          {"key", "Tab"},
-        {"type", "50000"}, {"key", "Return"},           {"key", "Return"},
-        {"key", "Return"}, {"key", "Return"},           {"key", "Return"},
-        {"key", "space"}};
-    for (const QStringList& step : keys) {
-        XDoTool({step[0], "--delay", "40", step[1]});
-        QThread::msleep(60);
-    }
-    const QString database = folder.path("DATA/service/KESTRAN_DEV.db3");
-    auto stored = [&database] {
-        QProcess sqlite;
-        sqlite.start("sqlite3",
-                     {database, "Select WSD_LoadArea || '|' || WSD_QuitArea || '|' || "
-                                "WSD_BIGO || '|' || WSD_AMT || '|' || WSD_STATE || '|' || "
-                                "WSD_LoadArea_Tel || '|' || CU_CODE From SH_KUVDSALE "
-                                "Where WSD_LoadArea = 'Seoul Gangseo 1'"});
-        sqlite.waitForFinished(10000);
-        return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
-    };
-    EXPECT_TRUE(WaitFor([&] { return !stored().isEmpty(); }));
-    EXPECT_EQ(stored(),
+    RegisterOrderByKeyboard(folder, main, "Seoul Gangseo 1", "Busan Noksan 2", "box 20");
+    EXPECT_EQ(DemoServiceValue(folder, "Select WSD_LoadArea || '|' || WSD_QuitArea || '|' || "
+                                       "WSD_BIGO || '|' || WSD_AMT || '|' || WSD_STATE || '|' || "
+                                       "WSD_LoadArea_Tel || '|' || CU_CODE From SH_KUVDSALE "
+                                       "Where WSD_LoadArea = 'Seoul Gangseo 1'"),
               "Seoul Gangseo 1|Busan Noksan 2|box 20|50000.0|대기중|02-1234-5678|C000000101");
+}
+
+// A forwarder's day with the real program: an order is posted as a free truck, the truck is
+// found in the truck search, dispatched, and the dispatch is in the history's workbook.
+// Controls are reached where they lie on a 1920 × 1080 screen (no window manager: the main
+// window keeps its 1600 × 900 at the top left, dialogs open centred over it).
+TEST_F(ClientProgram, ForwarderPostsSearchesDispatchesAndFindsTheDispatch) {
+    web.serve(kVersionFile, "1001");
+    folder.write("DELVARO.INI", "[Var_Save]\r\nFORWARDER_MENU=1\r\n");
+    // The desktop's opener of the workbook: keeps a copy where the test finds it.
+    folder.addScript("desktop/xdg-open",
+                     "#!/bin/sh\ncp \"$1\" \"$(dirname \"$0\")/opened.xlsx\"\n");
+    QProcessEnvironment environment = client.processEnvironment();
+    environment.insert("PATH", folder.path("desktop") + u':' + environment.value("PATH"));
+    client.setProcessEnvironment(environment);
+    start();
+    const QString login = WaitForWindow("로그인화면");
+    ASSERT_FALSE(login.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();
+    LogInAsDemoUser(login);
+    const QString main = LoggedInMainWindow();
+    ASSERT_FALSE(main.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();
+    // The notice board opens over the list after the login; "닫기" at its top right.
+    const QString board = WaitForWindow("공지사항 및 업데이트 정보");
+    ASSERT_FALSE(board.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();
+    ClickIn(board, 756, 20);
+    ASSERT_TRUE(WaitFor([&board] { return !IsViewable(board); }));
+    RegisterOrderByKeyboard(folder, main, "Incheon Port 9", "Daegu Seobu 3", "steel 7");
+    const QString order = DemoServiceValue(
+        folder, "Select ZEVNUM From SH_KUVDSALE Where WSD_LoadArea = 'Incheon Port 9'");
+    ASSERT_FALSE(order.isEmpty());
+
+    // "주선사화물정보검색": the orders whose loading place starts so, then "공차배차".
+    ClickIn(main, 1390, 78);
+    const QString cargo = WaitForWindow("주선사화물정보검색");
+    ASSERT_FALSE(cargo.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();
+    ClickIn(cargo, 360, 24); // the place list: "상차지" follows "전체"
+    PressKey("Down");
+    PressKey("Return");
+    ClickIn(cargo, 503, 24);
+    TypeText("Incheon Port 9");
+    PressKey("Return");
+    QThread::msleep(500);
+    ClickIn(cargo, 51, 59);
+    const QString posted = WaitForWindow("DELVARO");
+    ASSERT_FALSE(posted.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();
+    XDoTool({"windowfocus", "--sync", posted});
+    PressKey("Return");
+    EXPECT_EQ(DemoServiceValue(folder, "Select WSD_STATE From SH_KUVDSALE Where ZEVNUM = " + order),
+              "배차중");
+    const QString truck = DemoServiceValue(
+        folder, "Select TRECODE From SH_TREINFO Where START_POI = 'Incheon Port 9'");
+    ASSERT_TRUE(truck.startsWith("STRE")) << truck.toStdString();
+    XDoTool({"windowfocus", "--sync", cargo});
+    PressKey("Escape");
+    ASSERT_TRUE(WaitFor([&cargo] { return !IsViewable(cargo); }));
+
+    // "주선사공차정보배차": the newest posting heads the truck list; "공차배차확정" on it.
+    ClickIn(main, 1526, 78);
+    const QString trucks = WaitForWindow("주선사공차정보배차");
+    ASSERT_FALSE(trucks.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();
+    ClickIn(trucks, 206, 189);
+    ClickIn(trucks, 51, 55);
+    QThread::msleep(500);
+    ClickIn(trucks, 352, 153); // 운송료
+    PressKey("ctrl+a");
+    TypeText("60000");
+    ClickIn(trucks, 352, 286); // 화물정보
+    TypeText("steel 7 coils");
+    ClickIn(trucks, 259, 530); // 화물중량
+    PressKey("ctrl+a");
+    TypeText("1000");
+    ClickIn(trucks, 829, 44); // "차주전송"
+    const auto dispatched = [this, &truck] {
+        return DemoServiceValue(folder, "Select TRANS_INFO || '|' || TRANS_AMT || '|' || STATUS "
+                                        "From SH_DISPATCH Where TRECODE = '" +
+                                            truck + "'");
+    };
+    ASSERT_TRUE(WaitFor([&] { return !dispatched().isEmpty(); }))
+        << ProgramWindowTitles().join(", ").toStdString();
+    EXPECT_EQ(dispatched(), "steel 7 coils|60000.0|50");
+
+    // The history's "엑셀": today's dispatches, ours among them.
+    ClickIn(trucks, 1321, 514);
+    ASSERT_TRUE(WaitFor([this] { return folder.exists("desktop/opened.xlsx"); }))
+        << ProgramWindowTitles().join(", ").toStdString();
+    const QJsonArray history = WorkbookRows(folder.path("desktop/opened.xlsx"));
+    ASSERT_GT(history.size(), 2);
+    EXPECT_EQ(history[0].toArray().first().toString(), "배차내역");
+    bool found = false;
+    for (const QJsonValue& row : history)
+        found = found || row.toArray().contains(QJsonValue("steel 7 coils"));
+    EXPECT_TRUE(found);
 }
 
 // The test process stands as the first copy: it holds the lock of the program folder and
@@ -237,30 +285,30 @@ TEST_F(SecondCopy, IsRefusedAndAsksTheFirstToComeForward) {
     EXPECT_EQ(requests, QStringList{"DELVARO"});
     // The second copy shows the refusal (a box captioned with the program's name) and no main
     // window.
-    EXPECT_TRUE(WaitFor([] { return ClientWindowTitles().contains("DELVARO"); }));
-    EXPECT_FALSE(ClientWindowTitles().contains(kMainWindowTitle));
+    EXPECT_TRUE(WaitFor([] { return ProgramWindowTitles().contains("DELVARO"); }));
+    EXPECT_FALSE(ProgramWindowTitles().contains(kMainWindowTitle));
 }
 
 TEST_F(SecondCopy, IsAllowedOnceDuplicationIsSet) {
     VarSaveWriteString("duplication", "1");
     start();
-    EXPECT_TRUE(WaitFor([] { return ClientWindowTitles().contains(kMainWindowTitle); }))
-        << ClientWindowTitles().join(", ").toStdString();
+    EXPECT_TRUE(WaitFor([] { return ProgramWindowTitles().contains(kMainWindowTitle); }))
+        << ProgramWindowTitles().join(", ").toStdString();
 }
 
 TEST_F(ClientProgram, AKilledCopyDoesNotBlockTheNext) {
     web.serve(kVersionFile, "1001");
     QProcess first;
     start(first);
-    ASSERT_TRUE(WaitFor([] { return ClientWindowTitles().contains(kMainWindowTitle); }));
+    ASSERT_TRUE(WaitFor([] { return ProgramWindowTitles().contains(kMainWindowTitle); }));
     first.kill();
     first.waitForFinished(5000);
-    ASSERT_TRUE(WaitFor([] { return ClientWindowTitles().isEmpty(); }));
+    ASSERT_TRUE(WaitFor([] { return ProgramWindowTitles().isEmpty(); }));
 
     start();
-    EXPECT_TRUE(WaitFor([] { return ClientWindowTitles().contains(kMainWindowTitle); }))
-        << ClientWindowTitles().join(", ").toStdString();
-    EXPECT_FALSE(ClientWindowTitles().contains("DELVARO"));
+    EXPECT_TRUE(WaitFor([] { return ProgramWindowTitles().contains(kMainWindowTitle); }))
+        << ProgramWindowTitles().join(", ").toStdString();
+    EXPECT_FALSE(ProgramWindowTitles().contains("DELVARO"));
 }
 
 } // namespace

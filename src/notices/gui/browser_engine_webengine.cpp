@@ -4,6 +4,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
+#include <unistd.h>
 
 // Exported by the engine's library: makes the OpenGL context that the engine shares with the
 // application, for an engine loaded after the application started (as this module is). Linked
@@ -62,6 +63,10 @@ private:
 
 extern "C" Q_DECL_EXPORT BrowserEngine* CreateBrowserEngine(QWidget* parent) {
     static const bool initialised = [] {
+        // The engine's sandbox cannot run as root, and the engine ends the whole program
+        // rather than start without it; a root user gets the engine unsandboxed.
+        if (::geteuid() == 0)
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         QtWebEngineCore::initialize();
         return true;
     }();

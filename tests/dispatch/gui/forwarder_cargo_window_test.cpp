@@ -6,17 +6,16 @@
 #include "ui/grid.h"
 #include "ui/pick_combo.h"
 #include "ui/picture_button.h"
+#include "workbook_rows.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -273,19 +272,6 @@ TEST_F(ForwarderCargo, FontButtons) {
     expectFont(9, 20, "back to the design");
 }
 
-// Reads the first sheet of a workbook back with openpyxl: every row's values as JSON.
-QJsonArray ReadWorkbook(const QString& path) {
-    QProcess python;
-    python.start("/usr/bin/python3",
-                 {"-c",
-                  "import json, sys, openpyxl\n"
-                  "sheet = openpyxl.load_workbook(sys.argv[1])['Sheet1']\n"
-                  "print(json.dumps([[c.value for c in row] for row in sheet.iter_rows()]))\n",
-                  path});
-    python.waitForFinished(60000);
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
-}
-
 TEST_F(ForwarderCargo, ExportWritesTheListUnderItsTitle) {
     const qint64 order = addOrder("2026-12-02");
     open();
@@ -297,7 +283,7 @@ TEST_F(ForwarderCargo, ExportWritesTheListUnderItsTitle) {
     window->ExcelBtn->click();
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_TRUE(recorder->shown().isEmpty());
-    const QJsonArray sheet = ReadWorkbook(shown);
+    const QJsonArray sheet = WorkbookRows(shown);
     ASSERT_EQ(sheet.size(), 3);
     EXPECT_EQ(sheet[0].toArray().first().toString(), "주선사화물정보검색");
     const QJsonArray headers = sheet[1].toArray();

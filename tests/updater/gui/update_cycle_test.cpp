@@ -7,16 +7,14 @@
 #include "program_folder.h"
 #include "updater/channel_files.h"
 #include "updater/gui/release_signer.h"
+#include "x_display.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QThread>
 #include <csignal>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,72 +24,8 @@ const QString kVersionFile = QStringLiteral("/UPDATE_CHK/DELVARO_UPDATE.txt");
 const QString kLogin = QStringLiteral("로그인화면");
 const QString kGuide = QStringLiteral("자료/안내 문서.txt");
 
-struct ShownWindow {
-    QString id;
-    QString title;
-};
-
-// The top-level windows on the display that belong to the two programs.
-QList<ShownWindow> ProgramWindows() {
-    QProcess tree;
-    tree.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
-    tree.waitForFinished(10000);
-    QList<ShownWindow> windows;
-    for (const QString& line : QString::fromUtf8(tree.readAllStandardOutput()).split(u'\n'))
-        if (line.contains(QLatin1String("(\"DELVARO\"")) ||
-            line.contains(QLatin1String("(\"ZEVPATCH_NEW\"")))
-            windows.append({line.trimmed().section(u' ', 0, 0), line.section(u'"', 1, 1)});
-    return windows;
-}
-
-QStringList ProgramWindowTitles() {
-    QStringList titles;
-    for (const ShownWindow& window : ProgramWindows())
-        titles.append(window.title);
-    return titles;
-}
-
-bool IsViewable(const QString& windowId) {
-    QProcess info;
-    info.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), windowId});
-    info.waitForFinished(10000);
-    return info.readAllStandardOutput().contains("Map State: IsViewable");
-}
-
-bool WaitFor(const std::function<bool()>& condition, int milliseconds = 60000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QThread::msleep(100);
-    }
-    return true;
-}
-
-// Waits until a viewable window whose title matches shows; answers its id.
-QString WaitForWindow(const std::function<bool(const QString&)>& matches,
-                      int milliseconds = 60000) {
-    QString id;
-    WaitFor(
-        [&] {
-            for (const ShownWindow& window : ProgramWindows())
-                if (matches(window.title) && IsViewable(window.id)) {
-                    id = window.id;
-                    return true;
-                }
-            return false;
-        },
-        milliseconds);
-    QThread::msleep(400);
-    return id;
-}
-
-void XDoTool(const QStringList& arguments) {
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    tool.waitForFinished(10000);
-}
+// An update cycle starts three programs one after the other: windows may take a while.
+constexpr int kCycleWait = 60000;
 
 // The client program with the FileVersion of its version block rewritten (same length).
 QByteArray ClientOfVersion(const QByteArray& version) {
@@ -160,22 +94,18 @@ protected:
     }
     // Logs in as the demo user; answers the title of the main window.
     QString logIn(const QString& login) {
-        // The id field lies at (316, 80) and the password at (316, 116), 140 × 28.
-        XDoTool({"mousemove", "--window", login, "386", "94", "click", "1"});
-        XDoTool({"type", "--delay", "40", "demo"});
-        XDoTool({"key", "--delay", "80", "Return"});
-        XDoTool({"mousemove", "--window", login, "386", "130", "click", "1"});
-        XDoTool({"type", "--delay", "40", "demo1234"});
-        XDoTool({"key", "--delay", "80", "Return"});
+        LogInAsDemoUser(login);
         QString title;
-        WaitFor([&] {
-            for (const QString& shown : ProgramWindowTitles())
-                if (shown.startsWith(QStringLiteral("화주화물등록정보 ("))) {
-                    title = shown;
-                    return true;
-                }
-            return false;
-        });
+        WaitFor(
+            [&] {
+                for (const QString& shown : ProgramWindowTitles())
+                    if (shown.startsWith(QStringLiteral("화주화물등록정보 ("))) {
+                        title = shown;
+                        return true;
+                    }
+                return false;
+            },
+            kCycleWait);
         return title;
     }
     int versionRequests() const { return web.requestedPaths().count(kVersionFile); }
@@ -193,7 +123,7 @@ TEST_F(UpdateCycle, NewerClientIsDownloadedAndStartedOnce) {
     ftp.serve(kRoot + "/DELVARO", newClient);
 
     startClientAndExpectHandOver();
-    const QString login = WaitForWindow([](const QString& title) { return title == kLogin; });
+    const QString login = WaitForWindow(kLogin, kCycleWait);
     ASSERT_FALSE(login.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();
 
     EXPECT_EQ(folder.read("DELVARO"), newClient);
@@ -215,12 +145,12 @@ TEST_F(UpdateCycle, UpdateThatDoesNotArriveIsNotHandedOverAgain) {
     ftp.serve(kRoot + "/DELVARO", ClientOfVersion("1.0.0.1"));
 
     startClientAndExpectHandOver();
-    const QString notice = WaitForWindow([](const QString& title) { return title == "DELVARO"; });
+    const QString notice = WaitForWindow(QStringLiteral("DELVARO"), kCycleWait);
     ASSERT_FALSE(notice.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();
     EXPECT_FALSE(ProgramWindowTitles().contains(kLogin));
     XDoTool({"windowfocus", "--sync", notice});
-    XDoTool({"key", "--delay", "80", "Return"});
-    const QString login = WaitForWindow([](const QString& title) { return title == kLogin; });
+    PressKey("Return");
+    const QString login = WaitForWindow(kLogin, kCycleWait);
     ASSERT_FALSE(login.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();
     EXPECT_EQ(versionRequests(), 3);
     EXPECT_EQ(ftpLogins(), 1);
@@ -232,7 +162,7 @@ TEST_F(UpdateCycle, UpdateThatDoesNotArriveIsNotHandedOverAgain) {
     prepare(client);
     client.start(folder.path("DELVARO"), {});
     ASSERT_TRUE(client.waitForStarted(10000));
-    EXPECT_FALSE(WaitForWindow([](const QString& title) { return title == kLogin; }).isEmpty());
+    EXPECT_FALSE(WaitForWindow(kLogin, kCycleWait).isEmpty());
     EXPECT_FALSE(ProgramWindowTitles().contains("DELVARO"));
     EXPECT_EQ(client.state(), QProcess::Running);
     EXPECT_EQ(ftpLogins(), 1);
@@ -259,13 +189,12 @@ TEST_F(UpdateCycle, SignedUpdateRefusesAFileChangedAfterSigning) {
 
     startClientAndExpectHandOver();
     // The updater says which file it refused, in a box of its own.
-    const QString refusal =
-        WaitForWindow([](const QString& title) { return title == QStringLiteral("자동업데이트"); });
+    const QString refusal = WaitForWindow(QStringLiteral("자동업데이트"), kCycleWait);
     ASSERT_FALSE(refusal.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();
     XDoTool({"windowfocus", "--sync", refusal});
-    XDoTool({"key", "--delay", "80", "Return"});
+    PressKey("Return");
 
-    const QString login = WaitForWindow([](const QString& title) { return title == kLogin; });
+    const QString login = WaitForWindow(kLogin, kCycleWait);
     ASSERT_FALSE(login.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();
     EXPECT_EQ(QString::fromUtf8(folder.read(kGuide)), QStringLiteral("옛 안내"));
     EXPECT_EQ(folder.read(QStringLiteral("자료/요금표.csv")), "1,2,3");

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// Watching and driving the real programs on the virtual X display a test runs under
+// (xvfb-run): their top-level windows as xwininfo lists them, input through xdotool.
+
+struct ShownWindow {
+    QString id;
+    QString title;
+};
+
+// The top-level windows of the client and of the updater, topmost last.
+QList<ShownWindow> ProgramWindows();
+QStringList ProgramWindowTitles();
+// The id of the program window with exactly that title; empty when none.
+QString ProgramWindowId(const QString& title);
+// True once the window is mapped and can take input.
+bool IsViewable(const QString& windowId);
+
+// Polls the condition until it holds; false when it still does not after `milliseconds`.
+bool WaitFor(const std::function<bool()>& condition, int milliseconds = 30000);
+// Waits until a viewable program window whose title matches shows; answers its id, empty when
+// none came.
+QString WaitForWindow(const std::function<bool(const QString&)>& matches, int milliseconds = 30000);
+QString WaitForWindow(const QString& title, int milliseconds = 30000);
+
+// Runs xdotool with the arguments and waits for it.
+void XDoTool(const QStringList& arguments);
+// A left click at (x, y) inside the window.
+void ClickIn(const QString& windowId, int x, int y);
+// Types the text (ASCII) into the control that has the focus.
+void TypeText(const QString& text);
+void PressKey(const QString& key);
+
+// Logs the demo user in through the login window, as a user would with the keyboard.
+void LogInAsDemoUser(const QString& loginWindowId);
