@@ -22,7 +22,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -251,14 +250,10 @@ DispatchEntryPanel::DispatchEntryPanel(QWidget* parent) : QFrame(parent) {
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
 
-    F5Key = new QShortcut(QKeySequence(Qt::Key_F5), parent ? parent : this);
-    F5Key->setContext(Qt::WindowShortcut);
-
     connect(SaveBtn, &QAbstractButton::clicked, this, Guarded([this] { SaveDispatch(); }));
     connect(AdvGlowButton5, &QAbstractButton::clicked, this,
             Guarded([this] { AdvGlowButton5Click(); }));
     connect(Timer1, &QTimer::timeout, this, Guarded([this] { Timer1Timer(); }));
-    connect(F5Key, &QShortcut::activated, this, Guarded([this] { DelBtnClick(); }));
     connect(TRANS_ADDR_INFO2, &Grid::cellClicked, this,
             Guarded([this](int row, int) { copyCompany(TRANS_ADDR_INFO2, row, false); }));
     connect(TRANS_ADDR_INFO, &Grid::cellClicked, this,

@@ -13,7 +13,6 @@ class QLCDNumber;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
-class QShortcut;
 class QTabWidget;
 class QTimer;
 
@@ -95,8 +94,6 @@ public:
     QLineEdit* CLCAR_TON2;
     Grid* TRANS_ADDR_INFO; // recent companies
     Grid* TRANS_INFOGrid;  // recent cargo texts
-
-    QShortcut* F5Key; // "책임배차확정" on the truck window
 
     // "공차배차확정" and "책임배차확정": the flag, then the panel or the command's message.
     void TRANS_btn2Click();

@@ -164,6 +164,8 @@ TFrmJU_GongCha::TFrmJU_GongCha(QWidget* parent) : QDialog(parent) {
 
     auto* searchKey = new QShortcut(QKeySequence(Qt::Key_F7), this);
     connect(searchKey, &QShortcut::activated, this, Guarded([this] { SearchKeyPressed(); }));
+    auto* commandKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    connect(commandKey, &QShortcut::activated, this, Guarded([this] { CommandKeyPressed(); }));
 
     plTRANS_INFO = new DispatchEntryPanel(this);
     plTRANS_INFO->setObjectName(QStringLiteral("plTRANS_INFO"));
@@ -758,6 +760,9 @@ void TFrmJU_GongCha::SearchTrucks(bool fixedOnly) {
     }
     GBASE->endUpdate();
     wait.close();
+    // The first row stands selected, so that a command acts on the row the user sees.
+    if (GBASE->rowCount() > 0)
+        GBASE->setCurrentCell(0, 0);
 }
 
 void TFrmJU_GongCha::showCount() {
@@ -925,6 +930,13 @@ void TFrmJU_GongCha::SearchKeyPressed() {
         SearchDispatchHistory();
     else
         ViewBtnClick();
+}
+
+void TFrmJU_GongCha::CommandKeyPressed() {
+    if (plDISPATCH->isAncestorOf(focusWidget()))
+        TRANS_btn3Click();
+    else
+        plTRANS_INFO->DelBtnClick();
 }
 
 void TFrmJU_GongCha::ExcelBtnClick() {

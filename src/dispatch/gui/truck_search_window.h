@@ -169,6 +169,8 @@ public:
     void TRANS_btn3Click();
     // F7: the history search where the history has the focus, else the truck search.
     void SearchKeyPressed();
+    // F5: "배차취소(F5)" where the history has the focus, else "책임배차확정".
+    void CommandKeyPressed();
     void ExcelBtnClick();
     void AdvGlowButton4Click();
     void CloseBtnClick();

@@ -196,9 +196,7 @@ TEST_F(PanelFixture, RefusedPressClearsTheResponsibilityOfTheNextSave) {
 
 TEST_F(PanelFixture, ResponsibilityDispatchOnTheDetailedTab) {
     current = kResponsible;
-    QApplication::setActiveWindow(host.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
-    QTest::keyClick(host.get(), Qt::Key_F5);
+    entry->DelBtnClick();
     ASSERT_TRUE(entry->isVisible());
     entry->PControl->setCurrentIndex(1);
     entry->CUST_NAME->setText("대한상사");

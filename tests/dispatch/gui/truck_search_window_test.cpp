@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -122,6 +123,9 @@ TEST_F(TruckWindow, SearchFillsTheListWithResponsibilityTrucksInGreen) {
     EXPECT_EQ(trucks(), QStringList({"T1", "T2", "T3"}));
     EXPECT_EQ(window->cnt->text(), "건수(3)건");
     EXPECT_EQ(window->focusWidget(), window->GBASE);
+    // The truck a command acts on is the selected first row.
+    EXPECT_EQ(window->GBASE->currentRow(), 0);
+    EXPECT_TRUE(window->GBASE->selectionModel()->isRowSelected(0));
 
     const int green =
         static_cast<int>(column(window->GBASE, "TRECODE", window->TruckLayout).indexOf("T2"));
@@ -176,6 +180,26 @@ TEST_F(TruckWindow, F7SearchesTheListThatHasTheFocus) {
     window->GBASE->setFocus();
     window->SearchKeyPressed();
     EXPECT_EQ(trucks(), QStringList({"T1", "T2"}));
+}
+
+TEST_F(TruckWindow, F5CancelsInTheHistoryAndOpensAResponsibilityDispatchElsewhere) {
+    addTruck("T1", "RESPON_YN = 1");
+    addDispatch("D1", "2026-12-13 09:00:00");
+    open();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    window->GBASE2->setFocus();
+    window->GBASE2->setCurrentCell(0, 0);
+    recorder->answerNextQuestions({true});
+    QTest::keyClick(window->GBASE2, Qt::Key_F5);
+    EXPECT_EQ(dispatchState("D1"), "99");
+    EXPECT_TRUE(window->plTRANS_INFO->isHidden());
+
+    window->GBASE->setFocus();
+    QTest::keyClick(window->GBASE, Qt::Key_F5);
+    EXPECT_FALSE(window->plTRANS_INFO->isHidden()) << recorder->texts().join("|").toStdString();
+    EXPECT_EQ(dispatchState("D1"), "99");
 }
 
 TEST_F(TruckWindow, SearchPanelsFilterWhileOpenAndCloseAfterTheSearch) {
