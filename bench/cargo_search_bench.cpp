@@ -7,7 +7,6 @@
 #include "core/data_module.h"
 #include "core/gui/login_window.h"
 #include "core/session_context.h"
-#include "platform/program_location.h"
 #include "program_folder.h"
 #include "ui/clock.h"
 #include "ui/date_field.h"
@@ -41,10 +40,7 @@ int main(int argc, char* argv[]) {
     const int flashSeconds = argc > 1 ? std::max(1, atoi(argv[1])) : 60;
 
     ProgramFolder folder;
-    folder.addDemoData();
-    folder.writeServiceProfile({});
-    ProgramLocation::Use(folder.path("DELVARO"));
-    const QString database = folder.path("DATA/service/KESTRAN_DEV.db3");
+    const QString database = Bench::UseDemoService(folder);
     Bench::AddOrders(database, kRows);
 
     Clock::Fix(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));

@@ -5,16 +5,13 @@
 #include "bench_support.h"
 #include "core/data_module.h"
 #include "dispatch/gui/forwarder_cargo_window.h"
-#include "platform/program_location.h"
 #include "program_folder.h"
 #include "ui/date_field.h"
 #include "ui/grid.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <cstdio>
-#include <sqlite3.h>
 #include <vector>
 
 namespace {
@@ -22,75 +19,34 @@ namespace {
 constexpr int kRows = 100000;
 constexpr int kShippers = 250;
 
-// December 2026 orders of many shippers, with every kind of load and schedule.
-void AddOrdersOfAllShippers(const QString& databasePath) {
-    sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(databasePath).constData(), &db);
-    sqlite3_exec(db, "DELETE FROM SH_KUVDSALE; BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* insert = nullptr;
-    if (sqlite3_prepare_v2(
-            db,
-            "INSERT INTO SH_KUVDSALE (WSD_DATE, WSD_STATE, CU_CODE, CU_NAME, WSD_LoadArea_Tel, "
-            "WSD_LoadArea, WSD_LoadArea2, WSD_QuitArea, WSD_QuitArea2, WSD_BIGO, WSD_AMT, "
-            "WSD_CarType, WSD_TonQty, WSD_CNT, WSD_AccType, WSD_Weight, WSD_Gubun, WSD_Width, "
-            "WSD_Gubun2, WSD_Load_Method, WSD_Load_Gubun, WSD_Load_Time, WSD_Load_Min, "
-            "WSD_Load_Date, WSD_Load_AMPM, WSD_Load_Hour, WSD_Quit_Method, WSD_Quit_Gubun, "
-            "WSD_Quit_Time, WSD_Quit_Min, WSD_Quit_Date, WSD_Quit_AMPM, WSD_Quit_Hour, "
-            "WS_NEWDATE, WS_NEWUSER, WS_EDTDATE, WS_EDTUSER, SU_SelectTime, SU_NAME, SU_TEL) "
-            "VALUES (printf('2026-12-%02d', 1 + ?1 % 31), "
-            "CASE WHEN ?1 % 5 = 0 THEN '배차중' ELSE '대기중' END, "
-            "printf('C%09d', 100 + ?1 % ?2), printf('화주상사%d', ?1 % ?2), "
-            "printf('02-%04d-%04d', ?1 % 9000 + 1000, ?1 % 10000), "
-            "'서울 강서구 화곡동 ' || ?1, '', '부산 강서구 녹산산단 ' || ?1, '', "
-            "'파레트 12개 / 상하차 주의 ' || ?1, 150000 + ?1, "
-            "CASE ?1 % 3 WHEN 0 THEN '카고' WHEN 1 THEN '윙바디' ELSE '탑차' END, "
-            "CASE ?1 % 4 WHEN 0 THEN '1톤' WHEN 1 THEN '5톤' WHEN 2 THEN '11톤' ELSE '2.5톤' END, "
-            "1, CASE ?1 % 2 WHEN 0 THEN '인수증' ELSE '선착불' END, 0, "
-            "CASE ?1 % 3 WHEN 2 THEN '혼적' ELSE '독차' END, '2.5m', "
-            "CASE ?1 % 3 WHEN 0 THEN '긴급' WHEN 1 THEN '왕복' ELSE '예약' END, '지게차', "
-            "CASE ?1 % 3 WHEN 0 THEN '지금' WHEN 1 THEN '오늘' ELSE '내일' END, '오전9시', 0, "
-            "'2026-12-13', '오전', '9시', '수작업', "
-            "CASE ?1 % 3 WHEN 0 THEN '당착' WHEN 1 THEN '내일' ELSE '월착' END, '오후3시30분', 1, "
-            "'2026-12-13', '오후', '3시', '2026-12-13 08:00:00', '화주상사', "
-            "'2026-12-13 08:00:00', '화주상사', "
-            "CASE WHEN ?1 % 5 = 0 THEN '2026-12-13 09:10:00' END, "
-            "CASE WHEN ?1 % 5 = 0 THEN '대한주선' END, "
-            "CASE WHEN ?1 % 5 = 0 THEN '02-555-0101' END)",
-            -1, &insert, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
-        std::exit(1);
-    }
-    for (int i = 0; i < kRows; ++i) {
-        sqlite3_bind_int(insert, 1, i);
-        sqlite3_bind_int(insert, 2, kShippers);
-        sqlite3_step(insert);
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-}
-
-// The same rows through the C API, every column read as text.
-double ReadRawMilliseconds(const QString& databasePath) {
-    QElapsedTimer timer;
-    timer.start();
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &db, SQLITE_OPEN_READONLY,
-                    nullptr);
-    sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM SH_KUVDSALE WHERE WSD_DATE >= ?1 AND WSD_DATE <= ?2", -1,
-                       &select, nullptr);
-    sqlite3_bind_text(select, 1, "2026-12-01", -1, SQLITE_STATIC);
-    sqlite3_bind_text(select, 2, "2026-12-31", -1, SQLITE_STATIC);
-    const int columns = sqlite3_column_count(select);
-    while (sqlite3_step(select) == SQLITE_ROW)
-        for (int i = 0; i < columns; ++i)
-            sqlite3_column_text(select, i);
-    sqlite3_finalize(select);
-    sqlite3_close(db);
-    return timer.nsecsElapsed() / 1e6;
-}
+// December 2026 orders of many shippers (?2 of them), with every kind of load and schedule.
+const char* const kOrdersOfAllShippers =
+    "INSERT INTO SH_KUVDSALE (WSD_DATE, WSD_STATE, CU_CODE, CU_NAME, WSD_LoadArea_Tel, "
+    "WSD_LoadArea, WSD_LoadArea2, WSD_QuitArea, WSD_QuitArea2, WSD_BIGO, WSD_AMT, "
+    "WSD_CarType, WSD_TonQty, WSD_CNT, WSD_AccType, WSD_Weight, WSD_Gubun, WSD_Width, "
+    "WSD_Gubun2, WSD_Load_Method, WSD_Load_Gubun, WSD_Load_Time, WSD_Load_Min, "
+    "WSD_Load_Date, WSD_Load_AMPM, WSD_Load_Hour, WSD_Quit_Method, WSD_Quit_Gubun, "
+    "WSD_Quit_Time, WSD_Quit_Min, WSD_Quit_Date, WSD_Quit_AMPM, WSD_Quit_Hour, "
+    "WS_NEWDATE, WS_NEWUSER, WS_EDTDATE, WS_EDTUSER, SU_SelectTime, SU_NAME, SU_TEL) "
+    "VALUES (printf('2026-12-%02d', 1 + ?1 % 31), "
+    "CASE WHEN ?1 % 5 = 0 THEN '배차중' ELSE '대기중' END, "
+    "printf('C%09d', 100 + ?1 % ?2), printf('화주상사%d', ?1 % ?2), "
+    "printf('02-%04d-%04d', ?1 % 9000 + 1000, ?1 % 10000), "
+    "'서울 강서구 화곡동 ' || ?1, '', '부산 강서구 녹산산단 ' || ?1, '', "
+    "'파레트 12개 / 상하차 주의 ' || ?1, 150000 + ?1, "
+    "CASE ?1 % 3 WHEN 0 THEN '카고' WHEN 1 THEN '윙바디' ELSE '탑차' END, "
+    "CASE ?1 % 4 WHEN 0 THEN '1톤' WHEN 1 THEN '5톤' WHEN 2 THEN '11톤' ELSE '2.5톤' END, "
+    "1, CASE ?1 % 2 WHEN 0 THEN '인수증' ELSE '선착불' END, 0, "
+    "CASE ?1 % 3 WHEN 2 THEN '혼적' ELSE '독차' END, '2.5m', "
+    "CASE ?1 % 3 WHEN 0 THEN '긴급' WHEN 1 THEN '왕복' ELSE '예약' END, '지게차', "
+    "CASE ?1 % 3 WHEN 0 THEN '지금' WHEN 1 THEN '오늘' ELSE '내일' END, '오전9시', 0, "
+    "'2026-12-13', '오전', '9시', '수작업', "
+    "CASE ?1 % 3 WHEN 0 THEN '당착' WHEN 1 THEN '내일' ELSE '월착' END, '오후3시30분', 1, "
+    "'2026-12-13', '오후', '3시', '2026-12-13 08:00:00', '화주상사', "
+    "'2026-12-13 08:00:00', '화주상사', "
+    "CASE WHEN ?1 % 5 = 0 THEN '2026-12-13 09:10:00' END, "
+    "CASE WHEN ?1 % 5 = 0 THEN '대한주선' END, "
+    "CASE WHEN ?1 % 5 = 0 THEN '02-555-0101' END)";
 
 } // namespace
 
@@ -98,11 +54,8 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
 
     ProgramFolder folder;
-    folder.addDemoData();
-    folder.writeServiceProfile({});
-    ProgramLocation::Use(folder.path("DELVARO"));
-    const QString database = folder.path("DATA/service/KESTRAN_DEV.db3");
-    AddOrdersOfAllShippers(database);
+    const QString database = Bench::UseDemoService(folder);
+    Bench::AddOrders(database, kRows, kOrdersOfAllShippers, kShippers);
 
     TFrmDM dataModule(ServiceProfile::Load());
     if (!dataModule.ConnectCrm("KESTRAN_DEV", "127.0.0.1", "sa", "", 26000))
@@ -116,7 +69,10 @@ int main(int argc, char* argv[]) {
 
     std::vector<double> raw, search;
     for (int run = 0; run < 3; ++run) {
-        raw.push_back(ReadRawMilliseconds(database));
+        // The same rows through the C API.
+        raw.push_back(Bench::ReadRawMilliseconds(
+            database, "SELECT * FROM SH_KUVDSALE WHERE WSD_DATE >= ?1 AND WSD_DATE <= ?2",
+            {"2026-12-01", "2026-12-31"}));
         QElapsedTimer timer;
         timer.start();
         window.SearchForwarderCargo(QString(), QString());

@@ -4,94 +4,53 @@
 #include "dispatch/truck_search.h"
 #include "bench_support.h"
 #include "core/data_module.h"
-#include "platform/program_location.h"
 #include "program_folder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <cstdio>
-#include <cstdlib>
-#include <sqlite3.h>
 #include <vector>
 
 namespace {
 
 constexpr int kTrucks = 50000;
 
-void Run(sqlite3* db, const char* sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n", error);
-        std::exit(1);
-    }
-}
-
 // 1000 vehicle owners, 50 of them fixed vehicles of the (empty) user, and 50,000 truck records
 // of them: nine in ten waiting, the rest in other states or deleted.
-void AddTrucks(const QString& databasePath) {
-    sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(databasePath).constData(), &db);
-    Run(db, "DELETE FROM SH_TREINFO; DELETE FROM USER_RELATION; BEGIN");
-    Run(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
-            "INSERT INTO CLIENT (CLCODE, CLNAME, CLCAR_NUMBER, CLPHONE, CLCAR_SDATE, CLCAR_EDATE, "
-            "CLCAR_PRICE) SELECT printf('B%09d', i), '차주' || i, '서울80바' || i, "
-            "'010-2000-' || i, '2026-01-01', '2026-12-31', 50000000 FROM n");
-    Run(db, "INSERT INTO USER_RELATION (SUCODE, USERNO, RELATION, REF_CODE) SELECT '', '', "
-            "'001', CLCODE FROM CLIENT WHERE CLCODE LIKE 'B%' AND CAST(substr(CLCODE, 2) AS "
-            "INTEGER) % 20 = 0");
-    Run(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000) "
-            "INSERT INTO SH_TREINFO (TRECODE, SHCODE, CLCODE, STATUS, DEL_YN, ACTIVE_YN, "
-            "ACTIVE_DATE, START_POI, END_POI, START_TYPE, END_TYPE, TRK_TYPE, TRK_TON, TR_METHOD, "
-            "MIX_TYPE, START_X, START_Y, TRK_LENGTH, AMOUNT) SELECT printf('STRE%016d', i), i, "
-            "printf('B%09d', 1 + i % 1000), CASE WHEN i % 10 = 0 THEN '30' ELSE '20' END, "
-            "CASE WHEN i % 50 = 1 THEN 'Y' ELSE 'N' END, 'Y', "
-            "printf('2026-12-%02d %02d:%02d:00', 1 + i % 28, i % 24, i % 60), "
-            "'서울 강서구 화곡동 ' || i, '부산 강서구 녹산산단 ' || i, printf('%03d', 1 + i % 3), "
-            "printf('%03d', 3 + i % 3), printf('%03d', 1 + i % 8), printf('%03d', 1 + i % 11), "
-            "printf('%03d', 1 + i % 6), printf('%03d', 1 + i % 2), "
-            "CASE WHEN i % 3 = 0 THEN '' ELSE '127.0' END, '37.5', '9.5', 100000 + i FROM n");
-    Run(db, "COMMIT");
-    sqlite3_close(db);
-}
+const char* const kAddTrucks =
+    "DELETE FROM SH_TREINFO; DELETE FROM USER_RELATION; BEGIN; "
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+    "INSERT INTO CLIENT (CLCODE, CLNAME, CLCAR_NUMBER, CLPHONE, CLCAR_SDATE, CLCAR_EDATE, "
+    "CLCAR_PRICE) SELECT printf('B%09d', i), '차주' || i, '서울80바' || i, "
+    "'010-2000-' || i, '2026-01-01', '2026-12-31', 50000000 FROM n; "
+    "INSERT INTO USER_RELATION (SUCODE, USERNO, RELATION, REF_CODE) SELECT '', '', "
+    "'001', CLCODE FROM CLIENT WHERE CLCODE LIKE 'B%' AND CAST(substr(CLCODE, 2) AS "
+    "INTEGER) % 20 = 0; "
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000) "
+    "INSERT INTO SH_TREINFO (TRECODE, SHCODE, CLCODE, STATUS, DEL_YN, ACTIVE_YN, "
+    "ACTIVE_DATE, START_POI, END_POI, START_TYPE, END_TYPE, TRK_TYPE, TRK_TON, TR_METHOD, "
+    "MIX_TYPE, START_X, START_Y, TRK_LENGTH, AMOUNT) SELECT printf('STRE%016d', i), i, "
+    "printf('B%09d', 1 + i % 1000), CASE WHEN i % 10 = 0 THEN '30' ELSE '20' END, "
+    "CASE WHEN i % 50 = 1 THEN 'Y' ELSE 'N' END, 'Y', "
+    "printf('2026-12-%02d %02d:%02d:00', 1 + i % 28, i % 24, i % 60), "
+    "'서울 강서구 화곡동 ' || i, '부산 강서구 녹산산단 ' || i, printf('%03d', 1 + i % 3), "
+    "printf('%03d', 3 + i % 3), printf('%03d', 1 + i % 8), printf('%03d', 1 + i % 11), "
+    "printf('%03d', 1 + i % 6), printf('%03d', 1 + i % 2), "
+    "CASE WHEN i % 3 = 0 THEN '' ELSE '127.0' END, '37.5', '9.5', 100000 + i FROM n; "
+    "COMMIT";
 
-// The same rows with joins in place of the routines, every column read as text.
-double ReadRawMilliseconds(const QString& databasePath, int* rows) {
-    QElapsedTimer timer;
-    timer.start();
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &db, SQLITE_OPEN_READONLY,
-                    nullptr);
-    sqlite3_stmt* select = nullptr;
-    if (sqlite3_prepare_v2(
-            db,
-            "SELECT a.*, CASE WHEN r.REF_CODE IS NULL THEN '' ELSE '고정' END AS CAR_GUBUN, "
-            "s.DANAME AS START_TYPE_STR, e.DANAME AS END_TYPE_STR, c.CLCAR_NUMBER, c.CLPHONE, "
-            "c.CLNAME, substr(c.CLCAR_SDATE, 3, 8) AS CLCAR_SDATE, substr(c.CLCAR_EDATE, 3, 8) AS "
-            "CLCAR_EDATE, c.CLCAR_PRICE FROM SH_TREINFO a LEFT JOIN CLIENT c ON a.CLCODE = "
-            "c.CLCODE LEFT JOIN DAYCLASS s ON s.DACLASS = '029' AND s.DACODE = a.START_TYPE LEFT "
-            "JOIN DAYCLASS e ON e.DACLASS = '029' AND e.DACODE = a.END_TYPE LEFT JOIN (SELECT "
-            "DISTINCT REF_CODE FROM USER_RELATION WHERE SUCODE = ?1 AND USERNO = ?2 AND RELATION "
-            "= '001') r ON r.REF_CODE = a.CLCODE WHERE a.ZEVNUM <> '' AND ((a.STATUS = '20' AND "
-            "a.ACTIVE_YN = 'Y') OR (a.STATUS = '40' AND a.ACTIVE_YN = 'N')) AND a.DEL_YN = 'N' "
-            "ORDER BY a.ACTIVE_DATE DESC",
-            -1, &select, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
-        std::exit(1);
-    }
-    sqlite3_bind_text(select, 1, "", -1, SQLITE_STATIC);
-    sqlite3_bind_text(select, 2, "", -1, SQLITE_STATIC);
-    const int columns = sqlite3_column_count(select);
-    *rows = 0;
-    while (sqlite3_step(select) == SQLITE_ROW) {
-        for (int i = 0; i < columns; ++i)
-            sqlite3_column_text(select, i);
-        ++*rows;
-    }
-    sqlite3_finalize(select);
-    sqlite3_close(db);
-    return timer.nsecsElapsed() / 1e6;
-}
+// The same rows with joins in place of the routines.
+const char* const kPlainJoins =
+    "SELECT a.*, CASE WHEN r.REF_CODE IS NULL THEN '' ELSE '고정' END AS CAR_GUBUN, "
+    "s.DANAME AS START_TYPE_STR, e.DANAME AS END_TYPE_STR, c.CLCAR_NUMBER, c.CLPHONE, "
+    "c.CLNAME, substr(c.CLCAR_SDATE, 3, 8) AS CLCAR_SDATE, substr(c.CLCAR_EDATE, 3, 8) AS "
+    "CLCAR_EDATE, c.CLCAR_PRICE FROM SH_TREINFO a LEFT JOIN CLIENT c ON a.CLCODE = "
+    "c.CLCODE LEFT JOIN DAYCLASS s ON s.DACLASS = '029' AND s.DACODE = a.START_TYPE LEFT "
+    "JOIN DAYCLASS e ON e.DACLASS = '029' AND e.DACODE = a.END_TYPE LEFT JOIN (SELECT "
+    "DISTINCT REF_CODE FROM USER_RELATION WHERE SUCODE = ?1 AND USERNO = ?2 AND RELATION "
+    "= '001') r ON r.REF_CODE = a.CLCODE WHERE a.ZEVNUM <> '' AND ((a.STATUS = '20' AND "
+    "a.ACTIVE_YN = 'Y') OR (a.STATUS = '40' AND a.ACTIVE_YN = 'N')) AND a.DEL_YN = 'N' "
+    "ORDER BY a.ACTIVE_DATE DESC";
 
 // The columns of the demo layout "153".
 LayoutColumns TruckLayout() {
@@ -115,11 +74,8 @@ LayoutColumns TruckLayout() {
 int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
     ProgramFolder folder;
-    folder.addDemoData();
-    folder.writeServiceProfile({});
-    ProgramLocation::Use(folder.path("DELVARO"));
-    const QString database = folder.path("DATA/service/KESTRAN_DEV.db3");
-    AddTrucks(database);
+    const QString database = Bench::UseDemoService(folder);
+    Bench::Execute(database, kAddTrucks);
 
     TFrmDM dataModule(ServiceProfile::Load());
     if (!dataModule.ConnectCrm("KESTRAN_DEV", "127.0.0.1", "sa", "", 26000))
@@ -128,7 +84,7 @@ int main(int argc, char* argv[]) {
     std::vector<double> raw, search;
     int rawRows = 0, searchRows = 0;
     for (int run = 0; run < 3; ++run) {
-        raw.push_back(ReadRawMilliseconds(database, &rawRows));
+        raw.push_back(Bench::ReadRawMilliseconds(database, kPlainJoins, {"", ""}, &rawRows));
         std::vector<TruckRow> rows; // what the window keeps until it fills its grid
         int gauge = -1;             // the wait window's maximum
         QElapsedTimer timer;

@@ -5,12 +5,22 @@
 #include "dispatch/dispatch_record.h"
 #include "platform/failure.h"
 
-#include <vector>
-
 namespace {
 
-// How a grid column's cell is made from the row.
-enum class CellKind { Empty, LoadingContact, UnloadingContact, Day, Stamp, Text, Float };
+// The cells the search makes itself.
+enum OwnKind { LoadingContact, UnloadingContact, Day, Stamp };
+
+GridCellReader::OwnCell OwnCellOf(const QString& field) {
+    if (field == QLatin1String("CLSAWON1"))
+        return {LoadingContact, false};
+    if (field == QLatin1String("CLSAWON2"))
+        return {UnloadingContact, false};
+    if (field == QLatin1String("DISPATCH_DATE"))
+        return {Day, true};
+    if (field == QLatin1String("WS_NEWDATE") || field == QLatin1String("WS_EDTDATE"))
+        return {Stamp, true};
+    return {};
+}
 
 QString ThousandsSeparated(qint64 number) {
     QString digits = QString::number(std::abs(number));
@@ -110,62 +120,29 @@ int DispatchHistory::run(const DispatchHistoryFilter& filter, const LayoutColumn
         }
         query_.Open();
 
-        const int cellCount = std::max(0, columns.LastIndex + 1);
-        std::vector<CellKind> kinds(cellCount, CellKind::Empty);
-        std::vector<int> index(cellCount, -1);
-        for (int column = 0; column < cellCount; ++column) {
-            const QString field = columns.FieldNames.value(column).toUpper();
-            if (field.isEmpty())
-                continue;
-            if (field == QLatin1String("CLSAWON1")) {
-                kinds[column] = CellKind::LoadingContact;
-            } else if (field == QLatin1String("CLSAWON2")) {
-                kinds[column] = CellKind::UnloadingContact;
-            } else {
-                index[column] = query_.FieldIndex(field);
-                kinds[column] =
-                    field == QLatin1String("DISPATCH_DATE") ? CellKind::Day
-                    : field == QLatin1String("WS_NEWDATE") || field == QLatin1String("WS_EDTDATE")
-                        ? CellKind::Stamp
-                    : columns.DataTypes.value(column) == QLatin1String("wdtFloat") ? CellKind::Float
-                                                                                   : CellKind::Text;
-            }
-        }
+        const GridCellReader cells(query_, columns, OwnCellOf);
         auto at = [this](const char* field) { return query_.FieldIndex(QLatin1String(field)); };
         const int startName = at("START_PIC_NAME"), startTel = at("START_PIC_TEL");
         const int endName = at("END_PIC_NAME"), endTel = at("END_PIC_TEL");
         const int dpid = at("DPID"), status = at("STATUS");
         auto text = [this](int field) { return query_.Field(field).AsString(); };
+        const GridCellReader::MakeOwnCell ownCell = [&](int kind, int field) -> QString {
+            switch (kind) {
+            case LoadingContact:
+                return text(startName) + u'/' + text(startTel);
+            case UnloadingContact:
+                return text(endName) + u'/' + text(endTel);
+            case Day: // "MM-DD"
+                return text(field).mid(5, 5);
+            default: // Stamp: "MM-DD hh:mm"
+                return text(field).mid(5, 11);
+            }
+        };
 
         int rows = 0;
         query_.ForEachRow([&] {
             DispatchHistoryRow listed;
-            listed.cells.reserve(cellCount);
-            for (int column = 0; column < cellCount; ++column) {
-                switch (kinds[column]) {
-                case CellKind::Empty:
-                    listed.cells.append(QString());
-                    break;
-                case CellKind::LoadingContact:
-                    listed.cells.append(text(startName) + u'/' + text(startTel));
-                    break;
-                case CellKind::UnloadingContact:
-                    listed.cells.append(text(endName) + u'/' + text(endTel));
-                    break;
-                case CellKind::Day: // "MM-DD"
-                    listed.cells.append(text(index[column]).mid(5, 5));
-                    break;
-                case CellKind::Stamp: // "MM-DD hh:mm"
-                    listed.cells.append(text(index[column]).mid(5, 11));
-                    break;
-                case CellKind::Text:
-                    listed.cells.append(text(index[column]));
-                    break;
-                case CellKind::Float:
-                    listed.cells.append(FormatGridFloat(query_.Field(index[column]).AsFloat()));
-                    break;
-                }
-            }
+            listed.cells = cells.cells(ownCell);
             listed.DPID = text(dpid);
             listed.STATUS = text(status);
             row(std::move(listed));

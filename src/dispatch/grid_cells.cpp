@@ -1,5 +1,8 @@
 #include "dispatch/grid_cells.h"
 
+#include "core/query.h"
+
+#include <algorithm>
 #include <cmath>
 
 int LayoutColumns::columnOf(const QString& field) const {
@@ -36,4 +39,49 @@ QString FormatGridFloat(double value) {
             digits += QChar(u'0' + fraction % 10);
     }
     return value < 0 ? u'-' + digits : digits;
+}
+
+GridCellReader::GridCellReader(const Query& query, const LayoutColumns& columns,
+                               const std::function<OwnCell(const QString& field)>& own)
+    : query_(query) {
+    columns_.resize(std::max(0, columns.LastIndex + 1));
+    for (int column = 0; column < static_cast<int>(columns_.size()); ++column) {
+        Column& cell = columns_[column];
+        const QString field = columns.FieldNames.value(column).toUpper();
+        if (field.isEmpty())
+            continue;
+        const OwnCell ownCell = own ? own(field) : OwnCell();
+        if (ownCell.kind >= 0) {
+            cell.source = Source::Own;
+            cell.kind = ownCell.kind;
+            if (ownCell.readsField)
+                cell.field = query_.FieldIndex(field);
+            continue;
+        }
+        cell.field = query_.FieldIndex(field);
+        cell.source = columns.DataTypes.value(column) == QLatin1String("wdtFloat") ? Source::Float
+                                                                                   : Source::Text;
+    }
+}
+
+QStringList GridCellReader::cells(const MakeOwnCell& make) const {
+    QStringList cells;
+    cells.reserve(static_cast<qsizetype>(columns_.size()));
+    for (const Column& column : columns_) {
+        switch (column.source) {
+        case Source::Empty:
+            cells.append(QString());
+            break;
+        case Source::Text:
+            cells.append(query_.Field(column.field).AsString());
+            break;
+        case Source::Float:
+            cells.append(FormatGridFloat(query_.Field(column.field).AsFloat()));
+            break;
+        case Source::Own:
+            cells.append(make(column.kind, column.field));
+            break;
+        }
+    }
+    return cells;
 }

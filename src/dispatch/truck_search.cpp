@@ -43,8 +43,16 @@ QString KeywordLine(const QString& field) {
     return QStringLiteral("   and a.") + SqlIdentifier(field) + QStringLiteral(" Like :CLName   ");
 }
 
-// How a grid column's cell is made from the row.
-enum class CellKind { Empty, Position, ActiveDate, Text, Float };
+// The cells the search makes itself.
+enum OwnKind { Position, ActiveDate };
+
+GridCellReader::OwnCell OwnCellOf(const QString& field) {
+    if (field == QLatin1String("TR_GPS"))
+        return {Position, false};
+    if (field == QLatin1String("ACTIVE_DATE"))
+        return {ActiveDate, true};
+    return {};
+}
 
 } // namespace
 
@@ -206,52 +214,21 @@ void TruckSearch::readRows(const TruckSearchFilter& filter, const LayoutColumns&
         prepare(filter);
         query_.Open();
 
-        const int cellCount = std::max(0, columns.LastIndex + 1);
-        std::vector<CellKind> kinds(cellCount, CellKind::Empty);
-        std::vector<int> index(cellCount, -1);
-        for (int column = 0; column < cellCount; ++column) {
-            const QString field = columns.FieldNames.value(column).toUpper();
-            if (field.isEmpty())
-                continue;
-            if (field == QLatin1String("TR_GPS")) {
-                kinds[column] = CellKind::Position;
-                continue;
-            }
-            index[column] = query_.FieldIndex(field);
-            kinds[column] = field == QLatin1String("ACTIVE_DATE") ? CellKind::ActiveDate
-                            : columns.DataTypes.value(column) == QLatin1String("wdtFloat")
-                                ? CellKind::Float
-                                : CellKind::Text;
-        }
+        const GridCellReader cells(query_, columns, OwnCellOf);
         auto at = [this](const char* field) { return query_.FieldIndex(QLatin1String(field)); };
         const int startX = at("START_X"), startY = at("START_Y"), respon = at("RESPON_YN");
         const int trecode = at("TRECODE"), clcode = at("CLCODE"), carNumber = at("CLCAR_NUMBER");
         const int clname = at("CLNAME"), trkTon = at("TRK_TON"), shcode = at("SHCODE");
         auto text = [this](int field) { return query_.Field(field).AsString(); };
+        const GridCellReader::MakeOwnCell ownCell = [&](int kind, int field) -> QString {
+            if (kind == Position)
+                return !text(startX).isEmpty() && !text(startY).isEmpty() ? Locatable : QString();
+            return ActiveDateCell(text(field));
+        };
 
         query_.ForEachRow([&] {
             TruckRow listed;
-            listed.cells.reserve(cellCount);
-            for (int column = 0; column < cellCount; ++column) {
-                switch (kinds[column]) {
-                case CellKind::Empty:
-                    listed.cells.append(QString());
-                    break;
-                case CellKind::Position:
-                    listed.cells.append(
-                        !text(startX).isEmpty() && !text(startY).isEmpty() ? Locatable : QString());
-                    break;
-                case CellKind::ActiveDate:
-                    listed.cells.append(ActiveDateCell(text(index[column])));
-                    break;
-                case CellKind::Text:
-                    listed.cells.append(text(index[column]));
-                    break;
-                case CellKind::Float:
-                    listed.cells.append(FormatGridFloat(query_.Field(index[column]).AsFloat()));
-                    break;
-                }
-            }
+            listed.cells = cells.cells(ownCell);
             listed.responsible = query_.Field(respon).AsBoolean();
             listed.TRECODE = text(trecode);
             listed.CLCODE = text(clcode);

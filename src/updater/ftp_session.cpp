@@ -1,7 +1,7 @@
 #include "updater/ftp_session.h"
 
 #include "platform/cp949.h"
-#include "platform/event_pump.h"
+#include "platform/curl_transfer.h"
 #include "platform/failure.h"
 
 #include <QRegularExpression>
@@ -65,11 +65,6 @@ bool ParseDosLine(const QString& line, FtpEntry& entry) {
     entry.kind = FtpEntry::Kind::File;
     return sizeOk;
 }
-
-struct CurlGlobal {
-    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-    ~CurlGlobal() { curl_global_cleanup(); }
-};
 
 // Stall limits: no window button cancels a transfer, so a server that stops answering must
 // not hold the run for ever.
@@ -159,13 +154,12 @@ struct FtpSession::Private {
     void open();
     void close();
     QByteArray urlOf(const QString& remotePath) const;
-    CURLcode transfer();
     // Runs the prepared transfer of `url`; throws with `what` on failure.
     void run(const QByteArray& url, const QString& what);
 };
 
 void FtpSession::Private::open() {
-    static CurlGlobal global;
+    InitCurl();
     multi = curl_multi_init();
     easy = curl_easy_init();
     if (!multi || !easy)
@@ -209,40 +203,10 @@ QByteArray FtpSession::Private::urlOf(const QString& remotePath) const {
     return base + "/%2F" + path.toPercentEncoding("/");
 }
 
-CURLcode FtpSession::Private::transfer() {
-    if (curl_multi_add_handle(multi, easy) != CURLM_OK)
-        return CURLE_FAILED_INIT;
-    CURLcode result = CURLE_OK;
-    for (int running = 1; running > 0;) {
-        if (curl_multi_perform(multi, &running) != CURLM_OK) {
-            result = CURLE_FAILED_INIT;
-            break;
-        }
-        // When a transfer needs no change of folder, libcurl (7.88) leaves the data connection
-        // to the next call without setting a timer: a wait here would hold every file for the
-        // whole poll interval.
-        if (running > 0 && curl_multi_perform(multi, &running) != CURLM_OK) {
-            result = CURLE_FAILED_INIT;
-            break;
-        }
-        if (running > 0) {
-            // Events are pumped at least every 50 ms so that the window stays painted.
-            curl_multi_poll(multi, nullptr, 0, 50, nullptr);
-            PumpPendingEvents();
-        }
-    }
-    int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &queued))
-        if (message->msg == CURLMSG_DONE && message->easy_handle == easy)
-            result = message->data.result;
-    curl_multi_remove_handle(multi, easy);
-    return result;
-}
-
 void FtpSession::Private::run(const QByteArray& url, const QString& what) {
     error[0] = 0;
     curl_easy_setopt(easy, CURLOPT_URL, url.constData());
-    const CURLcode result = transfer();
+    const CURLcode result = RunTransfer(easy, multi);
     if (result == CURLE_OK)
         return;
     const QString detail = error[0] ? FromCp949(QByteArray(error)).trimmed()
