@@ -10,7 +10,6 @@ CurrencyEdit::CurrencyEdit(QWidget* parent) : QDoubleSpinBox(parent) {
     setButtonSymbols(QAbstractSpinBox::NoButtons);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setGroupSeparatorShown(true);
-    setKeyboardTracking(false);
     setValue(0);
 }
 

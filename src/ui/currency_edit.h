@@ -5,7 +5,8 @@
 
 // An amount field: three decimals, shown right-aligned as ",0.###;-,0.###" (thousands
 // separators, up to three decimals, no trailing zeros). Only plain decimal numbers are taken:
-// "nan", "inf" and exponents are refused.
+// "nan", "inf" and exponents are refused. The value follows the typing at once, so that a command
+// reads what the field shows even before the field is left.
 class CurrencyEdit : public QDoubleSpinBox {
     Q_OBJECT
 

@@ -237,6 +237,18 @@ TEST(CurrencyEdit, ShowsThousandsAndUpToThreeDecimals) {
     }
 }
 
+// A command may read the field while it still has the focus (a button that takes no focus, or a
+// window that is not active when it is clicked): what was typed counts at once.
+TEST(CurrencyEdit, TypedAmountCountsBeforeTheFieldIsLeft) {
+    CurrencyEdit edit;
+    edit.show();
+    edit.setFocus();
+    edit.selectAll();
+    QTest::keyClicks(&edit, "150000");
+    EXPECT_DOUBLE_EQ(edit.value(), 150000);
+    EXPECT_DOUBLE_EQ(edit.exactValue(), 150000);
+}
+
 TEST(DateField, ReadsAndWritesYearMonthDay) {
     DateField field;
     EXPECT_TRUE(field.setDateText("2026-12-01"));

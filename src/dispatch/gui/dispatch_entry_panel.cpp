@@ -153,6 +153,8 @@ Grid* CompanyList(QWidget* parent, const char* name) {
     }
     grid->setRowHeight(20);
     grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    // Tab moves on to the next field rather than through the list's rows.
+    grid->setTabKeyNavigation(false);
     return grid;
 }
 
@@ -166,6 +168,7 @@ Grid* CargoList(QWidget* parent, const char* name) {
     grid->addColumn(cargo);
     grid->setRowHeight(20);
     grid->horizontalHeader()->setStretchLastSection(true);
+    grid->setTabKeyNavigation(false);
     return grid;
 }
 

@@ -338,6 +338,22 @@ TEST_F(PanelFixture, RecentListsFillAndCopyOnClick) {
     EXPECT_EQ(entry->TRANS_INFO->toPlainText(), "파레트");
 }
 
+TEST_F(PanelFixture, TabLeavesTheRecentListsForTheNextField) {
+    addDispatch("SDIS2026121309000001", "2026-12-13 09:00:00");
+    addDispatch("SDIS2026121309000002", "2026-12-13 09:10:00");
+    current = kOrdinary;
+    entry->TRANS_btn2Click();
+    QApplication::setActiveWindow(host.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    for (Grid* list : {entry->TRANS_ADDR_INFO2, entry->TRANS_INFOGrid2}) {
+        ASSERT_EQ(list->rowCount(), 2);
+        list->setFocus();
+        list->setCurrentCell(0, 0);
+        QTest::keyClick(list, Qt::Key_Tab);
+        EXPECT_FALSE(list->hasFocus()) << list->objectName().toStdString();
+    }
+}
+
 TEST_F(PanelFixture, CargoTextKeepsAtMostThousandCharacters) {
     current = kOrdinary;
     entry->TRANS_btn2Click();
