@@ -22,8 +22,11 @@ bool Typed(const QString& text) {
 QString KeywordLine(const QString& field) {
     if (field == TruckSearchFilter::Keyword1)
         return QStringLiteral("   and a.SUMARRY_01 Like :CLNAME  ");
+    // The owner's fields come from the client table; the insurance columns are among them,
+    // though "a." would name a column the truck table lacks.
     if (field == QLatin1String("CLCAR_NUMBER") || field == QLatin1String("CLPHONE") ||
-        field == QLatin1String("CLNAME"))
+        field == QLatin1String("CLNAME") || field == QLatin1String("CLCAR_SDATE") ||
+        field == QLatin1String("CLCAR_EDATE") || field == QLatin1String("CLCAR_PRICE"))
         return QStringLiteral("   and c.") + field + QStringLiteral(" Like :CLName   ");
     if (field == QLatin1String("CAR_GUBUN"))
         return QStringLiteral("   and ") + kRelation + QStringLiteral("  Like :CLName   ");

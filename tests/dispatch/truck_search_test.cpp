@@ -115,6 +115,8 @@ TEST_F(TruckSearchTest, FiltersOfThePanelsAndTheKeyword) {
     // The charge is matched from its start: 15000 and 150000, not 2150.
     cases.append({"charge prefix", keyword("AMOUNT", "15"), {"T2", "T3"}});
     cases.append({"owner name", keyword("CLNAME", "이차"), {"T8"}});
+    cases.append({"owner's insurance start", keyword("CLCAR_SDATE", "05-10"), {"T8"}});
+    cases.append({"owner's insurance sum", keyword("CLCAR_PRICE", "7000"), {"T8"}});
     cases.append({"tonnage by name", keyword("TRK_TON", "추레"), {"T8"}});
     cases.append({"method by name", keyword("TR_METHOD", "수작"), {"T3"}});
     cases.append({"start day by name", keyword("START_TYPE_STR", "내일"), {"T8"}});

@@ -658,8 +658,10 @@ void TFrmJU_GongCha::buildLayoutGrids() {
         TruckColumnIndex.insert(name, std::max(0, TruckLayout.columnOf(name)));
     }
     CLSearch->clearEntries();
+    // The position mark is made for the list, not stored: there is nothing to match it against.
     for (int index = 0; index <= registry.LastIndex; ++index)
-        if (registry.GridVisible.value(index) == QStringLiteral("Y"))
+        if (registry.GridVisible.value(index) == QStringLiteral("Y") &&
+            registry.FieldNames.value(index).toUpper() != QLatin1String("TR_GPS"))
             CLSearch->addEntry(registry.Captions.value(index),
                                registry.FieldNames.value(index).toUpper());
 }

@@ -84,10 +84,11 @@ TEST_F(TruckWindow, ShowingBuildsBothGridsFromTheirLayoutsAndFillsThePickLists) 
 
     // The keyword columns are the visible ones of "153", by caption and field.
     const QStringList values = window->CLSearch->values();
-    EXPECT_EQ(values.size(), 23);
+    EXPECT_EQ(values.size(), 22);
     EXPECT_EQ(values.value(0), "CLNAME");
     EXPECT_EQ(window->CLSearch->items().value(6), "희망운임");
-    for (const char* hidden : {"ZEVNUM", "CLCODE", "SHCODE", "TRECODE"})
+    // The position mark is made for the list and cannot be matched.
+    for (const char* hidden : {"ZEVNUM", "CLCODE", "SHCODE", "TRECODE", "TR_GPS"})
         EXPECT_FALSE(values.contains(hidden)) << hidden;
     EXPECT_EQ(window->CLSearch->currentIndex(), 0);
 
@@ -111,7 +112,20 @@ TEST_F(TruckWindow, ShowingBuildsBothGridsFromTheirLayoutsAndFillsThePickLists) 
     window->show();
     EXPECT_EQ(window->GBASE->columnCount(), 27);
     EXPECT_EQ(window->GBASE2->columnCount(), 26);
-    EXPECT_EQ(window->CLSearch->count(), 23);
+    EXPECT_EQ(window->CLSearch->count(), 22);
+}
+
+TEST_F(TruckWindow, EveryKeywordColumnOnOfferSearches) {
+    addTruck("T1");
+    open();
+    for (const QString& field : window->CLSearch->values()) {
+        SCOPED_TRACE(field.toStdString());
+        recorder->clear();
+        ASSERT_TRUE(window->CLSearch->selectValue(field));
+        window->CSNAME->setText("1");
+        window->ViewBtn->click();
+        EXPECT_TRUE(recorder->texts().isEmpty()) << recorder->texts().join("|").toStdString();
+    }
 }
 
 TEST_F(TruckWindow, SearchFillsTheListWithResponsibilityTrucksInGreen) {
