@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -86,6 +87,9 @@ void FixedVehiclesPanel::LoadFixedVehicles() {
     for (const FixedVehicle& vehicle : vehicles)
         appendVehicle(vehicle);
     FixedGrid->endUpdate();
+    // The row "고정차량해제" acts on stands selected.
+    if (FixedGrid->rowCount() > 0)
+        FixedGrid->setCurrentCell(0, CarNumberColumn);
     emit fixedVehiclesLoaded();
 }
 
@@ -101,6 +105,7 @@ void FixedVehiclesPanel::RegisterFixedVehicle(const std::optional<FixedVehicle>&
         return;
     }
     appendVehicle(*currentTruck);
+    FixedGrid->setCurrentCell(FixedGrid->rowCount() - 1, CarNumberColumn);
     emit fixedVehiclesChanged();
 }
 
@@ -113,6 +118,8 @@ void FixedVehiclesPanel::RemoveFixedVehicle() {
         return;
     Store().remove(FixedGrid->cell(row, OwnerCodeColumn));
     FixedGrid->deleteRow(row);
+    if (FixedGrid->rowCount() > 0)
+        FixedGrid->setCurrentCell(std::min(row, FixedGrid->rowCount() - 1), CarNumberColumn);
     emit fixedVehiclesChanged();
 }
 

@@ -29,6 +29,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -580,6 +581,38 @@ void TFrmJU_GongCha::buildSearchPanels() {
         {CloseSearchBtn1, plSearch1}, {CloseSearchBtn2, plSearch2}, {CloseSearchBtn3, plSearch3}};
     for (const auto& [button, panel] : closes)
         connect(button, &QAbstractButton::clicked, panel, &QWidget::hide);
+}
+
+void TFrmJU_GongCha::keyPressEvent(QKeyEvent* event) {
+    bool handled = false;
+    if (event->modifiers() == Qt::NoModifier)
+        Guarded([this, &handled, key = event->key()] { handled = floatingPanelKey(key); })();
+    if (!handled)
+        QDialog::keyPressEvent(event);
+}
+
+bool TFrmJU_GongCha::floatingPanelKey(int key) {
+    const int panel = visiblePanel();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // Enter in a search panel searches, as its "검색" does.
+        if (panel == 0 || !searchPanel(panel)->isAncestorOf(focusWidget()))
+            return false;
+        SearchPanelClick(panel);
+        return true;
+    }
+    if (key != Qt::Key_Escape)
+        return false;
+    // Escape closes the floating panel in front, not the window behind it.
+    if (plTRANS_INFO->isVisible())
+        plTRANS_INFO->ClosePanel();
+    else if (AdvPanel5->isVisible())
+        AdvPanel5->AdvGlowButton8Click();
+    else if (panel != 0)
+        searchPanel(panel)->hide();
+    else
+        return false;
+    GBASE->setFocus();
+    return true;
 }
 
 void TFrmJU_GongCha::showEvent(QShowEvent* event) {

@@ -177,6 +177,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildToolbar();
@@ -188,6 +189,9 @@ private:
     void buildLayoutGrids();
     void showCount();
     QWidget* searchPanel(int panel) const;
+    // Enter in a search panel and Escape over a floating panel; false for a key left to the
+    // dialog.
+    bool floatingPanelKey(int key);
     int visiblePanel() const;
 };
 

@@ -377,6 +377,9 @@ TEST_F(PanelFixture, FixedListLoadsTheUsersOwners) {
     EXPECT_EQ(fixedPanel->FixedGrid->cell(0, 1), "이차주");
     EXPECT_EQ(fixedPanel->FixedGrid->cell(0, 3), "0000114641");
     EXPECT_FALSE(fixedPanel->FixedGrid->column(3).visible);
+    // The row "고정차량해제" acts on stands selected.
+    EXPECT_EQ(fixedPanel->FixedGrid->currentRow(), 0);
+    EXPECT_TRUE(fixedPanel->FixedGrid->selectionModel()->isRowSelected(0));
 }
 
 TEST_F(PanelFixture, RegistrationAsksBeforeItRefuses) {
@@ -438,6 +441,7 @@ TEST_F(PanelFixture, RemovalDropsEveryRelationOfTheOwner) {
     EXPECT_EQ(scalar("Select count(*) From USER_RELATION"), "1");
     ASSERT_EQ(fixedPanel->FixedGrid->rowCount(), 1);
     EXPECT_EQ(fixedPanel->FixedGrid->cell(0, 3), "0000114641");
+    EXPECT_TRUE(fixedPanel->FixedGrid->selectionModel()->isRowSelected(0));
     EXPECT_EQ(changed.count(), 1);
 
     // An empty list: nothing is asked.

@@ -244,6 +244,43 @@ TEST_F(TruckWindow, SearchPanelsFilterWhileOpenAndCloseAfterTheSearch) {
     EXPECT_TRUE(window->plSearch2->isHidden());
 }
 
+TEST_F(TruckWindow, EnterSearchesInAPanelAndEscapeClosesThePanelBeforeTheWindow) {
+    addTruck("T1", "START_POI = '대전 유성구'");
+    addTruck("T2");
+    open();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    window->ETSBtn1->click();
+    window->START_POI->setFocus();
+    window->START_POI->setText("대전");
+    QTest::keyClick(window->START_POI, Qt::Key_Return);
+    EXPECT_EQ(trucks(), QStringList({"T1"}));
+    EXPECT_TRUE(window->plSearch1->isHidden());
+
+    window->ETSBtn2->click();
+    window->START_POI2->setFocus();
+    QTest::keyClick(window->START_POI2, Qt::Key_Escape);
+    EXPECT_TRUE(window->plSearch2->isHidden());
+    EXPECT_TRUE(window->isVisible());
+
+    window->AdvGlowButton9->click();
+    ASSERT_TRUE(window->AdvPanel5->isVisible());
+    QTest::keyClick(window->focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(window->AdvPanel5->isVisible());
+
+    window->GBASE->setCurrentCell(0, 0);
+    window->TRANS_btn2->click();
+    ASSERT_TRUE(window->plTRANS_INFO->isVisible()) << recorder->texts().join("|").toStdString();
+    QTest::keyClick(window->focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(window->plTRANS_INFO->isVisible());
+    EXPECT_TRUE(window->isVisible());
+
+    // With no panel in front, Escape closes the window.
+    QTest::keyClick(window->focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+}
+
 TEST_F(TruckWindow, ClickOnATruckShowsTheOrderItWasPostedFrom) {
     const qint64 order = addOrder("2026-12-13");
     addTruck("T1", QStringLiteral("SHCODE = '%1'").arg(order));
