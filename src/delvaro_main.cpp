@@ -12,6 +12,7 @@
 #include "ui/window_activation.h"
 
 #include <QApplication>
+#include <QScreen>
 
 int main(int argc, char* argv[]) {
     auto startup = BeginClientStartup();
@@ -36,6 +37,8 @@ int main(int argc, char* argv[]) {
                              if (title == QApplication::applicationName())
                                  BringForward(mainWindow);
                          });
+        // Without a window manager nothing maximizes the window: it fits the screen at least.
+        mainWindow.resize(mainWindow.size().boundedTo(mainWindow.screen()->availableSize()));
         mainWindow.showMaximized();
         return application.exec();
     });
