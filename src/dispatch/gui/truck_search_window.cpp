@@ -71,6 +71,8 @@ const char* const kOrderTitles[] = {
     "등록",     "상차일자", "처리시간", "발주처(화주)", "연락처",   "처리상태",   "상차일시",
     "하차일시", "상차지",   "하차지",   "화주운임",     "결재방식", "상하차방법", "차종",
     "톤수",     "대수",     "중량",     "혼적여부",     "화물정보", "화주코드"};
+// "화주운임", with thousands separators as in the forwarder cargo list.
+constexpr int kOrderChargeColumn = 10;
 const int kOrderWidths[] = {56, 84, 130, 110, 104, 70, 120, 120, 170, 170,
                             80, 70, 80,  70,  60,  44, 50,  80,  240, 90};
 
@@ -312,6 +314,10 @@ void TFrmJU_GongCha::buildOrderPanel() {
         definition.caption = QString::fromUtf8(kOrderTitles[index]);
         definition.width = kOrderWidths[index];
         definition.alignment = Qt::AlignCenter;
+        if (index == kOrderChargeColumn) {
+            definition.alignment = Qt::AlignRight | Qt::AlignVCenter;
+            definition.displayFormat = QStringLiteral(",0");
+        }
         RG1->addColumn(definition);
     }
     RG1->endUpdate();

@@ -292,6 +292,7 @@ TEST_F(TruckWindow, ClickOnATruckShowsTheOrderItWasPostedFrom) {
     ASSERT_EQ(window->RG1->rowCount(), 1);
     EXPECT_EQ(window->RG1->cell(0, 0), QString::number(order));
     EXPECT_EQ(window->RG1->cell(0, 8), "서울 강서구");
+    EXPECT_EQ(window->RG1->model()->index(0, 10).data().toString(), "150,000");
     EXPECT_EQ(window->RG1->column(3).caption, "발주처(화주)");
 
     window->GBASE->setCurrentCell(static_cast<int>(codes.indexOf("T2")), 0);
