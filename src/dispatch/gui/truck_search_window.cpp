@@ -591,7 +591,7 @@ void TFrmJU_GongCha::buildSearchPanels() {
 
 void TFrmJU_GongCha::keyPressEvent(QKeyEvent* event) {
     bool handled = false;
-    if (event->modifiers() == Qt::NoModifier)
+    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
         Guarded([this, &handled, key = event->key()] { handled = floatingPanelKey(key); })();
     if (!handled)
         QDialog::keyPressEvent(event);
