@@ -974,6 +974,9 @@ void TFrmJU_GongCha::SearchKeyPressed() {
 }
 
 void TFrmJU_GongCha::CommandKeyPressed() {
+    // An open entry keeps what was typed in it: the key would open it afresh.
+    if (plTRANS_INFO->isVisible())
+        return;
     if (plDISPATCH->isAncestorOf(focusWidget()))
         TRANS_btn3Click();
     else

@@ -169,7 +169,8 @@ public:
     void TRANS_btn3Click();
     // F7: the history search where the history has the focus, else the truck search.
     void SearchKeyPressed();
-    // F5: "배차취소(F5)" where the history has the focus, else "책임배차확정".
+    // F5: "배차취소(F5)" where the history has the focus, else "책임배차확정"; nothing while
+    // the dispatch entry is open.
     void CommandKeyPressed();
     void ExcelBtnClick();
     void AdvGlowButton4Click();

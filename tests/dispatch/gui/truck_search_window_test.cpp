@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -214,6 +215,12 @@ TEST_F(TruckWindow, F5CancelsInTheHistoryAndOpensAResponsibilityDispatchElsewher
     QTest::keyClick(window->GBASE, Qt::Key_F5);
     EXPECT_FALSE(window->plTRANS_INFO->isHidden()) << recorder->texts().join("|").toStdString();
     EXPECT_EQ(dispatchState("D1"), "99");
+
+    // Pressed again while the entry is open, F5 leaves what was typed in it.
+    window->plTRANS_INFO->TRANS_INFO2->setPlainText("철근 5톤");
+    window->plTRANS_INFO->TRANS_INFO2->setFocus();
+    QTest::keyClick(window->plTRANS_INFO->TRANS_INFO2, Qt::Key_F5);
+    EXPECT_EQ(window->plTRANS_INFO->TRANS_INFO2->toPlainText(), "철근 5톤");
 }
 
 TEST_F(TruckWindow, SearchPanelsFilterWhileOpenAndCloseAfterTheSearch) {
