@@ -44,15 +44,6 @@ protected:
                     "'지게차', "
                     "'지게차', 1, 0, '%1', '%1', '02-1234-5678')")
                     .arg(date, state, shipper));
-        const qint64 number = scalar("Select max(ZEVNUM) From SH_KUVDSALE").toLongLong();
-        if (!extra.isEmpty())
-            execute(QStringLiteral("Update SH_KUVDSALE set %1 Where ZEVNUM = %2")
-                        .arg(extra)
-                        .arg(number));
-        return number;
-    }
-    QString orderField(qint64 number, const QString& field) {
-        return scalar(
-            QStringLiteral("Select %1 From SH_KUVDSALE Where ZEVNUM = %2").arg(field).arg(number));
+        return lastOrder(extra);
     }
 };

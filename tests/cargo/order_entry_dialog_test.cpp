@@ -187,7 +187,7 @@ TEST_F(EntryDialog, CopyInsertsAWaitingOrderOfToday) {
     EXPECT_EQ(recorder->texts(), QStringList{"화물복사를 완료 하였습니다."});
     EXPECT_FALSE(dialog->isVisible());
     ASSERT_EQ(orders(), 2);
-    const qint64 copy = scalar("Select max(ZEVNUM) From SH_KUVDSALE").toLongLong();
+    const qint64 copy = lastOrder();
     EXPECT_NE(copy, source);
     EXPECT_EQ(orderField(copy, "WSD_STATE"), "대기중");
     EXPECT_EQ(orderField(copy, "WSD_DATE"), "2026-12-13");

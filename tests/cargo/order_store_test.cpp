@@ -53,7 +53,6 @@ CargoOrder FullOrder() {
 class OrderStoreTest : public CargoFixture {
 protected:
     OrderStore store() { return OrderStore(dm->ZQuery3); }
-    qint64 lastNumber() { return scalar("Select max(ZEVNUM) From SH_KUVDSALE").toLongLong(); }
     std::set<qint64> found(const OrderSearch& search) {
         std::set<qint64> numbers;
         Query& rows = store().openSearch(search);
@@ -68,7 +67,7 @@ TEST_F(OrderStoreTest, AnInsertedOrderReadsBackEqual) {
     const CargoOrder order = FullOrder();
     store().insert(order);
     CargoOrder expected = order;
-    expected.ZEVNUM = lastNumber();
+    expected.ZEVNUM = lastOrder();
     const std::optional<CargoOrder> loaded = store().load(expected.ZEVNUM);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(*loaded, expected);
@@ -78,7 +77,7 @@ TEST_F(OrderStoreTest, AnInsertedOrderReadsBackEqual) {
 
 TEST_F(OrderStoreTest, AnUpdateRewritesTheEditableColumnsOnly) {
     store().insert(FullOrder());
-    const qint64 number = lastNumber();
+    const qint64 number = lastOrder();
     CargoOrder edited;
     edited.ZEVNUM = number;
     // Columns the update must leave alone, given other values.

@@ -24,15 +24,6 @@ protected:
                     "'부산 강서구', '파레트 10개', 150000, '독차', '1m', '긴급', '지금', "
                     "'오전1시', '당착', '오전1시', '카고', '5톤', '인수증', 1, 0)")
                     .arg(date, state, shipper));
-        const qint64 number = scalar("Select max(ZEVNUM) From SH_KUVDSALE").toLongLong();
-        if (!extra.isEmpty())
-            execute(QStringLiteral("Update SH_KUVDSALE set %1 Where ZEVNUM = %2")
-                        .arg(extra)
-                        .arg(number));
-        return number;
-    }
-    QString orderField(qint64 number, const QString& field) {
-        return scalar(
-            QStringLiteral("Select %1 From SH_KUVDSALE Where ZEVNUM = %2").arg(field).arg(number));
+        return lastOrder(extra);
     }
 };

@@ -39,6 +39,20 @@ protected:
         query.AddLine(sql);
         query.ExecSQL();
     }
+    // The number of the cargo order inserted last, after `assignments` (a list of assignments)
+    // changed it.
+    qint64 lastOrder(const QString& assignments = QString()) {
+        const qint64 number = scalar("Select max(ZEVNUM) From SH_KUVDSALE").toLongLong();
+        if (!assignments.isEmpty())
+            execute(QStringLiteral("Update SH_KUVDSALE set %1 Where ZEVNUM = %2")
+                        .arg(assignments)
+                        .arg(number));
+        return number;
+    }
+    QString orderField(qint64 number, const QString& field) {
+        return scalar(
+            QStringLiteral("Select %1 From SH_KUVDSALE Where ZEVNUM = %2").arg(field).arg(number));
+    }
 
     ProgramFolder folder;
     MessageRecorder* recorder = nullptr;
