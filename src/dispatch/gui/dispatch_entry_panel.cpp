@@ -535,6 +535,22 @@ void DispatchEntryPanel::AdvGlowButton5Click() {
     ClosePanel();
 }
 
+bool DispatchEntryPanel::focusNextPrevChild(bool next) {
+    QWidget* const start = focusWidget();
+    if (!start)
+        return QFrame::focusNextPrevChild(next);
+    for (QWidget* candidate = start;;) {
+        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+        if (candidate == start)
+            return false;
+        if (isAncestorOf(candidate) && candidate->isVisible() && candidate->isEnabled() &&
+            (candidate->focusPolicy() & Qt::TabFocus)) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+}
+
 void DispatchEntryPanel::ClosePanel() {
     Timer1->stop();
     hide();

@@ -115,6 +115,8 @@ signals:
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    // Tab and Shift+Tab stay among the panel's own fields while it floats over the window.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QWidget* buildSimpleTab();

@@ -338,7 +338,7 @@ TEST_F(PanelFixture, RecentListsFillAndCopyOnClick) {
     EXPECT_EQ(entry->TRANS_INFO->toPlainText(), "파레트");
 }
 
-TEST_F(PanelFixture, TabLeavesTheRecentListsForTheNextField) {
+TEST_F(PanelFixture, TabLeavesTheRecentListsAndStaysInThePanel) {
     addDispatch("SDIS2026121309000001", "2026-12-13 09:00:00");
     addDispatch("SDIS2026121309000002", "2026-12-13 09:10:00");
     current = kOrdinary;
@@ -351,6 +351,16 @@ TEST_F(PanelFixture, TabLeavesTheRecentListsForTheNextField) {
         list->setCurrentCell(0, 0);
         QTest::keyClick(list, Qt::Key_Tab);
         EXPECT_FALSE(list->hasFocus()) << list->objectName().toStdString();
+    }
+    // However often Tab or Shift+Tab is pressed, the focus stays among the panel's fields.
+    QWidget* outside = new QLineEdit(host.get());
+    outside->show();
+    for (Qt::KeyboardModifier direction : {Qt::NoModifier, Qt::ShiftModifier}) {
+        entry->START_PIC_TITLE->setFocus();
+        for (int press = 0; press < 60; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, direction);
+            ASSERT_TRUE(entry->isAncestorOf(QApplication::focusWidget())) << "press " << press;
+        }
     }
 }
 
