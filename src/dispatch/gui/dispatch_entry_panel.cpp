@@ -4,6 +4,7 @@
 #include "core/session_context.h"
 #include "dispatch/dispatch_entry.h"
 #include "dispatch/dispatch_store.h"
+#include "dispatch/gui/form_controls.h"
 #include "platform/messages.h"
 #include "ui/clock.h"
 #include "ui/currency_edit.h"
@@ -32,29 +33,11 @@ constexpr int kCargoTextLength = 1000;
 constexpr int kTelephoneLength = 20;
 const QColor kCaptionColor(0, 118, 186);
 
-QLineEdit* TextField(QWidget* parent, const char* name, const QString& accessible,
-                     int maxLength = 0) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setAccessibleName(accessible);
-    if (maxLength > 0)
-        edit->setMaxLength(maxLength);
-    return edit;
-}
-
 QLineEdit* ReadOnlyField(QWidget* parent, const char* name, const QString& accessible) {
     QLineEdit* edit = TextField(parent, name, accessible);
     edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::ClickFocus);
     edit->setStyleSheet(QStringLiteral("QLineEdit { background: #eef1f5; }"));
-    return edit;
-}
-
-CurrencyEdit* AmountField(QWidget* parent, const char* name, const QString& accessible) {
-    auto* edit = new CurrencyEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setAccessibleName(accessible);
-    edit->setMinimumWidth(120);
     return edit;
 }
 
@@ -272,8 +255,8 @@ QWidget* DispatchEntryPanel::buildSimpleTab() {
     auto* page = new QWidget(this);
     ACC_TYPE2_002 = Choice(page, "ACC_TYPE2_002", QStringLiteral("선/착불"));
     ACC_TYPE2_001 = Choice(page, "ACC_TYPE2_001", QStringLiteral("후불(인수증)"));
-    TRANS_AMT2 = AmountField(page, "TRANS_AMT2", QStringLiteral("운송료"));
-    COMM_AMT2 = AmountField(page, "COMM_AMT2", QStringLiteral("수수료"));
+    TRANS_AMT2 = AmountField(page, "TRANS_AMT2", QStringLiteral("운송료"), 120);
+    COMM_AMT2 = AmountField(page, "COMM_AMT2", QStringLiteral("수수료"), 120);
     TRANS_INFO2 = CargoMemo(page, "TRANS_INFO2");
     CUST_NAME2 = TextField(page, "CUST_NAME2", QStringLiteral("발주처(화주)"));
     START_PIC_TITLE = TextField(page, "START_PIC_TITLE", QStringLiteral("상차지 상호"));
@@ -281,7 +264,7 @@ QWidget* DispatchEntryPanel::buildSimpleTab() {
     START_PIC_TEL =
         TextField(page, "START_PIC_TEL", QStringLiteral("상차지 연락처"), kTelephoneLength);
     START_PIC_ADDRESS = TextField(page, "START_PIC_ADDRESS", QStringLiteral("상차지 주소"));
-    Cargo_weight1 = AmountField(page, "Cargo_weight1", QStringLiteral("화물중량"));
+    Cargo_weight1 = AmountField(page, "Cargo_weight1", QStringLiteral("화물중량"), 120);
     CLCAR_TON1 = ReadOnlyField(page, "CLCAR_TON1", QStringLiteral("차량톤수"));
     TRANS_ADDR_INFO2 = CompanyList(page, "TRANS_ADDR_INFO2");
     TRANS_INFOGrid2 = CargoList(page, "TRANS_INFOGrid2");
@@ -327,8 +310,8 @@ QWidget* DispatchEntryPanel::buildDetailedTab() {
     Sel_CLName = TextField(page, "Sel_CLName", QStringLiteral("거래처명(청구)"));
     ACC_TYPE1_002 = Choice(page, "ACC_TYPE1_002", QStringLiteral("선/착불"));
     ACC_TYPE1_001 = Choice(page, "ACC_TYPE1_001", QStringLiteral("후불(인수증)"));
-    TRANS_AMT = AmountField(page, "TRANS_AMT", QStringLiteral("운송료"));
-    COMM_AMT = AmountField(page, "COMM_AMT", QStringLiteral("수수료"));
+    TRANS_AMT = AmountField(page, "TRANS_AMT", QStringLiteral("운송료"), 120);
+    COMM_AMT = AmountField(page, "COMM_AMT", QStringLiteral("수수료"), 120);
     TRANS_INFO = CargoMemo(page, "TRANS_INFO");
     CUST_NAME = TextField(page, "CUST_NAME", QStringLiteral("발주처(화주)"));
     CAR_NO = ReadOnlyField(page, "CAR_NO", QStringLiteral("차량번호"));
@@ -340,7 +323,7 @@ QWidget* DispatchEntryPanel::buildDetailedTab() {
     CLSAWON2 = TextField(page, "CLSAWON2", QStringLiteral("하차지 담당자"));
     CLSATEL2 = TextField(page, "CLSATEL2", QStringLiteral("하차지 연락처"), kTelephoneLength);
     CLADDRESS2 = TextField(page, "CLADDRESS2", QStringLiteral("하차지 주소"));
-    Cargo_weight2 = AmountField(page, "Cargo_weight2", QStringLiteral("화물중량"));
+    Cargo_weight2 = AmountField(page, "Cargo_weight2", QStringLiteral("화물중량"), 120);
     CLCAR_TON2 = ReadOnlyField(page, "CLCAR_TON2", QStringLiteral("차량톤수"));
     TRANS_ADDR_INFO = CompanyList(page, "TRANS_ADDR_INFO");
     TRANS_INFOGrid = CargoList(page, "TRANS_INFOGrid");

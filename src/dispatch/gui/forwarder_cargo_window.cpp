@@ -3,6 +3,7 @@
 #include "cargo/cargo_order.h"
 #include "core/data_module.h"
 #include "dispatch/forwarder_cargo_search.h"
+#include "dispatch/gui/form_controls.h"
 #include "dispatch/truck_posting.h"
 #include "platform/messages.h"
 #include "ui/clock.h"
@@ -59,14 +60,6 @@ QLabel* BarLabel(QWidget* parent, const QString& text, QWidget* buddy) {
     label->setBuddy(buddy);
     buddy->setAccessibleName(text);
     return label;
-}
-
-QFont GridFont(int pointSize) {
-    QFont font;
-    // The designed face first; the Hangul face of a Linux desktop where it is missing.
-    font.setFamilies({QStringLiteral("맑은 고딕"), QStringLiteral("NanumGothic")});
-    font.setPointSize(pointSize);
-    return font;
 }
 
 } // namespace
@@ -356,7 +349,7 @@ void TFrmJU_CARGO_INFO::PostEmptyTruck(bool responsible) {
 }
 
 void TFrmJU_CARGO_INFO::applyGridFont(int pointSize, int rowHeight) {
-    const QFont font = GridFont(pointSize);
+    const QFont font = DesignGridFont(pointSize);
     GBASE->setFont(font);
     GBASE->horizontalHeader()->setFont(font);
     GBASE->setRowHeight(rowHeight);

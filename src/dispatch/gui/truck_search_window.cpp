@@ -9,6 +9,7 @@
 #include "dispatch/forwarder_cargo_search.h"
 #include "dispatch/gui/dispatch_entry_panel.h"
 #include "dispatch/gui/fixed_vehicles_panel.h"
+#include "dispatch/gui/form_controls.h"
 #include "dispatch/truck_search.h"
 #include "layout/gui/layout_grid.h"
 #include "notices/gui/wait_window.h"
@@ -82,21 +83,6 @@ PictureButton* CommandButton(QWidget* parent, const QString& caption, int width 
     return button;
 }
 
-QLineEdit* TextField(QWidget* parent, const QString& name, const QString& accessible) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setAccessibleName(accessible);
-    return edit;
-}
-
-CurrencyEdit* AmountField(QWidget* parent, const QString& name, const QString& accessible) {
-    auto* edit = new CurrencyEdit(parent);
-    edit->setObjectName(name);
-    edit->setAccessibleName(accessible);
-    edit->setMinimumWidth(100);
-    return edit;
-}
-
 PickCombo* Combo(QWidget* parent, const QString& name, const QString& accessible) {
     auto* combo = new PickCombo(parent);
     combo->setObjectName(name);
@@ -128,16 +114,10 @@ QToolButton* FoldLabel(QWidget* parent, const QString& name, const QString& acce
     return label;
 }
 
-QFont GridFont() {
-    QFont font;
-    font.setFamilies({QStringLiteral("맑은 고딕"), QStringLiteral("NanumGothic")});
-    font.setPointSize(9);
-    return font;
-}
-
 void StyleGrid(Grid& grid) {
-    grid.setFont(GridFont());
-    grid.horizontalHeader()->setFont(GridFont());
+    const QFont font = DesignGridFont(9);
+    grid.setFont(font);
+    grid.horizontalHeader()->setFont(font);
     grid.setRowHeight(20);
     grid.setHeaderHeight(28);
     grid.setSelectionColor(QColor(128, 128, 255));
@@ -532,8 +512,10 @@ void TFrmJU_GongCha::buildSearchPanels() {
                           SearchBtn1, CloseSearchBtn1);
     START_POI = TextField(plSearch1, QStringLiteral("START_POI"), QStringLiteral("대기지역"));
     END_POI = TextField(plSearch1, QStringLiteral("END_POI"), QStringLiteral("하차지역"));
-    AMOUNT1 = AmountField(plSearch1, QStringLiteral("AMOUNT1"), QStringLiteral("희망운임 시작"));
-    AMOUNT11 = AmountField(plSearch1, QStringLiteral("AMOUNT11"), QStringLiteral("희망운임 끝"));
+    AMOUNT1 =
+        AmountField(plSearch1, QStringLiteral("AMOUNT1"), QStringLiteral("희망운임 시작"), 100);
+    AMOUNT11 =
+        AmountField(plSearch1, QStringLiteral("AMOUNT11"), QStringLiteral("희망운임 끝"), 100);
     TRK_TYPE1 = Combo(plSearch1, QStringLiteral("TRK_TYPE1"), QStringLiteral("차량종류"));
     TRK_TON1 = Combo(plSearch1, QStringLiteral("TRK_TON1"), QStringLiteral("차량톤수"));
     TR_METHOD1 = Combo(plSearch1, QStringLiteral("TR_METHOD1"), QStringLiteral("상차방법"));
@@ -554,8 +536,10 @@ void TFrmJU_GongCha::buildSearchPanels() {
                           SearchBtn2, CloseSearchBtn2);
     START_POI2 = TextField(plSearch2, QStringLiteral("START_POI2"), QStringLiteral("대기지역"));
     END_POI2 = TextField(plSearch2, QStringLiteral("END_POI2"), QStringLiteral("하차지역"));
-    AMOUNT2 = AmountField(plSearch2, QStringLiteral("AMOUNT2"), QStringLiteral("희망운임 시작"));
-    AMOUNT21 = AmountField(plSearch2, QStringLiteral("AMOUNT21"), QStringLiteral("희망운임 끝"));
+    AMOUNT2 =
+        AmountField(plSearch2, QStringLiteral("AMOUNT2"), QStringLiteral("희망운임 시작"), 100);
+    AMOUNT21 =
+        AmountField(plSearch2, QStringLiteral("AMOUNT21"), QStringLiteral("희망운임 끝"), 100);
     TRK_TYPE2 = Combo(plSearch2, QStringLiteral("TRK_TYPE2"), QStringLiteral("차량종류"));
     TRK_TON2 = Combo(plSearch2, QStringLiteral("TRK_TON2"), QStringLiteral("차량톤수"));
     TR_METHOD2 = Combo(plSearch2, QStringLiteral("TR_METHOD2"), QStringLiteral("하차방법"));
@@ -570,8 +554,10 @@ void TFrmJU_GongCha::buildSearchPanels() {
                           SearchBtn3, CloseSearchBtn3);
     START_POI3 = TextField(plSearch3, QStringLiteral("START_POI3"), QStringLiteral("대기지역"));
     END_POI3 = TextField(plSearch3, QStringLiteral("END_POI3"), QStringLiteral("하차지역"));
-    AMOUNT3 = AmountField(plSearch3, QStringLiteral("AMOUNT3"), QStringLiteral("희망운임 시작"));
-    AMOUNT31 = AmountField(plSearch3, QStringLiteral("AMOUNT31"), QStringLiteral("희망운임 끝"));
+    AMOUNT3 =
+        AmountField(plSearch3, QStringLiteral("AMOUNT3"), QStringLiteral("희망운임 시작"), 100);
+    AMOUNT31 =
+        AmountField(plSearch3, QStringLiteral("AMOUNT31"), QStringLiteral("희망운임 끝"), 100);
     TRK_TON3 = Combo(plSearch3, QStringLiteral("TRK_TON3"), QStringLiteral("차량톤수"));
     addRow(grid, QStringLiteral("대기지역"), START_POI3);
     addRow(grid, QStringLiteral("하차지역"), END_POI3);
