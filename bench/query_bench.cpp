@@ -56,7 +56,7 @@ int main(int argc, char* argv[]) {
     }
     Bench::AddOrders(path, kRows);
 
-    DatabaseConnection connection("BENCH", DbBackend::Embedded, dir.filePath("service"));
+    DatabaseConnection connection("BENCH", DbBackend::Embedded(dir.filePath("service")));
     connection.setSettings({"BENCH", {}, {}, {}, 0});
     connection.open();
 

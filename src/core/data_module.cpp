@@ -12,17 +12,9 @@ namespace {
 
 TFrmDM* current = nullptr;
 
-DbBackend ServiceBackend(const ServiceProfile& profile) {
-    const QString kind = profile.Backend.trimmed().toLower();
-    if (kind == QLatin1String("mssql"))
-        return DbBackend::SqlServer;
-    if (kind.isEmpty() || kind == QLatin1String("embedded"))
-        return DbBackend::Embedded;
-    throw Failure(QStringLiteral("SERVICE.INI: 알 수 없는 Backend 값 \"%1\"").arg(profile.Backend));
-}
-
-QString ServiceFolder() {
-    return ProgramLocation::ProgramFolder() + QStringLiteral("DATA/service");
+std::unique_ptr<DbBackend> ServiceBackend(const ServiceProfile& profile) {
+    return DbBackend::ForService(profile.Backend,
+                                 ProgramLocation::ProgramFolder() + QStringLiteral("DATA/service"));
 }
 
 ConnectionSettings ServiceSettings(const ServiceProfile& profile, const QString& database) {
@@ -32,10 +24,9 @@ ConnectionSettings ServiceSettings(const ServiceProfile& profile, const QString&
 } // namespace
 
 TFrmDM::TFrmDM(const ServiceProfile& profile, QObject* parent)
-    : QObject(parent),
-      KUVCRMDB(QStringLiteral("KUVCRMDB"), ServiceBackend(profile), ServiceFolder()),
-      KUVORDERDB(QStringLiteral("KUVORDERDB"), ServiceBackend(profile), ServiceFolder()),
-      SQLITEDB(QStringLiteral("SQLITEDB"), DbBackend::LocalSqlite, QString()), QLOGIN(KUVCRMDB),
+    : QObject(parent), KUVCRMDB(QStringLiteral("KUVCRMDB"), ServiceBackend(profile)),
+      KUVORDERDB(QStringLiteral("KUVORDERDB"), ServiceBackend(profile)),
+      SQLITEDB(QStringLiteral("SQLITEDB"), DbBackend::SqliteFile()), QLOGIN(KUVCRMDB),
       ZQuery1(KUVCRMDB), ZQuery2(KUVCRMDB), ZQuery3(KUVCRMDB), QZEVPUB(KUVCRMDB),
       R_QUERY3(KUVCRMDB), QKUVCUSTOMER(KUVORDERDB), QKUVGONGJI(KUVORDERDB), QVERSION(KUVORDERDB),
       Q_SQLLITE(SQLITEDB), profile_(profile),

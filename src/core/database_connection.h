@@ -1,43 +1,25 @@
 #pragma once
 
-#include "core/sql_dialect.h"
+#include "core/db_backend.h"
 
-#include <QSqlDatabase>
-#include <QSqlError>
 #include <QString>
 #include <memory>
 #include <vector>
 
 class Query;
 
-// Where a connection's data lives.
-enum class DbBackend {
-    Embedded,   // the embedded service store: one SQLite file per database name
-    SqlServer,  // the service's SQL Server through ODBC (FreeTDS)
-    LocalSqlite // a SQLite file of the client's own (the local layout file)
-};
-
-struct ConnectionSettings {
-    QString Database; // database name, or the file of a local SQLite connection
-    QString Host;
-    QString User;
-    QString Password;
-    int Port = 0;
-};
-
-// One database connection of the data module: its settings, its backend and dialect, and the
-// database it currently works in ("Use" switches it).
+// One database connection of the data module: its settings, its backend, and the database it
+// currently works in ("Use" switches it).
 class DatabaseConnection {
 public:
-    // `serviceFolder` holds the embedded store's files (DATA/service).
-    DatabaseConnection(QString name, DbBackend backend, QString serviceFolder);
+    DatabaseConnection(QString name, std::unique_ptr<DbBackend> backend);
     ~DatabaseConnection();
     DatabaseConnection(const DatabaseConnection&) = delete;
     DatabaseConnection& operator=(const DatabaseConnection&) = delete;
 
     const QString& name() const { return name_; }
-    DbBackend backend() const { return backend_; }
-    const SqlDialect& dialect() const { return *dialect_; }
+    DbBackend& backend() const { return *backend_; }
+    const SqlDialect& dialect() const { return backend_->dialect(); }
 
     const ConnectionSettings& settings() const { return settings_; }
     // New settings take effect at the next open.
@@ -51,33 +33,30 @@ public:
     void open();
     // Closes the connection and every query open on it.
     void close();
-    bool isOpen() const;
+    bool isOpen() const { return backend_->isOpen(); }
 
     // The database the connection works in now; `settings().Database` after an open.
     const QString& currentDatabase() const { return currentDatabase_; }
-    // Switches the working database ("Use <name>"); the embedded store reopens on its file.
+    // Switches the working database ("Use <name>").
     void useDatabase(const QString& name);
 
-    QSqlDatabase database() const;
+    // Opens the connection when it is closed or the server dropped it. Inside a unit of work a
+    // dropped connection is not made anew: the unit is lost with it and must fail whole.
+    void ensureOpen();
+    // DbTransaction tells the connection while a unit of work is open on it.
+    void unitBegun() { ++units_; }
+    void unitEnded() { --units_; }
 
     // Queries bound to this connection register themselves, so that closing it closes them.
     void attach(Query* query);
     void detach(Query* query);
 
 private:
-    void openEmbedded(const QString& databaseName);
-    void openSqlServer();
-    void openFile(const QString& path);
-
     QString name_;
-    DbBackend backend_;
-    QString serviceFolder_;
-    std::unique_ptr<SqlDialect> dialect_;
+    std::unique_ptr<DbBackend> backend_;
     ConnectionSettings settings_;
     QString currentDatabase_;
     bool hourglass_ = false;
+    int units_ = 0;
     std::vector<Query*> queries_;
 };
-
-// The driver's own text of a Qt SQL error.
-QString SqlErrorText(const QSqlError& error);

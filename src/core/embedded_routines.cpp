@@ -3,8 +3,6 @@
 #include "platform/failure.h"
 
 #include <QDateTime>
-#include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QString>
 #include <QVariant>
 #include <cstring>
@@ -354,11 +352,7 @@ void SmsSendMulti(sqlite3_context* context, int, sqlite3_value** argv) {
 
 } // namespace
 
-void RegisterEmbeddedRoutines(const QSqlDatabase& database) {
-    const QVariant handle = database.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        throw Failure(QStringLiteral("내장 저장소의 루틴을 등록할 수 없습니다."));
-    sqlite3* db = *static_cast<sqlite3* const*>(handle.data());
+void RegisterEmbeddedRoutines(sqlite3* db) {
     const int deterministic = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function_v2(db, "GET_CODEINFO", 3, SQLITE_UTF8, nullptr, GetCodeInfo, nullptr,
                                nullptr, nullptr);

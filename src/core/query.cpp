@@ -160,6 +160,12 @@ BoundStatement Query::bind(const QString& statement) const {
             i = j;
             continue;
         }
+        if (c == u':' && i + 1 < n && statement[i + 1] == u':') {
+            // A cast ("x::text") that a dialect wrote: no parameter.
+            bound.sql += QStringLiteral("::");
+            ++i;
+            continue;
+        }
         if (c == u':' && i + 1 < n && IsNameStart(statement[i + 1])) {
             qsizetype j = i + 1;
             while (j < n && IsNamePart(statement[j]))
@@ -182,8 +188,7 @@ void Query::run(bool expectRows) {
     std::unique_ptr<ResultCursor> cursor;
     try {
         const TranslatedStatement statement = connection_.dialect().translate(lines_.join(u'\n'));
-        if (!connection_.isOpen())
-            connection_.open();
+        connection_.ensureOpen();
         if (!statement.useDatabase.isEmpty())
             connection_.useDatabase(statement.useDatabase);
         if (statement.sql.trimmed().isEmpty()) {
@@ -191,7 +196,7 @@ void Query::run(bool expectRows) {
                 throw Failure(QStringLiteral("이 문장은 행을 돌려주지 않습니다."));
             return;
         }
-        cursor = Execute(connection_, bind(statement.sql), expectRows);
+        cursor = connection_.backend().execute(bind(statement.sql), expectRows);
     } catch (Failure& error) {
         error.during(statementStep());
         throw;

@@ -5,8 +5,8 @@
 // The service profile SERVICE.INI next to the programs: every value the system has built in
 // (hosts, ports, accounts, passwords, phone numbers). Written by setup, never shown or logged.
 struct ServiceProfile {
-    QString Backend; // "embedded" or "mssql"
-    QString SqlHost; // the service's SQL Server
+    QString Backend; // "embedded", "mssql" or "postgres"
+    QString SqlHost; // the service's database server (SQL Server or PostgreSQL)
     int SqlPort = 26000;
     QString SqlUser;
     QString SqlPassword;

@@ -25,11 +25,6 @@ bool IsWordPart(QChar c) {
     return c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'#' || c == u'$';
 }
 
-[[noreturn]] void Refuse(const QString& why, const QString& tsql) {
-    throw Failure(QStringLiteral("내장 저장소에서 실행할 수 없는 문장입니다 (%1): %2")
-                      .arg(why, tsql.simplified()));
-}
-
 QList<Token> Tokenize(const QString& text) {
     QList<Token> tokens;
     qsizetype i = 0;
@@ -124,149 +119,248 @@ public:
     TranslatedStatement translate(const QString& tsql) const override { return {QString(), tsql}; }
 };
 
-class EmbeddedDialect : public SqlDialect {
+// What a translating dialect does differently per backend.
+struct TargetRules {
+    const char* storeName;   // for the refusal's message
+    const char* isNull;      // ISNULL(
+    const char* length;      // LEN(
+    const char* routinePath; // what stands before a routine's name: "" or "dbo."
+    bool keepSchemaPrefix;   // "DBO.F(" stays as written
+    bool caseBlindLike;      // LIKE compares without regard to case, as the service's server does
+    bool textPlus;           // "+" beside a text literal joins texts ("||")
+    bool bracketNames;       // "[Name]" is a name
+    bool emptyTextNames;     // "name <> ''" compares the name's text, whatever its type
+};
+
+constexpr TargetRules kEmbeddedRules{"내장 저장소", "IFNULL", "LENGTH", "",   false,
+                                     false,         false,    false,    false};
+constexpr TargetRules kPostgresRules{"PostgreSQL", "COALESCE", "length", "dbo.", true,
+                                     true,         true,       true,     true};
+
+// Turns T-SQL into the target's SQL in one pass over the tokens, so that the work grows with
+// the statement's length.
+class TranslatingDialect : public SqlDialect {
 public:
+    explicit TranslatingDialect(const TargetRules& rules) : rules_(rules) {}
+
     TranslatedStatement translate(const QString& tsql) const override {
         TranslatedStatement statement = SplitUse(tsql);
-        statement.sql = translateStatement(statement.sql);
+        statement.sql = Translation(rules_, statement.sql).run();
         return statement;
     }
 
 private:
-    static QString translateStatement(const QString& tsql) {
-        QList<Token> tokens = Tokenize(tsql);
-        dropSchemaPrefixes(tokens);
-        if (const qsizetype first = NextSolid(tokens, 0);
-            first >= 0 && (tokens[first].isWord("EXEC") || tokens[first].isWord("EXECUTE")))
-            return translateExec(tokens, first, tsql);
-        const QString limit = takeTop(tokens, tsql);
-        dropTableHints(tokens, tsql);
-        mapFunctions(tokens, tsql);
-        QString sql = Join(tokens).trimmed();
-        if (!limit.isEmpty()) {
-            while (sql.endsWith(u';'))
-                sql.chop(1);
-            sql += QStringLiteral(" LIMIT ") + limit;
-        }
-        return sql;
-    }
+    class Translation {
+    public:
+        Translation(const TargetRules& rules, const QString& tsql)
+            : rules_(rules), tsql_(tsql), in_(Tokenize(tsql)) {}
 
-    // "DBO.NAME" and "dbo.NAME" name the same routine as "NAME" in the embedded store.
-    static void dropSchemaPrefixes(QList<Token>& tokens) {
-        for (qsizetype i = 0; i + 1 < tokens.size(); ++i)
-            if (tokens[i].isWord("dbo") && tokens[i + 1].isSymbol(u'.'))
-                tokens.remove(i, 2);
-    }
-
-    // "EXEC SMS_SEND_MULTI a, b, c, d" becomes a call of the registered routine.
-    static QString translateExec(const QList<Token>& tokens, qsizetype exec, const QString& tsql) {
-        const qsizetype procedure = NextSolid(tokens, exec + 1);
-        if (procedure < 0 || !tokens[procedure].isWord("SMS_SEND_MULTI"))
-            Refuse(QStringLiteral("알 수 없는 프로시저"), tsql);
-        QString arguments = Join(tokens, procedure + 1).trimmed();
-        while (arguments.endsWith(u';'))
-            arguments.chop(1);
-        return QStringLiteral("SELECT SMS_SEND_MULTI(") + arguments + u')';
-    }
-
-    // Removes "TOP n" after the first SELECT and answers n, to be appended as LIMIT.
-    static QString takeTop(QList<Token>& tokens, const QString& tsql) {
-        QString limit;
-        bool seenSelect = false;
-        for (qsizetype i = 0; i < tokens.size(); ++i) {
-            if (!tokens[i].isWord("TOP")) {
-                if (tokens[i].isWord("SELECT"))
-                    seenSelect = true;
-                continue;
+        QString run() {
+            if (const qsizetype first = NextSolid(in_, 0);
+                first >= 0 && (in_[first].isWord("EXEC") || in_[first].isWord("EXECUTE")))
+                return exec(first);
+            out_.reserve(in_.size());
+            for (qsizetype i = 0; i < in_.size(); ++i)
+                i = step(i);
+            QString sql = Join(out_).trimmed();
+            if (!limit_.isEmpty()) {
+                while (sql.endsWith(u';'))
+                    sql.chop(1);
+                sql += QStringLiteral(" LIMIT ") + limit_;
             }
-            qsizetype previous = i - 1;
-            while (previous >= 0 && tokens[previous].kind == Token::Space)
-                --previous;
-            const bool afterFirstSelect =
-                limit.isEmpty() && previous >= 0 &&
-                (tokens[previous].isWord("SELECT") || tokens[previous].isWord("DISTINCT")) &&
-                seenSelect && countSelects(tokens, previous) == 1;
-            if (!afterFirstSelect)
-                Refuse(QStringLiteral("하위 질의 안의 TOP"), tsql);
-            qsizetype count = NextSolid(tokens, i + 1);
-            qsizetype end = count;
-            const bool parenthesised = count >= 0 && tokens[count].isSymbol(u'(');
-            if (parenthesised) {
-                count = NextSolid(tokens, count + 1);
-                end = count >= 0 ? NextSolid(tokens, count + 1) : -1;
-                if (end < 0 || !tokens[end].isSymbol(u')'))
-                    Refuse(QStringLiteral("행 수가 없는 TOP"), tsql);
+            return sql;
+        }
+
+    private:
+        [[noreturn]] void refuse(const QString& why) const {
+            throw Failure(QStringLiteral("%1에서 실행할 수 없는 문장입니다 (%2): %3")
+                              .arg(QString::fromUtf8(rules_.storeName), why, tsql_.simplified()));
+        }
+
+        // The last token written that is not white space; null when none.
+        const Token* previousSolid() const {
+            for (auto token = out_.crbegin(); token != out_.crend(); ++token)
+                if (token->kind != Token::Space)
+                    return &*token;
+            return nullptr;
+        }
+
+        // Handles the token at `i` (and any it consumes); answers the last index consumed.
+        qsizetype step(qsizetype i) {
+            const Token& token = in_[i];
+            switch (token.kind) {
+            case Token::Word:
+                return word(i);
+            case Token::Symbol:
+                return symbol(i);
+            case Token::String:
+                if (rules_.emptyTextNames && token.text == QLatin1String("''"))
+                    nameAsText();
+                out_.append(token);
+                return i;
+            default:
+                out_.append(token);
+                return i;
             }
-            if (count < 0 || tokens[count].kind != Token::Number ||
-                tokens[count].text.contains(u'.'))
-                Refuse(QStringLiteral("행 수가 없는 TOP"), tsql);
-            limit = tokens[count].text;
-            tokens.remove(i, end - i + 1);
-            --i;
         }
-        return limit;
-    }
 
-    static int countSelects(const QList<Token>& tokens, qsizetype upTo) {
-        int selects = 0;
-        for (qsizetype i = 0; i <= upTo; ++i)
-            if (tokens[i].isWord("SELECT"))
-                ++selects;
-        return selects;
-    }
-
-    // "WITH (NOLOCK)" after a table name means nothing to the embedded store.
-    static void dropTableHints(QList<Token>& tokens, const QString& tsql) {
-        for (qsizetype i = 0; i < tokens.size(); ++i) {
-            if (!tokens[i].isWord("WITH"))
-                continue;
-            const qsizetype open = NextSolid(tokens, i + 1);
-            if (open < 0 || !tokens[open].isSymbol(u'('))
-                continue; // a common table expression
-            const qsizetype hint = NextSolid(tokens, open + 1);
-            const qsizetype close = hint >= 0 ? NextSolid(tokens, hint + 1) : -1;
-            if (hint < 0 || !tokens[hint].isWord("NOLOCK") || close < 0 ||
-                !tokens[close].isSymbol(u')'))
-                Refuse(QStringLiteral("테이블 힌트"), tsql);
-            tokens.remove(i, close - i + 1);
-            --i;
-        }
-    }
-
-    static void mapFunctions(QList<Token>& tokens, const QString& tsql) {
-        static const QStringList unsupported = {
-            QStringLiteral("GETDATE"),   QStringLiteral("CONVERT"),
-            QStringLiteral("DATEADD"),   QStringLiteral("DATEDIFF"),
-            QStringLiteral("CHARINDEX"), QStringLiteral("STUFF"),
-            QStringLiteral("NEWID"),     QStringLiteral("SCOPE_IDENTITY"),
-            QStringLiteral("DATEPART")};
-        for (qsizetype i = 0; i < tokens.size(); ++i) {
-            Token& token = tokens[i];
-            if (token.kind != Token::Word)
-                continue;
+        qsizetype word(qsizetype i) {
+            const Token& token = in_[i];
+            const qsizetype next = NextSolid(in_, i + 1);
+            if (token.isWord("dbo") && i + 1 < in_.size() && in_[i + 1].isSymbol(u'.')) {
+                if (rules_.keepSchemaPrefix)
+                    out_.append({Token::Word, QStringLiteral("dbo")});
+                else
+                    return i + 1; // the routine is registered under its bare name
+                out_.append(in_[i + 1]);
+                return i + 1;
+            }
+            if (token.isWord("SELECT"))
+                ++selects_;
+            if (token.isWord("TOP"))
+                return top(i);
+            if (token.isWord("WITH") && next >= 0 && in_[next].isSymbol(u'('))
+                return tableHint(next);
             if (token.text.startsWith(u'@') || token.text.startsWith(u'#'))
-                Refuse(QStringLiteral("변수와 임시 테이블"), tsql);
-            const qsizetype next = NextSolid(tokens, i + 1);
+                refuse(QStringLiteral("변수와 임시 테이블"));
             // N'text': a national character literal is a plain literal here.
             if (token.text.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0 &&
-                i + 1 < tokens.size() && tokens[i + 1].kind == Token::String) {
-                tokens.remove(i);
-                continue;
+                i + 1 < in_.size() && in_[i + 1].kind == Token::String)
+                return i;
+            if (rules_.caseBlindLike && token.isWord("LIKE")) {
+                out_.append({Token::Word, QStringLiteral("ILIKE")});
+                return i;
             }
-            const bool call = next >= 0 && tokens[next].isSymbol(u'(');
+            const bool call = next >= 0 && in_[next].isSymbol(u'(');
             if (!call) {
                 if (token.isWord("GO"))
-                    Refuse(QStringLiteral("배치 구분자"), tsql);
-                continue;
+                    refuse(QStringLiteral("배치 구분자"));
+                out_.append(token);
+                return i;
             }
+            static const QStringList unsupported = {
+                QStringLiteral("GETDATE"),   QStringLiteral("CONVERT"),
+                QStringLiteral("DATEADD"),   QStringLiteral("DATEDIFF"),
+                QStringLiteral("CHARINDEX"), QStringLiteral("STUFF"),
+                QStringLiteral("NEWID"),     QStringLiteral("SCOPE_IDENTITY"),
+                QStringLiteral("DATEPART")};
             if (token.isWord("ISNULL"))
-                token.text = QStringLiteral("IFNULL");
+                out_.append({Token::Word, QString::fromLatin1(rules_.isNull)});
             else if (token.isWord("LEN"))
-                token.text = QStringLiteral("LENGTH");
+                out_.append({Token::Word, QString::fromLatin1(rules_.length)});
             else if (unsupported.contains(token.text.toUpper()))
-                Refuse(token.text + QStringLiteral("()"), tsql);
+                refuse(token.text + QStringLiteral("()"));
+            else
+                out_.append(token);
+            return i;
         }
-    }
+
+        qsizetype symbol(qsizetype i) {
+            const Token& token = in_[i];
+            if (rules_.bracketNames && token.isSymbol(u'['))
+                return bracketName(i);
+            if (rules_.textPlus && token.isSymbol(u'+')) {
+                const Token* before = previousSolid();
+                const qsizetype after = NextSolid(in_, i + 1);
+                if ((before && before->kind == Token::String) ||
+                    (after >= 0 && in_[after].kind == Token::String) ||
+                    (after >= 0 &&
+                     in_[after].text.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0 &&
+                     after + 1 < in_.size() && in_[after + 1].kind == Token::String)) {
+                    out_.append({Token::Symbol, QStringLiteral("||")});
+                    return i;
+                }
+            }
+            out_.append(token);
+            return i;
+        }
+
+        // SQL Server reads "" as 0 beside a number ("a.ZEVNUM <> ''"); PostgreSQL refuses to
+        // read it as a number. A name compared with the empty text is compared as text: the
+        // same for text columns, and true for every number but 0 beside "<>".
+        void nameAsText() {
+            qsizetype at = out_.size() - 1;
+            const auto skipSpace = [&] {
+                while (at >= 0 && out_[at].kind == Token::Space)
+                    --at;
+            };
+            skipSpace();
+            bool comparison = false;
+            while (at >= 0 && out_[at].kind == Token::Symbol &&
+                   QStringLiteral("<>=!").contains(out_[at].text)) {
+                comparison = true;
+                --at;
+            }
+            if (!comparison)
+                return;
+            skipSpace();
+            if (at >= 0 && out_[at].kind == Token::Word && !out_[at].isWord("AND") &&
+                !out_[at].isWord("OR") && !out_[at].isWord("WHERE"))
+                out_.insert(at + 1, {Token::Symbol, QStringLiteral("::text")});
+        }
+
+        // "[Name]" is the name itself; anything else inside brackets is refused.
+        qsizetype bracketName(qsizetype open) {
+            const qsizetype name = open + 1;
+            if (name + 1 >= in_.size() || in_[name].kind != Token::Word ||
+                !in_[name + 1].isSymbol(u']'))
+                refuse(QStringLiteral("대괄호 이름"));
+            out_.append(in_[name]);
+            return name + 1;
+        }
+
+        // "TOP n" right after the first SELECT becomes a LIMIT at the end.
+        qsizetype top(qsizetype i) {
+            const Token* before = previousSolid();
+            const bool afterFirstSelect =
+                limit_.isEmpty() && before &&
+                (before->isWord("SELECT") || before->isWord("DISTINCT")) && selects_ == 1;
+            if (!afterFirstSelect)
+                refuse(QStringLiteral("하위 질의 안의 TOP"));
+            qsizetype count = NextSolid(in_, i + 1);
+            qsizetype end = count;
+            if (count >= 0 && in_[count].isSymbol(u'(')) {
+                count = NextSolid(in_, count + 1);
+                end = count >= 0 ? NextSolid(in_, count + 1) : -1;
+                if (end < 0 || !in_[end].isSymbol(u')'))
+                    refuse(QStringLiteral("행 수가 없는 TOP"));
+            }
+            if (count < 0 || in_[count].kind != Token::Number || in_[count].text.contains(u'.'))
+                refuse(QStringLiteral("행 수가 없는 TOP"));
+            limit_ = in_[count].text;
+            return end;
+        }
+
+        // "WITH (NOLOCK)" after a table name means nothing to these stores.
+        qsizetype tableHint(qsizetype open) {
+            const qsizetype hint = NextSolid(in_, open + 1);
+            const qsizetype close = hint >= 0 ? NextSolid(in_, hint + 1) : -1;
+            if (hint < 0 || !in_[hint].isWord("NOLOCK") || close < 0 || !in_[close].isSymbol(u')'))
+                refuse(QStringLiteral("테이블 힌트"));
+            return close;
+        }
+
+        // "EXEC SMS_SEND_MULTI a, b, c, d" becomes a call of the routine.
+        QString exec(qsizetype exec) const {
+            const qsizetype procedure = NextSolid(in_, exec + 1);
+            if (procedure < 0 || !in_[procedure].isWord("SMS_SEND_MULTI"))
+                refuse(QStringLiteral("알 수 없는 프로시저"));
+            QString arguments = Join(in_, procedure + 1).trimmed();
+            while (arguments.endsWith(u';'))
+                arguments.chop(1);
+            return QStringLiteral("SELECT ") + QString::fromLatin1(rules_.routinePath) +
+                   QStringLiteral("SMS_SEND_MULTI(") + arguments + u')';
+        }
+
+        const TargetRules& rules_;
+        const QString& tsql_;
+        const QList<Token> in_;
+        QList<Token> out_;
+        QString limit_;
+        int selects_ = 0;
+    };
+
+    const TargetRules& rules_;
 };
 
 } // namespace
@@ -276,7 +370,11 @@ std::unique_ptr<SqlDialect> SqlDialect::SqlServer() {
 }
 
 std::unique_ptr<SqlDialect> SqlDialect::Embedded() {
-    return std::make_unique<EmbeddedDialect>();
+    return std::make_unique<TranslatingDialect>(kEmbeddedRules);
+}
+
+std::unique_ptr<SqlDialect> SqlDialect::Postgres() {
+    return std::make_unique<TranslatingDialect>(kPostgresRules);
 }
 
 std::unique_ptr<SqlDialect> SqlDialect::NativeSqlite() {

@@ -23,4 +23,6 @@ public:
     static std::unique_ptr<SqlDialect> Embedded();
     // Plain SQLite files of the client's own (the local layout file): the text as written.
     static std::unique_ptr<SqlDialect> NativeSqlite();
+    // An office's PostgreSQL server (tables in the public schema, the routines in "dbo").
+    static std::unique_ptr<SqlDialect> Postgres();
 };

@@ -1,6 +1,7 @@
 #include "platform/failure.h"
 
-Failure::Failure(QString message) : message_(std::move(message)), utf8_(message_.toUtf8()) {}
+Failure::Failure(QString message, Kind kind)
+    : message_(std::move(message)), kind_(kind), utf8_(message_.toUtf8()) {}
 
 QString Failure::details() const {
     QStringList outermostFirst;

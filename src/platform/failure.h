@@ -11,7 +11,16 @@
 // first, for the box's details.
 class Failure : public std::exception {
 public:
-    explicit Failure(QString message);
+    // What a caller may do about a failure besides showing it.
+    enum class Kind {
+        General,
+        KeyTaken,      // a unique key of the store is taken: another value may succeed
+        ConnectionLost // the database server cannot be reached: the next command reconnects
+    };
+
+    explicit Failure(QString message, Kind kind = Kind::General);
+
+    Kind kind() const { return kind_; }
 
     const QString& message() const { return message_; }
     const QStringList& context() const { return context_; }
@@ -24,6 +33,7 @@ public:
 
 private:
     QString message_;
+    Kind kind_;
     QStringList context_;
     QByteArray utf8_;
 };

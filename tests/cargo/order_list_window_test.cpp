@@ -146,9 +146,7 @@ TEST_F(OrderList, RangeIncludesTheEndDayAndTheDatesOfTheClock) {
     save();
     standAt(QDateTime(QDate(2026, 12, 13), QTime(0, 0, 1)));
     save();
-    EXPECT_EQ(scalar("Select group_concat(WSD_DATE, ',') From (Select WSD_DATE From SH_KUVDSALE "
-                     "Order by ZEVNUM)"),
-              "2026-12-12,2026-12-13");
+    EXPECT_EQ(joined("Select WSD_DATE From SH_KUVDSALE Order by ZEVNUM"), "2026-12-12|2026-12-13");
     window->GDate1->setDateText("2026-12-13");
     window->Gdate2->setDateText("2026-12-13");
     window->AllSearchBtnClick();

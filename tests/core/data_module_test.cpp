@@ -17,14 +17,16 @@ TEST_F(DataModuleTest, ConnectCrmOpensTheCompanyDatabase) {
 }
 
 TEST_F(DataModuleTest, ConnectCrmFailureShowsTheBoxAndLeavesTheConnectionClosed) {
-    EXPECT_FALSE(dm->ConnectCrm("NO_SUCH_COMPANY", "127.0.0.1", "sa", "x", 26000));
+    const ServiceProfile& profile = dm->profile();
+    EXPECT_FALSE(dm->ConnectCrm("NO_SUCH_COMPANY", profile.SqlHost, profile.SqlUser,
+                                profile.SqlPassword, profile.SqlPort));
     EXPECT_FALSE(dm->KUVCRMDB.isOpen());
     EXPECT_EQ(dm->KUVCRMDB.settings().Database, "NO_SUCH_COMPANY");
     ASSERT_EQ(recorder->shown().size(), 1);
     const MessageRecorder::Shown& box = recorder->shown().first();
     EXPECT_EQ(box.kind, Messages::Kind::Error);
     EXPECT_EQ(box.caption, "프로그램 실행실패");
-    EXPECT_TRUE(box.text.startsWith("데이터베이스 \"NO_SUCH_COMPANY\"을(를) 열 수 없습니다"));
+    EXPECT_TRUE(box.text.contains("NO_SUCH_COMPANY")) << box.text.toStdString();
     EXPECT_TRUE(box.text.endsWith("전화주세요.\r\r(등록업체 확인체크)"));
     EXPECT_TRUE(box.text.contains("\r\r케스트란 고객지원팀"));
 }
@@ -56,7 +58,7 @@ TEST_F(DataModuleTest, CreationOpensTheCentralDatabaseOrSaysItFailed) {
     EXPECT_TRUE(recorder->shown().isEmpty());
 
     dm.reset();
-    QFile::remove(folder.path("DATA/service/KUVORDER.db3"));
+    RemoveServiceDatabase(folder, "KUVORDER");
     dm = std::make_unique<TFrmDM>(ServiceProfile::Load());
     EXPECT_TRUE(dm->DataModuleCreate()) << "start-up goes on";
     ASSERT_EQ(recorder->shown().size(), 1);

@@ -2,9 +2,7 @@
 #include "core/embedded_routines.h"
 #include "service_fixture.h"
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
+#include <sqlite3.h>
 
 namespace {
 
@@ -95,7 +93,7 @@ TEST_F(EmbeddedRoutines, DateFormatReadsEveryFormAndRefusesWhatIsNoDate) {
         {"", "YY-MM-DD", nullptr},
     };
     Query query(dm->KUVCRMDB);
-    query.AddLine("Select IFNULL(DBO.GET_DATEFORMAT(:D, :P), '<null>') as R");
+    query.AddLine("Select ISNULL(DBO.GET_DATEFORMAT(:D, :P), '<null>') as R");
     for (const Case& c : cases) {
         query.Close();
         query.SetString("D", QString::fromUtf8(c.date));
@@ -110,6 +108,8 @@ TEST_F(EmbeddedRoutines, DateFormatReadsEveryFormAndRefusesWhatIsNoDate) {
 // The routines keep their lookups for the rows of the calling statement: each row must still get
 // its own answer, also when the kind changes from row to row.
 TEST_F(EmbeddedRoutines, LookupsAnswerEachRowOfOneStatement) {
+    if (TestsRunOnPostgres())
+        GTEST_SKIP() << "the kept lookups are the embedded store's own";
     execute("Create Table ROUTINE_ROWS (N INTEGER, KIND TEXT, A TEXT, B TEXT)");
     execute("Insert into ROUTINE_ROWS Values (1, 'NAME', '001', '002'), (2, 'CLPHONE', "
             "'0000114641', ''), (3, 'NAME', '029', '005'), (4, 'unknown', '', ''), (5, ' name ', "
@@ -132,30 +132,28 @@ TEST_F(EmbeddedRoutines, LookupsAnswerEachRowOfOneStatement) {
 }
 
 TEST(EmbeddedRoutineConnection, ClosesWithNothingLeftOpen) {
-    const QString name = QStringLiteral("embedded_routines_close");
-    {
-        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        database.setDatabaseName(QStringLiteral(":memory:"));
-        ASSERT_TRUE(database.open());
-        RegisterEmbeddedRoutines(database);
-        QSqlQuery setup(database);
-        ASSERT_TRUE(setup.exec("Create Table DAYCLASS (DACLASS TEXT, DACODE TEXT, DANAME TEXT)"));
-        ASSERT_TRUE(setup.exec("Insert into DAYCLASS Values ('001', '1', 'a'), ('001', '2', 'b')"));
-        QSqlQuery finished(database);
-        ASSERT_TRUE(finished.exec("Select GET_CODEINFO('NAME', DACLASS, DACODE) From DAYCLASS"));
-        while (finished.next()) {
-        }
-        // One left in the middle of its rows, its lookup still kept.
-        QSqlQuery halfRead(database);
-        ASSERT_TRUE(halfRead.exec("Select GET_CODEINFO('NAME', DACLASS, DACODE) From DAYCLASS"));
-        ASSERT_TRUE(halfRead.next());
-        EXPECT_EQ(halfRead.value(0).toString(), "a");
-        database.close();
-        EXPECT_FALSE(database.isOpen());
-        EXPECT_EQ(database.lastError().type(), QSqlError::NoError)
-            << database.lastError().text().toStdString();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    RegisterEmbeddedRoutines(db);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "Create Table DAYCLASS (DACLASS TEXT, DACODE TEXT, DANAME TEXT);"
+                           "Insert into DAYCLASS Values ('001', '1', 'a'), ('001', '2', 'b');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const char* lookup = "Select GET_CODEINFO('NAME', DACLASS, DACODE) From DAYCLASS";
+    sqlite3_stmt* finished = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, lookup, -1, &finished, nullptr), SQLITE_OK);
+    while (sqlite3_step(finished) == SQLITE_ROW) {
     }
-    QSqlDatabase::removeDatabase(name);
+    // One left in the middle of its rows, its lookup still kept.
+    sqlite3_stmt* halfRead = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, lookup, -1, &halfRead, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(halfRead), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(halfRead, 0)), "a");
+    sqlite3_finalize(finished);
+    sqlite3_finalize(halfRead);
+    // sqlite3_close (not _v2) refuses while any statement, a kept lookup included, is open.
+    EXPECT_EQ(sqlite3_close(db), SQLITE_OK);
 }
 
 TEST_F(EmbeddedRoutines, TheFixedListAndTheRelationAgree) {

@@ -394,7 +394,7 @@ TEST_F(ForwarderStatementsTest, TranslatedStatementsGiveTheDocumentedResults) {
     query.SetString("inputUser", "");
     query.ExecSQL();
     EXPECT_EQ(scalar("Select count(*) From SMS_OUTBOX"), "2");
-    EXPECT_EQ(scalar("Select group_concat(RECEIVER_NO, '|') From SMS_OUTBOX"), "010-1|010-2");
+    EXPECT_EQ(joined("Select RECEIVER_NO From SMS_OUTBOX Order By SMS_NO"), "010-1|010-2");
 }
 
 } // namespace

@@ -239,12 +239,12 @@ TEST_F(LoginWindow, TestHostAndPortServeOnlyTheOpeningConnection) {
     enterPassword("demo1234");
     ASSERT_TRUE(login->LoggedIn);
     EXPECT_EQ(dm->KUVCRMDB.settings().Host, dm->profile().SqlHost);
-    EXPECT_EQ(dm->KUVCRMDB.settings().Port, 26000);
+    EXPECT_EQ(dm->KUVCRMDB.settings().Port, dm->profile().SqlPort);
     EXPECT_EQ(dm->KUVCRMDB.settings().Database, "KESTRAN_DEV");
 }
 
 TEST_F(LoginWindow, CompanyConnectionFailureAtOpening) {
-    QFile::rename(folder.path("DATA/service/KESTRAN_DEV.db3"), folder.path("DATA/away.db3"));
+    RemoveServiceDatabase(folder, "KESTRAN_DEV");
     VarSaveWriteString("USERID", "demo");
     open();
     ASSERT_EQ(recorder->shown().size(), 1);

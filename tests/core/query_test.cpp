@@ -33,9 +33,9 @@ TEST_F(QueryTest, ColonsInsideLiteralsAreNoParameters) {
 }
 
 TEST_F(QueryTest, TheFourKindsRoundTrip) {
-    execute("CREATE TABLE KINDS (T TEXT, I INTEGER, F REAL, B INTEGER)");
+    execute("CREATE TABLE KINDS (N INTEGER, T TEXT, I BIGINT, F DOUBLE PRECISION, B INTEGER)");
     Query insert(dm->KUVCRMDB);
-    insert.AddLine("Insert into KINDS (T, I, F, B) Values (:T, :I, :F, :B)");
+    insert.AddLine("Insert into KINDS (N, T, I, F, B) Values (:N, :T, :I, :F, :B)");
     struct Row {
         QString text;
         qint64 integer;
@@ -46,6 +46,7 @@ TEST_F(QueryTest, TheFourKindsRoundTrip) {
                              {"", -7, 0.125, false},
                              {" blank ", 9000000000LL, 1234567.891, true}};
     for (const Row& row : rows) {
+        insert.SetInteger("N", &row - rows.data());
         insert.SetString("T", row.text);
         insert.SetInteger("I", row.integer);
         insert.SetFloat("F", row.number);
@@ -53,7 +54,7 @@ TEST_F(QueryTest, TheFourKindsRoundTrip) {
         insert.ExecSQL();
     }
     Query read(dm->KUVCRMDB);
-    read.AddLine("Select * From KINDS Where T IS NOT NULL Order by rowid");
+    read.AddLine("Select * From KINDS Where T IS NOT NULL Order by N");
     read.Open();
     EXPECT_EQ(read.RecordCount(), rows.size());
     for (const Row& row : rows) {
@@ -119,7 +120,9 @@ TEST_F(QueryTest, ErrorsCarryTheStoresMessage) {
             query.Open();
             ADD_FAILURE() << c.sql;
         } catch (const Failure& error) {
-            EXPECT_TRUE(error.message().contains(c.messagePart)) << error.message().toStdString();
+            // The servers spell unquoted names in their own case.
+            EXPECT_TRUE(error.message().contains(c.messagePart, Qt::CaseInsensitive))
+                << error.message().toStdString();
         }
         EXPECT_FALSE(query.Active());
     }
@@ -140,7 +143,7 @@ TEST_F(QueryTest, AFailingInsertWritesNothing) {
 }
 
 TEST_F(QueryTest, MissingDatabaseFileIsAnErrorNotANewFile) {
-    DatabaseConnection connection("X", DbBackend::Embedded, folder.path("DATA/service"));
+    DatabaseConnection connection("X", DbBackend::Embedded(folder.path("DATA/service")));
     connection.setSettings({"NO_SUCH_DB", "", "", "", 0});
     Query query(connection);
     query.AddLine("Select 1");
@@ -172,7 +175,9 @@ TEST_F(QueryTest, ClosingAConnectionClosesItsQueries) {
     query.SetSQL({"day_classes", {"Select * From DAYCLASS"}});
     query.Open();
     ASSERT_TRUE(query.Active());
-    ASSERT_TRUE(dm->ConnectCrm("KESTRAN_DEV", "", "", "", 0));
+    const ServiceProfile& profile = dm->profile();
+    ASSERT_TRUE(dm->ConnectCrm("KESTRAN_DEV", profile.SqlHost, profile.SqlUser, profile.SqlPassword,
+                               profile.SqlPort));
     EXPECT_FALSE(query.Active());
     EXPECT_TRUE(query.Eof());
     query.Open();
@@ -196,7 +201,8 @@ TEST_F(QueryTest, AFailingStatementNamesItselfAndTheWorkAroundIt) {
         FAIL() << "the statement ran";
     } catch (const Failure& error) {
         // The box shows the store's own message; the details say what was being done.
-        EXPECT_TRUE(error.message().contains("NO_SUCH_TABLE")) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains("NO_SUCH_TABLE", Qt::CaseInsensitive))
+            << error.message().toStdString();
         EXPECT_EQ(error.details(), "코드 목록 읽기 > 문장 broken_list");
         EXPECT_EQ(QString::fromUtf8(error.what()), error.message());
     }

@@ -1,4 +1,4 @@
-// The embedded store and SQL Server carry the same tables with the same columns.
+// The embedded store, SQL Server and PostgreSQL carry the same tables with the same columns.
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
@@ -29,22 +29,25 @@ Schema ReadSchema(const QString& path) {
     return schema;
 }
 
-TEST(Schema, EmbeddedAndSqlServerAgree) {
+TEST(Schema, TheThreeStoresAgree) {
     for (const char* database : {"kuvorder.sql", "company.sql"}) {
-        SCOPED_TRACE(database);
         const Schema embedded = ReadSchema(QStringLiteral(SOURCE_DIR "/db/embedded/") + database);
-        const Schema server = ReadSchema(QStringLiteral(SOURCE_DIR "/db/mssql/") + database);
         EXPECT_FALSE(embedded.isEmpty());
-        EXPECT_EQ(embedded.keys(), server.keys());
-        for (auto table = embedded.cbegin(); table != embedded.cend(); ++table)
-            EXPECT_EQ(table.value(), server.value(table.key())) << table.key().toStdString();
+        for (const char* server : {"mssql", "postgres"}) {
+            SCOPED_TRACE(std::string(server) + "/" + database);
+            const Schema other = ReadSchema(QStringLiteral(SOURCE_DIR "/db/") + server + u'/' +
+                                            QString::fromLatin1(database));
+            EXPECT_EQ(embedded.keys(), other.keys());
+            for (auto table = embedded.cbegin(); table != embedded.cend(); ++table)
+                EXPECT_EQ(table.value(), other.value(table.key())) << table.key().toStdString();
+        }
     }
 }
 
 // Keys that the client relies on being refused when repeated (a truck record's TRECODE: two
 // postings in one second) are unique in both stores.
 TEST(Schema, KeysAreUniqueInBothStores) {
-    for (const char* folder : {"embedded", "mssql"}) {
+    for (const char* folder : {"embedded", "mssql", "postgres"}) {
         SCOPED_TRACE(folder);
         QFile file(QStringLiteral(SOURCE_DIR "/db/") + folder + QStringLiteral("/company.sql"));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -63,13 +66,19 @@ TEST(Schema, LayoutTableHasTheSixtyThreeColumns) {
     EXPECT_EQ(company.value("ZEVFORMENV").size(), 63);
 }
 
-TEST(Schema, SqlServerCarriesTheRoutines) {
-    QFile file(QStringLiteral(SOURCE_DIR "/db/mssql/routines.sql"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(file.readAll());
-    for (const char* routine : {"FUNCTION DBO.GET_CODEINFO", "FUNCTION DBO.GET_RELATIONINFO",
-                                "FUNCTION DBO.GET_DATEFORMAT", "PROCEDURE SMS_SEND_MULTI"})
-        EXPECT_TRUE(text.contains(QLatin1String(routine))) << routine;
+TEST(Schema, TheServersCarryTheRoutines) {
+    for (const char* server : {"mssql", "postgres"}) {
+        QFile file(QStringLiteral(SOURCE_DIR "/db/") + server + QStringLiteral("/routines.sql"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << server;
+        const QString text = QString::fromUtf8(file.readAll());
+        for (const char* routine :
+             {"GET_CODEINFO", "GET_RELATIONINFO", "GET_DATEFORMAT", "SMS_SEND_MULTI"}) {
+            const QRegularExpression defined(
+                QStringLiteral("CREATE (FUNCTION|PROCEDURE) (DBO\\.)?%1\\b").arg(routine),
+                QRegularExpression::CaseInsensitiveOption);
+            EXPECT_TRUE(defined.match(text).hasMatch()) << server << " " << routine;
+        }
+    }
 }
 
 } // namespace

@@ -65,6 +65,82 @@ INSTANTIATE_TEST_SUITE_P(Table, EmbeddedRefusal,
                                            "Select CONVERT(varchar, X) From T", "Select @var",
                                            "Use ", "Use [bad name]", "Select X From #temp"));
 
+class PostgresTranslation : public ::testing::TestWithParam<TranslationCase> {};
+
+TEST_P(PostgresTranslation, TurnsTsqlIntoWhatPostgresRuns) {
+    const TranslatedStatement statement =
+        SqlDialect::Postgres()->translate(QString::fromUtf8(GetParam().tsql));
+    EXPECT_EQ(statement.useDatabase, QString::fromUtf8(GetParam().use));
+    EXPECT_EQ(statement.sql, QString::fromUtf8(GetParam().sql));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PostgresTranslation,
+    ::testing::Values(
+        TranslationCase{"nolock_dropped", "Select a.* From SH_TREINFO a WITH (NOLOCK) Where 1=1",
+                        "", "Select a.* From SH_TREINFO a  Where 1=1"},
+        TranslationCase{
+            "top_becomes_limit_and_isnull_coalesce",
+            "Select top 10 TRANS_INFO From SH_DISPATCH ORDER BY ISNULL(A, B) DESC", "",
+            "Select  TRANS_INFO From SH_DISPATCH ORDER BY COALESCE(A, B) DESC LIMIT 10"},
+        TranslationCase{"distinct_top", "Select Distinct Top (3) X From T;", "",
+                        "Select Distinct  X From T LIMIT 3"},
+        TranslationCase{"routines_keep_their_schema",
+                        "Select DBO.GET_CODEINFO('NAME', '001', x) From T Where LEN(x) > 0", "",
+                        "Select dbo.GET_CODEINFO('NAME', '001', x) From T Where length(x) > 0"},
+        TranslationCase{"texts_joined_by_plus", "Select A + '-' + B, N'가' + C, X + 1 From T", "",
+                        "Select A || '-' || B, '가' || C, X + 1 From T"},
+        TranslationCase{"like_ignores_case_as_the_service_does",
+                        "Select * From T Where A like :A and B LIKE 'x%'", "",
+                        "Select * From T Where A ILIKE :A and B ILIKE 'x%'"},
+        TranslationCase{"names_beside_the_empty_text_compare_as_text",
+                        "Select * From T a Where a.ZEVNUM <> '' and B = '' and ISNULL(C, '') = ''",
+                        "",
+                        "Select * From T a Where a.ZEVNUM::text <> '' and B::text = '' and "
+                        "COALESCE(C, '') = ''"},
+        TranslationCase{"bracketed_names", "Select [WSD_Name] From [SH_KUVDSALE]", "",
+                        "Select WSD_Name From SH_KUVDSALE"},
+        TranslationCase{"words_inside_literals_untouched",
+                        "Select 'TOP 5 WITH (NOLOCK) ISNULL( + LIKE' as T From T", "",
+                        "Select 'TOP 5 WITH (NOLOCK) ISNULL( + LIKE' as T From T"},
+        TranslationCase{"use_then_statement", " Use KESTRAN_DEV     \n Select * From Version ",
+                        "KESTRAN_DEV", "Select * From Version"},
+        TranslationCase{
+            "exec_becomes_routine_call",
+            " EXEC SMS_SEND_MULTI '15880000', :smsRecvNo, :sendText, :inputUser ", "",
+            "SELECT dbo.SMS_SEND_MULTI('15880000', :smsRecvNo, :sendText, :inputUser)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class PostgresRefusal : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(PostgresRefusal, RefusesWhatItCannotTranslateNamingIt) {
+    try {
+        SqlDialect::Postgres()->translate(QString::fromUtf8(GetParam()));
+        FAIL() << "translated " << GetParam();
+    } catch (const Failure& failure) {
+        EXPECT_TRUE(failure.message().startsWith("PostgreSQL에서 실행할 수 없는 문장입니다"))
+            << failure.message().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PostgresRefusal,
+                         ::testing::Values("EXEC OTHER_PROCEDURE 1, 2",
+                                           "Select * From T WITH (UPDLOCK)",
+                                           "Select * From T Where X in (Select top 1 Y From U)",
+                                           "Select GETDATE()", "Select @var",
+                                           "Select [two words] From T", "Select X From #temp"));
+
+// A statement built of many filter terms translates whole, every term of it.
+TEST(DialectTranslation, HandlesVeryLongStatementsWhole) {
+    QString tsql = QStringLiteral("Select top 5 X From T WITH (NOLOCK) Where 1 = 1");
+    for (int i = 0; i < 20000; ++i)
+        tsql += QStringLiteral(" and DBO.F(ISNULL(A%1, '')) like 'x' + B").arg(i);
+    const QString sql = SqlDialect::Postgres()->translate(tsql).sql;
+    EXPECT_TRUE(sql.endsWith(QStringLiteral("ILIKE 'x' || B LIMIT 5")));
+    EXPECT_EQ(sql.count(QStringLiteral("COALESCE(")), 20000);
+    EXPECT_FALSE(SqlDialect::Embedded()->translate(tsql).sql.contains(QStringLiteral("DBO.")));
+}
+
 TEST(SqlServerDialect, PassesTheTextAsWrittenAndNotesUse) {
     const QString text = " Use KESTRAN_DEV     \n Select top 1 * From Version WITH (NOLOCK)";
     const TranslatedStatement statement = SqlDialect::SqlServer()->translate(text);

@@ -1,5 +1,5 @@
-// The login's and the version table's stores, run with their own statements on the embedded
-// demo service.
+// The login's and the version table's stores, run with their own statements on the demo
+// service.
 #include "core/login_store.h"
 #include "core/query.h"
 #include "core/version_store.h"
@@ -14,10 +14,12 @@ TEST_F(StoresTest, CompanyDirectoryFindsTheCompanyByDatabaseAndPassword) {
     const std::optional<CompanyDirectoryRow> company = store.findCompany("KESTRAN_DEV", "2400");
     ASSERT_TRUE(company);
     EXPECT_EQ(company->WCSNAME, "케스트란");
-    EXPECT_EQ(company->WCSIP, "127.0.0.1");
-    EXPECT_EQ(company->WCSPORT, 26000);
-    EXPECT_EQ(company->MSSQLID, "sa");
-    EXPECT_EQ(company->MSSQLPW, "Kst#Demo10");
+    // The demo directory points at the service's own server.
+    const ServiceProfile& profile = dm->profile();
+    EXPECT_EQ(company->WCSIP, profile.SqlHost);
+    EXPECT_EQ(company->WCSPORT, profile.SqlPort);
+    EXPECT_EQ(company->MSSQLID, profile.SqlUser);
+    EXPECT_EQ(company->MSSQLPW, profile.SqlPassword);
     EXPECT_FALSE(store.findCompany("KESTRAN_DEV", "2401"));
     EXPECT_FALSE(store.findCompany("OTHER_DB", "2400"));
     EXPECT_FALSE(dm->QKUVCUSTOMER.Active());

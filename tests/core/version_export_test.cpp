@@ -82,7 +82,7 @@ TEST_F(VersionCheck, AFailedVersionQueryStillReturnsTheConnectionToItsDatabase) 
     EXPECT_FALSE(CheckDbVersion());
     ASSERT_EQ(recorder->shown().size(), 1);
     EXPECT_TRUE(recorder->texts().first().startsWith("처리 실패!!!\r\n"));
-    EXPECT_TRUE(recorder->texts().first().contains("Version"));
+    EXPECT_TRUE(recorder->texts().first().contains("Version", Qt::CaseInsensitive));
     EXPECT_EQ(SessionContext::instance().ExeVersion, "1.0.0.1");
     EXPECT_EQ(currentDatabaseOfCentral(), "KUVORDER");
 }

@@ -1,6 +1,7 @@
-// A unit of work on the embedded store: committed changes stay, a unit left by an exception or
-// without commit leaves nothing behind.
+// A unit of work on the service's store: committed changes stay, a unit left by an exception or
+// without commit leaves nothing behind, a statement refused inside it can be undone alone.
 #include "core/db_transaction.h"
+#include "platform/failure.h"
 #include "service_fixture.h"
 
 #include <stdexcept>
@@ -56,6 +57,28 @@ TEST_F(DbTransactionTest, ChangedRowsCountsTheLastStatement) {
     EXPECT_EQ(unit.changedRows(), 0);
     execute("Update ForbiddenCode set FNAME = FNAME");
     EXPECT_EQ(unit.changedRows(), words);
+}
+
+// A repeated key refused inside a unit (PostgreSQL ends the whole unit at a failed statement
+// unless it is undone alone): the failure says the key is taken, the attempt leaves nothing,
+// and the unit goes on and commits what came before and after it.
+TEST_F(DbTransactionTest, ATakenKeyInsideAUnitIsUndoneAloneAndTheUnitGoesOn) {
+    DbTransaction unit(dm->KUVCRMDB);
+    addWord("시험1");
+    Failure::Kind refusal = Failure::Kind::General;
+    try {
+        unit.attempt([&] {
+            addWord("시험2");
+            execute("Insert into DAYCLASS (DACLASS, DACODE, DANAME) Values ('001', '001', 'x')");
+        });
+    } catch (const Failure& failure) {
+        refusal = failure.kind();
+    }
+    EXPECT_EQ(refusal, Failure::Kind::KeyTaken);
+    unit.attempt([&] { addWord("시험3"); });
+    unit.commit();
+    EXPECT_EQ(scalar("Select count(*) From ForbiddenCode Where FNAME in ('시험1', '시험3')"), "2");
+    EXPECT_EQ(scalar("Select count(*) From ForbiddenCode Where FNAME = '시험2'"), "0");
 }
 
 } // namespace

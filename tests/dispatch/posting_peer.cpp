@@ -1,13 +1,15 @@
 // Posts one order from a process of its own, as a second workstation would: opens the company
-// database of a program folder, reads the order, says "ready", waits for a line on its input,
-// posts, and prints "posted <key>", "refused" or "failed <message>".
+// database of a program folder (its SERVICE.INI names the backend), reads the order, says "ready",
+// waits for a line on its input, posts, and prints "posted <key>", "refused" or "failed <message>".
 //
-// Usage: posting_peer <service folder> <order number> <posting time "yyyy-MM-dd hh:mm:ss">
+// Usage: posting_peer <program folder> <order number> <posting time "yyyy-MM-dd hh:mm:ss">
 #include "cargo/order_store.h"
 #include "core/database_connection.h"
 #include "core/query.h"
+#include "core/service_profile.h"
 #include "dispatch/truck_posting.h"
 #include "platform/failure.h"
+#include "platform/program_location.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -17,13 +19,18 @@
 int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
     if (argc != 4) {
-        std::fprintf(stderr, "usage: posting_peer <service folder> <order> <time>\n");
+        std::fprintf(stderr, "usage: posting_peer <program folder> <order> <time>\n");
         return 2;
     }
     try {
-        DatabaseConnection connection(QStringLiteral("KUVCRMDB"), DbBackend::Embedded,
-                                      QString::fromLocal8Bit(argv[1]));
-        connection.setSettings({QStringLiteral("KESTRAN_DEV"), {}, {}, {}, 0});
+        const QString folder = QString::fromLocal8Bit(argv[1]);
+        ProgramLocation::Use(folder + QStringLiteral("/DELVARO"));
+        const ServiceProfile profile = ServiceProfile::Load();
+        DatabaseConnection connection(
+            QStringLiteral("KUVCRMDB"),
+            DbBackend::ForService(profile.Backend, folder + QStringLiteral("/DATA/service")));
+        connection.setSettings({QStringLiteral("KESTRAN_DEV"), profile.SqlHost, profile.SqlUser,
+                                profile.SqlPassword, profile.SqlPort});
         connection.open();
         Query query(connection);
         const std::optional<CargoOrder> order = OrderStore(query).load(std::atoll(argv[2]));

@@ -226,8 +226,8 @@ TEST_F(TruckPostingTest, TwoProcessesPostingOneOrder) {
 
     QProcess peers[2];
     for (QProcess& peer : peers) {
-        peer.start(POSTING_PEER, {folder.path("DATA/service"), QString::number(number),
-                                  kNow.toString("yyyy-MM-dd hh:mm:ss")});
+        peer.start(POSTING_PEER,
+                   {folder.path(), QString::number(number), kNow.toString("yyyy-MM-dd hh:mm:ss")});
         ASSERT_TRUE(peer.waitForStarted(10000));
     }
     // Both have read the order as "대기중" before either posts.

@@ -4,22 +4,26 @@
 #include "message_recorder.h"
 #include "platform/program_location.h"
 #include "program_folder.h"
+#include "test_backend.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 
-// A temporary program folder with the embedded demo service, a data module on it, the company
-// connection open on KESTRAN_DEV and a recorder in place of the message boxes.
+// A temporary program folder with the demo service (embedded, or on the test program's
+// PostgreSQL server), a data module on it, the company connection open on KESTRAN_DEV and a
+// recorder in place of the message boxes.
 class ServiceFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         folder.addDemoData();
-        folder.writeServiceProfile({});
+        folder.writeServiceProfile(FreshServiceBackend());
         ProgramLocation::Use(folder.path("DELVARO"));
         recorder = new MessageRecorder;
         previous = Messages::install(std::unique_ptr<Messages>(recorder));
         dm = std::make_unique<TFrmDM>(ServiceProfile::Load());
-        ASSERT_TRUE(dm->ConnectCrm("KESTRAN_DEV", "127.0.0.1", "sa", "", 26000));
+        const ServiceProfile& profile = dm->profile();
+        ASSERT_TRUE(dm->ConnectCrm("KESTRAN_DEV", profile.SqlHost, profile.SqlUser,
+                                   profile.SqlPassword, profile.SqlPort));
     }
     void TearDown() override {
         dm.reset();
@@ -33,6 +37,16 @@ protected:
         query.AddLine(sql);
         query.Open();
         return query.Eof() ? QString() : query.FieldByName(query.FieldNames().first()).AsString();
+    }
+    // The first column of every row, joined by "|".
+    QString joined(const QString& sql) {
+        Query query(dm->KUVCRMDB);
+        query.AddLine(sql);
+        query.Open();
+        QStringList values;
+        for (; !query.Eof(); query.Next())
+            values.append(query.Field(0).AsString());
+        return values.join(u'|');
     }
     void execute(const QString& sql) {
         Query query(dm->KUVCRMDB);

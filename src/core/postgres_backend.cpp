@@ -1,0 +1,413 @@
+#include "core/db_backend.h"
+#include "platform/failure.h"
+
+#include <cstdlib>
+#include <deque>
+#include <libpq-fe.h>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// Type numbers of the server's catalog for the kinds the client reads.
+constexpr Oid kBool = 16;
+constexpr Oid kInt8 = 20;
+constexpr Oid kInt2 = 21;
+constexpr Oid kInt4 = 23;
+constexpr Oid kFloat4 = 700;
+constexpr Oid kFloat8 = 701;
+constexpr Oid kNumeric = 1700;
+
+struct ResultFree {
+    void operator()(PGresult* result) const { PQclear(result); }
+};
+using Result = std::unique_ptr<PGresult, ResultFree>;
+
+bool IsConnectionState(const char* state) {
+    // Class 08 (connection exception) and the server shutting down (57P01..57P03).
+    return state && (qstrncmp(state, "08", 2) == 0 || qstrncmp(state, "57P0", 4) == 0);
+}
+
+Failure ConnectionFailure(PGconn* connection) {
+    return Failure(QStringLiteral("데이터베이스 서버와 연결할 수 없습니다: ") +
+                       QString::fromUtf8(PQerrorMessage(connection)).trimmed(),
+                   Failure::Kind::ConnectionLost);
+}
+
+// The failure of a result, or of the connection when there is no result.
+Failure ResultFailure(PGconn* connection, const PGresult* result) {
+    if (PQstatus(connection) != CONNECTION_OK)
+        return ConnectionFailure(connection);
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    if (IsConnectionState(state))
+        return ConnectionFailure(connection);
+    const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    const QString message =
+        QString::fromUtf8(primary ? primary : PQerrorMessage(connection)).trimmed();
+    const bool keyTaken = state && qstrcmp(state, "23505") == 0;
+    return Failure(message, keyTaken ? Failure::Kind::KeyTaken : Failure::Kind::General);
+}
+
+bool Failed(const PGresult* result) {
+    const ExecStatusType status = PQresultStatus(result);
+    return status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_SINGLE_TUPLE;
+}
+
+// "?" places as the server numbers them ("$1", "$2", ...); quoted texts are copied as they are.
+QByteArray NumberedPlaces(const QString& sql) {
+    QString numbered;
+    numbered.reserve(sql.size() + 16);
+    int place = 0;
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"') {
+            const qsizetype end = sql.indexOf(c, i + 1);
+            const qsizetype last = end < 0 ? n - 1 : end;
+            numbered += QStringView(sql).mid(i, last - i + 1);
+            i = last;
+        } else if (c == u'?') {
+            numbered += u'$' + QString::number(++place);
+        } else {
+            numbered += c;
+        }
+    }
+    return numbered.toUtf8();
+}
+
+// The values of a statement as the texts the server reads; NULL stays a null pointer. The
+// server gives each place the type its use asks for.
+class BoundValues {
+public:
+    explicit BoundValues(const QVariantList& values) {
+        texts_.reserve(values.size());
+        for (const QVariant& value : values) {
+            if (value.isNull()) {
+                texts_.emplace_back();
+                continue;
+            }
+            switch (value.typeId()) {
+            case QMetaType::Bool:
+                texts_.emplace_back(value.toBool() ? "1" : "0");
+                break;
+            case QMetaType::Double:
+                texts_.emplace_back(QByteArray::number(value.toDouble(), 'g', 17));
+                break;
+            default:
+                texts_.emplace_back(value.toString().toUtf8());
+            }
+        }
+        for (const QByteArray& text : texts_)
+            pointers_.push_back(text.isNull() ? nullptr : text.constData());
+    }
+    int count() const { return static_cast<int>(pointers_.size()); }
+    const char* const* values() const { return pointers_.data(); }
+
+private:
+    std::vector<QByteArray> texts_;
+    std::vector<const char*> pointers_;
+};
+
+QVariant ValueOf(const PGresult* row, int column, Oid type) {
+    if (PQgetisnull(row, 0, column))
+        return {};
+    const char* text = PQgetvalue(row, 0, column);
+    switch (type) {
+    case kInt2:
+    case kInt4:
+    case kInt8:
+        return QVariant(static_cast<qint64>(std::strtoll(text, nullptr, 10)));
+    case kFloat4:
+    case kFloat8:
+    case kNumeric:
+        return QVariant(std::strtod(text, nullptr));
+    case kBool:
+        return QVariant(text[0] == 't');
+    default:
+        return QString::fromUtf8(text, PQgetlength(row, 0, column));
+    }
+}
+
+class PostgresBackend;
+
+// The rows of one statement, arriving one at a time (single-row mode), so that a large result
+// is never held whole. The connection serves one statement at a time: when another statement
+// must run before these rows are read, the rest arrives into memory first (drain).
+class PostgresCursor : public ResultCursor {
+public:
+    PostgresCursor(PostgresBackend& backend, PGconn* connection, Result first);
+    ~PostgresCursor() override;
+    PostgresCursor(const PostgresCursor&) = delete;
+    PostgresCursor& operator=(const PostgresCursor&) = delete;
+
+    bool next() override {
+        if (buffered_.empty() && streaming_)
+            receive();
+        if (buffered_.empty()) {
+            current_.reset();
+            if (pending_)
+                throw *pending_;
+            return false;
+        }
+        current_ = std::move(buffered_.front());
+        buffered_.pop_front();
+        ++rowsSeen_;
+        return true;
+    }
+
+    QVariant value(int column) const override {
+        if (!current_)
+            return {};
+        return ValueOf(current_.get(), column, types_.value(column));
+    }
+
+    QStringList fieldNames() const override { return names_; }
+
+    int count() override {
+        drain();
+        return rowsSeen_ + static_cast<int>(buffered_.size());
+    }
+
+    // Receives every row still on the way, so that the connection is free for another
+    // statement.
+    void drain() {
+        while (streaming_)
+            receive();
+    }
+
+    // The connection goes away: the rows still on the way are dropped.
+    void abandon() {
+        if (streaming_)
+            Discard(connection_);
+        streaming_ = false;
+    }
+
+    // Reads and drops every result still on the way.
+    static void Discard(PGconn* connection) {
+        while (PGresult* result = PQgetResult(connection))
+            PQclear(result);
+    }
+
+private:
+    void take(Result result) {
+        if (PQresultStatus(result.get()) == PGRES_SINGLE_TUPLE) {
+            buffered_.push_back(std::move(result));
+            return;
+        }
+        // The end of the rows (or a failure): the connection has one more empty answer.
+        streaming_ = false;
+        if (Failed(result.get()))
+            pending_ = ResultFailure(connection_, result.get());
+        Discard(connection_);
+    }
+
+    void receive();
+    void describe(const PGresult* result) {
+        const int columns = PQnfields(result);
+        for (int i = 0; i < columns; ++i) {
+            names_.append(QString::fromUtf8(PQfname(result, i)));
+            types_.append(PQftype(result, i));
+        }
+    }
+
+    PostgresBackend& backend_;
+    PGconn* connection_;
+    QStringList names_;
+    QList<Oid> types_;
+    std::deque<Result> buffered_;
+    Result current_;
+    std::optional<Failure> pending_;
+    int rowsSeen_ = 0;
+    bool streaming_ = true;
+};
+
+// An office's own PostgreSQL server through libpq: one database per service database name,
+// the service's routines as functions of a schema "dbo".
+class PostgresBackend : public DbBackend {
+public:
+    PostgresBackend() : dialect_(SqlDialect::Postgres()) {}
+    ~PostgresBackend() override { close(); }
+
+    const SqlDialect& dialect() const override { return *dialect_; }
+
+    void open(const ConnectionSettings& settings) override {
+        close();
+        settings_ = settings;
+        connect(settings.Database);
+    }
+
+    void close() override {
+        if (streaming_) {
+            streaming_->abandon();
+            streaming_ = nullptr;
+        }
+        if (connection_)
+            PQfinish(connection_);
+        connection_ = nullptr;
+    }
+
+    bool isOpen() const override { return connection_ && PQstatus(connection_) == CONNECTION_OK; }
+
+    void useDatabase(const QString& name) override {
+        if (name == database_ && isOpen())
+            return;
+        close();
+        connect(name);
+    }
+
+    std::unique_ptr<ResultCursor> execute(const BoundStatement& statement,
+                                          bool expectRows) override {
+        PGconn* connection = ready();
+        const QByteArray sql = NumberedPlaces(statement.sql);
+        const BoundValues values(statement.values);
+        if (!expectRows) {
+            const Result result(PQexecParams(connection, sql.constData(), values.count(), nullptr,
+                                             values.values(), nullptr, nullptr, 0));
+            if (!result || Failed(result.get()))
+                throw ResultFailure(connection, result.get());
+            changedRows_ = std::atoi(PQcmdTuples(result.get()));
+            return nullptr;
+        }
+        if (!PQsendQueryParams(connection, sql.constData(), values.count(), nullptr,
+                               values.values(), nullptr, nullptr, 0) ||
+            !PQsetSingleRowMode(connection))
+            throw ResultFailure(connection, nullptr);
+        Result first(PQgetResult(connection));
+        const ExecStatusType status = first ? PQresultStatus(first.get()) : PGRES_FATAL_ERROR;
+        if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK) {
+            const Failure failure =
+                status == PGRES_COMMAND_OK
+                    ? Failure(QStringLiteral("이 문장은 행을 돌려주지 않습니다."))
+                    : ResultFailure(connection, first.get());
+            PostgresCursor::Discard(connection);
+            throw failure;
+        }
+        auto cursor = std::make_unique<PostgresCursor>(*this, connection, std::move(first));
+        return cursor;
+    }
+
+    int changedRows() const override { return changedRows_; }
+
+    void begin() override { run("BEGIN"); }
+    void commit() override { run("COMMIT"); }
+    void rollback() noexcept override { quiet("ROLLBACK"); }
+    void savepoint(const QString& name) override { run("SAVEPOINT " + name.toUtf8()); }
+    void releaseSavepoint(const QString& name) override {
+        run("RELEASE SAVEPOINT " + name.toUtf8());
+    }
+    void rollbackToSavepoint(const QString& name) noexcept override {
+        quiet("ROLLBACK TO SAVEPOINT " + name.toUtf8());
+    }
+
+    // The cursor whose rows are still arriving, if any.
+    void streaming(PostgresCursor* cursor) { streaming_ = cursor; }
+    void finished(PostgresCursor* cursor) {
+        if (streaming_ == cursor)
+            streaming_ = nullptr;
+    }
+
+private:
+    void connect(const QString& database) {
+        if (database.isEmpty())
+            throw Failure(QStringLiteral("연결할 데이터베이스 이름이 없습니다."));
+        const QByteArray host = settings_.Host.toUtf8();
+        const QByteArray port = QByteArray::number(settings_.Port);
+        const QByteArray name = database.toUtf8();
+        const QByteArray user = settings_.User.toUtf8();
+        const QByteArray password = settings_.Password.toUtf8();
+        const char* keys[] = {"host",
+                              "port",
+                              "dbname",
+                              "user",
+                              "password",
+                              "connect_timeout",
+                              "client_encoding",
+                              "application_name",
+                              nullptr};
+        const char* values[] = {host.constData(),
+                                port.constData(),
+                                name.constData(),
+                                user.constData(),
+                                password.constData(),
+                                "10",
+                                "UTF8",
+                                "DELVARO",
+                                nullptr};
+        PGconn* connection = PQconnectdbParams(keys, values, 0);
+        if (PQstatus(connection) != CONNECTION_OK) {
+            const Failure failure = ConnectionFailure(connection);
+            PQfinish(connection);
+            throw failure;
+        }
+        connection_ = connection;
+        database_ = database;
+    }
+
+    // The connection, free for a new statement; a connection the server dropped is made anew
+    // (outside a unit of work, which the server has ended with the connection).
+    PGconn* ready() {
+        if (!connection_)
+            throw Failure(QStringLiteral("데이터베이스 연결이 열려 있지 않습니다."));
+        if (streaming_) {
+            streaming_->drain();
+            streaming_ = nullptr;
+        }
+        return connection_;
+    }
+
+    void run(const QByteArray& statement) {
+        PGconn* connection = ready();
+        const Result result(PQexec(connection, statement.constData()));
+        if (!result || Failed(result.get()))
+            throw ResultFailure(connection, result.get());
+    }
+
+    void quiet(const QByteArray& statement) noexcept {
+        if (!isOpen())
+            return;
+        if (streaming_) {
+            streaming_->abandon();
+            streaming_ = nullptr;
+        }
+        PQclear(PQexec(connection_, statement.constData()));
+    }
+
+    std::unique_ptr<SqlDialect> dialect_;
+    ConnectionSettings settings_;
+    QString database_;
+    PGconn* connection_ = nullptr;
+    PostgresCursor* streaming_ = nullptr;
+    int changedRows_ = 0;
+};
+
+PostgresCursor::PostgresCursor(PostgresBackend& backend, PGconn* connection, Result first)
+    : backend_(backend), connection_(connection) {
+    describe(first.get());
+    take(std::move(first));
+    if (streaming_)
+        backend_.streaming(this);
+}
+
+PostgresCursor::~PostgresCursor() {
+    abandon();
+    backend_.finished(this);
+}
+
+void PostgresCursor::receive() {
+    Result result(PQgetResult(connection_));
+    if (!result) {
+        streaming_ = false;
+        pending_ = ResultFailure(connection_, nullptr);
+        return;
+    }
+    take(std::move(result));
+    if (!streaming_)
+        backend_.finished(this);
+}
+
+} // namespace
+
+std::unique_ptr<DbBackend> DbBackend::Postgres() {
+    return std::make_unique<PostgresBackend>();
+}

@@ -1,0 +1,242 @@
+#include "core/db_backend.h"
+#include "core/embedded_routines.h"
+#include "platform/failure.h"
+
+#include <QFileInfo>
+#include <optional>
+#include <sqlite3.h>
+
+namespace {
+
+Failure StoreFailure(sqlite3* db) {
+    const int code = sqlite3_extended_errcode(db);
+    const bool keyTaken = code == SQLITE_CONSTRAINT_PRIMARYKEY || code == SQLITE_CONSTRAINT_UNIQUE;
+    return Failure(QString::fromUtf8(sqlite3_errmsg(db)),
+                   keyTaken ? Failure::Kind::KeyTaken : Failure::Kind::General);
+}
+
+class SqliteStatement {
+public:
+    SqliteStatement(sqlite3* db, const BoundStatement& statement) : db_(db) {
+        const QByteArray sql = statement.sql.toUtf8();
+        if (sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &handle_,
+                               nullptr) != SQLITE_OK)
+            throw StoreFailure(db_);
+        for (int i = 0; i < statement.values.size(); ++i)
+            bind(i + 1, statement.values[i]);
+    }
+    ~SqliteStatement() { sqlite3_finalize(handle_); }
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+    // True on a row, false at the end.
+    bool step() {
+        const int result = sqlite3_step(handle_);
+        if (result == SQLITE_ROW)
+            return true;
+        if (result != SQLITE_DONE)
+            throw StoreFailure(db_);
+        return false;
+    }
+    sqlite3_stmt* handle() const { return handle_; }
+
+private:
+    void bind(int place, const QVariant& value) {
+        int result = SQLITE_OK;
+        switch (value.typeId()) {
+        case QMetaType::UnknownType:
+            result = sqlite3_bind_null(handle_, place);
+            break;
+        case QMetaType::LongLong:
+        case QMetaType::Int:
+        case QMetaType::Bool:
+            result = sqlite3_bind_int64(handle_, place, value.toLongLong());
+            break;
+        case QMetaType::Double:
+            result = sqlite3_bind_double(handle_, place, value.toDouble());
+            break;
+        default: {
+            const QByteArray text = value.toString().toUtf8();
+            result = sqlite3_bind_text(handle_, place, text.constData(),
+                                       static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        }
+        }
+        if (result != SQLITE_OK)
+            throw StoreFailure(db_);
+    }
+
+    sqlite3* db_;
+    sqlite3_stmt* handle_ = nullptr;
+};
+
+class SqliteCursor : public ResultCursor {
+public:
+    SqliteCursor(sqlite3* db, BoundStatement statement)
+        : db_(db), bound_(std::move(statement)), statement_(db, bound_) {}
+
+    bool next() override { return statement_.step(); }
+
+    QVariant value(int column) const override {
+        sqlite3_stmt* handle = statement_.handle();
+        switch (sqlite3_column_type(handle, column)) {
+        case SQLITE_INTEGER:
+            return QVariant(static_cast<qint64>(sqlite3_column_int64(handle, column)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(handle, column));
+        case SQLITE_NULL:
+            return {};
+        default:
+            return QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(handle, column)),
+                sqlite3_column_bytes(handle, column));
+        }
+    }
+
+    QStringList fieldNames() const override {
+        QStringList names;
+        const int columns = sqlite3_column_count(statement_.handle());
+        for (int i = 0; i < columns; ++i)
+            names.append(QString::fromUtf8(sqlite3_column_name(statement_.handle(), i)));
+        return names;
+    }
+
+    int count() override {
+        // A second statement counts, so that this one keeps streaming its rows.
+        BoundStatement counting = bound_;
+        counting.sql = QStringLiteral("SELECT COUNT(*) FROM (") + bound_.sql + u')';
+        SqliteStatement counter(db_, counting);
+        return counter.step() ? sqlite3_column_int(counter.handle(), 0) : 0;
+    }
+
+private:
+    sqlite3* db_;
+    BoundStatement bound_;
+    SqliteStatement statement_;
+};
+
+// A SQLite file: the embedded service store (one file per database name, the service's
+// routines registered, T-SQL translated) or a file of the client's own (statements as written).
+class SqliteBackend : public DbBackend {
+public:
+    // Without a service folder, the backend of a file of the client's own.
+    explicit SqliteBackend(std::optional<QString> serviceFolder)
+        : serviceFolder_(std::move(serviceFolder)),
+          dialect_(serviceFolder_ ? SqlDialect::Embedded() : SqlDialect::NativeSqlite()) {}
+    ~SqliteBackend() override { close(); }
+
+    const SqlDialect& dialect() const override { return *dialect_; }
+
+    void open(const ConnectionSettings& settings) override {
+        close();
+        if (!serviceFolder_) {
+            openFile(settings.Database);
+            return;
+        }
+        openService(settings.Database);
+    }
+
+    void close() override {
+        if (db_)
+            sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+
+    bool isOpen() const override { return db_ != nullptr; }
+
+    void useDatabase(const QString& name) override {
+        if (serviceFolder_ && name.compare(database_, Qt::CaseInsensitive) != 0) {
+            close();
+            openService(name);
+        }
+    }
+
+    std::unique_ptr<ResultCursor> execute(const BoundStatement& statement,
+                                          bool expectRows) override {
+        sqlite3* db = handle();
+        if (!expectRows) {
+            SqliteStatement running(db, statement);
+            while (running.step()) {
+            }
+            return nullptr;
+        }
+        auto cursor = std::make_unique<SqliteCursor>(db, statement);
+        if (cursor->fieldNames().isEmpty())
+            throw Failure(QStringLiteral("이 문장은 행을 돌려주지 않습니다."));
+        return cursor;
+    }
+
+    int changedRows() const override { return sqlite3_changes(handle()); }
+
+    // The write lock now, not at the first write: a second process waits here (the busy
+    // timeout) instead of failing in the middle of its unit.
+    void begin() override { run("BEGIN IMMEDIATE"); }
+    void commit() override { run("COMMIT"); }
+    void rollback() noexcept override {
+        // A unit that SQLite undid already has no transaction left to end.
+        if (db_ && !sqlite3_get_autocommit(db_))
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    void savepoint(const QString& name) override { run("SAVEPOINT " + name.toUtf8()); }
+    void releaseSavepoint(const QString& name) override { run("RELEASE " + name.toUtf8()); }
+    void rollbackToSavepoint(const QString& name) noexcept override {
+        if (db_)
+            sqlite3_exec(db_, ("ROLLBACK TO " + name.toUtf8()).constData(), nullptr, nullptr,
+                         nullptr);
+    }
+
+private:
+    sqlite3* handle() const {
+        if (!db_)
+            throw Failure(QStringLiteral("데이터베이스 연결이 열려 있지 않습니다."));
+        return db_;
+    }
+
+    void run(const QByteArray& statement) {
+        sqlite3* db = handle();
+        if (sqlite3_exec(db, statement.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw StoreFailure(db);
+    }
+
+    void openService(const QString& databaseName) {
+        if (databaseName.isEmpty())
+            throw Failure(QStringLiteral("연결할 데이터베이스 이름이 없습니다."));
+        openFile(*serviceFolder_ + u'/' + databaseName + QStringLiteral(".db3"));
+        database_ = databaseName;
+        RegisterEmbeddedRoutines(db_);
+    }
+
+    void openFile(const QString& path) {
+        // An absent file is an error, never a new empty database.
+        if (!QFileInfo(path).isFile())
+            throw Failure(
+                QStringLiteral("데이터베이스 \"%1\"을(를) 열 수 없습니다: 파일 %2이(가) 없습니다.")
+                    .arg(QFileInfo(path).completeBaseName(), path));
+        sqlite3* db = nullptr;
+        const int opened = sqlite3_open_v2(path.toUtf8().constData(), &db,
+                                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (opened != SQLITE_OK) {
+            const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db))
+                                       : QString::fromUtf8(sqlite3_errstr(opened));
+            sqlite3_close_v2(db);
+            throw Failure(message);
+        }
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_extended_result_codes(db, 1);
+        db_ = db;
+    }
+
+    std::optional<QString> serviceFolder_;
+    std::unique_ptr<SqlDialect> dialect_;
+    QString database_;
+    sqlite3* db_ = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<DbBackend> DbBackend::Embedded(const QString& serviceFolder) {
+    return std::make_unique<SqliteBackend>(serviceFolder);
+}
+
+std::unique_ptr<DbBackend> DbBackend::SqliteFile() {
+    return std::make_unique<SqliteBackend>(std::nullopt);
+}

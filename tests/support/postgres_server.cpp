@@ -1,0 +1,182 @@
+#include "postgres_server.h"
+
+#include "program_folder.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <libpq-fe.h>
+#include <pwd.h>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace {
+
+const QString kUser = QStringLiteral("delvaro");
+const QStringList kServiceDatabases = {QStringLiteral("KUVORDER"), QStringLiteral("KESTRAN_DEV")};
+
+QString Quoted(const QString& name) {
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+int FreePort() {
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        throw std::runtime_error("no free port for the PostgreSQL server");
+    return probe.serverPort();
+}
+
+// The newest server programs of Debian's packages.
+QString ServerBinaries() {
+    const QDir versions(QStringLiteral("/usr/lib/postgresql"));
+    for (const QString& version :
+         versions.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed)) {
+        const QString bin = versions.filePath(version + QStringLiteral("/bin"));
+        if (QFileInfo(bin + QStringLiteral("/initdb")).isExecutable())
+            return bin;
+    }
+    throw std::runtime_error("PostgreSQL's server programs are not installed (scripts/setup)");
+}
+
+bool RunningAsRoot() {
+    return geteuid() == 0;
+}
+
+} // namespace
+
+PostgresServer& PostgresServer::instance() {
+    static PostgresServer server;
+    return server;
+}
+
+PostgresServer::PostgresServer() : bin_(ServerBinaries()) {
+    if (!dir_.isValid())
+        throw std::runtime_error("no temporary folder for the PostgreSQL server");
+    // The server refuses to run as root: its folder belongs to the packages' own user then.
+    if (RunningAsRoot()) {
+        const passwd* owner = getpwnam("postgres");
+        if (!owner ||
+            chown(dir_.path().toLocal8Bit().constData(), owner->pw_uid, owner->pw_gid) != 0)
+            throw std::runtime_error("cannot hand the server's folder to the user postgres");
+    }
+    password_ = QString::number(QRandomGenerator::system()->generate64(), 36);
+    QFile passwordFile(dir_.filePath(QStringLiteral("password")));
+    if (!passwordFile.open(QIODevice::WriteOnly) || passwordFile.write(password_.toUtf8()) <= 0)
+        throw std::runtime_error("cannot write the server's password file");
+    passwordFile.close();
+    passwordFile.setPermissions(QFile::ReadOwner | QFile::ReadOther);
+    run({binary(QStringLiteral("initdb")), QStringLiteral("-D"), dir_.filePath("data"),
+         QStringLiteral("-U"), kUser, QStringLiteral("--pwfile=") + passwordFile.fileName(),
+         QStringLiteral("-A"), QStringLiteral("scram-sha-256"), QStringLiteral("-E"),
+         QStringLiteral("UTF8"), QStringLiteral("--locale=C"), QStringLiteral("-N")});
+    passwordFile.remove();
+    port_ = FreePort();
+    start();
+
+    ProgramFolder demo;
+    demo.addDemoData();
+    demo.writeServiceProfile(serviceProfile());
+    QProcess load;
+    load.start(QStringLiteral(SOURCE_DIR "/scripts/postgres-service"), {demo.path()});
+    if (!load.waitForFinished(120000) || load.exitStatus() != QProcess::NormalExit ||
+        load.exitCode() != 0)
+        throw std::runtime_error("scripts/postgres-service failed: " +
+                                 load.readAllStandardError().toStdString());
+    for (const QString& database : kServiceDatabases)
+        execute(QStringLiteral("postgres"), QStringLiteral("ALTER DATABASE %1 RENAME TO %2")
+                                                .arg(Quoted(database), Quoted(database + "_demo")));
+}
+
+PostgresServer::~PostgresServer() {
+    try {
+        stop();
+    } catch (const std::exception&) {
+        // The folder goes with the program; an immediate stop that failed leaves nothing else.
+    }
+}
+
+QString PostgresServer::binary(const QString& name) const {
+    return bin_ + u'/' + name;
+}
+
+void PostgresServer::run(const QStringList& command) const {
+    QStringList arguments = command;
+    QString program = arguments.takeFirst();
+    if (RunningAsRoot()) {
+        arguments = QStringList{QStringLiteral("-u"), QStringLiteral("postgres"),
+                                QStringLiteral("--"), program} +
+                    arguments;
+        program = QStringLiteral("runuser");
+    }
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setWorkingDirectory(dir_.path());
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        throw std::runtime_error((program + u' ' + arguments.join(u' ')).toStdString() + ": " +
+                                 process.readAll().toStdString());
+}
+
+void PostgresServer::start() {
+    run({binary(QStringLiteral("pg_ctl")), QStringLiteral("-D"), dir_.filePath("data"),
+         QStringLiteral("-l"), dir_.filePath("server.log"), QStringLiteral("-w"),
+         QStringLiteral("-o"),
+         QStringLiteral("-c port=%1 -c listen_addresses=127.0.0.1 -c unix_socket_directories='' "
+                        "-c fsync=off -c synchronous_commit=off -c full_page_writes=off "
+                        "-c max_connections=120")
+             .arg(port_),
+         QStringLiteral("start")});
+    running_ = true;
+}
+
+void PostgresServer::stop() {
+    if (!running_)
+        return;
+    running_ = false;
+    run({binary(QStringLiteral("pg_ctl")), QStringLiteral("-D"), dir_.filePath("data"),
+         QStringLiteral("-m"), QStringLiteral("immediate"), QStringLiteral("-w"),
+         QStringLiteral("stop")});
+}
+
+QMap<QString, QString> PostgresServer::serviceProfile() const {
+    return {{QStringLiteral("Backend"), QStringLiteral("postgres")},
+            {QStringLiteral("SqlHost"), QStringLiteral("127.0.0.1")},
+            {QStringLiteral("SqlPort"), QString::number(port_)},
+            {QStringLiteral("SqlUser"), kUser},
+            {QStringLiteral("SqlPassword"), password_}};
+}
+
+void PostgresServer::resetServiceDatabases() {
+    for (const QString& database : kServiceDatabases)
+        execute(QStringLiteral("postgres"),
+                QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(Quoted(database)));
+    for (const QString& database : kServiceDatabases)
+        execute(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE %1 TEMPLATE %2")
+                                                .arg(Quoted(database), Quoted(database + "_demo")));
+}
+
+void PostgresServer::execute(const QString& database, const QString& sql) const {
+    const QByteArray port = QByteArray::number(port_);
+    const QByteArray name = database.toUtf8();
+    const QByteArray user = kUser.toUtf8();
+    const QByteArray password = password_.toUtf8();
+    const char* keys[] = {"host", "port", "dbname", "user", "password", nullptr};
+    const char* values[] = {"127.0.0.1",      port.constData(),     name.constData(),
+                            user.constData(), password.constData(), nullptr};
+    PGconn* connection = PQconnectdbParams(keys, values, 0);
+    std::string failure;
+    if (PQstatus(connection) != CONNECTION_OK) {
+        failure = PQerrorMessage(connection);
+    } else {
+        PGresult* result = PQexec(connection, sql.toUtf8().constData());
+        const ExecStatusType status = PQresultStatus(result);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+            failure = PQresultErrorMessage(result);
+        PQclear(result);
+    }
+    PQfinish(connection);
+    if (!failure.empty())
+        throw std::runtime_error(database.toStdString() + ": " + failure);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+
+// The service backend the database tests run on: the embedded store, or PostgreSQL when the
+// test program runs with DELVARO_TEST_BACKEND=postgres (CTest registers such runs).
+bool TestsRunOnPostgres();
+
+// SERVICE.INI values for a test's program folder: nothing for the embedded store (its files
+// come with the folder's demo data); for PostgreSQL the server's address, after its service
+// databases were made fresh copies of the demo service.
+QMap<QString, QString> FreshServiceBackend();
+
+class ProgramFolder;
+// Takes one of the service's databases away, as a missing file of the embedded store or a
+// database dropped from the server.
+void RemoveServiceDatabase(const ProgramFolder& folder, const QString& name);
