@@ -3,6 +3,7 @@
 #include "platform/failure.h"
 
 #include <QList>
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 
@@ -18,9 +19,13 @@ public:
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
-    // Converts all of input; an unconvertible or invalid sequence of `skipWidth` bytes (or one
-    // byte when 0) is replaced by `replacement` and skipped.
-    QByteArray convert(const QByteArray& input, const QByteArray& replacement, int skipWidth) {
+    // Answers how many bytes an input sequence that cannot be converted takes, given the bytes
+    // from it to the end of the input.
+    using SkipWidth = size_t (*)(const char* at, size_t left);
+
+    // Converts all of input; each sequence that cannot be converted (its width from `skip`) is
+    // replaced by `replacement`.
+    QByteArray convert(const QByteArray& input, const QByteArray& replacement, SkipWidth skip) {
         QByteArray output;
         output.reserve(input.size() * 2 + 8);
         char* in = const_cast<char*>(input.constData());
@@ -35,12 +40,11 @@ public:
                 continue;
             if (errno == E2BIG)
                 continue;
-            // EILSEQ or EINVAL: replace the offending character and go on after it.
+            // EILSEQ or EINVAL: replace the offending sequence and go on after it.
             output.append(replacement);
-            const size_t skip =
-                std::min(inLeft, static_cast<size_t>(skipWidth > 0 ? skipWidth : 1));
-            in += skip;
-            inLeft -= skip;
+            const size_t width = std::min(inLeft, skip(in, inLeft));
+            in += width;
+            inLeft -= width;
             iconv(handle_, nullptr, nullptr, nullptr, nullptr);
         }
         return output;
@@ -66,12 +70,18 @@ QByteArray ToCp949(const QString& text) {
         utf32[i * 4 + 2] = static_cast<char>((cp >> 16) & 0xff);
         utf32[i * 4 + 3] = static_cast<char>((cp >> 24) & 0xff);
     }
-    return converter.convert(utf32, QByteArrayLiteral("?"), 4);
+    return converter.convert(utf32, QByteArrayLiteral("?"),
+                             [](const char*, size_t) -> size_t { return 4; });
 }
 
 QString FromCp949(const QByteArray& bytes) {
     if (bytes.isEmpty())
         return {};
     Converter converter("UTF-8", "CP949");
-    return QString::fromUtf8(converter.convert(bytes, QByteArrayLiteral("?"), 1));
+    // Windows reads a lead byte and the byte after it as one character whatever that byte is,
+    // so an invalid pair costs both bytes and the text goes on in step after it.
+    return QString::fromUtf8(
+        converter.convert(bytes, QByteArrayLiteral("?"), [](const char* at, size_t left) -> size_t {
+            return IsCp949LeadByte(static_cast<unsigned char>(*at)) && left >= 2 ? 2 : 1;
+        }));
 }
