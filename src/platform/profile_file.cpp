@@ -87,8 +87,7 @@ void SetEntry(Lines& lines, const QByteArray& section, const QByteArray& key,
     const QByteArray entry = key + '=' + value;
     const qsizetype header = FindSection(lines, section);
     if (header < 0) {
-        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
-            lines.append(QByteArray());
+        // Windows appends the section right after the last line, without a blank line.
         lines.append('[' + section + ']');
         lines.append(entry);
         return;

@@ -9,7 +9,8 @@
 
 // A private profile (INI) file read and written the way Windows does it: sections and keys
 // matched without regard to ASCII case, the first match winning, values trimmed and stripped
-// of one pair of enclosing quotes; written lines are "key=value" with CR LF line ends.
+// of one pair of enclosing quotes; written lines are "key=value" with CR LF line ends, a new
+// section appended right after the last line.
 // Every call opens, reads or rewrites, and closes the file; nothing is cached.
 class ProfileFile {
 public:

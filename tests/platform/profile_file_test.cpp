@@ -54,9 +54,28 @@ TEST(ProfileFile, ReplacesAValueInPlaceAndKeepsEverythingElse) {
     file.writeString(kSection, "added", "3");
     file.writeString("C", "k", "c");
     EXPECT_EQ(ReadAll(path), QByteArray("; comment\r\n[A]\r\nk=1\r\n\r\n[Var_Save]\r\nKEY=new\r\n"
-                                        "other=2\r\nadded=3\r\n\r\n[B]\r\nKey=b\r\n\r\n[C]\r\n"
+                                        "other=2\r\nadded=3\r\n\r\n[B]\r\nKey=b\r\n[C]\r\n"
                                         "k=c\r\n"));
     EXPECT_EQ(file.readString("B", "key", "-"), "b");
+}
+
+// A section that is not there yet follows the last line directly, as Windows writes it.
+TEST(ProfileFile, AnAppendedSectionGetsNoBlankLineBeforeIt) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("x.INI");
+    const struct {
+        QByteArray before;
+        QByteArray after;
+    } cases[] = {
+        {"[A]\r\nk=1\r\n", "[A]\r\nk=1\r\n[Var_Save]\r\nUSERID=demo\r\n"},
+        {"[A]\r\nk=1\r\n\r\n", "[A]\r\nk=1\r\n\r\n[Var_Save]\r\nUSERID=demo\r\n"},
+        {"", "[Var_Save]\r\nUSERID=demo\r\n"},
+    };
+    for (const auto& c : cases) {
+        WriteAll(path, c.before);
+        ProfileFile(path).writeString(kSection, "USERID", "demo");
+        EXPECT_EQ(ReadAll(path), c.after) << c.before.toStdString();
+    }
 }
 
 TEST(ProfileFile, ReadsValuesTheWayWindowsDoes) {
