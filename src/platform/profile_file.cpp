@@ -12,6 +12,7 @@
 namespace {
 
 using Lines = QList<QByteArray>;
+using Encoding = ProfileFile::Encoding;
 
 enum class Load { Read, Missing, Unreadable };
 
@@ -48,18 +49,46 @@ QByteArray SectionName(const QByteArray& trimmed) {
     return trimmed.mid(1, trimmed.indexOf(']') - 1).trimmed();
 }
 
-bool SameName(const QByteArray& a, const QByteArray& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+unsigned char AsciiLower(unsigned char byte) {
+    return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
+}
+
+// Names match without regard to the case of ASCII letters. In code page 949 the byte after a
+// lead byte belongs to a two-byte character even where it looks like an ASCII letter ("갂" is
+// 81 41), so it is compared exactly; UTF-8 has no ASCII bytes inside its characters.
+bool SameName(const QByteArray& a, const QByteArray& b, Encoding encoding) {
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const auto x = static_cast<unsigned char>(a[i]);
+        const auto y = static_cast<unsigned char>(b[i]);
+        if (encoding == Encoding::Cp949 && IsCp949LeadByte(x) && i + 1 < a.size()) {
+            if (x != y || a[i + 1] != b[i + 1])
+                return false;
+            ++i;
+        } else if (AsciiLower(x) != AsciiLower(y)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Index of the header line of `section`, or -1.
-qsizetype FindSection(const Lines& lines, const QByteArray& section) {
+qsizetype FindSection(const Lines& lines, const QByteArray& section, Encoding encoding) {
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QByteArray trimmed = lines[i].trimmed();
-        if (IsSectionHeader(trimmed) && SameName(SectionName(trimmed), section))
+        if (IsSectionHeader(trimmed) && SameName(SectionName(trimmed), section, encoding))
             return i;
     }
     return -1;
+}
+
+// The name with its ASCII letters in upper case, as names are keyed once read.
+QString AsciiUpper(QString name) {
+    for (QChar& c : name)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    return name;
 }
 
 // Splits "key=value"; false for lines without "=" and for comments.
@@ -82,10 +111,10 @@ QByteArray StripQuotes(const QByteArray& value) {
     return value;
 }
 
-void SetEntry(Lines& lines, const QByteArray& section, const QByteArray& key,
+void SetEntry(Lines& lines, Encoding encoding, const QByteArray& section, const QByteArray& key,
               const QByteArray& value) {
     const QByteArray entry = key + '=' + value;
-    const qsizetype header = FindSection(lines, section);
+    const qsizetype header = FindSection(lines, section, encoding);
     if (header < 0) {
         // Windows appends the section right after the last line, without a blank line.
         lines.append('[' + section + ']');
@@ -98,7 +127,7 @@ void SetEntry(Lines& lines, const QByteArray& section, const QByteArray& key,
         if (IsSectionHeader(trimmed))
             break;
         QByteArray entryKey, oldValue;
-        if (SplitEntry(lines[i], entryKey, oldValue) && SameName(entryKey, key)) {
+        if (SplitEntry(lines[i], entryKey, oldValue) && SameName(entryKey, key, encoding)) {
             lines[i] = entry;
             return;
         }
@@ -166,7 +195,7 @@ QString ProfileFile::decode(const QByteArray& bytes) const {
 
 QString ProfileFile::readString(const QString& section, const QString& key,
                                 const QString& fallback) const {
-    return readSection(section).value(key.toUpper(), fallback);
+    return readSection(section).value(AsciiUpper(key), fallback);
 }
 
 QMap<QString, QString> ProfileFile::readSection(const QString& section) const {
@@ -194,14 +223,14 @@ QMap<QString, QString> ProfileFile::readSectionOfExistingFile(const QString& sec
 QMap<QString, QString> ProfileFile::sectionValues(const QList<QByteArray>& lines,
                                                   const QString& section) const {
     QMap<QString, QString> values;
-    const qsizetype header = FindSection(lines, encode(section));
+    const qsizetype header = FindSection(lines, encode(section), encoding_);
     if (header < 0)
         return values;
     for (qsizetype i = header + 1; i < lines.size(); ++i) {
         if (IsSectionHeader(lines[i].trimmed()))
             break;
         QByteArray key, value;
-        const QString name = SplitEntry(lines[i], key, value) ? decode(key).toUpper() : QString();
+        const QString name = SplitEntry(lines[i], key, value) ? AsciiUpper(decode(key)) : QString();
         if (!name.isEmpty() && !values.contains(name))
             values.insert(name, decode(StripQuotes(value)));
     }
@@ -226,7 +255,7 @@ void ProfileFile::writeStrings(const QString& section, const Entries& entries,
         // One settings line cannot carry a line break; a value keeps the rest of its text.
         QByteArray valueBytes = encode(value);
         valueBytes.replace('\r', QByteArray()).replace('\n', QByteArray());
-        SetEntry(lines, sectionBytes, encode(key), valueBytes);
+        SetEntry(lines, encoding_, sectionBytes, encode(key), valueBytes);
     }
     QByteArray content;
     for (const QByteArray& line : lines)

@@ -8,10 +8,11 @@
 #include <optional>
 
 // A private profile (INI) file read and written the way Windows does it: sections and keys
-// matched without regard to ASCII case, the first match winning, values trimmed and stripped
-// of one pair of enclosing quotes; written lines are "key=value" with CR LF line ends, a new
-// section appended right after the last line.
-// Every call opens, reads or rewrites, and closes the file; nothing is cached.
+// matched without regard to the case of ASCII letters (letters inside two-byte characters and
+// other scripts' letters are compared as they are), the first match winning, values trimmed and
+// stripped of one pair of enclosing quotes; written lines are "key=value" with CR LF line ends,
+// a new section appended right after the last line. Every call opens, reads or rewrites, and
+// closes the file; nothing is cached.
 class ProfileFile {
 public:
     enum class Encoding { Cp949, Utf8 };

@@ -78,6 +78,46 @@ TEST(ProfileFile, AnAppendedSectionGetsNoBlankLineBeforeIt) {
     }
 }
 
+// Names match without regard to the case of ASCII letters only. In code page 949 the second
+// byte of a two-byte character may look like an ASCII letter ("갂" is 81 41, "갵" 81 61):
+// such characters are different names. Letters of other scripts keep their case as well.
+TEST(ProfileFile, NamesFoldOnlyAsciiLettersOutsideTwoByteCharacters) {
+    const struct {
+        ProfileFile::Encoding encoding;
+        const char* inFile; // UTF-8
+        const char* asked;  // UTF-8
+        bool same;
+    } cases[] = {
+        {ProfileFile::Encoding::Cp949, "Var_Save", "VAR_SAVE", true},
+        {ProfileFile::Encoding::Cp949, "갂", "갂", true},
+        {ProfileFile::Encoding::Cp949, "갂", "갵", false},
+        {ProfileFile::Encoding::Cp949, "갶갂", "갃갵", false},
+        {ProfileFile::Encoding::Cp949, "설정A", "설정a", true},
+        {ProfileFile::Encoding::Cp949, "Ａ", "ａ", false},
+        {ProfileFile::Encoding::Cp949, "Α", "α", false},
+        {ProfileFile::Encoding::Utf8, "한A", "한a", true},
+        {ProfileFile::Encoding::Utf8, "Ä", "ä", false},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("x.INI");
+    for (const auto& c : cases) {
+        const QString inFile = QString::fromUtf8(c.inFile);
+        const QString asked = QString::fromUtf8(c.asked);
+        SCOPED_TRACE((inFile + " / " + asked).toStdString());
+        const ProfileFile file(path, c.encoding);
+        QFile::remove(path);
+        file.writeString(inFile, inFile, "old");
+        const QByteArray written = ReadAll(path);
+
+        EXPECT_EQ(file.readString(asked, inFile, "-"), c.same ? "old" : "-") << "section";
+        EXPECT_EQ(file.readString(inFile, asked, "-"), c.same ? "old" : "-") << "key";
+        file.writeString(asked, asked, "new");
+        EXPECT_EQ(file.readString(inFile, inFile, "-"), c.same ? "new" : "old");
+        EXPECT_EQ(ReadAll(path).size(), written.size() + (c.same ? 0 : written.size()))
+            << "a different name gets its own section and key";
+    }
+}
+
 TEST(ProfileFile, ReadsValuesTheWayWindowsDoes) {
     QTemporaryDir dir;
     const QString path = dir.filePath("x.INI");
