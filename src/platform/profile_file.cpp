@@ -16,22 +16,42 @@ using Encoding = ProfileFile::Encoding;
 
 enum class Load { Read, Missing, Unreadable };
 
-// Reads the file's lines without their line ends. A file that exists but cannot be read as a
-// whole (no permission, an input/output error) is not an empty file: it answers Unreadable
-// with the reason in `error`.
-Load LoadLines(const QString& path, Lines& lines, QString& error) {
+// Notepad's "Unicode": UTF-16LE behind a byte-order mark.
+const QByteArray kUtf16Mark = QByteArrayLiteral("\xFF\xFE");
+
+// A file's lines without their line ends, in the file's own encoding, except that a UTF-16LE
+// file's lines are held in UTF-8 (every byte of its line structure is then ASCII, as in the
+// other encodings) and written back in UTF-16LE.
+struct FileLines {
+    Lines lines;
+    bool utf16 = false;
+
+    Encoding lineEncoding(Encoding ansi) const { return utf16 ? Encoding::Utf8 : ansi; }
+};
+
+// Reads the file's lines. A file that exists but cannot be read as a whole (no permission, an
+// input/output error) is not an empty file: it answers Unreadable with the reason in `error`.
+Load LoadLines(const QString& path, FileLines& file, QString& error) {
     if (!QFileInfo::exists(path))
         return Load::Missing;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = file.errorString();
+    QFile input(path);
+    if (!input.open(QIODevice::ReadOnly)) {
+        error = input.errorString();
         return Load::Unreadable;
     }
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        error = file.errorString();
+    QByteArray content = input.readAll();
+    if (input.error() != QFileDevice::NoError) {
+        error = input.errorString();
         return Load::Unreadable;
     }
+    file.utf16 = content.startsWith(kUtf16Mark);
+    if (file.utf16) {
+        const QByteArrayView units = QByteArrayView(content).sliced(kUtf16Mark.size());
+        content =
+            QString::fromUtf16(reinterpret_cast<const char16_t*>(units.data()), units.size() / 2)
+                .toUtf8();
+    }
+    Lines& lines = file.lines;
     lines = content.split('\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
@@ -185,13 +205,37 @@ void Replace(const QString& path, const QByteArray& content,
 ProfileFile::ProfileFile(QString path, Encoding encoding)
     : path_(std::move(path)), encoding_(encoding) {}
 
-QByteArray ProfileFile::encode(const QString& text) const {
-    return encoding_ == Encoding::Cp949 ? ToCp949(text) : text.toUtf8();
+namespace {
+
+QByteArray Encode(const QString& text, Encoding encoding) {
+    return encoding == Encoding::Cp949 ? ToCp949(text) : text.toUtf8();
 }
 
-QString ProfileFile::decode(const QByteArray& bytes) const {
-    return encoding_ == Encoding::Cp949 ? FromCp949(bytes) : QString::fromUtf8(bytes);
+QString Decode(const QByteArray& bytes, Encoding encoding) {
+    return encoding == Encoding::Cp949 ? FromCp949(bytes) : QString::fromUtf8(bytes);
 }
+
+// Every key of the section with its value, the keys in ASCII upper case.
+QMap<QString, QString> SectionValues(const FileLines& file, Encoding ansi, const QString& section) {
+    const Encoding encoding = file.lineEncoding(ansi);
+    const Lines& lines = file.lines;
+    QMap<QString, QString> values;
+    const qsizetype header = FindSection(lines, Encode(section, encoding), encoding);
+    if (header < 0)
+        return values;
+    for (qsizetype i = header + 1; i < lines.size(); ++i) {
+        if (IsSectionHeader(lines[i].trimmed()))
+            break;
+        QByteArray key, value;
+        const QString name =
+            SplitEntry(lines[i], key, value) ? AsciiUpper(Decode(key, encoding)) : QString();
+        if (!name.isEmpty() && !values.contains(name))
+            values.insert(name, Decode(StripQuotes(value), encoding));
+    }
+    return values;
+}
+
+} // namespace
 
 QString ProfileFile::readString(const QString& section, const QString& key,
                                 const QString& fallback) const {
@@ -199,17 +243,17 @@ QString ProfileFile::readString(const QString& section, const QString& key,
 }
 
 QMap<QString, QString> ProfileFile::readSection(const QString& section) const {
-    Lines lines;
+    FileLines file;
     QString error;
-    if (LoadLines(path_, lines, error) != Load::Read)
+    if (LoadLines(path_, file, error) != Load::Read)
         return {};
-    return sectionValues(lines, section);
+    return SectionValues(file, encoding_, section);
 }
 
 QMap<QString, QString> ProfileFile::readSectionOfExistingFile(const QString& section) const {
-    Lines lines;
+    FileLines file;
     QString error;
-    switch (LoadLines(path_, lines, error)) {
+    switch (LoadLines(path_, file, error)) {
     case Load::Read:
         break;
     case Load::Missing:
@@ -217,24 +261,7 @@ QMap<QString, QString> ProfileFile::readSectionOfExistingFile(const QString& sec
     case Load::Unreadable:
         throw Failure(QStringLiteral("설정 파일을 읽을 수 없습니다: %1 (%2)").arg(path_, error));
     }
-    return sectionValues(lines, section);
-}
-
-QMap<QString, QString> ProfileFile::sectionValues(const QList<QByteArray>& lines,
-                                                  const QString& section) const {
-    QMap<QString, QString> values;
-    const qsizetype header = FindSection(lines, encode(section), encoding_);
-    if (header < 0)
-        return values;
-    for (qsizetype i = header + 1; i < lines.size(); ++i) {
-        if (IsSectionHeader(lines[i].trimmed()))
-            break;
-        QByteArray key, value;
-        const QString name = SplitEntry(lines[i], key, value) ? AsciiUpper(decode(key)) : QString();
-        if (!name.isEmpty() && !values.contains(name))
-            values.insert(name, decode(StripQuotes(value)));
-    }
-    return values;
+    return SectionValues(file, encoding_, section);
 }
 
 void ProfileFile::writeString(const QString& section, const QString& key, const QString& value,
@@ -244,21 +271,30 @@ void ProfileFile::writeString(const QString& section, const QString& key, const 
 
 void ProfileFile::writeStrings(const QString& section, const Entries& entries,
                                std::optional<QFileDevice::Permissions> permissions) const {
-    Lines lines;
+    FileLines file;
     QString error;
     // Rewriting a file that could not be read would drop every other value it holds.
-    if (LoadLines(path_, lines, error) == Load::Unreadable)
+    if (LoadLines(path_, file, error) == Load::Unreadable)
         throw Failure(QStringLiteral("설정 파일을 읽을 수 없어 저장하지 않았습니다: %1 (%2)")
                           .arg(path_, error));
-    const QByteArray sectionBytes = encode(section);
+    const Encoding encoding = file.lineEncoding(encoding_);
+    const QByteArray sectionBytes = Encode(section, encoding);
     for (const auto& [key, value] : entries) {
         // One settings line cannot carry a line break; a value keeps the rest of its text.
-        QByteArray valueBytes = encode(value);
+        QByteArray valueBytes = Encode(value, encoding);
         valueBytes.replace('\r', QByteArray()).replace('\n', QByteArray());
-        SetEntry(lines, encoding_, sectionBytes, encode(key), valueBytes);
+        SetEntry(file.lines, encoding, sectionBytes, Encode(key, encoding), valueBytes);
     }
     QByteArray content;
-    for (const QByteArray& line : lines)
+    for (const QByteArray& line : file.lines)
         content += line + "\r\n";
+    if (file.utf16) {
+        const QString text = QString::fromUtf8(content);
+        content = kUtf16Mark;
+        for (const QChar c : text) {
+            content += static_cast<char>(c.unicode() & 0xff);
+            content += static_cast<char>(c.unicode() >> 8);
+        }
+    }
     Replace(path_, content, permissions);
 }

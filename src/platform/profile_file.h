@@ -11,8 +11,9 @@
 // matched without regard to the case of ASCII letters (letters inside two-byte characters and
 // other scripts' letters are compared as they are), the first match winning, values trimmed and
 // stripped of one pair of enclosing quotes; written lines are "key=value" with CR LF line ends,
-// a new section appended right after the last line. Every call opens, reads or rewrites, and
-// closes the file; nothing is cached.
+// a new section appended right after the last line. The file is in its encoding (code page 949
+// or UTF-8), or in UTF-16LE when it starts with that byte-order mark, and is written back in the
+// form it had. Every call opens, reads or rewrites, and closes the file; nothing is cached.
 class ProfileFile {
 public:
     enum class Encoding { Cp949, Utf8 };
@@ -48,11 +49,6 @@ public:
         QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 private:
-    QByteArray encode(const QString& text) const;
-    QString decode(const QByteArray& bytes) const;
-    QMap<QString, QString> sectionValues(const QList<QByteArray>& lines,
-                                         const QString& section) const;
-
     QString path_;
     Encoding encoding_;
 };

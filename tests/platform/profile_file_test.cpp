@@ -118,6 +118,39 @@ TEST(ProfileFile, NamesFoldOnlyAsciiLettersOutsideTwoByteCharacters) {
     }
 }
 
+// Notepad's "Unicode": UTF-16LE behind a byte-order mark. It reads like any settings file, and
+// a write keeps its form, characters that code page 949 lacks included.
+TEST(ProfileFile, Utf16FilesAreReadAndWrittenInTheirOwnForm) {
+    const auto utf16 = [](const QString& text) {
+        QByteArray bytes("\xFF\xFE");
+        for (const QChar c : text) {
+            bytes += static_cast<char>(c.unicode() & 0xff);
+            bytes += static_cast<char>(c.unicode() >> 8);
+        }
+        return bytes;
+    };
+    const QString before = QString::fromUtf8("; 메모장에서 저장\r\n[Var_Save]\r\nUSERID=홍길동\r\n"
+                                             "타이틀=\"케스트란 \xF0\x9F\x9A\x9A 배차\"\r\n");
+    const QString after = QString::fromUtf8("; 메모장에서 저장\r\n[Var_Save]\r\nUSERID=홍길동\r\n"
+                                            "타이틀=\"케스트란 \xF0\x9F\x9A\x9A 배차\"\r\n"
+                                            "SERVER_VERSION=1001\r\n[새 구역]\r\n키=값 ü\r\n");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("DELVARO.INI");
+    for (const ProfileFile::Encoding encoding :
+         {ProfileFile::Encoding::Cp949, ProfileFile::Encoding::Utf8}) {
+        SCOPED_TRACE(static_cast<int>(encoding));
+        WriteAll(path, utf16(before));
+        const ProfileFile file(path, encoding);
+        EXPECT_EQ(file.readString("var_save", "userid", "-"), "홍길동");
+        EXPECT_EQ(file.readString(kSection, "타이틀", "-"),
+                  QString::fromUtf8("케스트란 \xF0\x9F\x9A\x9A 배차"));
+        file.writeString(kSection, "SERVER_VERSION", "1001");
+        file.writeString("새 구역", "키", QString::fromUtf8("값 ü"));
+        EXPECT_EQ(ReadAll(path), utf16(after));
+        EXPECT_EQ(file.readString("새 구역", "키", "-"), QString::fromUtf8("값 ü"));
+    }
+}
+
 TEST(ProfileFile, ReadsValuesTheWayWindowsDoes) {
     QTemporaryDir dir;
     const QString path = dir.filePath("x.INI");
