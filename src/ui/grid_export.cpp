@@ -70,11 +70,30 @@ void PreparePrivateFolder(const QString& folder) {
         ThrowSystemError(folder, errno);
 }
 
-// Creates the workbook's file, empty and readable by the user alone, under a name not yet
-// taken; the writer fills it in place, which keeps its mode.
-QString CreateWorkbookFile(const QString& folder) {
-    const QString stem = QStringLiteral("DELVARO_%1")
-                             .arg(Clock::now().toString(QStringLiteral("yyyyMMdd_HHmmss_zzz")));
+// The most characters of the title that a workbook's name keeps (a name has 255 bytes, a
+// Hangul letter takes three of them).
+constexpr qsizetype kMostTitleCharacters = 60;
+
+// The title as a part of a file name that every desktop takes: no path separators, no
+// characters Windows refuses, no control characters, and not too long.
+QString FileNamePart(const QString& title) {
+    QString part;
+    for (const QChar c : title.simplified()) {
+        const bool refused = c.unicode() < 0x20 || QStringLiteral("/\\:*?\"<>|").contains(c);
+        part += refused ? u'_' : c;
+    }
+    part = part.left(kMostTitleCharacters).trimmed();
+    while (part.startsWith(u'.'))
+        part.remove(0, 1);
+    return part.isEmpty() ? QStringLiteral("DELVARO") : part;
+}
+
+// Creates the workbook's file, empty and readable by the user alone, named after the window's
+// title and the time ("배차내역_20261213_090000.xlsx") and not yet taken; the writer fills it in
+// place, which keeps its mode.
+QString CreateWorkbookFile(const QString& folder, const QString& title) {
+    const QString stem =
+        FileNamePart(title) + u'_' + Clock::now().toString(QStringLiteral("yyyyMMdd_HHmmss"));
     for (int attempt = 0;; ++attempt) {
         const QString name = attempt == 0 ? stem + QStringLiteral(".xlsx")
                                           : QStringLiteral("%1_%2.xlsx").arg(stem).arg(attempt);
@@ -263,27 +282,32 @@ GridExporter::GridExporter(QString folder, Opener opener)
 }
 
 QString GridExporter::DefaultFolder() {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
-        .filePath(QStringLiteral("DELVARO-%1").arg(::geteuid()));
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        .filePath(QStringLiteral("DELVARO"));
 }
 
 QString GridExporter::exportGrid(const Grid& grid, const QString& title) const {
     QString path;
     try {
         PreparePrivateFolder(folder_);
-        path = CreateWorkbookFile(folder_);
+        path = CreateWorkbookFile(folder_, title);
         WriteWorkbook(grid, title, path, folder_);
-        opener_(path);
-        return path;
     } catch (const std::exception&) {
-        // Nothing of a failed export stays behind: neither a partial workbook nor one that
-        // could not be shown.
+        // Nothing of a failed export stays behind.
         if (!path.isEmpty())
             QFile::remove(path);
         Messages::instance().error(QStringLiteral("엑셀 변환 실패"),
                                    QStringLiteral("엑셀로 자료 변환중 오류가 발생하였습니다."));
         return {};
     }
+    try {
+        opener_(path);
+    } catch (const std::exception&) {
+        // The workbook is whole: the user opens it later with a program of their choice.
+        Messages::instance().information(
+            QStringLiteral("엑셀 파일을 열 프로그램이 없습니다. 저장한 파일: %1").arg(path));
+    }
+    return path;
 }
 
 void ExportGridToExcel(const Grid& grid, const QString& title) {

@@ -7,14 +7,15 @@ class Grid;
 
 // Hands a grid to the desktop's spreadsheet program: a new workbook (sheet "Sheet1") with the
 // title in its first row, the visible columns' headers in the second and the rows below, the
-// columns sized to their content, written into `folder` and opened with the desktop's default
-// application. Cells of amount and count columns (a number display format or a number data
-// type) are numbers holding the stored value, shown as the grid shows them; every other cell is
-// text, cut to the spreadsheet's 32,767 characters. The folder is the user's alone (0700, a link
-// or another user's folder is refused) and so is the workbook (0600). When anything fails, the
-// opener included, the workbook is removed and the user is told "엑셀로 자료 변환중 오류가
-// 발생하였습니다." (caption "엑셀 변환 실패"). Answers the workbook's path, or empty after a
-// failure.
+// columns sized to their content, written into `folder` under the title and the time
+// ("배차내역_20261213_090000.xlsx") and opened with the desktop's default application. Cells of
+// amount and count columns (a number display format or a number data type) are numbers holding
+// the stored value, shown as the grid shows them; every other cell is text, cut to the
+// spreadsheet's 32,767 characters. The folder is the user's alone (0700, a link or another
+// user's folder is refused) and so is the workbook (0600). When the workbook cannot be written,
+// nothing of it stays and the user is told "엑셀로 자료 변환중 오류가 발생하였습니다." (caption
+// "엑셀 변환 실패"); when nothing opens it, it stays and the user is told where it is.
+// Answers the workbook's path, or empty when it could not be written.
 class GridExporter {
 public:
     // Shows the workbook; throws when it cannot be shown.
@@ -26,7 +27,7 @@ public:
 
     QString exportGrid(const Grid& grid, const QString& title) const;
 
-    // The user's own folder under the system's temporary folder ("DELVARO-<uid>").
+    // "DELVARO" in the user's documents folder (the desktop's, "~/Documents" by default).
     static QString DefaultFolder();
 
 private:

@@ -12,6 +12,7 @@
 #include "x_display.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QProcess>
@@ -166,8 +167,12 @@ TEST_F(ClientProgram, ForwarderPostsSearchesDispatchesAndFindsTheDispatch) {
     // The desktop's opener of the workbook: keeps a copy where the test finds it.
     folder.addScript("desktop/xdg-open",
                      "#!/bin/sh\ncp \"$1\" \"$(dirname \"$0\")/opened.xlsx\"\n");
+    // The desktop's documents folder, where the workbooks go, is one of the test's own.
+    folder.write("desktop/config/user-dirs.dirs",
+                 "XDG_DOCUMENTS_DIR=\"" + QFile::encodeName(folder.path("documents")) + "\"\n");
     QProcessEnvironment environment = client.processEnvironment();
     environment.insert("PATH", folder.path("desktop") + u':' + environment.value("PATH"));
+    environment.insert("XDG_CONFIG_HOME", folder.path("desktop/config"));
     client.setProcessEnvironment(environment);
     start();
     const QString login = WaitForWindow("로그인화면");
@@ -239,6 +244,7 @@ TEST_F(ClientProgram, ForwarderPostsSearchesDispatchesAndFindsTheDispatch) {
     ClickIn(trucks, 1321, 514);
     ASSERT_TRUE(WaitFor([this] { return folder.exists("desktop/opened.xlsx"); }))
         << ProgramWindowTitles().join(", ").toStdString();
+    EXPECT_EQ(QDir(folder.path("documents/DELVARO")).entryList({"배차내역_*.xlsx"}).size(), 1);
     const QJsonArray history = WorkbookRows(folder.path("desktop/opened.xlsx"));
     ASSERT_GT(history.size(), 2);
     EXPECT_EQ(history[0].toArray().first().toString(), "배차내역");

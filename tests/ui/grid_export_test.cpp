@@ -1,6 +1,7 @@
 #include "message_recorder.h"
 #include "platform/failure.h"
 #include "platform/shell.h"
+#include "ui/clock.h"
 #include "ui/grid.h"
 #include "ui/grid_export.h"
 
@@ -265,43 +266,102 @@ TEST_F(GridExport, CellsLongerThanTheSpreadsheetHoldsAreCut) {
     EXPECT_EQ(Values(sheet.last()), QJsonArray({"마지막", 2000, QJsonValue()}));
 }
 
-// Whatever fails, the user sees the box and no workbook, complete or partial, stays behind.
-TEST_F(GridExport, AFailedExportShowsTheBoxAndLeavesNoWorkbook) {
+// A workbook that cannot be written leaves nothing behind, partial or whole, and the user sees
+// the box.
+TEST_F(GridExport, AWorkbookThatCannotBeWrittenShowsTheBoxAndLeavesNothing) {
+    grid.beginUpdate(); // a sheet has 16,384 columns; the grid already shows three
+    for (int column = 0; column < 16384; ++column)
+        grid.addColumn(Column("열"));
+    grid.endUpdate();
+    grid.appendRow({"1", "150000"});
+    EXPECT_TRUE(exporter().exportGrid(grid, "제목").isEmpty());
+    expectFailureBox();
+    EXPECT_EQ(workbooksIn(exportFolder()), QStringList());
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+// On a desktop without a program for workbooks the export is not lost: the workbook stays,
+// whole and the user's alone, and the user is told where it is, whatever way the opener fails.
+TEST_F(GridExport, AWorkbookNothingOpensStaysAndTheUserIsToldWhere) {
     const QString received = scratch.filePath("received");
-    const QString opener = WriteScript(scratch.filePath("no-application"),
-                                       "printf '%s' \"$1\" > '" + received.toUtf8() + "'\nexit 3");
+    const auto script = [&](const char* name, const QByteArray& end) {
+        return WriteScript(scratch.filePath(name),
+                           "printf '%s' \"$1\" > '" + received.toUtf8() + "'\n" + end);
+    };
     const struct {
         const char* failure;
-        std::function<void(Grid&)> prepare;
         GridExporter::Opener open;
+        bool runsTheOpener;
     } cases[] = {
-        {"no application opens the workbook",
-         [](Grid& grid) {
-             grid.appendRow({"1", "150000"});
+        {"xdg-open finds no application",
+         [opener = script("no-application", "exit 3")](const QString& path) {
+             ShellOpenDocument(path, {opener});
          },
-         [&](const QString& path) { ShellOpenDocument(path, {opener}); }},
-        {"a column beyond the sheet's last",
-         [](Grid& grid) {
-             grid.beginUpdate(); // a sheet has 16,384 columns; the grid already shows three
-             for (int column = 0; column < 16384; ++column)
-                 grid.addColumn(Column("열"));
-             grid.endUpdate();
-             grid.appendRow({"1", "150000"});
+         true},
+        {"the opener is killed",
+         [opener = script("killed", "kill -KILL $$")](const QString& path) {
+             ShellOpenDocument(path, {opener});
          },
-         [this](const QString& path) { opened.append(path); }},
+         true},
+        {"there is no opener",
+         [this](const QString& path) {
+             ShellOpenDocument(path, {scratch.filePath("no-such-opener")});
+         },
+         false},
     };
+    grid.appendRow({"1", "150000"});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.failure);
         recorder->clear();
-        grid.clearRows();
-        c.prepare(grid);
-        EXPECT_TRUE(GridExporter(exportFolder(), c.open).exportGrid(grid, "제목").isEmpty());
-        expectFailureBox();
-        EXPECT_EQ(workbooksIn(exportFolder()), QStringList());
+        QFile::remove(received);
+        const QString path = GridExporter(exportFolder(), c.open).exportGrid(grid, "배차내역");
+        ASSERT_FALSE(path.isEmpty());
+        if (c.runsTheOpener) {
+            EXPECT_EQ(QFile::decodeName(ReadFile(received)), path);
+        }
+        EXPECT_EQ(recorder->texts(),
+                  QStringList{"엑셀 파일을 열 프로그램이 없습니다. 저장한 파일: " + path});
+        EXPECT_EQ(recorder->shown().first().kind, Messages::Kind::Information);
+        EXPECT_EQ(Mode(path), 0600);
+        const Sheet sheet = ReadWorkbook(path);
+        ASSERT_EQ(sheet.size(), 3) << "the workbook is whole";
+        EXPECT_EQ(Values(sheet[2]), QJsonArray({"1", 150000, QJsonValue()}));
     }
-    EXPECT_TRUE(QString::fromUtf8(ReadFile(received)).startsWith(exportFolder() + "/"))
-        << "the opener was given the workbook";
-    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(workbooksIn(exportFolder()).size(), std::size(cases));
+}
+
+// Workbooks are named after the window and the time, so that the user finds them; a title
+// that could not be a file name is made one, and a second export in the same second gets a
+// name of its own.
+TEST_F(GridExport, WorkbooksAreNamedAfterTheWindowAndTheTime) {
+    Clock::Fix(QDateTime(QDate(2026, 12, 13), QTime(9, 5, 7)));
+    const struct {
+        QString title;
+        const char* name;
+    } cases[] = {
+        {"배차내역", "배차내역_20261213_090507.xlsx"},
+        {"배차내역", "배차내역_20261213_090507_1.xlsx"},
+        {"화주화물등록정보 (운송차량 요청)",
+         "화주화물등록정보 (운송차량 요청)_20261213_090507.xlsx"},
+        {"../../a/b:c*?\"<>|\td", "_.._a_b_c______ d_20261213_090507.xlsx"},
+        {"...숨김", "숨김_20261213_090507.xlsx"},
+        {"", "DELVARO_20261213_090507.xlsx"},
+        {QString(100, u'가'), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        const QString path = exporter().exportGrid(grid, c.title);
+        ASSERT_FALSE(path.isEmpty());
+        EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(exportFolder()).absoluteFilePath());
+        if (c.name)
+            EXPECT_EQ(QFileInfo(path).fileName(), QString::fromUtf8(c.name));
+        else
+            EXPECT_EQ(QFileInfo(path).fileName(), QString(60, u'가') + "_20261213_090507.xlsx");
+        EXPECT_EQ(ReadWorkbook(path).first().first().value.toString(), c.title)
+            << "the sheet keeps the whole title";
+    }
+    Clock::Release();
+    EXPECT_TRUE(recorder->shown().isEmpty());
 }
 
 TEST_F(GridExport, AnUnwritableTargetShowsTheFailureBox) {
@@ -367,42 +427,57 @@ TEST_F(GridExport, AFolderThatIsALinkOrAnotherUsersIsRefused) {
     EXPECT_TRUE(opened.isEmpty());
 }
 
-// The main window's "엑셀" as a user without a spreadsheet program meets it: the desktop's
-// opener (here a stand-in for xdg-open first on PATH) says whether the workbook was shown.
-TEST_F(GridExport, TheMainWindowsExportWaitsForTheDesktopsOpener) {
+// The main window's "엑셀" as users meet it: the workbook goes to "DELVARO" in their documents
+// folder (the desktop's, or "~/Documents"), and the desktop's opener (here a stand-in for
+// xdg-open first on PATH) either shows it or leaves it there with a word where it is.
+TEST_F(GridExport, TheMainWindowsExportGoesToTheDocumentsFolder) {
     const QString bin = scratch.filePath("bin");
-    const QString temporary = scratch.filePath("tmp");
-    ASSERT_TRUE(QDir().mkdir(bin));
-    ASSERT_TRUE(QDir().mkdir(temporary));
-    SetMode(temporary, 01777);
+    const QString home = scratch.filePath("home");
+    const QString config = scratch.filePath("config");
+    for (const QString& folder : {bin, home, config})
+        ASSERT_TRUE(QDir().mkpath(folder));
     const QString received = scratch.filePath("received");
     ScopedEnvironment environment;
     environment.set("PATH", QFile::encodeName(bin) + ":" + qgetenv("PATH"));
-    environment.set("TMPDIR", QFile::encodeName(temporary));
+    environment.set("HOME", QFile::encodeName(home));
+    environment.set("XDG_CONFIG_HOME", QFile::encodeName(config));
     grid.appendRow({"1", "150000"});
     const struct {
+        QByteArray userDirs; // the desktop's user-dirs.dirs; empty: none
+        const char* documents;
         int status; // of xdg-open
-        bool shown;
-    } cases[] = {{0, true}, {3, false}, {4, false}};
+    } cases[] = {
+        {{}, "Documents", 0},
+        {{}, "Documents", 3},
+        {"XDG_DOCUMENTS_DIR=\"$HOME/문서\"\n", "문서", 0},
+        {"XDG_DOCUMENTS_DIR=\"$HOME/문서\"\n", "문서", 4},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.status);
+        SCOPED_TRACE(std::string(c.documents) + " " + std::to_string(c.status));
         recorder->clear();
         QFile::remove(received);
+        QFile::remove(config + "/user-dirs.dirs");
+        if (!c.userDirs.isEmpty()) {
+            QFile dirs(config + "/user-dirs.dirs");
+            ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+            dirs.write(c.userDirs);
+        }
         WriteScript(bin + "/xdg-open", "printf '%s' \"$1\" > '" + received.toUtf8() + "'\nexit " +
                                            QByteArray::number(c.status));
         ExportGridToExcel(grid, "화주화물등록정보");
         const QString workbook = QString::fromUtf8(ReadFile(received));
         ASSERT_FALSE(workbook.isEmpty()) << "xdg-open was run before the export answered";
         const QString folder = QFileInfo(workbook).absolutePath();
-        EXPECT_EQ(QFileInfo(folder).absolutePath(), QFileInfo(temporary).absoluteFilePath());
+        EXPECT_EQ(folder, QDir(home).filePath(QString::fromUtf8(c.documents) + "/DELVARO"));
+        EXPECT_TRUE(QFileInfo(workbook).fileName().startsWith("화주화물등록정보_"));
         EXPECT_EQ(Mode(folder), 0700);
-        if (c.shown) {
-            EXPECT_TRUE(recorder->shown().isEmpty());
-            EXPECT_EQ(Mode(workbook), 0600);
-        } else {
-            expectFailureBox();
-            EXPECT_FALSE(QFileInfo::exists(workbook));
-        }
+        EXPECT_EQ(Mode(workbook), 0600);
+        EXPECT_EQ(ReadWorkbook(workbook).size(), 3);
+        const QStringList told =
+            c.status == 0
+                ? QStringList()
+                : QStringList{"엑셀 파일을 열 프로그램이 없습니다. 저장한 파일: " + workbook};
+        EXPECT_EQ(recorder->texts(), told);
     }
 }
 

@@ -296,12 +296,15 @@ TEST_F(ForwarderCargo, ExportWritesTheListUnderItsTitle) {
     EXPECT_EQ(values[5].toString(), "대기중");
     EXPECT_EQ(values[10].toDouble(), 150000);
 
+    // Without a program for workbooks the workbook stays, and the user is told where.
     window->RealExcel1 = GridExporter(folder, [](const QString&) { throw Failure("열 수 없음"); });
     window->ExcelBtn->click();
-    ASSERT_EQ(recorder->shown().size(), 1);
-    EXPECT_EQ(recorder->shown().first().caption, "엑셀 변환 실패");
-    EXPECT_EQ(recorder->shown().first().text, "엑셀로 자료 변환중 오류가 발생하였습니다.");
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1) << "the failed workbook is gone";
+    QStringList kept = QDir(folder).entryList(QDir::Files);
+    ASSERT_EQ(kept.size(), 2);
+    kept.removeOne(QFileInfo(shown).fileName());
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(recorder->texts(), QStringList{"엑셀 파일을 열 프로그램이 없습니다. 저장한 파일: " +
+                                             QDir(folder).filePath(kept.first())});
 }
 
 TEST_F(ForwarderCargo, PostingMovesTheOrderAndShowsIt) {
