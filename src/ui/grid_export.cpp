@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cerrno>
@@ -187,16 +188,32 @@ void WriteText(lxw_worksheet* sheet, int row, int column, const QString& text, l
                                  FitCell(text).toUtf8().constData(), format));
 }
 
+enum class NumberCells {
+    None,   // text
+    Stored, // the stored number ("400000.5"), shown through the column's display format
+    Shown,  // the number as the grid shows it ("400,000.5")
+};
+
 // Amount and count columns: a display format made of number placeholders (",0") or a number
-// data type. A date or text format leaves the column text.
-bool IsNumberColumn(const GridColumn& column) {
+// data type, and the columns the caller names as holding shown numbers. A date or text format
+// leaves the column text.
+NumberCells NumberCellsOf(const GridColumn& column, bool shown) {
+    if (shown)
+        return NumberCells::Shown;
     if (column.displayFormat.contains(u'0') || column.displayFormat.contains(u'#'))
-        return true;
+        return NumberCells::Stored;
     for (const char* type : {"wdtFloat", "wdtInteger", "wdtCurrency"}) {
         if (column.dataType.compare(QLatin1String(type), Qt::CaseInsensitive) == 0)
-            return true;
+            return NumberCells::Stored;
     }
-    return false;
+    return NumberCells::None;
+}
+
+// A number as a grid shows it with thousands separators: "80,000", "-1,234.5", ".5".
+bool IsShownNumber(const QString& text) {
+    static const QRegularExpression pattern(
+        QStringLiteral("^(?=.*[0-9])-?(?:[0-9]{1,3}(?:,[0-9]{3})*|[0-9]+)?(?:\\.[0-9]+)?$"));
+    return pattern.match(text).hasMatch();
 }
 
 // A stored number as the spreadsheet shows it: the column's thousands separators, and as many
@@ -207,16 +224,20 @@ struct NumberCell {
     QString shown;   // "400,000.5", for the column's width
 };
 
-std::optional<NumberCell> ParseNumber(const GridColumn& column, const QString& stored) {
+std::optional<NumberCell> ParseNumber(const GridColumn& column, NumberCells kind,
+                                      const QString& text) {
+    if (kind == NumberCells::None || (kind == NumberCells::Shown && !IsShownNumber(text)))
+        return std::nullopt;
     bool ok = false;
-    const double value = stored.toDouble(&ok);
+    const double value =
+        (kind == NumberCells::Shown ? QString(text).remove(u',') : text).toDouble(&ok);
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     const QString shortest = QString::number(value, 'f', QLocale::FloatingPointShortest);
     const qsizetype point = shortest.indexOf(u'.');
     const int decimals =
         point < 0 ? 0 : std::min(static_cast<int>(shortest.size() - point - 1), kMostDecimals);
-    const bool thousands = column.displayFormat.contains(u',');
+    const bool thousands = kind == NumberCells::Shown || column.displayFormat.contains(u',');
     NumberCell cell;
     cell.value = value;
     cell.pattern = QLatin1String(thousands ? "#,##0" : "0");
@@ -239,8 +260,8 @@ double ColumnWidth(const QStringList& texts) {
     return std::min<double>(widest + 2, 100);
 }
 
-void WriteWorkbook(const Grid& grid, const QString& title, const QString& path,
-                   const QString& scratchFolder) {
+void WriteWorkbook(const Grid& grid, const QString& title, const QList<int>& shownNumbers,
+                   const QString& path, const QString& scratchFolder) {
     Workbook book(path, scratchFolder);
     lxw_worksheet* sheet = book.sheet();
     WriteText(sheet, 0, 0, title, book.bold());
@@ -249,12 +270,12 @@ void WriteWorkbook(const Grid& grid, const QString& title, const QString& path,
         const GridColumn& definition = grid.column(column);
         if (!definition.visible)
             continue;
-        const bool numbers = IsNumberColumn(definition);
+        const NumberCells numbers = NumberCellsOf(definition, shownNumbers.contains(column));
         QStringList texts{definition.caption};
         WriteText(sheet, 1, target, definition.caption, book.bold());
         for (int row = 0; row < grid.rowCount(); ++row) {
             const std::optional<NumberCell> number =
-                numbers ? ParseNumber(definition, grid.cell(row, column)) : std::nullopt;
+                ParseNumber(definition, numbers, grid.cell(row, column));
             if (number) {
                 texts.append(number->shown);
                 Check(worksheet_write_number(sheet, static_cast<lxw_row_t>(row + 2),
@@ -286,12 +307,13 @@ QString GridExporter::DefaultFolder() {
         .filePath(QStringLiteral("DELVARO"));
 }
 
-QString GridExporter::exportGrid(const Grid& grid, const QString& title) const {
+QString GridExporter::exportGrid(const Grid& grid, const QString& title,
+                                 const QList<int>& shownNumbers) const {
     QString path;
     try {
         PreparePrivateFolder(folder_);
         path = CreateWorkbookFile(folder_, title);
-        WriteWorkbook(grid, title, path, folder_);
+        WriteWorkbook(grid, title, shownNumbers, path, folder_);
     } catch (const std::exception&) {
         // Nothing of a failed export stays behind.
         if (!path.isEmpty())

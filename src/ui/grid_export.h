@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -9,8 +10,9 @@ class Grid;
 // title in its first row, the visible columns' headers in the second and the rows below, the
 // columns sized to their content, written into `folder` under the title and the time
 // ("배차내역_20261213_090000.xlsx") and opened with the desktop's default application. Cells of
-// amount and count columns (a number display format or a number data type) are numbers holding
-// the stored value, shown as the grid shows them; every other cell is text, cut to the
+// amount and count columns are numbers shown with the column's thousands separators: in
+// columns with a number display format or a number data type the stored value, in the columns
+// the caller names the number the grid shows ("80,000"); every other cell is text, cut to the
 // spreadsheet's 32,767 characters. The folder is the user's alone (0700, a link or another
 // user's folder is refused) and so is the workbook (0600). When the workbook cannot be written,
 // nothing of it stays and the user is told "엑셀로 자료 변환중 오류가 발생하였습니다." (caption
@@ -25,7 +27,10 @@ public:
     // answer is waited for).
     explicit GridExporter(QString folder = DefaultFolder(), Opener opener = {});
 
-    QString exportGrid(const Grid& grid, const QString& title) const;
+    // `shownNumbers`: columns whose cells hold numbers as the grid shows them, with thousands
+    // separators and up to two decimals (the layout lists' "wdtFloat" columns).
+    QString exportGrid(const Grid& grid, const QString& title,
+                       const QList<int>& shownNumbers = {}) const;
 
     // "DELVARO" in the user's documents folder (the desktop's, "~/Documents" by default).
     static QString DefaultFolder();

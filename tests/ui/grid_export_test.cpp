@@ -237,6 +237,57 @@ TEST_F(GridExport, AmountsAreNumbersWithTheirStoredValueAndTextStaysText) {
     }
 }
 
+// Lists built from layouts keep amounts as they show them ("80,000"): the columns named so are
+// written as numbers with thousands separators all the same, and text that is no such number
+// stays text.
+TEST_F(GridExport, AmountsShownWithSeparatorsAreNumbers) {
+    const struct {
+        QString shown;
+        bool number;
+        double value;
+        const char* format;
+    } cases[] = {
+        {"80,000", true, 80000, "#,##0"},
+        {"1,234,567.5", true, 1234567.5, "#,##0.0"},
+        {"-2,500.25", true, -2500.25, "#,##0.00"},
+        {".5", true, 0.5, "#,##0.0"},
+        {"999", true, 999, "#,##0"},
+        {"12000", true, 12000, "#,##0"},
+        {"", false, 0, ""},
+        {"협의", false, 0, ""},
+        {"1,00", false, 0, ""},
+        {"1,000,00", false, 0, ""},
+        {"1e5", false, 0, ""},
+        {"-", false, 0, ""},
+        {" 1,000", false, 0, ""},
+    };
+    for (const auto& c : cases)
+        grid.appendRow({c.shown, "", c.shown});
+    const QString path = exporter().exportGrid(grid, "배차내역", {0});
+    ASSERT_FALSE(path.isEmpty());
+    const Sheet sheet = ReadWorkbook(path);
+    ASSERT_EQ(sheet.size(), 2 + static_cast<qsizetype>(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.shown.toStdString());
+        const Cell& cell = sheet[2 + static_cast<qsizetype>(i)][0];
+        if (c.number) {
+            EXPECT_EQ(cell.type, "n");
+            EXPECT_EQ(cell.value.toDouble(), c.value);
+            EXPECT_EQ(cell.format, c.format);
+        } else if (c.shown.isEmpty()) {
+            EXPECT_TRUE(cell.value.isNull());
+        } else {
+            EXPECT_EQ(cell.type, "s");
+            EXPECT_EQ(cell.value.toString(), c.shown);
+        }
+        const Cell& unnamed = sheet[2 + static_cast<qsizetype>(i)][2];
+        if (c.number && c.shown.contains(u',')) {
+            EXPECT_EQ(unnamed.type, "s") << "a column not named keeps its own rule";
+        }
+    }
+}
+
 // A cell holds 32,767 UTF-16 code units; a longer text is cut there (never through a surrogate
 // pair) and the rest of the grid is still written.
 TEST_F(GridExport, CellsLongerThanTheSpreadsheetHoldsAreCut) {

@@ -969,12 +969,26 @@ void TFrmJU_GongCha::CommandKeyPressed() {
         plTRANS_INFO->DelBtnClick();
 }
 
+namespace {
+
+// A layout list's "wdtFloat" columns, whose cells hold amounts as the list shows them.
+QList<int> ShownNumberColumns(const LayoutColumns& layout) {
+    QList<int> columns;
+    for (int column = 0; column <= layout.LastIndex; ++column)
+        if (layout.DataTypes.value(column) == QLatin1String("wdtFloat"))
+            columns.append(column);
+    return columns;
+}
+
+} // namespace
+
 void TFrmJU_GongCha::ExcelBtnClick() {
-    RealExcel1.exportGrid(*GBASE, QStringLiteral("주선사공차정보배차"));
+    RealExcel1.exportGrid(*GBASE, QStringLiteral("주선사공차정보배차"),
+                          ShownNumberColumns(TruckLayout));
 }
 
 void TFrmJU_GongCha::AdvGlowButton4Click() {
-    RealExcel1.exportGrid(*GBASE2, QStringLiteral("배차내역"));
+    RealExcel1.exportGrid(*GBASE2, QStringLiteral("배차내역"), ShownNumberColumns(DispatchLayout));
 }
 
 void TFrmJU_GongCha::CloseBtnClick() {

@@ -11,11 +11,13 @@
 #include "ui/grid.h"
 #include "ui/pick_combo.h"
 #include "ui/picture_button.h"
+#include "workbook_rows.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -439,10 +441,13 @@ TEST_F(TruckWindow, CopyMenuPutsTheDriversDataOnTheClipboard) {
     EXPECT_EQ(clipboard->text(), "이전 내용");
 }
 
-TEST_F(TruckWindow, ExcelWritesBothListsToWorkbooks) {
-    addTruck("T1");
+// Both lists go to workbooks named after them, their amounts (kept in the lists as shown,
+// "1,234,567.5") as numbers with thousands separators, as the order lists write theirs.
+TEST_F(TruckWindow, ExcelWritesBothListsWithAmountsAsNumbers) {
+    addTruck("T1", "AMOUNT = 1234567.5");
     addDispatch("D1", "2026-12-13 09:00:00");
     open();
+    window->ViewBtn2->click();
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     QStringList shown;
@@ -451,11 +456,28 @@ TEST_F(TruckWindow, ExcelWritesBothListsToWorkbooks) {
     window->ExcelBtn->click();
     window->AdvGlowButton4->click();
     ASSERT_EQ(shown.size(), 2);
-    for (const QString& path : shown) {
-        EXPECT_TRUE(QFileInfo(path).isFile()) << path.toStdString();
-        EXPECT_GT(QFileInfo(path).size(), 0);
-    }
     EXPECT_TRUE(recorder->texts().isEmpty()) << recorder->texts().join("|").toStdString();
+    const struct {
+        const char* name;
+        QList<QPair<QString, double>> amounts; // header and value of the first row
+    } workbooks[] = {
+        {"주선사공차정보배차_20261213_103000.xlsx", {{"희망운임", 1234567.5}}},
+        {"배차내역_20261213_103000.xlsx", {{"운송료", 150000}, {"수수료", 5000}}},
+    };
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(workbooks[i].name);
+        EXPECT_EQ(QFileInfo(shown[i]).fileName(), QString::fromUtf8(workbooks[i].name));
+        const QJsonArray sheet = WorkbookRows(shown[i]);
+        ASSERT_EQ(sheet.size(), 3);
+        const QJsonArray headers = sheet[1].toArray();
+        const QJsonArray values = sheet[2].toArray();
+        for (const auto& [header, value] : workbooks[i].amounts) {
+            const qsizetype column = headers.toVariantList().indexOf(header);
+            ASSERT_GE(column, 0) << header.toStdString();
+            EXPECT_TRUE(values[column].isDouble()) << header.toStdString();
+            EXPECT_EQ(values[column].toDouble(), value) << header.toStdString();
+        }
+    }
 }
 
 } // namespace
