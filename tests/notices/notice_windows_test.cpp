@@ -33,6 +33,19 @@ bool WaitFor(const std::function<bool()>& done, int milliseconds = 20000) {
     return done();
 }
 
+// Counts the show events the window system sends to the widget it watches.
+class ShowCounter : public QObject {
+public:
+    int spontaneous = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show && event->spontaneous())
+            ++spontaneous;
+        return false;
+    }
+};
+
 class NoticeWindows : public CargoFixture {
 protected:
     void SetUp() override {
@@ -152,6 +165,34 @@ TEST_F(NoticeWindows, EveryShowRunsTheVersionTableCheck) {
     showBoard();
     EXPECT_TRUE(folder.exists("ZEVPATCH.udl")) << "written again at the second show";
     EXPECT_TRUE(recorder->shown().isEmpty()) << recorder->texts().join('|').toStdString();
+}
+
+// The window system shows the board again on its own when it comes back from the task bar
+// (with the main window it belongs to). That is no opening: the version table is not read again,
+// the data link file is not rewritten and the category the user chose stays.
+TEST_F(NoticeWindows, ComingBackFromTheTaskBarRunsNoShowAgain) {
+    execute("Update Version set P_CREATE = 1, P_ID = 'patch', P_PW = 'pw', "
+            "P_INIT = 'KESTRAN_DEV', P_HOST = 'db.example'");
+    showBoard();
+    board->GOGUBUN->selectValue("003");
+    ASSERT_TRUE(waitLoaded(board->WebBrowser1, "/news_m.html"));
+    QFile::remove(folder.path("ZEVPATCH.udl"));
+    ShowCounter shows;
+    board->installEventFilter(&shows);
+
+    board->setWindowState(Qt::WindowMinimized);
+    board->setWindowState(Qt::WindowNoState);
+
+    ASSERT_EQ(shows.spontaneous, 1) << "the window system showed the board";
+    EXPECT_EQ(board->GOGUBUN->currentText(), "최근소식");
+    EXPECT_EQ(board->WebBrowser1->url().path(), "/news_m.html");
+    EXPECT_FALSE(folder.exists("ZEVPATCH.udl"));
+    EXPECT_EQ(host->requestsOf("/notice_m.html"), 1);
+
+    board->CloseBtn->click();
+    showBoard();
+    EXPECT_EQ(board->GOGUBUN->currentText(), "공지사항") << "an opening still runs the show";
+    EXPECT_TRUE(folder.exists("ZEVPATCH.udl"));
 }
 
 TEST_F(NoticeWindows, DoubleClickOnEitherLabelShowsTheSystemsName) {

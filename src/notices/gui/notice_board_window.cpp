@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -90,7 +91,10 @@ void TFrmBASEGONGJI::showEvent(QShowEvent* event) {
             move(shown->availableGeometry().center() - rect().center());
     }
     QWidget::showEvent(event);
-    Guarded([this] { FormShow(); })();
+    // Only an opening runs the show; the window system shows the board again on its own when
+    // the main window comes back from the task bar, and that must not reset what is shown.
+    if (!event->spontaneous())
+        Guarded([this] { FormShow(); })();
 }
 
 void TFrmBASEGONGJI::FormShow() {
