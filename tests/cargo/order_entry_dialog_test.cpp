@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -59,6 +60,34 @@ TEST_F(EntryDialog, NewModeStartsResetWithTheCodeLists) {
     dialog->WSD_Gubun12->click();
     EXPECT_TRUE(dialog->WSD_Width->isVisible());
     EXPECT_TRUE(dialog->lbWSD_Width->isVisible());
+}
+
+// The dialog was 1,370 pixels wide: under a window manager on a 1366 × 768 screen its close box
+// lay off the screen. With a frame (borders of up to 8 pixels, a title bar of up to 40) it fits
+// that screen, and at its size every control is whole and inside it.
+TEST_F(EntryDialog, FitsA1366By768ScreenWithItsFrame) {
+    constexpr int kBorder = 8;
+    constexpr int kTitleBar = 40;
+    open("신규");
+    QTest::mouseClick(dialog->WSD_Gubun12, Qt::LeftButton, {},
+                      QPoint(8, dialog->WSD_Gubun12->height() / 2));
+    ASSERT_TRUE(dialog->WSD_Width->isVisible());
+    EXPECT_LE(dialog->width() + 2 * kBorder, 1366);
+    EXPECT_LE(dialog->height() + kTitleBar + kBorder, 768);
+    dialog->layout()->activate();
+    EXPECT_LE(dialog->minimumSizeHint().width(), dialog->width());
+    EXPECT_LE(dialog->minimumSizeHint().height(), dialog->height());
+    int checked = 0;
+    for (QWidget* control : dialog->findChildren<QWidget*>()) {
+        if (!control->isVisible() || control->focusPolicy() == Qt::NoFocus)
+            continue;
+        const QRect place(control->mapTo(dialog.get(), QPoint(0, 0)), control->size());
+        const std::string name = control->accessibleName().toStdString();
+        EXPECT_TRUE(dialog->rect().contains(place)) << name;
+        EXPECT_GE(control->width(), control->minimumSizeHint().width()) << name;
+        ++checked;
+    }
+    EXPECT_GT(checked, 30);
 }
 
 TEST_F(EntryDialog, RequiredFieldsInOrderWithTheirFocus) {

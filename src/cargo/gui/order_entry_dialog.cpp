@@ -97,7 +97,9 @@ TFrmSH_CARGO_POPUP::TFrmSH_CARGO_POPUP(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmSH_CARGO_POPUP"));
     setWindowTitle(QStringLiteral("화물등록 팝업창"));
     setModal(true);
-    resize(1370, 460);
+    // Narrower than the 1,370 pixels of its design, so that on a 1366-pixel screen the window
+    // manager's frame, close box included, stays on the screen too.
+    resize(1340, 460);
     buildControls();
     layOut();
 }
