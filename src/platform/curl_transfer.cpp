@@ -14,22 +14,71 @@ struct CurlGlobal {
     ~CurlGlobal() { curl_global_cleanup(); }
 };
 
+QString ReasonOf(CURLcode result) {
+    switch (result) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return QStringLiteral("서버 이름을 찾을 수 없습니다");
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("서버가 연결을 받지 않습니다");
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_FTP_ACCEPT_TIMEOUT:
+        return QStringLiteral("서버가 제한 시간 안에 응답하지 않았습니다");
+    case CURLE_LOGIN_DENIED:
+        return QStringLiteral("서버가 로그인을 거부했습니다");
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+        return QStringLiteral("서버에 파일이 없습니다");
+    case CURLE_REMOTE_ACCESS_DENIED:
+        return QStringLiteral("서버가 파일이나 폴더를 열어 주지 않습니다");
+    case CURLE_PARTIAL_FILE:
+        return QStringLiteral("파일을 끝까지 받지 못했습니다");
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+        return QStringLiteral("서버와의 연결이 끊어졌습니다");
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_FTP_WEIRD_PASV_REPLY:
+    case CURLE_FTP_WEIRD_227_FORMAT:
+    case CURLE_FTP_CANT_GET_HOST:
+        return QStringLiteral("서버의 응답을 알아볼 수 없습니다");
+    case CURLE_FILESIZE_EXCEEDED:
+        return QStringLiteral("파일이 허용된 크기보다 큽니다");
+    case CURLE_ABORTED_BY_CALLBACK:
+        return QStringLiteral("취소했습니다");
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+        return QStringLiteral("서버와 안전한 연결을 맺을 수 없습니다");
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+        return QStringLiteral("주소가 올바르지 않습니다");
+    default:
+        return QStringLiteral("통신 오류 %1").arg(static_cast<int>(result));
+    }
+}
+
 } // namespace
 
 void InitCurl() {
     static CurlGlobal global;
 }
 
-CURLcode RunTransfer(CURL* handle) {
+QString DescribeTransferFailure(CURLcode result, const QByteArray& serverReply) {
+    const QString reason = ReasonOf(result);
+    const QByteArray reply = serverReply.trimmed();
+    return reply.isEmpty() ? reason : reason + QStringLiteral(": ") + QString::fromUtf8(reply);
+}
+
+CURLcode RunTransfer(CURL* handle, const TransferCancelled& cancelled) {
     InitCurl();
     std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(),
                                                                 curl_multi_cleanup);
     if (!multi)
         return CURLE_FAILED_INIT;
-    return RunTransfer(handle, multi.get());
+    return RunTransfer(handle, multi.get(), cancelled);
 }
 
-CURLcode RunTransfer(CURL* handle, CURLM* multi) {
+CURLcode RunTransfer(CURL* handle, CURLM* multi, const TransferCancelled& cancelled) {
     InitCurl();
     if (curl_multi_add_handle(multi, handle) != CURLM_OK)
         return CURLE_FAILED_INIT;
@@ -49,6 +98,10 @@ CURLcode RunTransfer(CURL* handle, CURLM* multi) {
         if (running > 0) {
             curl_multi_poll(multi, nullptr, 0, kPumpIntervalMs, nullptr);
             PumpPendingEvents();
+            if (cancelled && cancelled()) {
+                curl_multi_remove_handle(multi, handle);
+                return CURLE_ABORTED_BY_CALLBACK;
+            }
         }
     }
     int queued = 0;

@@ -1,16 +1,35 @@
 #pragma once
 
+#include "platform/failure.h"
+
+#include <QByteArray>
+#include <QString>
 #include <curl/curl.h>
+#include <functional>
 
 // Initialises libcurl once for the process (it is cleaned up at exit). RunTransfer does this
 // itself; call it before making the first easy or multi handle of your own.
 void InitCurl();
 
+// Answers true when the person waiting has asked to stop the transfer.
+using TransferCancelled = std::function<bool()>;
+
 // Runs a prepared easy handle to its end, polling at most 50 ms at a time and pumping the
 // application's events in between, so that the calling window stays painted. Answers curl's
-// result code.
-CURLcode RunTransfer(CURL* handle);
+// result code; CURLE_ABORTED_BY_CALLBACK when `cancelled` said so between two rounds.
+CURLcode RunTransfer(CURL* handle, const TransferCancelled& cancelled = {});
 
 // The same on a multi handle the caller keeps: the connections in its cache stay open after the
 // transfer, so that one login serves the transfers that follow (FTP).
-CURLcode RunTransfer(CURL* handle, CURLM* multi);
+CURLcode RunTransfer(CURL* handle, CURLM* multi, const TransferCancelled& cancelled = {});
+
+// A transfer's failure in Korean: name not found, refused, time-out, login refused, file
+// missing and the like; the transfer's own code for the rare rest. `serverReply` (the
+// server's last answer line, "530 Login incorrect.") follows after ": " when given.
+QString DescribeTransferFailure(CURLcode result, const QByteArray& serverReply = {});
+
+// A transfer refused because the answer is larger than the caller allows.
+class TransferTooLarge : public Failure {
+public:
+    using Failure::Failure;
+};

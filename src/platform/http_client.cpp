@@ -52,7 +52,6 @@ QByteArray HttpGet(const QString& url, const HttpLimits& limits) {
     const QByteArray address = url.toUtf8();
     Reception reception;
     reception.maxBodyBytes = limits.maxBodyBytes;
-    char error[CURL_ERROR_SIZE] = {};
     CURL* handle = curl.get();
     curl_easy_setopt(handle, CURLOPT_URL, address.constData());
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -60,7 +59,6 @@ QByteArray HttpGet(const QString& url, const HttpLimits& limits) {
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &reception);
     curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, ReceiveHeader);
     curl_easy_setopt(handle, CURLOPT_HEADERDATA, &reception);
-    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     // A declared length over the limit is refused before any of the body is read.
     curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE,
@@ -71,10 +69,11 @@ QByteArray HttpGet(const QString& url, const HttpLimits& limits) {
                      static_cast<long>(limits.lowSpeedTime.count()));
 
     const CURLcode result = RunTransfer(handle);
-    const QString detail = QString::fromUtf8(error[0] ? error : curl_easy_strerror(result));
+    const QString detail = DescribeTransferFailure(result);
     if (reception.bodyTooLarge || result == CURLE_FILESIZE_EXCEEDED)
-        Fail(QStringLiteral("웹 호스트의 응답이 %1바이트보다 큽니다").arg(limits.maxBodyBytes),
-             url);
+        throw TransferTooLarge(QStringLiteral("웹 호스트의 응답이 %1바이트보다 큽니다: %2")
+                                   .arg(limits.maxBodyBytes)
+                                   .arg(url));
     if (result == CURLE_OPERATION_TIMEDOUT) {
         // The same code ends a transfer that ran out of time and one that fell below the
         // minimum speed; the time spent tells them apart.

@@ -19,6 +19,6 @@ struct HttpLimits {
 
 // One blocking HTTP GET within `limits`. Answers the body of a 2xx answer; throws Failure with
 // a Korean message naming the address (and the server's status line, "HTTP/1.1 404 Not Found",
-// or the transfer's own text after it) otherwise. While it waits it keeps the application's
-// windows painted.
+// or the reason in Korean after it) otherwise; TransferTooLarge for a body over the limit. While it
+// waits it keeps the application's windows painted.
 QByteArray HttpGet(const QString& url, const HttpLimits& limits);

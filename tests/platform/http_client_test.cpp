@@ -71,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         Exchange{"server_error", PeerAnswer{.status = 503, .body = "1002"}, kLimits, std::nullopt,
                  "503"},
         Exchange{"redirect_not_followed", PeerAnswer{.status = 302}, kLimits, std::nullopt, "302"},
-        Exchange{"host_down", std::nullopt, kLimits, std::nullopt, "통신할 수 없습니다"},
+        // The transfer's own English text never reaches the user: the reason is told in Korean.
+        Exchange{"host_down", std::nullopt, kLimits, std::nullopt, "(서버가 연결을 받지 않습니다)"},
         Exchange{"declared_body_over_the_limit", PeerAnswer{.generatedBytes = 1001}, kLimits,
                  std::nullopt, "1000바이트보다 큽니다"},
         Exchange{"streamed_body_over_the_limit",
