@@ -8,6 +8,11 @@
 // Throws Failure when nothing could be started.
 void ShellOpen(const QString& target);
 
+// Starts a program file of our own (the client, the updater) without arguments in its own
+// folder, never through the desktop's opener: a file that lost its execute permission (a copy,
+// an unpacked archive) gets it back first. Throws Failure saying why it cannot be started.
+void StartProgram(const QString& program);
+
 // The desktop's opener of documents: a program given the document as its one argument, which
 // hands it to the application registered for its type and ends with status 0, or ends with
 // another status when no application takes it.

@@ -83,6 +83,36 @@ void ShellOpen(const QString& target) {
         throw Failure(QStringLiteral("%1: 열 수 없습니다").arg(target));
 }
 
+void StartProgram(const QString& program) {
+    const QFileInfo file(program);
+    if (!file.isFile())
+        throw Failure(QStringLiteral("프로그램 파일이 없습니다: %1").arg(program));
+    if (!file.isExecutable()) {
+        QFile::Permissions permissions = QFile::permissions(program);
+        // Whoever may read the program may run it, as the installed copy allowed.
+        if (permissions & QFileDevice::ReadOwner)
+            permissions |= QFileDevice::ExeOwner | QFileDevice::ExeUser;
+        if (permissions & QFileDevice::ReadGroup)
+            permissions |= QFileDevice::ExeGroup;
+        if (permissions & QFileDevice::ReadOther)
+            permissions |= QFileDevice::ExeOther;
+        QFile target(program);
+        if (!target.setPermissions(permissions) || !QFileInfo(program).isExecutable())
+            throw Failure(QStringLiteral("프로그램 파일에 실행 권한을 줄 수 없어 시작할 수 "
+                                         "없습니다: %1 (%2)")
+                              .arg(program, target.errorString()));
+    }
+    QProcess child;
+    child.setProgram(file.absoluteFilePath());
+    child.setWorkingDirectory(file.absolutePath());
+    child.setStandardInputFile(QProcess::nullDevice());
+    child.setStandardOutputFile(QProcess::nullDevice());
+    child.setStandardErrorFile(QProcess::nullDevice());
+    if (!child.startDetached())
+        throw Failure(QStringLiteral("프로그램을 시작할 수 없습니다: %1 (%2)")
+                          .arg(program, child.errorString()));
+}
+
 void ShellOpenDocument(const QString& document, const DocumentOpener& opener) {
     // The opener is a child of our own rather than a QProcess: one still running at the time
     // limit must be left running, and a QProcess ends its process when it is destroyed.
