@@ -1,19 +1,35 @@
-// Signs the files of an update release: for every file below a folder it writes "<file>.sig",
-// the detached Ed25519 signature (64 raw bytes) that the update run checks with the public key
-// of SERVICE.INI (UpdateSigningKey). The secret key file holds base64 of the 32-byte seed.
+// Signs update releases with the publisher's Ed25519 key. The secret key file holds base64 of
+// the 32-byte seed; the programs know the public key from SERVICE.INI (UpdateSigningKey).
 //
-//   sign_update new-key SECRETKEYFILE      makes a key pair, prints the public key
-//   sign_update public-key SECRETKEYFILE   prints the public key
-//   sign_update sign FOLDER SECRETKEYFILE  signs every file of FOLDER (sub-folders included)
+//   sign_update new-key SECRETKEYFILE          makes a key pair, prints the public key
+//   sign_update public-key SECRETKEYFILE       prints the public key
+//   sign_update release FOLDER SECRETKEYFILE   writes FOLDER/RELEASE.manifest (the version of
+//                                              the client program in FOLDER, then every file
+//                                              with its size and SHA-256) and its signature
+//                                              RELEASE.manifest.sig
+//   sign_update sign-file FILE SECRETKEYFILE   writes FILE.sig, the detached signature (the
+//                                              updater download of the web host)
+#include "platform/failure.h"
+#include "platform/version_info.h"
+#include "updater/update_manifest.h"
+#include "updater/update_signature.h"
+
 #include <QByteArray>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QString>
+#include <algorithm>
 #include <cstdio>
 #include <sodium.h>
 
 namespace {
+
+// The client program whose version names the release.
+const QStringList kClientNames = {QStringLiteral("DELVARO"), QStringLiteral("DELVARO.exe")};
 
 struct KeyPair {
     unsigned char publicKey[crypto_sign_PUBLICKEYBYTES];
@@ -60,32 +76,65 @@ int NewKey(const QString& path) {
     return 0;
 }
 
-int SignFolder(const QString& folder, const KeyPair& keys) {
-    int signedFiles = 0;
-    QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+bool WriteWhole(const QString& path, const QByteArray& content) {
+    QSaveFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(content) == content.size() && out.commit();
+}
+
+QByteArray Signature(const QByteArray& content, const KeyPair& keys) {
+    QByteArray signature(crypto_sign_BYTES, '\0');
+    crypto_sign_detached(reinterpret_cast<unsigned char*>(signature.data()), nullptr,
+                         reinterpret_cast<const unsigned char*>(content.constData()),
+                         static_cast<unsigned long long>(content.size()), keys.secretKey);
+    return signature;
+}
+
+int SignFile(const QString& path, const KeyPair& keys) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Fail(QStringLiteral("cannot read %1").arg(path));
+    if (!WriteWhole(SignatureFileOf(path), Signature(file.readAll(), keys)))
+        return Fail(QStringLiteral("cannot write %1").arg(SignatureFileOf(path)));
+    PrintPublicKey(keys);
+    return 0;
+}
+
+int SignRelease(const QString& folder, const KeyPair& keys) {
+    const QDir root(folder);
+    ReleaseManifest manifest;
+    for (const QString& name : kClientNames)
+        if (QFileInfo(root.filePath(name)).isFile() && manifest.version.isEmpty())
+            manifest.version = GetFileVersionText(root.filePath(name));
+    if (manifest.version.isEmpty())
+        return Fail(QStringLiteral("no client program with a version in %1 (%2)")
+                        .arg(folder, kClientNames.join(QStringLiteral(", "))));
+    const QString manifestPath = root.filePath(kReleaseManifestName);
+    QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks,
+                       QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString path = files.next();
-        if (path.endsWith(QStringLiteral(".sig")))
+        if (path == manifestPath || path == SignatureFileOf(manifestPath))
             continue;
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
             return Fail(QStringLiteral("cannot read %1").arg(path));
-        const qint64 size = file.size();
-        const uchar* content = size > 0 ? file.map(0, size) : nullptr;
-        if (size > 0 && !content)
-            return Fail(QStringLiteral("cannot read %1").arg(path));
-        unsigned char signature[crypto_sign_BYTES];
-        crypto_sign_detached(signature, nullptr, content, static_cast<unsigned long long>(size),
-                             keys.secretKey);
-        QSaveFile out(path + QStringLiteral(".sig"));
-        if (!out.open(QIODevice::WriteOnly) ||
-            out.write(reinterpret_cast<const char*>(signature), sizeof signature) !=
-                sizeof signature ||
-            !out.commit())
-            return Fail(QStringLiteral("cannot write %1.sig").arg(path));
-        ++signedFiles;
+        manifest.files.append({root.relativeFilePath(path), file.size(), hash.result()});
     }
-    std::printf("%d files signed\n", signedFiles);
+    std::sort(manifest.files.begin(), manifest.files.end(),
+              [](const ReleaseFile& a, const ReleaseFile& b) { return a.path < b.path; });
+    const QByteArray text = WriteReleaseManifest(manifest);
+    try {
+        // What the updater would refuse is not signed.
+        ParseReleaseManifest(text);
+    } catch (const Failure& refused) {
+        return Fail(refused.message());
+    }
+    if (!WriteWhole(manifestPath, text) ||
+        !WriteWhole(SignatureFileOf(manifestPath), Signature(text, keys)))
+        return Fail(QStringLiteral("cannot write %1").arg(manifestPath));
+    std::printf("release %s: %lld files\n", manifest.version.toLatin1().constData(),
+                static_cast<long long>(manifest.files.size()));
     PrintPublicKey(keys);
     return 0;
 }
@@ -98,20 +147,23 @@ int main(int argc, char* argv[]) {
     const QString command = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (command == QStringLiteral("new-key") && argc == 3)
         return NewKey(QString::fromLocal8Bit(argv[2]));
-    if (command == QStringLiteral("public-key") && argc == 3) {
-        KeyPair keys;
-        if (!ReadKeys(QString::fromLocal8Bit(argv[2]), keys))
-            return Fail(QStringLiteral("no usable key in %1").arg(argv[2]));
+    KeyPair keys;
+    const QString keyFile = QString::fromLocal8Bit(argv[argc - 1]);
+    const bool known = (command == QStringLiteral("public-key") && argc == 3) ||
+                       (command == QStringLiteral("release") && argc == 4) ||
+                       (command == QStringLiteral("sign-file") && argc == 4);
+    if (!known) {
+        std::fprintf(stderr, "usage: sign_update new-key KEYFILE | public-key KEYFILE | "
+                             "release FOLDER KEYFILE | sign-file FILE KEYFILE\n");
+        return 2;
+    }
+    if (!ReadKeys(keyFile, keys))
+        return Fail(QStringLiteral("no usable key in %1").arg(keyFile));
+    if (command == QStringLiteral("public-key")) {
         PrintPublicKey(keys);
         return 0;
     }
-    if (command == QStringLiteral("sign") && argc == 4) {
-        KeyPair keys;
-        if (!ReadKeys(QString::fromLocal8Bit(argv[3]), keys))
-            return Fail(QStringLiteral("no usable key in %1").arg(argv[3]));
-        return SignFolder(QString::fromLocal8Bit(argv[2]), keys);
-    }
-    std::fprintf(stderr, "usage: sign_update new-key KEYFILE | public-key KEYFILE | "
-                         "sign FOLDER KEYFILE\n");
-    return 2;
+    const QString target = QString::fromLocal8Bit(argv[2]);
+    return command == QStringLiteral("release") ? SignRelease(target, keys)
+                                                : SignFile(target, keys);
 }

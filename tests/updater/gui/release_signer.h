@@ -7,7 +7,8 @@
 #include <stdexcept>
 
 // A publisher's key pair made by the signing tool of the release (sign_update), and its
-// signatures: what SERVICE.INI names as UpdateSigningKey and what lies beside a file as ".sig".
+// signatures: what SERVICE.INI names as UpdateSigningKey, the signed manifest of a release and
+// what lies beside the updater download as ".sig".
 class ReleaseSigner {
 public:
     ReleaseSigner() {
@@ -20,9 +21,9 @@ public:
     // Base64 of the public key, as SERVICE.INI holds it.
     const QString& publicKey() const { return publicKey_; }
 
-    // Writes "<file>.sig" beside every file below `folder`.
-    void signFolder(const QString& folder) const {
-        tool({QStringLiteral("sign"), folder, keyFile()});
+    // Writes the signed release manifest of `folder` (RELEASE.manifest and its ".sig").
+    void signRelease(const QString& folder) const {
+        tool({QStringLiteral("release"), folder, keyFile()});
     }
 
     // The detached signature of `content`.
@@ -32,7 +33,7 @@ public:
         if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
             throw std::runtime_error("cannot write the file to sign");
         file.close();
-        signFolder(release.path());
+        tool({QStringLiteral("sign-file"), file.fileName(), keyFile()});
         QFile signature(release.filePath(QStringLiteral("file.sig")));
         if (!signature.open(QIODevice::ReadOnly))
             throw std::runtime_error("the signing tool wrote no signature");
