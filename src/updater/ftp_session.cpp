@@ -5,6 +5,7 @@
 #include "platform/failure.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <curl/curl.h>
 
 namespace {
@@ -66,14 +67,13 @@ bool ParseDosLine(const QString& line, FtpEntry& entry) {
     return sizeOk;
 }
 
-// Stall limits: no window button cancels a transfer, so a server that stops answering must
-// not hold the run for ever.
-constexpr long kConnectTimeoutSeconds = 30;
+// Stall limits: a server that stops answering must not hold the run for ever.
 constexpr long kResponseTimeoutSeconds = 60;
 constexpr long kStallSeconds = 60;
 
 size_t ReceiveToBuffer(char* data, size_t size, size_t count, void* target);
 size_t ReceiveToSink(char* data, size_t size, size_t count, void* target);
+size_t ReceiveReply(char* data, size_t size, size_t count, void* target);
 int ReportProgress(void* target, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t);
 
 struct BufferTarget {
@@ -85,13 +85,17 @@ struct BufferTarget {
 struct SinkTarget {
     const FtpSession::Sink* sink = nullptr;
     const FtpSession::Progress* progress = nullptr;
+    qint64 expected = 0;
+    qint64 received = 0;
+    bool overSize = false;
     qint64 reported = -1;
 };
 
 size_t ReceiveToBuffer(char* data, size_t size, size_t count, void* target) {
     auto* buffer = static_cast<BufferTarget*>(target);
     const size_t bytes = size * count;
-    if (buffer->bytes.size() + static_cast<qint64>(bytes) > buffer->maxBytes) {
+    if (static_cast<quint64>(buffer->bytes.size()) + bytes >
+        static_cast<quint64>(buffer->maxBytes)) {
         buffer->tooLarge = true;
         return 0;
     }
@@ -100,9 +104,26 @@ size_t ReceiveToBuffer(char* data, size_t size, size_t count, void* target) {
 }
 
 size_t ReceiveToSink(char* data, size_t size, size_t count, void* target) {
+    auto* sink = static_cast<SinkTarget*>(target);
     const size_t bytes = size * count;
-    const auto* sink = static_cast<SinkTarget*>(target)->sink;
-    return (*sink)(data, static_cast<qint64>(bytes)) ? bytes : 0;
+    // A file that runs past the size it was listed with is no longer the file listed: it
+    // stops here rather than fill the disk.
+    if (static_cast<quint64>(sink->received) + bytes > static_cast<quint64>(sink->expected)) {
+        sink->overSize = true;
+        return 0;
+    }
+    sink->received += static_cast<qint64>(bytes);
+    return (*sink->sink)(data, static_cast<qint64>(bytes)) ? bytes : 0;
+}
+
+// Keeps the server's last answer line ("530 Login incorrect."), which messages quote.
+size_t ReceiveReply(char* data, size_t size, size_t count, void* target) {
+    const size_t bytes = size * count;
+    const QByteArray line =
+        QByteArray(data, static_cast<qsizetype>(std::min<size_t>(bytes, 200))).trimmed();
+    if (!line.isEmpty())
+        *static_cast<QByteArray*>(target) = line;
+    return bytes;
 }
 
 int ReportProgress(void* target, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t) {
@@ -149,16 +170,19 @@ struct FtpSession::Private {
     QByteArray password;
     QString server; // "host:port", as messages name it
     bool connected = false;
-    char error[CURL_ERROR_SIZE] = {};
+    QByteArray lastReply;
+    TransferCancelled cancelled;
 
-    void open();
+    void open(std::chrono::seconds connectLimit);
     void close();
     QByteArray urlOf(const QString& remotePath) const;
-    // Runs the prepared transfer of `url`; throws with `what` on failure.
-    void run(const QByteArray& url, const QString& what);
+    // Runs the prepared transfer of `url`; answers curl's result.
+    CURLcode run(const QByteArray& url);
+    // Throws `what` followed by the reason of `result` and the server's last answer.
+    [[noreturn]] void fail(const QString& what, CURLcode result) const;
 };
 
-void FtpSession::Private::open() {
+void FtpSession::Private::open(std::chrono::seconds connectLimit) {
     InitCurl();
     multi = curl_multi_init();
     easy = curl_easy_init();
@@ -174,8 +198,9 @@ void FtpSession::Private::open() {
     // One "CWD /abs/folder" per folder, then RETR or LIST there.
     curl_easy_setopt(easy, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, ReceiveReply);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &lastReply);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(connectLimit.count()));
     curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, kResponseTimeoutSeconds);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
@@ -203,15 +228,18 @@ QByteArray FtpSession::Private::urlOf(const QString& remotePath) const {
     return base + "/%2F" + path.toPercentEncoding("/");
 }
 
-void FtpSession::Private::run(const QByteArray& url, const QString& what) {
-    error[0] = 0;
+CURLcode FtpSession::Private::run(const QByteArray& url) {
+    lastReply.clear();
     curl_easy_setopt(easy, CURLOPT_URL, url.constData());
-    const CURLcode result = RunTransfer(easy, multi);
-    if (result == CURLE_OK)
-        return;
-    const QString detail = error[0] ? FromCp949(QByteArray(error)).trimmed()
-                                    : QString::fromUtf8(curl_easy_strerror(result));
-    throw Failure(QStringLiteral("%1 (%2)").arg(what, detail));
+    return RunTransfer(easy, multi, cancelled);
+}
+
+void FtpSession::Private::fail(const QString& what, CURLcode result) const {
+    // The server's own words in its code page; an answer that went well says nothing.
+    const bool replyIsError = lastReply.startsWith('4') || lastReply.startsWith('5');
+    throw Failure(QStringLiteral("%1 (%2)").arg(
+        what, DescribeTransferFailure(result, replyIsError ? FromCp949(lastReply).toUtf8()
+                                                           : QByteArray())));
 }
 
 FtpSession::FtpSession() : d(std::make_unique<Private>()) {}
@@ -220,7 +248,11 @@ FtpSession::~FtpSession() {
     Logout();
 }
 
-void FtpSession::Connect(const FtpAccount& account) {
+void FtpSession::SetCancelCheck(TransferCancelled cancelled) {
+    d->cancelled = std::move(cancelled);
+}
+
+void FtpSession::Connect(const FtpAccount& account, std::chrono::seconds connectLimit) {
     Logout();
     d->server = QStringLiteral("%1:%2").arg(account.host).arg(account.port);
     const QString host = account.host.trimmed();
@@ -236,15 +268,16 @@ void FtpSession::Connect(const FtpAccount& account) {
     d->base = "ftp://" + host.toLatin1() + ':' + QByteArray::number(account.port);
     d->user = ToCp949(account.user);
     d->password = ToCp949(account.password);
-    d->open();
+    d->open(connectLimit);
     // Logging in and asking for nothing more: the connection stays open for what follows.
+    // A host that takes the connection but never greets fails within the limit too.
     curl_easy_setopt(d->easy, CURLOPT_NOBODY, 1L);
-    try {
-        d->run(d->base + '/',
-               QStringLiteral("업데이트 서버에 접속할 수 없습니다: %1").arg(d->server));
-    } catch (...) {
+    curl_easy_setopt(d->easy, CURLOPT_TIMEOUT, static_cast<long>(connectLimit.count()));
+    const CURLcode result = d->run(d->base + '/');
+    curl_easy_setopt(d->easy, CURLOPT_TIMEOUT, 0L);
+    if (result != CURLE_OK) {
         d->close();
-        throw;
+        d->fail(QStringLiteral("업데이트 서버에 접속할 수 없습니다: %1").arg(d->server), result);
     }
     curl_easy_setopt(d->easy, CURLOPT_NOBODY, 0L);
     d->connected = true;
@@ -272,35 +305,52 @@ QList<FtpEntry> FtpSession::List(const QString& folder) {
     curl_easy_setopt(d->easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(0));
     // The human-readable listing: the machine-readable MLSD is never asked for.
     curl_easy_setopt(d->easy, CURLOPT_CUSTOMREQUEST, "LIST");
-    try {
-        d->run(d->urlOf(path),
-               QStringLiteral("업데이트 서버의 폴더 목록을 받을 수 없습니다: %1").arg(path));
-    } catch (...) {
-        curl_easy_setopt(d->easy, CURLOPT_CUSTOMREQUEST, nullptr);
-        throw;
-    }
+    const CURLcode result = d->run(d->urlOf(path));
     curl_easy_setopt(d->easy, CURLOPT_CUSTOMREQUEST, nullptr);
+    if (result != CURLE_OK)
+        d->fail(QStringLiteral("업데이트 서버의 폴더 목록을 받을 수 없습니다: %1").arg(path),
+                result);
     return ParseListing(buffer.bytes);
 }
 
-void FtpSession::Download(const QString& remotePath, const Sink& sink, const Progress& progress) {
+void FtpSession::Download(const QString& remotePath, qint64 expectedSize, const Sink& sink,
+                          const Progress& progress) {
     if (!d->connected)
         throw Failure(QStringLiteral("업데이트 서버에 접속되어 있지 않습니다"));
-    SinkTarget target{&sink, &progress, -1};
+    SinkTarget target{&sink, &progress, expectedSize};
     curl_easy_setopt(d->easy, CURLOPT_WRITEFUNCTION, ReceiveToSink);
     curl_easy_setopt(d->easy, CURLOPT_WRITEDATA, &target);
     curl_easy_setopt(d->easy, CURLOPT_XFERINFOFUNCTION, ReportProgress);
     curl_easy_setopt(d->easy, CURLOPT_XFERINFODATA, &target);
     curl_easy_setopt(d->easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(d->easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(0));
-    try {
-        d->run(d->urlOf(remotePath),
-               QStringLiteral("업데이트 서버에서 파일을 받을 수 없습니다: %1").arg(remotePath));
-    } catch (...) {
-        curl_easy_setopt(d->easy, CURLOPT_NOPROGRESS, 1L);
-        throw;
-    }
+    // A size the server announces (SIZE) above the listed one fails before the transfer.
+    curl_easy_setopt(d->easy, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(std::max<qint64>(expectedSize, 1)));
+    const CURLcode result = d->run(d->urlOf(remotePath));
     curl_easy_setopt(d->easy, CURLOPT_NOPROGRESS, 1L);
+    const QString what =
+        QStringLiteral("업데이트 서버에서 파일을 받을 수 없습니다: %1").arg(remotePath);
+    if (target.overSize || result == CURLE_FILESIZE_EXCEEDED)
+        throw Failure(QStringLiteral("%1 (파일이 목록의 크기 %2바이트보다 큽니다)")
+                          .arg(what)
+                          .arg(expectedSize));
+    // A server that announces (SIZE) another size than it listed contradicts itself, whatever
+    // the transfer made of it.
+    curl_off_t announced = -1;
+    curl_easy_getinfo(d->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    if (announced >= 0 && announced != expectedSize)
+        throw Failure(QStringLiteral("%1 (서버가 알린 크기 %2바이트가 목록의 크기 %3바이트와 "
+                                     "다릅니다)")
+                          .arg(what)
+                          .arg(announced)
+                          .arg(expectedSize));
+    if (result != CURLE_OK)
+        d->fail(what, result);
+    if (target.received != expectedSize)
+        throw Failure(QStringLiteral("%1 (받은 크기 %2바이트가 목록의 크기 %3바이트와 다릅니다)")
+                          .arg(what)
+                          .arg(target.received)
+                          .arg(expectedSize));
 }
 
 QByteArray FtpSession::DownloadSmall(const QString& remotePath, qint64 maxBytes) {
@@ -313,12 +363,10 @@ QByteArray FtpSession::DownloadSmall(const QString& remotePath, qint64 maxBytes)
     curl_easy_setopt(d->easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
     const QString what =
         QStringLiteral("업데이트 서버에서 파일을 받을 수 없습니다: %1").arg(remotePath);
-    try {
-        d->run(d->urlOf(remotePath), what);
-    } catch (Failure&) {
-        if (buffer.tooLarge)
-            throw Failure(QStringLiteral("%1 (%2바이트보다 큽니다)").arg(what).arg(maxBytes));
-        throw;
-    }
+    const CURLcode result = d->run(d->urlOf(remotePath));
+    if (buffer.tooLarge || result == CURLE_FILESIZE_EXCEEDED)
+        throw TransferTooLarge(QStringLiteral("%1 (%2바이트보다 큽니다)").arg(what).arg(maxBytes));
+    if (result != CURLE_OK)
+        d->fail(what, result);
     return buffer.bytes;
 }

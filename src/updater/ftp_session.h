@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/curl_transfer.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -34,7 +37,8 @@ struct FtpAccount {
 // page 949 on the wire, listings from LIST (never MLSD/MLST). The control connection stays open
 // from Connect to Logout. Every call blocks its caller but keeps the application's windows
 // painted (events are pumped at least every 50 ms). Failures throw Failure with a Korean
-// message naming the server or the file, followed by the transfer's own text.
+// message naming the server or the file, followed by the reason in Korean and the server's
+// own answer.
 class FtpSession {
 public:
     FtpSession();
@@ -42,8 +46,10 @@ public:
     FtpSession(const FtpSession&) = delete;
     FtpSession& operator=(const FtpSession&) = delete;
 
-    // Connects and logs in (the settings dialog's connection test uses this, then Logout).
-    void Connect(const FtpAccount& account);
+    // Connects and logs in (the settings dialog's connection test uses this, then Logout),
+    // giving up when the login has not succeeded after `connectLimit`.
+    void Connect(const FtpAccount& account,
+                 std::chrono::seconds connectLimit = std::chrono::seconds(30));
     bool Connected() const;
     // Sends QUIT and closes the connection; never throws.
     void Logout();
@@ -53,12 +59,18 @@ public:
 
     // Bytes of the file received so far; called often during a transfer.
     using Progress = std::function<void(qint64 bytesDone)>;
-    // Receives a file in binary mode; every received piece goes to `sink`, which answers false
-    // to stop the transfer (a write error). `remotePath` is absolute.
+    // Receives a file of `expectedSize` bytes in binary mode; every received piece goes to
+    // `sink`, which answers false to stop the transfer (a write error). `remotePath` is
+    // absolute. Fails as soon as more arrives than expected, and when the server announces
+    // (SIZE) or sends another size.
     using Sink = std::function<bool(const char* data, qint64 size)>;
-    void Download(const QString& remotePath, const Sink& sink, const Progress& progress = {});
-    // Receives a small file into memory; a file over `maxBytes` fails.
+    void Download(const QString& remotePath, qint64 expectedSize, const Sink& sink,
+                  const Progress& progress = {});
+    // Receives a small file into memory; a file over `maxBytes` throws TransferTooLarge.
     QByteArray DownloadSmall(const QString& remotePath, qint64 maxBytes);
+
+    // Asked between two rounds of every transfer: true stops it at once (it fails).
+    void SetCancelCheck(TransferCancelled cancelled);
 
 private:
     struct Private;

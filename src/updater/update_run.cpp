@@ -1,5 +1,6 @@
 #include "updater/update_run.h"
 
+#include "platform/curl_transfer.h"
 #include "platform/failure.h"
 #include "platform/http_client.h"
 #include "platform/messages.h"
@@ -7,16 +8,18 @@
 #include "platform/shell.h"
 #include "platform/version_info.h"
 #include "updater/ftp_session.h"
+#include "updater/program_folder_writer.h"
+#include "updater/update_manifest.h"
 #include "updater/update_service.h"
 #include "updater/update_signature.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QTemporaryFile>
+#include <QSaveFile>
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 
 namespace {
 
@@ -29,19 +32,15 @@ const QString kUpdaterOwnFile = QStringLiteral("ZEVPATCH_NEW.exe");
 constexpr HttpLimits kVersionFileLimits{
     .maxBodyBytes = 4096, .total = 30s, .lowSpeedBytesPerSecond = 1, .lowSpeedTime = 30s};
 
+// A manifest names at most kMaxReleaseFiles files in a line each.
+constexpr qint64 kMaxManifestBytes = 16 << 20;
 // A signature file holds 64 bytes; a little more room to tell "too long" from "cut off".
 constexpr qint64 kMaxSignatureFileBytes = 4096;
+// A box lists this many names; the rest are counted.
+constexpr qsizetype kMaxNamesShown = 20;
 
 void Show(const QString& text) {
     Messages::instance().information(text);
-}
-
-// Where a listed name may not go: it must name one entry inside the folder being listed.
-bool LeavesFolder(const QString& name) {
-    static const QRegularExpression driveLetter(QStringLiteral("^[A-Za-z]:"));
-    return name.isEmpty() || name == QStringLiteral("..") || name == QStringLiteral(".") ||
-           name.contains(u'/') || name.contains(u'\\') || driveLetter.match(name).hasMatch() ||
-           name.contains(QChar(0));
 }
 
 bool IsVersionNumber(const QByteArray& text) {
@@ -49,17 +48,27 @@ bool IsVersionNumber(const QByteArray& text) {
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::filesystem::path NativePath(const QString& path) {
-    return std::filesystem::path(QDir::toNativeSeparators(path).toStdU16String());
+bool IsUpdaterName(const QString& name) {
+    return name == kUpdaterOwnFile || name == UpdaterProgramName();
 }
 
-// A file that could not be put in place because its signature does not hold.
-class SignatureRefused : public Failure {
-public:
-    using Failure::Failure;
-};
+QString Listed(const QStringList& lines) {
+    QString text = lines.mid(0, kMaxNamesShown).join(QStringLiteral("\r\n"));
+    if (lines.size() > kMaxNamesShown)
+        text += QStringLiteral("\r\n외 %1개").arg(lines.size() - kMaxNamesShown);
+    return text;
+}
+
+QString ReadInstalledRelease(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(file.read(64)).trimmed();
+}
 
 } // namespace
+
+const QString UpdateRun::kInstalledReleaseFile = QStringLiteral("ZEVPATCH.release");
 
 UpdateRun::UpdateRun(UpdateRunObserver& observer, QString programFolder)
     : observer_(observer), programFolder_(programFolder.isEmpty() ? ProgramLocation::ProgramFolder()
@@ -105,7 +114,11 @@ QString UpdateRun::ConnectionFailureText() {
 void UpdateRun::Run() {
     collected_.clear();
     planned_.clear();
+    refused_.clear();
+    failed_.clear();
     totalSize_ = 0;
+    collectedBytes_ = 0;
+    listedEntries_ = 0;
     downloadedBytes_ = 0;
     // Whatever stops the run, the server is left properly.
     struct LogoutAtEnd {
@@ -124,6 +137,7 @@ void UpdateRun::Run() {
     PlanDownloads();
     observer_.StepText(QStringLiteral("UPDATE FILE을 다운로드 받고 있습니다."));
     DownloadFiles();
+    reportAtEnd();
 }
 
 bool UpdateRun::ConnectUpdateServer() {
@@ -142,6 +156,10 @@ bool UpdateRun::ConnectUpdateServer() {
 }
 
 void UpdateRun::CollectRemoteFiles(const QString& folder) {
+    collect(folder, 0);
+}
+
+void UpdateRun::collect(const QString& folder, int depth) {
     const QList<FtpEntry> entries = ftp_->List(folder);
     for (qsizetype i = entries.size() - 1; i >= 0; --i) {
         const FtpEntry& entry = entries[i];
@@ -149,39 +167,117 @@ void UpdateRun::CollectRemoteFiles(const QString& folder) {
         if (entry.kind == FtpEntry::Kind::Folder &&
             (entry.name == QStringLiteral(".") || entry.name == QStringLiteral("..")))
             continue;
-        if (entry.name == kUpdaterOwnFile || entry.name == UpdaterProgramName())
+        if (IsUpdaterName(entry.name))
             continue;
         if (entry.kind != FtpEntry::Kind::File && entry.kind != FtpEntry::Kind::Folder)
             continue;
-        if (LeavesFolder(entry.name)) {
-            Show(QStringLiteral("업데이트 서버의 이름이 프로그램 폴더 밖을 가리켜 받지 "
-                                "않습니다: %1")
-                     .arg(folder + entry.name));
+        if (++listedEntries_ > kMaxReleaseFiles)
+            throw Failure(QStringLiteral("업데이트 서버의 목록이 %1개를 넘어 업데이트하지 "
+                                         "않습니다: %2")
+                              .arg(kMaxReleaseFiles)
+                              .arg(folder));
+        if (NameLeavesFolder(entry.name)) {
+            refused_.append(QStringLiteral("%1 (이름이 프로그램 폴더 밖을 가리킵니다)")
+                                .arg(folder + entry.name));
             continue;
         }
         if (entry.kind == FtpEntry::Kind::File) {
-            // Signatures travel beside the files; they are no program files.
-            if (entry.name.endsWith(QStringLiteral(".sig"), Qt::CaseInsensitive))
+            // Signatures and the release manifest travel beside the files; they are no
+            // program files.
+            if (entry.name.endsWith(QStringLiteral(".sig"), Qt::CaseInsensitive) ||
+                (depth == 0 && entry.name == kReleaseManifestName))
                 continue;
+            if (entry.size > kMaxUpdateFileBytes) {
+                refused_.append(QStringLiteral("%1 (%2바이트: 파일이 너무 큽니다)")
+                                    .arg(folder + entry.name)
+                                    .arg(entry.size));
+                continue;
+            }
+            // Every file is at most 4 GiB and the sum stops at 64 GiB: it cannot overflow.
+            collectedBytes_ += entry.size;
+            if (collectedBytes_ > kMaxUpdateRunBytes)
+                throw Failure(QStringLiteral("업데이트 파일의 크기가 모두 %1바이트를 넘어 "
+                                             "업데이트하지 않습니다: %2")
+                                  .arg(kMaxUpdateRunBytes)
+                                  .arg(updateRoot_));
             observer_.NowWork(entry.name);
             collected_.append({folder + entry.name, entry.size});
             continue;
         }
-        const QString relative = (folder + entry.name).mid(updateRoot_.size());
-        const QString local = programFolder_ + relative;
-        if (!QFileInfo(local).isDir() && !QDir().mkpath(local))
-            throw Failure(QStringLiteral("폴더를 만들 수 없습니다: %1").arg(local));
-        CollectRemoteFiles(folder + entry.name + u'/');
+        if (depth + 1 > kMaxFolderDepth)
+            throw Failure(QStringLiteral("업데이트 서버의 폴더가 %1단계보다 깊어 업데이트하지 "
+                                         "않습니다: %2")
+                              .arg(kMaxFolderDepth)
+                              .arg(folder + entry.name));
+        collect(folder + entry.name + u'/', depth + 1);
     }
 }
 
 void UpdateRun::PlanDownloads() {
     if (!ServerVersionIsNewer())
         return;
+    if (!signingKey_.isEmpty()) {
+        planSignedRelease();
+        return;
+    }
     for (const RemoteFile& file : std::as_const(collected_)) {
         const QString relative = file.remotePath.mid(updateRoot_.size());
         observer_.NowWork(QDir::toNativeSeparators(relative));
-        planned_.append({file.remotePath, programFolder_ + relative, file.size});
+        planned_.append({file.remotePath, programFolder_ + relative, file.size, relative, {}});
+        totalSize_ += file.size;
+    }
+}
+
+ReleaseManifest UpdateRun::fetchManifest() {
+    const QString path = updateRoot_ + kReleaseManifestName;
+    QByteArray text;
+    QByteArray signature;
+    try {
+        text = ftp_->DownloadSmall(path, kMaxManifestBytes);
+    } catch (const Failure& failure) {
+        throw Failure(QStringLiteral("서명된 업데이트 목록을 받지 못해 업데이트하지 않습니다: %1")
+                          .arg(failure.message()));
+    }
+    try {
+        signature = ftp_->DownloadSmall(SignatureFileOf(path), kMaxSignatureFileBytes);
+    } catch (const TransferTooLarge&) {
+        // A signature file of the wrong length is a wrong signature, not a missing one.
+        signature.clear();
+    } catch (const Failure& failure) {
+        throw Failure(QStringLiteral("업데이트 목록의 서명 파일이 없어 업데이트하지 않습니다: %1")
+                          .arg(failure.message()));
+    }
+    if (!VerifyUpdateSignature(text, signature, signingKey_))
+        throw Failure(
+            QStringLiteral("업데이트 목록의 서명이 맞지 않아 업데이트하지 않습니다: %1").arg(path));
+    return ParseReleaseManifest(text);
+}
+
+void UpdateRun::planSignedRelease() {
+    const ReleaseManifest manifest = fetchManifest();
+    // An older release, even one properly signed, must not take the place of a newer one:
+    // the release must be above the installed client and above every release installed here,
+    // and it must be the one the web host announces.
+    const QString release = manifest.version;
+    const QString dotless = QString(release).remove(u'.');
+    if (dotless.toLatin1() != announced_)
+        throw Failure(QStringLiteral("서명된 업데이트의 버전(%1)이 웹 호스트가 알린 버전(%2)과 "
+                                     "달라 업데이트하지 않습니다.")
+                          .arg(release, QString::fromLatin1(announced_)));
+    for (const QString& installed :
+         {GetFileVersionText(ClientProgramFile()), GetFileVersionText(settings_.Exe),
+          ReadInstalledRelease(programFolder_ + kInstalledReleaseFile)})
+        if (!installed.isEmpty() && !VersionIsAbove(release, installed))
+            throw Failure(QStringLiteral("서명된 업데이트의 버전(%1)이 설치된 버전(%2)보다 높지 "
+                                         "않아 업데이트하지 않습니다.")
+                              .arg(release, installed));
+    releaseVersion_ = release;
+    for (const ReleaseFile& file : manifest.files) {
+        if (IsUpdaterName(file.path))
+            continue;
+        observer_.NowWork(QDir::toNativeSeparators(file.path));
+        planned_.append({updateRoot_ + file.path, programFolder_ + file.path, file.size, file.path,
+                         file.sha256});
         totalSize_ += file.size;
     }
 }
@@ -198,6 +294,7 @@ bool UpdateRun::ServerVersionIsNewer() {
     // An error page answered with success is no version: it must not start a download.
     if (!IsVersionNumber(body))
         throw Failure(QStringLiteral("웹 호스트의 버전 파일에 버전 번호가 없습니다: %1").arg(url));
+    announced_ = body;
     const QString local = GetFileVersionText(settings_.Exe);
     observer_.Caption(QStringLiteral("[") + channelName_ +
                       QStringLiteral("] 프로그램 업데이트 중... (S) ") + QString::fromLatin1(body) +
@@ -208,42 +305,40 @@ bool UpdateRun::ServerVersionIsNewer() {
 void UpdateRun::DownloadFiles() {
     if (planned_.isEmpty())
         return;
+    const ProgramFolderWriter writer(programFolder_);
     downloadedBytes_ = 0;
     observer_.TotalProgress(0, totalSize_);
     for (const PlannedDownload& file : std::as_const(planned_)) {
         observer_.NowWork(file.remotePath);
         observer_.FileProgress(0, file.size);
         try {
-            downloadOne(file);
+            downloadOne(writer, file);
             downloadedBytes_ += file.size;
-        } catch (const SignatureRefused& refused) {
-            Show(refused.message());
         } catch (const Failure& failure) {
-            Show(QStringLiteral("처리 실패!!!\r\n") + failure.message());
+            failed_.append(failure.message());
         }
+    }
+    // The release is remembered only when all of it arrived.
+    if (!releaseVersion_.isEmpty() && failed_.isEmpty()) {
+        QSaveFile remembered(programFolder_ + kInstalledReleaseFile);
+        if (!remembered.open(QIODevice::WriteOnly) ||
+            remembered.write(releaseVersion_.toLatin1() + '\n') < 0 || !remembered.commit())
+            failed_.append(QStringLiteral("설치한 버전을 기록할 수 없습니다: %1 (%2)")
+                               .arg(remembered.fileName(), remembered.errorString()));
     }
 }
 
-void UpdateRun::downloadOne(const PlannedDownload& file) {
-    const QString target = QDir::cleanPath(file.localPath);
-    // Names were checked when listed; the path itself must still end inside the folder.
-    if (!target.startsWith(QDir::cleanPath(programFolder_) + u'/'))
-        throw Failure(QStringLiteral("프로그램 폴더 밖의 파일은 받지 않습니다: %1").arg(target));
-    const QFileInfo existing(target);
-    const bool isClient = target == QDir::cleanPath(ClientProgramFile());
-
-    // The file arrives beside its target and replaces it only when it is whole (and, when
-    // updates are signed, proven): a broken transfer leaves the old file as it was.
-    QTemporaryFile part(existing.absolutePath() + QStringLiteral("/.") + existing.fileName() +
-                        QStringLiteral(".XXXXXX.part"));
-    if (!part.open())
-        throw Failure(
-            QStringLiteral("파일을 저장할 수 없습니다: %1 (%2)").arg(target, part.errorString()));
+void UpdateRun::downloadOne(const ProgramFolderWriter& writer, const PlannedDownload& file) {
+    // The file arrives beside its target and replaces it only when whole, of its listed size
+    // and (when updates are signed) of its signed content: anything else leaves the old file.
+    const std::unique_ptr<PartFile> part = writer.begin(file.relativePath);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
     bool writeFailed = false;
     ftp_->Download(
-        file.remotePath,
+        file.remotePath, file.size,
         [&](const char* data, qint64 size) {
-            if (part.write(data, size) == size)
+            hash.addData(QByteArrayView(data, size));
+            if (part->write(data, size))
                 return true;
             writeFailed = true;
             return false;
@@ -252,59 +347,21 @@ void UpdateRun::downloadOne(const PlannedDownload& file) {
             observer_.FileProgress(done, file.size);
             observer_.TotalProgress(done + downloadedBytes_, totalSize_);
         });
-    if (writeFailed || !part.flush())
-        throw Failure(
-            QStringLiteral("파일을 저장할 수 없습니다: %1 (%2)").arg(target, part.errorString()));
+    if (writeFailed)
+        throw Failure(QStringLiteral("파일을 저장할 수 없습니다: %1").arg(part->targetPath()));
     observer_.FileFinished(file.size);
-
-    if (!signingKey_.isEmpty())
-        checkSignature(file, part);
-
-    QFileDevice::Permissions permissions =
-        existing.exists() ? existing.permissions()
-                          : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    // The client is started after the run; a program that ran before still runs afterwards.
-    if (isClient || existing.isExecutable())
-        permissions |= QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
-    if (!part.setPermissions(permissions))
-        throw Failure(
-            QStringLiteral("파일을 저장할 수 없습니다: %1 (%2)").arg(target, part.errorString()));
-    std::error_code error;
-    std::filesystem::rename(NativePath(part.fileName()), NativePath(target), error);
-    if (error)
-        throw Failure(QStringLiteral("파일을 바꿀 수 없습니다: %1 (%2)")
-                          .arg(target, QString::fromLocal8Bit(error.message())));
-    part.setAutoRemove(false);
+    if (!file.sha256.isEmpty() && hash.result() != file.sha256)
+        throw Failure(QStringLiteral("내용이 서명된 업데이트 목록과 달라 설치하지 않았습니다: %1")
+                          .arg(QDir::toNativeSeparators(file.relativePath)));
+    // The client is started after the run.
+    part->commit(QDir::cleanPath(file.localPath) == QDir::cleanPath(ClientProgramFile()));
 }
 
-void UpdateRun::checkSignature(const PlannedDownload& file, QTemporaryFile& part) {
-    const QString relative = QDir::toNativeSeparators(file.remotePath.mid(updateRoot_.size()));
-    QByteArray signature;
-    try {
-        signature = ftp_->DownloadSmall(SignatureFileOf(file.remotePath), kMaxSignatureFileBytes);
-    } catch (const Failure& failure) {
-        throw SignatureRefused(
-            QStringLiteral("서명 파일이 없어 업데이트 파일을 설치하지 않았습니다: %1\r\n%2")
-                .arg(relative, failure.message()));
-    }
-    const qint64 size = part.size();
-    bool valid = false;
-    if (size == 0) {
-        valid = VerifyUpdateSignature(QByteArrayView(), signature, signingKey_);
-    } else {
-        uchar* mapped = part.map(0, size);
-        if (!mapped)
-            throw Failure(QStringLiteral("받은 파일을 읽을 수 없습니다: %1 (%2)")
-                              .arg(relative, part.errorString()));
-        valid = VerifyUpdateSignature(QByteArrayView(reinterpret_cast<const char*>(mapped), size),
-                                      signature, signingKey_);
-        part.unmap(mapped);
-    }
-    if (!valid)
-        throw SignatureRefused(
-            QStringLiteral("서명이 맞지 않아 업데이트 파일을 설치하지 않았습니다: %1")
-                .arg(relative));
+void UpdateRun::reportAtEnd() {
+    if (!refused_.isEmpty())
+        Show(QStringLiteral("업데이트 서버의 다음 이름은 받지 않았습니다.\r\n") + Listed(refused_));
+    if (!failed_.isEmpty())
+        Show(QStringLiteral("처리 실패!!!\r\n") + Listed(failed_));
 }
 
 void UpdateRun::Logout() {
@@ -325,5 +382,5 @@ void UpdateRun::StartClient() const {
         Show(client + QStringLiteral(" 응용 프로그램을 찾을수가 없습니다."));
         return;
     }
-    ShellOpen(client);
+    StartProgram(client);
 }

@@ -4,10 +4,12 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class FtpSession;
-class QTemporaryFile;
+class ProgramFolderWriter;
+struct ReleaseManifest;
 
 // What the update run tells its window while it works. Every call comes on the run's own
 // (the window's) thread; the transfer keeps events flowing, so the window repaints in between.
@@ -39,11 +41,21 @@ struct PlannedDownload {
     QString remotePath;
     QString localPath; // inside the program folder
     qint64 size = 0;
+    QString relativePath; // "sub/a.dll"
+    QByteArray sha256;    // from the signed release manifest; empty when updates are unsigned
 };
 
 // The update run of ZEVPATCH_NEW without its window: reads the channel settings, connects to
 // the update server, walks the remote folder, compares the version file with the installed
 // client and downloads every file into the program folder. Messages go through `Messages`.
+//
+// Whatever the server answers, the run stays within bounds: a walk deeper than
+// kMaxFolderDepth or longer than kMaxReleaseFiles entries stops it; a file over 4 GiB is
+// refused, a run over 64 GiB stops; every file must arrive with exactly its listed size; no
+// write leaves the program folder. With `UpdateSigningKey` in SERVICE.INI only the files of the
+// signed release manifest are installed, each with its size and SHA-256, and only a release
+// above the installed one and equal to the announced one. Names refused while walking and
+// files that failed are each shown in one box at the end.
 class UpdateRun {
 public:
     // `programFolder` with a trailing "/": where downloads land and the client is started
@@ -80,23 +92,36 @@ public:
     void DownloadFiles();
     void Logout();
 
+    // The deepest folder below the remote folder that the walk enters.
+    static constexpr int kMaxFolderDepth = 12;
+    // The file beside the programs where the run remembers the highest signed release it
+    // installed, so that an older one is never taken again.
+    static const QString kInstalledReleaseFile;
+
     const QList<RemoteFile>& CollectedFiles() const { return collected_; }
     const QList<PlannedDownload>& PlannedDownloads() const { return planned_; }
     qint64 TotalSize() const { return totalSize_; }
 
+    // The folder where downloads land and the client is started from, with a trailing "/".
+    const QString& ProgramFolder() const { return programFolder_; }
     // The client program in the program folder: ClientBaseName (+ ".exe" on Windows).
     QString ClientProgramFile() const;
-    // Starts the client through the shell, or shows "<path> 응용 프로그램을 찾을수가
-    // 없습니다." when it is missing (the window's close). Throws Failure when the shell
-    // cannot start it.
+    // Starts the client (giving it back its execute permission when an update or a copy took
+    // it), or shows "<path> 응용 프로그램을 찾을수가 없습니다." when it is missing (the
+    // window's close). Throws Failure saying why it cannot be started.
     void StartClient() const;
 
     // "Update서버에 연결할수 없습니다." ... the three lines of a failed connection.
     static QString ConnectionFailureText();
 
 private:
-    void downloadOne(const PlannedDownload& file);
-    void checkSignature(const PlannedDownload& file, QTemporaryFile& part);
+    void collect(const QString& folder, int depth);
+    // Fetches and checks the signed release manifest and plans its files.
+    void planSignedRelease();
+    ReleaseManifest fetchManifest();
+    void downloadOne(const ProgramFolderWriter& writer, const PlannedDownload& file);
+    // Shows the names refused and the files that failed, each list in one box.
+    void reportAtEnd();
 
     UpdateRunObserver& observer_;
     QString programFolder_;
@@ -108,6 +133,12 @@ private:
     QList<RemoteFile> collected_;
     QList<PlannedDownload> planned_;
     qint64 totalSize_ = 0;
+    qint64 collectedBytes_ = 0;
+    qint64 listedEntries_ = 0;
     qint64 downloadedBytes_ = 0;
-    QByteArray signingKey_; // the publisher's public key; empty: files are not signed
+    QStringList refused_;    // "<remote path> (<why>)"
+    QStringList failed_;     // the failures' messages
+    QByteArray signingKey_;  // the publisher's public key; empty: files are not signed
+    QByteArray announced_;   // the version file's body
+    QString releaseVersion_; // the signed release being installed
 };

@@ -11,6 +11,10 @@ CONFIG is a JSON file, read on every command that uses it:
   refuse    FTP paths whose RETR is answered "550 Permission denied."
   drop      FTP paths whose RETR sends half of the file, then closes the connection
   inject    {FTP folder: [lines]}: lines added to that folder's listing as they stand
+  size      {FTP path: n}: SIZE answers n whatever the file holds; a negative n answers that
+            SIZE is not implemented
+  send      {FTP path: n}: RETR sends n bytes (the file's bytes, then as many "x" as needed),
+            then ends normally with "226"; a negative n sends without end
 """
 import asynchat
 import json
@@ -93,6 +97,26 @@ class HalfProducer:
         return b"\0"
 
 
+class SizedProducer:
+    """Gives `count` bytes: the file's own, then filler; without end when `count` < 0."""
+
+    def __init__(self, path, count):
+        with open(path, "rb") as source:
+            self.data = source.read()
+        self.left = count
+
+    def more(self):
+        if self.left == 0:
+            return b""
+        chunk = self.data[:65536] if self.data else b""
+        self.data = self.data[len(chunk):]
+        chunk += b"x" * (65536 - len(chunk))
+        if self.left > 0:
+            chunk = chunk[:self.left]
+            self.left -= len(chunk)
+        return chunk
+
+
 class PeerHandler(FTPHandler):
     config_path = None
     log_path = None
@@ -114,9 +138,25 @@ class PeerHandler(FTPHandler):
             log.write(("PASS ***" if cmd == "PASS" else line) + "\n")
         super().pre_process_command(line, cmd, arg)
 
+    def ftp_SIZE(self, path):
+        sizes = self.config().get("size", {})
+        ftp_path = self.fs.fs2ftp(path)
+        if ftp_path not in sizes:
+            return super().ftp_SIZE(path)
+        if sizes[ftp_path] < 0:
+            self.respond("502 Command not implemented.")
+        else:
+            self.respond("213 %d" % sizes[ftp_path])
+        return None
+
     def ftp_RETR(self, file):
         config = self.config()
         ftp_path = self.fs.fs2ftp(file)
+        if ftp_path in config.get("send", {}):
+            self._restart_position = 0
+            producer = SizedProducer(file, config["send"][ftp_path])
+            self.push_dtp_data(producer, isproducer=True, cmd="RETR")
+            return file
         if ftp_path in config.get("refuse", []):
             self.respond("550 Permission denied.")
             return None

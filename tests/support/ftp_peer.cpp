@@ -71,10 +71,29 @@ void FtpPeer::dropMidway(const QString& ftpPath) {
     writeConfig();
 }
 
+void FtpPeer::answerSize(const QString& ftpPath, qint64 bytes) {
+    QJsonObject sizes = config_.value(QStringLiteral("size")).toObject();
+    sizes.insert(ftpPath, bytes);
+    config_.insert(QStringLiteral("size"), sizes);
+    writeConfig();
+}
+
+void FtpPeer::sendBytes(const QString& ftpPath, qint64 bytes) {
+    QJsonObject sends = config_.value(QStringLiteral("send")).toObject();
+    sends.insert(ftpPath, bytes);
+    config_.insert(QStringLiteral("send"), sends);
+    writeConfig();
+}
+
 void FtpPeer::addListLine(const QString& folder, const QString& line) {
+    addListLines(folder, {line});
+}
+
+void FtpPeer::addListLines(const QString& folder, const QStringList& added) {
     QJsonObject inject = config_.value(QStringLiteral("inject")).toObject();
     QJsonArray lines = inject.value(folder).toArray();
-    lines.append(line);
+    for (const QString& line : added)
+        lines.append(line);
     inject.insert(folder, lines);
     config_.insert(QStringLiteral("inject"), inject);
     writeConfig();

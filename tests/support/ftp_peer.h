@@ -28,8 +28,14 @@ public:
     void refuse(const QString& ftpPath);
     // RETR of the file sends half of it, then the connection closes.
     void dropMidway(const QString& ftpPath);
+    // SIZE of the file answers `bytes` whatever it holds; a negative count refuses SIZE.
+    void answerSize(const QString& ftpPath, qint64 bytes);
+    // RETR of the file sends `bytes` bytes (its own, then filler) and ends normally; a
+    // negative count streams without end.
+    void sendBytes(const QString& ftpPath, qint64 bytes);
     // Adds a line, as it stands, to the listing of a folder ("/www/UPDATE/DELVARO/").
     void addListLine(const QString& folder, const QString& line);
+    void addListLines(const QString& folder, const QStringList& lines);
 
     QString host() const { return QStringLiteral("127.0.0.1"); }
     int port() const { return port_; }

@@ -9,3 +9,4 @@ target_link_libraries(update_run_tests PRIVATE channel PkgConfig::SODIUM)
 add_dependencies(update_run_tests sign_update)
 target_compile_definitions(update_run_tests PRIVATE
     SIGN_UPDATE_BINARY="$<TARGET_FILE:sign_update>")
+target_include_directories(update_run_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})

@@ -6,13 +6,18 @@
 #include "program_folder.h"
 #include "updater/channel_files.h"
 #include "updater/ftp_session.h"
+#include "updater/gui/release_signer.h"
+#include "updater/update_manifest.h"
 #include "updater/update_run.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
-#include <sodium.h>
 
 namespace {
 
@@ -143,7 +148,8 @@ TEST_F(UpdateRunTest, NewerVersionDownloadsEveryFileButTheUpdater) {
     EXPECT_EQ(folder.read("ZEVPATCH.exe"), "old updater name");
     EXPECT_EQ(folder.read("sub/b.dat"), "b");
     EXPECT_EQ(folder.read(QStringLiteral("sub/깊은 폴더/한글 파일.txt")), "korean");
-    EXPECT_TRUE(QFileInfo(folder.path("empty")).isDir());
+    // Folders are made only for files that arrive.
+    EXPECT_FALSE(QFileInfo::exists(folder.path("empty")));
     EXPECT_EQ(folder.read("ZEVPATCH_NEW"), "running updater");
     EXPECT_FALSE(folder.exists("ZEVPATCH_NEW.exe"));
     EXPECT_EQ(leftovers(), QStringList());
@@ -285,15 +291,16 @@ TEST_F(UpdateRunTest, NamesLeavingTheProgramFolderAreRefused) {
 
     EXPECT_EQ(run(), "");
     EXPECT_EQ(folder.read("a.dll"), "library");
+    // "." and ".." folders are the listing's own entries, passed over without a word; a file
+    // called ".." is not. Every refused name is listed in one box at the end.
     QStringList expected;
     for (const QString& name :
          QStringList{"..", "..\\up"} + QList(hostile.rbegin(), hostile.rend()))
-        expected.append(
-            QStringLiteral("업데이트 서버의 이름이 프로그램 폴더 밖을 가리켜 받지 않습니다: ") +
-            kRoot + u'/' + name);
-    // "." and ".." folders are the listing's own entries, passed over without a word; a file
-    // called ".." is not.
-    EXPECT_EQ(messages(), QStringList(expected.begin(), expected.end()));
+        expected.append(kRoot + u'/' + name +
+                        QStringLiteral(" (이름이 프로그램 폴더 밖을 가리킵니다)"));
+    EXPECT_EQ(messages(),
+              QStringList{QStringLiteral("업데이트 서버의 다음 이름은 받지 않았습니다.\r\n") +
+                          expected.join("\r\n")});
     EXPECT_EQ(retrievals(), 1);
     ASSERT_EQ(planned.size(), 1);
     QDirIterator outside(QFileInfo(folder.path()).dir().absolutePath(), {"*evil*"}, QDir::Files,
@@ -338,67 +345,159 @@ TEST_F(UpdateRunTest, ExecutableFilesStayExecutable) {
     EXPECT_TRUE(QFileInfo(folder.path("new.txt")).isReadable());
 }
 
+// With a signing key the release's signed manifest decides what is installed.
 class SignedUpdateTest : public UpdateRunTest {
 protected:
     void SetUp() override {
         UpdateRunTest::SetUp();
-        ASSERT_GE(sodium_init(), 0);
-        crypto_sign_keypair(publicKey, secretKey);
-        writeService(QString::fromLatin1(
-            QByteArray(reinterpret_cast<const char*>(publicKey), sizeof publicKey).toBase64()));
+        writeService(publisher.publicKey());
     }
-    static QByteArray Sign(const QByteArray& content, const unsigned char* key) {
-        QByteArray signature(crypto_sign_BYTES, '\0');
-        crypto_sign_detached(reinterpret_cast<unsigned char*>(signature.data()), nullptr,
-                             reinterpret_cast<const unsigned char*>(content.constData()),
-                             static_cast<unsigned long long>(content.size()), key);
-        return signature;
-    }
-    void serveSigned(const QString& relative, const QByteArray& content) {
-        serve(relative, content);
-        serve(relative + ".sig", Sign(content, secretKey));
+    // Serves a release of the client at `version` with `files`, signed.
+    void serveRelease(const QByteArray& version, const QList<QPair<QString, QByteArray>>& files) {
+        serve("DELVARO", ClientProgram(version));
+        for (const auto& [name, content] : files)
+            serve(name, content);
+        publisher.signRelease(ftp.diskPath(kRoot));
     }
 
-    unsigned char publicKey[crypto_sign_PUBLICKEYBYTES];
-    unsigned char secretKey[crypto_sign_SECRETKEYBYTES];
+    ReleaseSigner publisher;
 };
 
-TEST_F(SignedUpdateTest, OnlyFilesWithTheirOwnSignatureArePutInPlace) {
-    serveSigned("good.dll", "good");
-    serveSigned(QStringLiteral("하위/좋은.dat"), "");
-    serve("unsigned.dll", "unsigned");
-    serve("other.dll", "other");
-    unsigned char otherPublic[crypto_sign_PUBLICKEYBYTES];
-    unsigned char otherSecret[crypto_sign_SECRETKEYBYTES];
-    crypto_sign_keypair(otherPublic, otherSecret);
-    serve("other.dll.sig", Sign("other", otherSecret));
-    serveSigned("tampered.dll", "tampered");
-    serve("tampered.dll", "tamperee");
-    serve("short.dll", "short");
-    serve("short.dll.sig", Sign("short", secretKey).left(40));
-    for (const char* name : {"good.dll", "unsigned.dll", "other.dll", "tampered.dll", "short.dll"})
-        folder.write(name, "old");
+// A file signed for one name, served under others (the client, the service profile, the
+// company database), is installed under none of them.
+TEST_F(SignedUpdateTest, SignedFileServedUnderAnotherNameIsNotInstalled) {
+    const QByteArray readme = "readme of the release";
+    serveRelease("1.0.0.2", {{"readme.txt", readme}});
+    // The readme, its signed hash and all, now also lies under the client's own name, the
+    // service profile's and the company database's.
+    for (const QString& name : {QStringLiteral("DELVARO"), QStringLiteral("SERVICE.INI"),
+                                QStringLiteral("DATA/service/KESTRAN_DEV.db3")})
+        serve(name, readme);
+    folder.write("DATA/service/KESTRAN_DEV.db3", "company");
+    const QByteArray profile = folder.read("SERVICE.INI");
 
     EXPECT_EQ(run(), "");
-    EXPECT_EQ(folder.read("good.dll"), "good");
-    EXPECT_TRUE(folder.exists(QStringLiteral("하위/좋은.dat")));
-    for (const char* name : {"unsigned.dll", "other.dll", "tampered.dll", "short.dll"})
-        EXPECT_EQ(folder.read(name), "old") << name;
+    EXPECT_EQ(folder.read("readme.txt"), readme);
+    EXPECT_EQ(folder.read("DELVARO"), ClientProgram("1.0.0.1"));
+    EXPECT_EQ(folder.read("SERVICE.INI"), profile);
+    EXPECT_EQ(folder.read("DATA/service/KESTRAN_DEV.db3"), "company");
+    ASSERT_EQ(messages().size(), 1) << messages().join('|').toStdString();
+    EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("처리 실패!!!\r\n")));
+    EXPECT_TRUE(messages()[0].contains("DELVARO")) << messages()[0].toStdString();
+    // Files the manifest does not name are not even fetched.
+    EXPECT_TRUE(ftp.commands().filter(QRegularExpression("^RETR .*(SERVICE|KESTRAN)")).isEmpty());
     EXPECT_EQ(leftovers(), QStringList());
-
-    const QStringList shown = messages();
-    ASSERT_EQ(shown.size(), 4) << shown.join('|').toStdString();
-    EXPECT_TRUE(
-        shown.filter(QRegularExpression("^서명 파일이 없어 .*: unsigned\\.dll\\r\\n")).size() == 1)
-        << shown.join('|').toStdString();
-    for (const char* name : {"other.dll", "tampered.dll", "short.dll"})
-        EXPECT_TRUE(shown.contains(
-            QStringLiteral("서명이 맞지 않아 업데이트 파일을 설치하지 않았습니다: ") + name))
-            << name;
-    // Signatures are fetched beside their files, never planned as files of their own.
-    for (const PlannedDownload& file : planned)
-        EXPECT_FALSE(file.remotePath.endsWith(".sig")) << file.remotePath.toStdString();
+    EXPECT_FALSE(folder.exists(UpdateRun::kInstalledReleaseFile)) << "not all of it arrived";
 }
+
+TEST_F(SignedUpdateTest, WholeReleaseIsInstalledAndRemembered) {
+    serveRelease("1.0.0.2", {{QStringLiteral("하위/자료.dat"), "data"}, {"empty.txt", ""}});
+    EXPECT_EQ(run(), "");
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+    EXPECT_EQ(folder.read("DELVARO"), ClientProgram("1.0.0.2"));
+    EXPECT_TRUE(QFileInfo(folder.path("DELVARO")).isExecutable());
+    EXPECT_EQ(folder.read(QStringLiteral("하위/자료.dat")), "data");
+    EXPECT_TRUE(folder.exists("empty.txt"));
+    EXPECT_FALSE(folder.exists("RELEASE.manifest"));
+    EXPECT_EQ(folder.read(UpdateRun::kInstalledReleaseFile).trimmed(), "1.0.0.2");
+}
+
+class RefusedReleases;
+
+struct RefusedRelease {
+    const char* name;
+    // Spoils the signed release on the server or prepares the program folder.
+    std::function<void(RefusedReleases&)> spoil;
+    const char* messagePart;
+};
+
+void PrintTo(const RefusedRelease& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RefusedReleases : public SignedUpdateTest,
+                        public ::testing::WithParamInterface<RefusedRelease> {
+public:
+    using SignedUpdateTest::folder;
+    using SignedUpdateTest::ftp;
+    using SignedUpdateTest::publisher;
+    using SignedUpdateTest::serve;
+    using SignedUpdateTest::serveRelease;
+    using SignedUpdateTest::web;
+    using SignedUpdateTest::writeChannel;
+};
+
+// A release that is not the publisher's, not whole, or older than what is installed stops the
+// run with a Korean message before any file is fetched: the program folder stays as it was.
+TEST_P(RefusedReleases, StopTheRunAndInstallNothing) {
+    serveRelease("1.0.0.2", {{"a.dll", "library"}});
+    folder.write("a.dll", "old");
+    GetParam().spoil(*this);
+
+    const QString stopped = run();
+    EXPECT_TRUE(stopped.contains(QString::fromUtf8(GetParam().messagePart)))
+        << stopped.toStdString();
+    EXPECT_EQ(folder.read("a.dll"), "old");
+    EXPECT_EQ(ftp.commands().filter(QRegularExpression("^RETR .*(a\\.dll|DELVARO)$")).size(), 0);
+    EXPECT_EQ(leftovers(), QStringList());
+}
+
+const QString kManifest = kRoot + "/RELEASE.manifest";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RefusedReleases,
+    ::testing::Values(
+        RefusedRelease{"manifest_missing",
+                       [](RefusedReleases& t) { QFile::remove(t.ftp.diskPath(kManifest)); },
+                       "목록을 받지 못해"},
+        RefusedRelease{
+            "signature_missing",
+            [](RefusedReleases& t) { QFile::remove(t.ftp.diskPath(kManifest + ".sig")); },
+            "서명 파일이 없어"},
+        RefusedRelease{
+            "signature_cut_short",
+            [](RefusedReleases& t) { QFile::resize(t.ftp.diskPath(kManifest + ".sig"), 63); },
+            "서명이 맞지 않아"},
+        // Longer than a signature file may be: wrong, not missing.
+        RefusedRelease{
+            "signature_of_5000_bytes",
+            [](RefusedReleases& t) { t.ftp.serve(kManifest + ".sig", QByteArray(5000, 's')); },
+            "서명이 맞지 않아"},
+        RefusedRelease{"signed_by_another_key",
+                       [](RefusedReleases& t) {
+                           const ReleaseSigner other;
+                           other.signRelease(t.ftp.diskPath(kRoot));
+                       },
+                       "서명이 맞지 않아"},
+        RefusedRelease{"manifest_changed_after_signing",
+                       [](RefusedReleases& t) {
+                           QFile manifest(t.ftp.diskPath(kManifest));
+                           manifest.open(QIODevice::Append);
+                           manifest.write("file 4 " + QByteArray(64, 'a') + " SERVICE.INI\n");
+                       },
+                       "서명이 맞지 않아"},
+        // An older release, properly signed, under a higher announced version.
+        RefusedRelease{"older_release_announced_higher",
+                       [](RefusedReleases& t) {
+                           t.folder.write("DELVARO", ClientProgram("1.0.0.2"));
+                           t.serveRelease("1.0.0.1", {{"a.dll", "old library"}});
+                           t.web.serve("/UPDATE_CHK/DELVARO_UPDATE.txt", "1003");
+                       },
+                       "웹 호스트가 알린 버전(1003)과 달라"},
+        // The settings name a client elsewhere (so the update is due), but the client that
+        // would be replaced is newer than the release.
+        RefusedRelease{"release_not_above_the_installed_client",
+                       [](RefusedReleases& t) {
+                           t.folder.write("DELVARO", ClientProgram("1.0.0.3"));
+                           t.writeChannel(t.ftp.port(), kRoot, t.folder.path("elsewhere/DELVARO"));
+                       },
+                       "설치된 버전(1.0.0.3)보다 높지 않아"},
+        RefusedRelease{"release_installed_here_before",
+                       [](RefusedReleases& t) {
+                           t.folder.write(UpdateRun::kInstalledReleaseFile, "1.0.0.2\n");
+                       },
+                       "설치된 버전(1.0.0.2)보다 높지 않아"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SignedUpdateTest, UnusableKeyStopsTheRun) {
     writeService(QStringLiteral("not a key"));
@@ -406,6 +505,263 @@ TEST_F(SignedUpdateTest, UnusableKeyStopsTheRun) {
     EXPECT_TRUE(run().contains("UpdateSigningKey"));
     EXPECT_FALSE(folder.exists("a.dll"));
 }
+
+struct SizeTrick {
+    const char* name;
+    qint64 listedBytes; // the file as it lies on the server (and is listed)
+    qint64 sizeAnswer;  // what SIZE answers; -1 refuses it
+    qint64 sentBytes;   // what RETR sends; -1 without end
+    const char* messagePart;
+};
+
+void PrintTo(const SizeTrick& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SizeTricks : public UpdateRunTest,
+                   public ::testing::WithParamInterface<std::tuple<SizeTrick, bool>> {};
+
+// Whatever a server says about a file's size or sends of it, only a file of exactly its listed
+// (or signed) size replaces the old one, signed updates or not; the others arrive.
+TEST_P(SizeTricks, KeepTheOldFileAndSaySo) {
+    const auto& [trick, signedRelease] = GetParam();
+    const QByteArray fresh(trick.listedBytes, 'n');
+    serve("DELVARO", ClientProgram("1.0.0.2"));
+    serve("a.dll", "library");
+    serve("tricky.bin", fresh);
+    ReleaseSigner publisher;
+    if (signedRelease) {
+        publisher.signRelease(ftp.diskPath(kRoot));
+        writeService(publisher.publicKey());
+    }
+    folder.write("tricky.bin", "old and whole");
+    ftp.answerSize(kRoot + "/tricky.bin", trick.sizeAnswer);
+    ftp.sendBytes(kRoot + "/tricky.bin", trick.sentBytes);
+
+    EXPECT_EQ(run(), "");
+    EXPECT_EQ(folder.read("tricky.bin"), "old and whole");
+    EXPECT_EQ(folder.read("a.dll"), "library");
+    EXPECT_EQ(folder.read("DELVARO"), ClientProgram("1.0.0.2"));
+    ASSERT_EQ(messages().size(), 1) << messages().join('|').toStdString();
+    EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("처리 실패!!!\r\n")));
+    EXPECT_TRUE(messages()[0].contains("tricky.bin")) << messages()[0].toStdString();
+    EXPECT_TRUE(messages()[0].contains(QString::fromUtf8(trick.messagePart)))
+        << messages()[0].toStdString();
+    EXPECT_EQ(leftovers(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SizeTricks,
+    ::testing::Combine(
+        ::testing::Values(
+            // SIZE and the transfer agree with each other on 50,000 bytes, not with the listing.
+            SizeTrick{"lying_size", 4, 50000, 50000, "목록의 크기 4바이트보다 큽니다"},
+            SizeTrick{"early_end_without_size", 400000, -1, 200000,
+                      "받은 크기 200000바이트가 목록의 크기 400000바이트와 다릅니다"},
+            SizeTrick{"extra_mebibyte", 1000, -1, 1000 + (1 << 20),
+                      "목록의 크기 1000바이트보다 큽니다"},
+            SizeTrick{"endless_stream", 4, -1, -1, "목록의 크기 4바이트보다 큽니다"},
+            SizeTrick{"size_answer_smaller", 4, 2, 4, "목록의 크기 4바이트와 다릅니다"}),
+        ::testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) ? "_signed" : "_unsigned");
+    });
+
+struct ListedSizes {
+    const char* name;
+    QStringList lines;   // listing lines of the remote folder
+    const char* stopped; // part of the error that stops the run; empty: the run goes on
+    const char* refused; // part of the box of refused names; empty: none
+};
+
+void PrintTo(const ListedSizes& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ListedSizeLimits : public UpdateRunTest, public ::testing::WithParamInterface<ListedSizes> {};
+
+// Sizes are weighed when listed: a file over 4 GiB is refused, a run over 64 GiB stops, and no
+// total overflows, whatever numbers the listing holds.
+TEST_P(ListedSizeLimits, AreCheckedBeforeAnyDownload) {
+    serve("a.dll", "library");
+    for (const QString& line : GetParam().lines)
+        ftp.addListLine(kRoot + "/", line);
+
+    const QString stopped = run();
+    EXPECT_TRUE(stopped.contains(QString::fromUtf8(GetParam().stopped))) << stopped.toStdString();
+    if (*GetParam().stopped)
+        EXPECT_FALSE(folder.exists("a.dll"));
+    else
+        EXPECT_EQ(folder.read("a.dll"), "library");
+    const QString refusedBox = messages().filter("받지 않았습니다").join('|');
+    EXPECT_EQ(refusedBox.isEmpty(), !*GetParam().refused) << refusedBox.toStdString();
+    EXPECT_TRUE(refusedBox.contains(QString::fromUtf8(GetParam().refused)));
+    for (const PlannedDownload& file : planned)
+        EXPECT_LE(file.size, qint64(4) << 30);
+}
+
+QStringList FileLines(int count, const QString& size) {
+    QStringList lines;
+    for (int i = 0; i < count; ++i)
+        lines.append(QStringLiteral("-rw-r--r-- 1 u g %1 Jan 01 12:00 big%2.bin").arg(size).arg(i));
+    return lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ListedSizeLimits,
+    ::testing::Values(ListedSizes{"two_files_of_int64_max", FileLines(2, "9223372036854775807"), "",
+                                  "9223372036854775807바이트: 파일이 너무 큽니다"},
+                      ListedSizes{"file_just_over_4_gibibytes", FileLines(1, "4294967297"), "",
+                                  "big0.bin (4294967297바이트"},
+                      ListedSizes{"seventeen_files_of_4_gibibytes", FileLines(17, "4294967296"),
+                                  "68719476736바이트를 넘어", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A folder link already in the program folder must not carry a write outside it; a link that
+// stays inside is followed, and a file link is replaced, not written through.
+TEST_F(UpdateRunTest, LinksInTheProgramFolderCarryNoWriteOutside) {
+    QTemporaryDir elsewhere;
+    QFile outsideFile(elsewhere.filePath("kept.txt"));
+    ASSERT_TRUE(outsideFile.open(QIODevice::WriteOnly));
+    outsideFile.write("outside");
+    outsideFile.close();
+    ASSERT_TRUE(QFile::link(elsewhere.path(), folder.path("sub")));
+    QDir(folder.path()).mkdir("real");
+    ASSERT_TRUE(QFile::link(folder.path("real"), folder.path("inner")));
+    ASSERT_TRUE(QFile::link(elsewhere.filePath("kept.txt"), folder.path("note.txt")));
+    serve("sub/evil.txt", "evil");
+    serve("inner/fine.txt", "fine");
+    serve("note.txt", "new note");
+    serve("a.dll", "library");
+
+    EXPECT_EQ(run(), "");
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"kept.txt"});
+    EXPECT_EQ(folder.read("real/fine.txt"), "fine");
+    EXPECT_EQ(folder.read("a.dll"), "library");
+    EXPECT_FALSE(QFileInfo(folder.path("note.txt")).isSymLink());
+    EXPECT_EQ(folder.read("note.txt"), "new note");
+    QFile kept(elsewhere.filePath("kept.txt"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "outside");
+    ASSERT_EQ(messages().size(), 1) << messages().join('|').toStdString();
+    EXPECT_TRUE(messages()[0].contains(QStringLiteral("프로그램 폴더 밖의 파일은 받지 않습니다: "
+                                                      "sub/evil.txt")))
+        << messages()[0].toStdString();
+}
+
+// A server whose every folder holds a folder (or whose listing never ends) is walked only to
+// the limit, and nothing is made in the program folder while walking.
+TEST_F(UpdateRunTest, FolderBombStopsAtTheLimitAndMakesNoFolders) {
+    web.serve("/UPDATE_CHK/DELVARO_UPDATE.txt", "1001"); // no update due
+    QString deep = kRoot;
+    for (int level = 0; level < 40; ++level)
+        deep += "/a";
+    ftp.makeFolder(deep);
+
+    const QString stopped = run();
+    EXPECT_TRUE(stopped.contains(QStringLiteral("%1단계보다 깊어").arg(UpdateRun::kMaxFolderDepth)))
+        << stopped.toStdString();
+    EXPECT_EQ(ftp.commands().filter(QRegularExpression("^LIST")).size(),
+              UpdateRun::kMaxFolderDepth + 1);
+    EXPECT_FALSE(QFileInfo::exists(folder.path("a")));
+    EXPECT_TRUE(web.requestedPaths().isEmpty());
+}
+
+TEST_F(UpdateRunTest, EndlessListingStopsAtTheEntryLimit) {
+    QStringList lines;
+    for (qint64 i = 0; i <= kMaxReleaseFiles; ++i)
+        lines.append(QStringLiteral("-rw-r--r-- 1 u g 1 Jan 01 12:00 f%1").arg(i));
+    ftp.addListLines(kRoot + "/", lines);
+    const QString stopped = run();
+    EXPECT_TRUE(stopped.contains(QStringLiteral("%1개를 넘어").arg(kMaxReleaseFiles)))
+        << stopped.toStdString();
+    EXPECT_TRUE(web.requestedPaths().isEmpty());
+    EXPECT_EQ(retrievals(), 0);
+}
+
+// An update can leave the client without its execute permission (a file that had none, a
+// copy): it is given back and the client started directly, never handed to the desktop's
+// opener.
+TEST_F(UpdateRunTest, ClientWithoutExecutePermissionIsStartedDirectly) {
+    writeChannel(ftp.port(), kRoot, folder.path("DELVARO"));
+    folder.write("DELVARO", "#!/bin/sh\necho ran > \"$(dirname \"$0\")/client_ran\"\n");
+    QFile(folder.path("DELVARO"))
+        .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    UpdateRun update(observer, folder.path());
+    update.LoadChannelSettings(folder.path("ZEVPATCH.ini"));
+    update.StartClient();
+    EXPECT_TRUE(QFileInfo(folder.path("DELVARO")).isExecutable());
+    QElapsedTimer waited;
+    waited.start();
+    while (!folder.exists("client_ran") && waited.elapsed() < 10000)
+        QThread::msleep(20);
+    EXPECT_TRUE(folder.exists("client_ran"));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+}
+
+struct FtpFailure {
+    const char* name;
+    std::function<void(FtpSession&, FtpPeer&)> act;
+    const char* reason;
+};
+
+void PrintTo(const FtpFailure& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FtpFailuresInKorean : public UpdateRunTest,
+                            public ::testing::WithParamInterface<FtpFailure> {};
+
+// The common failures are told in Korean, the server's own answer after them; no text of the
+// transfer library reaches the user.
+TEST_P(FtpFailuresInKorean, NameTheReason) {
+    FtpSession session;
+    try {
+        GetParam().act(session, ftp);
+        ADD_FAILURE() << "no failure";
+    } catch (const Failure& failure) {
+        const QString text = failure.message();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(GetParam().reason))) << text.toStdString();
+        for (const char* english :
+             {"Could not", "Couldn't", "Access denied", "Received only", "timed out"})
+            EXPECT_FALSE(text.contains(english, Qt::CaseInsensitive)) << text.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FtpFailuresInKorean,
+    ::testing::Values(
+        FtpFailure{"name_not_found",
+                   [](FtpSession& s, FtpPeer& p) {
+                       s.Connect({"no-such-host.invalid", p.port(), p.user(), p.password()});
+                   },
+                   "서버 이름을 찾을 수 없습니다"},
+        FtpFailure{"refused",
+                   [](FtpSession& s, FtpPeer& p) {
+                       s.Connect({p.host(), ClosedLoopbackPort(), p.user(), p.password()});
+                   },
+                   "서버가 연결을 받지 않습니다"},
+        FtpFailure{"login_refused",
+                   [](FtpSession& s, FtpPeer& p) {
+                       s.Connect({p.host(), p.port(), p.user(), "wrong"});
+                   },
+                   "서버가 로그인을 거부했습니다: 530"},
+        FtpFailure{"file_missing",
+                   [](FtpSession& s, FtpPeer& p) {
+                       s.Connect({p.host(), p.port(), p.user(), p.password()});
+                       s.Download(kRoot + "/missing.dll", 4,
+                                  [](const char*, qint64) { return true; });
+                   },
+                   ": 550"},
+        FtpFailure{"folder_missing",
+                   [](FtpSession& s, FtpPeer& p) {
+                       s.Connect({p.host(), p.port(), p.user(), p.password()});
+                       s.List("/www/UPDATE/NOWHERE/");
+                   },
+                   ": 550"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UpdateRunTest, ChannelSettingsNormaliseTheRemoteFolder) {
     const QList<QPair<QString, QString>> cases = {{"/www/UPDATE/DELVARO", "/www/UPDATE/DELVARO/"},

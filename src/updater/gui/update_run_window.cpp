@@ -162,7 +162,7 @@ void TBasicFrm::FormClose() {
     }
     // Without settings (the dialog cancelled) no client is named: the one of the dialog's
     // program path, which shows the client beside the updater unless changed, is started.
-    QString client = run_->ClientProgramFile() + ClientBaseName(infoFrm_.edExe->text());
+    QString client = run_->ProgramFolder() + ClientBaseName(infoFrm_.edExe->text());
 #ifdef Q_OS_WIN
     client += QStringLiteral(".exe");
 #endif
@@ -171,7 +171,7 @@ void TBasicFrm::FormClose() {
                                          QStringLiteral(" 응용 프로그램을 찾을수가 없습니다."));
         return;
     }
-    ShellOpen(client);
+    StartProgram(client);
 }
 
 void TBasicFrm::FTPWork(qint64 done, qint64 size) {

@@ -171,14 +171,14 @@ TEST_F(UpdateCycle, UpdateThatDoesNotArriveIsNotHandedOverAgain) {
     client.waitForFinished(5000);
 }
 
-// With a signing key, a file changed after signing is refused and the old one stays; the
-// others, the client among them, are installed.
+// With a signing key, a file changed after its release was signed is refused and the old one
+// stays; the others, the client among them, are installed.
 TEST_F(UpdateCycle, SignedUpdateRefusesAFileChangedAfterSigning) {
     const ReleaseSigner publisher;
     writeService(publisher.publicKey());
     const QByteArray newClient = ClientOfVersion("1.0.0.2");
     ftp.serve(kRoot + "/DELVARO", newClient);
-    publisher.signFolder(ftp.diskPath(kRoot));
+    publisher.signRelease(ftp.diskPath(kRoot));
     QFile guide(ftp.diskPath(kRoot + "/" + kGuide));
     ASSERT_TRUE(guide.open(QIODevice::ReadWrite));
     QByteArray content = guide.readAll();

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <sys/types.h>
+
+// A file on its way into the program folder: written beside its target under a temporary
+// name and renamed over the target only when committed; dropped otherwise.
+class PartFile {
+public:
+    PartFile(int folder, QString folderPath, QString name);
+    ~PartFile(); // removes the temporary file unless committed
+    PartFile(const PartFile&) = delete;
+    PartFile& operator=(const PartFile&) = delete;
+
+    // Appends bytes; false when the disk refuses them.
+    bool write(const char* data, qint64 size);
+    // Flushes the file, gives it the target's permissions (executable ones kept, `executable`
+    // added) and renames it over the target. Throws Failure.
+    void commit(bool executable);
+    // The target's full path, as messages name it.
+    QString targetPath() const;
+
+private:
+    int folder_;
+    QString folderPath_;
+    QString name_;
+    QByteArray partName_;
+    int file_ = -1;
+    bool committed_ = false;
+};
+
+// The program folder as the update run writes into it. Every folder on the way to a target is
+// resolved, symbolic links included, and must lie inside the folder's real path; missing
+// folders are made then. The file is opened without following a link and renamed into place
+// in the folder it was opened in, so no link put in the way can carry a write outside.
+class ProgramFolderWriter {
+public:
+    explicit ProgramFolderWriter(const QString& programFolder);
+
+    // Starts the file at `relativePath` ("sub/a.dll"; "/" between its parts). Throws Failure
+    // when a part leaves the folder or a folder cannot be made or opened.
+    std::unique_ptr<PartFile> begin(const QString& relativePath) const;
+
+private:
+    QString root_; // the program folder's real path
+};
