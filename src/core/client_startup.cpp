@@ -2,6 +2,7 @@
 
 #include "core/local_settings.h"
 #include "platform/cp949.h"
+#include "platform/curl_transfer.h"
 #include "platform/failure.h"
 #include "platform/font_warmup.h"
 #include "platform/http_client.h"
@@ -14,11 +15,13 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QThread>
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -63,6 +66,7 @@ bool IsVersionNumber(const QByteArray& text) {
 
 const QString ClientStartup::HandOverKey = QStringLiteral("UPDATE_HANDOVER");
 const QString ClientStartup::MissedUpdateKey = QStringLiteral("UPDATE_MISSED");
+const QString ClientStartup::HandOverTimesKey = QStringLiteral("UPDATE_HANDOVER_TIMES");
 
 ClientStartup::ClientStartup(ServiceProfile profile) : profile_(std::move(profile)) {}
 
@@ -83,13 +87,29 @@ ClientStartup::Decision ClientStartup::prepare() {
 ClientStartup::Decision ClientStartup::decideHandOver() {
     // The updater starts the client again whatever came of its run. Should the server still
     // announce a version that the updater could not bring (files missing on the update server,
-    // a version file ahead of them), handing over again would make the two programs start each
-    // other for ever.
+    // a version file ahead of them, a number that changes at every request), handing over
+    // again would make the two programs start each other for ever: a version is handed over
+    // for once, and hand-overs are kept apart and few, whatever is announced.
     const QString handedOver = VarSaveReadString(HandOverKey, QString());
-    if (handedOver != serverVersion_) {
+    const QString recorded = VarSaveReadString(HandOverTimesKey, QString());
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    QStringList recent;
+    bool tooSoon = false;
+    for (const QString& text : recorded.split(u',', Qt::SkipEmptyParts)) {
+        bool isNumber = false;
+        const qint64 at = text.toLongLong(&isNumber);
+        // A time ahead of the clock (the clock was set back) counts as recent too.
+        if (!isNumber || std::abs(now - at) >= kHandOverDay.count())
+            continue;
+        recent.append(text);
+        tooSoon = tooSoon || std::abs(now - at) < kHandOverGap.count();
+    }
+    if (handedOver != serverVersion_ && !tooSoon && recent.size() < kMaxHandOversPerDay) {
         VarSaveWriteString(HandOverKey, serverVersion_);
+        VarSaveWriteString(HandOverTimesKey, (recent << QString::number(now)).join(u','));
         Decision decision{Outcome::StartUpdater, QString(), profile_};
         decision.previousHandOver = handedOver;
+        decision.previousHandOverTimes = recorded;
         return decision;
     }
     Decision decision{Outcome::RunWindows, QString(), profile_};
@@ -170,6 +190,9 @@ void ClientStartup::checkUpdaterSignature(const QByteArray& program, const QStri
     QByteArray signature;
     try {
         signature = HttpGet(signatureUrl, kSignatureLimits);
+    } catch (const TransferTooLarge&) {
+        // A signature file of the wrong length is a wrong signature, not a missing one.
+        signature.clear();
     } catch (const Failure& error) {
         throw Failure(QStringLiteral("서명 파일을 받지 못해 업데이트 프로그램을 저장하지 "
                                      "않았습니다: %1 (%2)")
@@ -238,12 +261,13 @@ int FinishClientStartup(std::future<ClientStartup::Decision>& startup,
         }
     case ClientStartup::Outcome::StartUpdater:
         try {
-            ShellOpen(UpdaterProgramFile());
+            StartProgram(UpdaterProgramFile());
             return 0;
         } catch (const Failure& error) {
             // No hand-over took place: the next start hands over again.
             try {
                 VarSaveWriteString(ClientStartup::HandOverKey, decision.previousHandOver);
+                VarSaveWriteString(ClientStartup::HandOverTimesKey, decision.previousHandOverTimes);
             } catch (const Failure&) {
                 // the error below is what the user needs to see
             }

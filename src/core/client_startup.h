@@ -2,6 +2,7 @@
 
 #include "core/service_profile.h"
 
+#include <chrono>
 #include <functional>
 #include <future>
 
@@ -19,6 +20,7 @@ public:
         // The hand-over mark as it stood before this start marked a new hand-over; put back
         // when the updater cannot be started after all.
         QString previousHandOver{};
+        QString previousHandOverTimes{};
     };
 
     explicit ClientStartup(ServiceProfile profile);
@@ -36,10 +38,18 @@ public:
     // over to the updater for, and the one it last told the user had not arrived.
     static const QString HandOverKey;
     static const QString MissedUpdateKey;
+    // The times (seconds since 1970, comma-separated) of the hand-overs of the last day.
+    static const QString HandOverTimesKey;
+    // However the announced version changes, hand-overs are at least this far apart and at
+    // most this many a day; past that the client starts normally.
+    static constexpr std::chrono::seconds kHandOverGap{10 * 60};
+    static constexpr std::chrono::seconds kHandOverDay{24 * 60 * 60};
+    static constexpr int kMaxHandOversPerDay = 3;
 
 private:
     // An update is due: hands over unless the updater already had its turn for this very
-    // version and the client is still below it; then the client runs and says so once.
+    // version, or had one within kHandOverGap, or kMaxHandOversPerDay within a day; then the
+    // client runs and says once that the update did not arrive.
     Decision decideHandOver();
     // Refuses update channel values that the channel file's code page cannot carry.
     void checkChannelValues() const;

@@ -461,6 +461,15 @@ TEST_F(ClientStartupTest, WindowsRunOnlyWhenNoUpdateIsDue) {
     EXPECT_TRUE(WaitForFile(folder.path("updater_ran")));
 }
 
+// Moves the recorded hand-overs `seconds` into the past, as if that long had gone by.
+void AgeHandOvers(qint64 seconds) {
+    QStringList times;
+    for (const QString& time : VarSaveReadString(ClientStartup::HandOverTimesKey, QString())
+                                   .split(u',', Qt::SkipEmptyParts))
+        times.append(QString::number(time.toLongLong() - seconds));
+    VarSaveWriteString(ClientStartup::HandOverTimesKey, times.join(u','));
+}
+
 // The updater starts the client again whatever came of its run. A client still below the
 // version it handed over for starts normally and says so once, rather than handing over again
 // and again; a later announcement hands over again.
@@ -496,6 +505,10 @@ TEST_F(ClientStartupTest, NoEndlessHandOver) {
 
     useWebHost(web.hostAndPort());
     web.serve(kVersionFile, "1003");
+    EXPECT_EQ(runStartup(), ClientStartup::Outcome::RunWindows) << "within ten minutes";
+    recorder->clear();
+    VarSaveWriteString(ClientStartup::MissedUpdateKey, QString());
+    AgeHandOvers(11 * 60);
     EXPECT_EQ(runStartup(), ClientStartup::Outcome::StartUpdater) << "a new announcement";
     EXPECT_TRUE(handOverRan());
     EXPECT_EQ(runStartup(), ClientStartup::Outcome::RunWindows);
@@ -508,6 +521,36 @@ TEST_F(ClientStartupTest, NoEndlessHandOver) {
     EXPECT_EQ(runStartup(), ClientStartup::Outcome::RunWindows);
     EXPECT_TRUE(recorder->shown().isEmpty());
     EXPECT_FALSE(folder.exists("updater_ran"));
+}
+
+// A version file that names a new number at every request would have the client and the
+// updater hand over to each other for ever: one hand-over, then normal starts with the notice;
+// ten minutes later one more, and no more than a few a day.
+TEST_F(ClientStartupTest, VersionChangingAtEveryRequestHandsOverOnce) {
+    installUpdater();
+    useWebHost(web.hostAndPort());
+    web.answer(kVersionFile, {.countFrom = 2000});
+    QList<ClientStartup::Outcome> outcomes;
+    for (int start = 0; start < 4; ++start) {
+        outcomes.append(runStartup());
+        QFile::remove(folder.path("updater_ran"));
+    }
+    EXPECT_EQ(outcomes, (QList<ClientStartup::Outcome>{ClientStartup::Outcome::StartUpdater,
+                                                       ClientStartup::Outcome::RunWindows,
+                                                       ClientStartup::Outcome::RunWindows,
+                                                       ClientStartup::Outcome::RunWindows}));
+    EXPECT_EQ(web.requestedPaths().count(kVersionFile), 4);
+    // Each start still says, once for its version, that the update did not arrive.
+    EXPECT_EQ(recorder->shown().size(), 3);
+
+    QList<ClientStartup::Outcome> later;
+    for (int hour = 0; hour < 5; ++hour) {
+        AgeHandOvers(60 * 60);
+        later.append(runStartup());
+    }
+    EXPECT_EQ(later.count(ClientStartup::Outcome::StartUpdater),
+              ClientStartup::kMaxHandOversPerDay - 1)
+        << "a few a day";
 }
 
 struct SignedDownload {
@@ -594,6 +637,14 @@ INSTANTIATE_TEST_SUITE_P(
                       SignedDownload{"signature_cut_short",
                                      [](const ReleaseSigner& publisher, const QByteArray& program) {
                                          return std::optional(publisher.sign(program).left(63));
+                                     },
+                                     {},
+                                     false,
+                                     "서명이 맞지 않아"},
+                      // Longer than any signature file: wrong, not missing.
+                      SignedDownload{"signature_of_5000_bytes",
+                                     [](const ReleaseSigner&, const QByteArray&) {
+                                         return std::optional(QByteArray(5000, 's'));
                                      },
                                      {},
                                      false,

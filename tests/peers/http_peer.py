@@ -9,6 +9,8 @@ A path named in the answers file (JSON, read on every request) is answered as it
   declare_length   send Content-Length (true); without it the body ends with the connection
   delay_seconds    wait this long before answering at all
   seconds_per_byte send the body one byte at a time, this long apart
+  count_from       the body is this number plus the number of earlier requests of the path
+                   (a version file that changes at every request)
 """
 import base64
 import functools
@@ -16,7 +18,11 @@ import http.server
 import json
 import os
 import sys
+import threading
 import time
+
+_answered = {}
+_answered_lock = threading.Lock()
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -46,6 +52,11 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def send_answer(self, answer):
         time.sleep(answer.get("delay_seconds", 0))
         body = base64.b64decode(answer.get("body", ""))
+        if "count_from" in answer:
+            with _answered_lock:
+                earlier = _answered.get(self.path, 0)
+                _answered[self.path] = earlier + 1
+            body = str(answer["count_from"] + earlier).encode("ascii")
         generated = answer.get("generated_bytes", 0)
         length = generated if generated else len(body)
         self.send_response(answer.get("status", 200))

@@ -44,6 +44,8 @@ void HttpPeer::answer(const QString& webPath, const PeerAnswer& how) {
                        {"declare_length", how.declareLength},
                        {"delay_seconds", how.delaySeconds},
                        {"seconds_per_byte", how.secondsPerByte}};
+    if (how.countFrom != 0)
+        answer.insert("count_from", how.countFrom);
     answers_.insert(webPath, answer);
     // Replaced whole, so that the peer never reads half a file.
     QSaveFile file(root_.filePath(QStringLiteral("answers.json")));

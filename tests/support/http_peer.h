@@ -19,6 +19,9 @@ struct PeerAnswer {
     int delaySeconds = 0;
     // Sends the body one byte at a time, this long apart.
     int secondsPerByte = 0;
+    // When set, the body is this number plus the number of earlier requests of the path: a
+    // version file that changes at every request.
+    qint64 countFrom = 0;
 };
 
 // A real HTTP server on 127.0.0.1 (Debian's python3 http.server) serving a folder of its own.
