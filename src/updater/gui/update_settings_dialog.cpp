@@ -7,6 +7,7 @@
 #include "updater/ftp_session.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -97,18 +98,43 @@ void TInfoFrm::btConnectClick() {
     account.port = edPort->text().trimmed().toInt(); // 0 when not a number
     account.user = edName->text();
     account.password = edPass->text();
+    // While the test runs the button says so, and "취소" (or closing) stops the test at once.
+    testing_ = true;
+    testCancelled_ = false;
+    btOk->setEnabled(false);
+    btConnect->setEnabled(false);
+    btConnect->setText(QStringLiteral("연결 중…"));
+    FTP->SetCancelCheck([this] {
+        // The transfer lets only painting through; the dialog's own buttons must be heard.
+        QCoreApplication::processEvents();
+        return testCancelled_;
+    });
+    QString failure;
     try {
-        FTP->Connect(account);
+        FTP->Connect(account, kTestConnectLimit);
     } catch (const Failure& error) {
-        Messages::instance().information(QStringLiteral("연결 실패!!!\r\n") + error.message());
+        failure = error.message();
     }
+    testing_ = false;
+    btConnect->setText(QStringLiteral("연결테스트"));
+    btConnect->setEnabled(true);
+    if (testCancelled_)
+        return;
+    if (!failure.isEmpty())
+        Messages::instance().information(QStringLiteral("연결 실패!!!\r\n") + failure);
     if (FTP->Connected()) {
         btOk->setEnabled(true);
         FTP->Logout();
         Messages::instance().information(QStringLiteral("연결 테스트 성공"));
-    } else {
-        btOk->setEnabled(false);
     }
+}
+
+void TInfoFrm::reject() {
+    if (testing_) {
+        testCancelled_ = true;
+        return;
+    }
+    QDialog::reject();
 }
 
 void TInfoFrm::btOkClick() {

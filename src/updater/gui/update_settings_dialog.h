@@ -3,6 +3,7 @@
 #include "updater/channel_files.h"
 
 #include <QDialog>
+#include <chrono>
 #include <memory>
 
 class FtpSession;
@@ -43,8 +44,14 @@ public:
     QPushButton* btConnect;
 
     void edHostChange();
+    // The connection test; "취소" or closing the dialog while it runs stops it.
     void btConnectClick();
     void btOkClick();
+    // Closes the dialog, or stops a running connection test.
+    void reject() override;
+
+    // A host that does not answer fails the test after this long.
+    static constexpr std::chrono::seconds kTestConnectLimit{10};
 
     // The six values as typed (not trimmed, not encoded).
     ChannelSettings Typed() const;
@@ -54,4 +61,6 @@ public:
 private:
     std::unique_ptr<FtpSession> FTP;
     bool saved_ = false;
+    bool testing_ = false;
+    bool testCancelled_ = false;
 };

@@ -21,6 +21,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -118,7 +119,8 @@ TEST_F(UpdaterWindows, OkOnlyAfterASuccessfulTestAndAgainDisabledByTypingInTheCo
     ASSERT_EQ(recorder->texts().size(), 1);
     EXPECT_TRUE(recorder->texts().first().startsWith(QStringLiteral("연결 실패!!!\r\n")))
         << recorder->texts().first().toStdString();
-    EXPECT_GT(recorder->texts().first().size(), QStringLiteral("연결 실패!!!\r\n").size());
+    EXPECT_TRUE(recorder->texts().first().contains(QStringLiteral("서버가 연결을 받지 않습니다")))
+        << recorder->texts().first().toStdString();
     EXPECT_FALSE(dialog.btOk->isEnabled());
 
     // A wrong password connects to nothing either.
@@ -145,6 +147,45 @@ TEST_F(UpdaterWindows, OkOnlyAfterASuccessfulTestAndAgainDisabledByTypingInTheCo
     }
     // The test logs out again.
     EXPECT_EQ(ftp.commands().last(), "QUIT");
+}
+
+// A host that takes the connection and never greets: while the test waits the dialog says it
+// is connecting, and "취소" stops the test at once, without a failure box; a second "취소"
+// closes the dialog.
+TEST_F(UpdaterWindows, ConnectionTestToASilentHostStopsOnCancel) {
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    TInfoFrm dialog;
+    dialog.show();
+    typeInto(dialog, channel(ftp.port()));
+    dialog.edPort->clear();
+    QTest::keyClicks(dialog.edPort, QString::number(silent.serverPort()));
+
+    QString captionWhileTesting;
+    bool connectEnabledWhileTesting = true;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (captionWhileTesting.isEmpty() && dialog.btConnect->text() != "연결테스트") {
+            captionWhileTesting = dialog.btConnect->text();
+            connectEnabledWhileTesting = dialog.btConnect->isEnabled();
+            QTest::mouseClick(dialog.btCancel, Qt::LeftButton);
+        }
+    });
+    watcher.start(20);
+    QTest::mouseClick(dialog.btConnect, Qt::LeftButton);
+    watcher.stop();
+
+    EXPECT_EQ(captionWhileTesting, QStringLiteral("연결 중…"));
+    EXPECT_FALSE(connectEnabledWhileTesting);
+    EXPECT_TRUE(recorder->texts().isEmpty()) << recorder->texts().join('|').toStdString();
+    EXPECT_TRUE(dialog.isVisible()) << "the first 취소 stops the test only";
+    EXPECT_EQ(dialog.btConnect->text(), QStringLiteral("연결테스트"));
+    EXPECT_TRUE(dialog.btConnect->isEnabled());
+    EXPECT_FALSE(dialog.btOk->isEnabled());
+
+    QTest::mouseClick(dialog.btCancel, Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
 struct AcceptCheck {
