@@ -12,22 +12,28 @@ QString ForDisplay(const QString& text) {
         .replace(u'\r', u'\n');
 }
 
+// Texts often carry names a server or a user supplied: they are shown as typed, never read as
+// markup that could restyle or hide a warning.
+int ShowBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
+            QMessageBox::StandardButtons buttons, const QString& details = {}) {
+    QMessageBox box(icon, caption, ForDisplay(text), buttons, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    if (!details.isEmpty())
+        box.setDetailedText(details);
+    return box.exec();
+}
+
 } // namespace
 
 void BoxMessages::information(const QString& text) {
-    QMessageBox::information(QApplication::activeWindow(), QApplication::applicationName(),
-                             ForDisplay(text));
+    ShowBox(QMessageBox::Information, QApplication::applicationName(), text, QMessageBox::Ok);
 }
 
 void BoxMessages::error(const QString& caption, const QString& text, const QString& details) {
-    QMessageBox box(QMessageBox::Critical, caption, ForDisplay(text), QMessageBox::Ok,
-                    QApplication::activeWindow());
-    if (!details.isEmpty())
-        box.setDetailedText(details);
-    box.exec();
+    ShowBox(QMessageBox::Critical, caption, text, QMessageBox::Ok, details);
 }
 
 bool BoxMessages::question(const QString& caption, const QString& text) {
-    return QMessageBox::question(QApplication::activeWindow(), caption, ForDisplay(text),
-                                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    return ShowBox(QMessageBox::Question, caption, text, QMessageBox::Ok | QMessageBox::Cancel) ==
+           QMessageBox::Ok;
 }
