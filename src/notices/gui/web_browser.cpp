@@ -2,6 +2,8 @@
 
 #include "notices/gui/browser_engine.h"
 #include "platform/program_location.h"
+#include "platform/shell.h"
+#include "ui/handler_guard.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -35,6 +37,7 @@ WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent) {
         engine_.reset(create(this));
         layout->addWidget(engine_->widget());
         engine_->onLoadFinished([this](bool ok) { emit loadFinished(ok); });
+        engine_->onExternalLink(Guarded([](const QUrl& url) { ShellOpen(url.toString()); }));
     } else {
         auto* missing = new QLabel(
             QStringLiteral("웹 페이지를 표시할 수 없습니다. (브라우저 모듈이 없습니다)"), this);
