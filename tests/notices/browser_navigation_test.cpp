@@ -87,13 +87,13 @@ TEST_F(BrowserNavigation, OnlyWebLinksAreFollowedAndOtherSitesGoToTheDesktop) {
     // were handled.
     click(3);
     ASSERT_TRUE(WaitFor([&] { return !opened().isEmpty(); }));
-    EXPECT_EQ(opened(), QStringList{otherSite});
+    EXPECT_EQ(opened(), QStringList{otherSite}) << opened().join(' ').toStdString();
     EXPECT_EQ(browser.url(), page);
 
     // A link of the same site is followed inside.
     click(4);
     ASSERT_TRUE(WaitFor([&] { return browser.title() == "second"; }));
-    EXPECT_EQ(opened(), QStringList{otherSite});
+    EXPECT_EQ(opened(), QStringList{otherSite}) << opened().join(' ').toStdString();
     EXPECT_EQ(web.requestedPaths().count("/second.html"), 1) << "the new window loaded nothing";
 }
 

@@ -171,6 +171,23 @@ TEST_F(UpdateCycle, UpdateThatDoesNotArriveIsNotHandedOverAgain) {
     client.waitForFinished(5000);
 }
 
+// A version file that names a new number at every request: one hand-over, the updater's run,
+// then the client starts normally and says that the update did not arrive.
+TEST_F(UpdateCycle, VersionChangingAtEveryRequestHandsOverOnce) {
+    web.answer(kVersionFile, {.countFrom = 2000});
+    ftp.serve(kRoot + "/DELVARO", ClientOfVersion("1.0.0.1"));
+
+    startClientAndExpectHandOver();
+    const QString notice = WaitForWindow(QStringLiteral("DELVARO"), kCycleWait);
+    ASSERT_FALSE(notice.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();
+    XDoTool({"windowfocus", "--sync", notice});
+    PressKey("Return");
+    EXPECT_FALSE(WaitForWindow(kLogin, kCycleWait).isEmpty())
+        << ProgramWindowTitles().join(", ").toStdString();
+    EXPECT_EQ(versionRequests(), 3);
+    EXPECT_EQ(ftpLogins(), 1) << "the updater was started again";
+}
+
 // With a signing key, a file changed after its release was signed is refused and the old one
 // stays; the others, the client among them, are installed.
 TEST_F(UpdateCycle, SignedUpdateRefusesAFileChangedAfterSigning) {
