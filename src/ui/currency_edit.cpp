@@ -1,6 +1,10 @@
 #include "ui/currency_edit.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -11,6 +15,7 @@ CurrencyEdit::CurrencyEdit(QWidget* parent) : QDoubleSpinBox(parent) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setGroupSeparatorShown(true);
     setValue(0);
+    lineEdit()->installEventFilter(this);
 }
 
 QString CurrencyEdit::Format(double value) {
@@ -54,4 +59,33 @@ void CurrencyEdit::setExactValue(double value) {
 
 double CurrencyEdit::exactValue() const {
     return exact_ && value() == shownForExact_ ? *exact_ : value();
+}
+
+void CurrencyEdit::focusInEvent(QFocusEvent* event) {
+    QDoubleSpinBox::focusInEvent(event);
+    selectAll();
+    // The press that gave the focus reaches the text afterwards and would place the cursor.
+    selectingPress_ = event->reason() == Qt::MouseFocusReason;
+}
+
+bool CurrencyEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lineEdit() && selectingPress_) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            selectAll();
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease)
+            selectingPress_ = false;
+    }
+    return QDoubleSpinBox::eventFilter(watched, event);
+}
+
+void CurrencyEdit::keyPressEvent(QKeyEvent* event) {
+    // A digit typed over a lone 0 (the cursor on either side of it) takes its place.
+    selectingPress_ = false;
+    const QString typed = event->text();
+    if (typed.size() == 1 && typed[0].isDigit() && !lineEdit()->hasSelectedText() &&
+        cleanText() == QLatin1String("0"))
+        selectAll();
+    QDoubleSpinBox::keyPressEvent(event);
 }
