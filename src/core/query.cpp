@@ -264,7 +264,8 @@ QueryField Query::Field(int index) const {
 }
 
 QString SqlIdentifier(const QString& name) {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    // \A and \z: "$" would also match before a final line break and let "ABC\n" through.
+    static const QRegularExpression plain(QStringLiteral("\\A[A-Za-z_][A-Za-z0-9_]*\\z"));
     if (!plain.match(name).hasMatch())
         throw Failure(
             QStringLiteral("\"%1\"은(는) 올바른 열 또는 테이블 이름이 아닙니다").arg(name));

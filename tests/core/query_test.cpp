@@ -187,7 +187,9 @@ TEST_F(QueryTest, ClosingAConnectionClosesItsQueries) {
 TEST_F(QueryTest, IdentifiersFromVariablesAreChecked) {
     for (const char* good : {"DAYCLASS", "WSD_LoadArea", "_x1"})
         EXPECT_EQ(SqlIdentifier(good), good);
-    for (const char* bad : {"", "1abc", "DANAME; DROP TABLE CUST", "a.b", "이름", "x y", "a--"})
+    // "ABC\n" used to pass: "$" also matches before a final line break.
+    for (const char* bad : {"", "1abc", "DANAME; DROP TABLE CUST", "a.b", "이름", "x y", "a--",
+                            "ABC\n", "ABC\r\n", "\nABC", "AB\nC"})
         EXPECT_THROW(SqlIdentifier(QString::fromUtf8(bad)), Failure) << bad;
 }
 
