@@ -8,6 +8,8 @@
 #include "ui/clock.h"
 #include "ui/grid.h"
 
+#include <algorithm>
+
 namespace {
 
 const QColor kLineColor(0x80, 0x80, 0x80);
@@ -18,12 +20,19 @@ constexpr int kHeaderHeight = 30;
 constexpr int kListCharWidth = 300;
 constexpr int kListItemCount = 30;
 constexpr int kMemoDataWidth = 3000;
+// Widths are stored as 64-bit integers; a negative one or one beyond any screen would wrap or
+// make an unusable column, so they are held to this range.
+constexpr qint64 kMaxWidth = 4096;
 
 const QString kFixedTexts = QStringLiteral("정한문구표시(컴보박스)");
 const QString kTableValues = QStringLiteral("테이블값표시(컴보박스)");
 const QString kFixedDefault = QStringLiteral("고정기본값");
 const QString kRegistrationDate = QStringLiteral("등록일자");
 const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
+
+int ClampedWidth(qint64 stored) {
+    return static_cast<int>(std::clamp<qint64>(stored, 0, kMaxWidth));
+}
 
 bool IsBlank(QChar c) {
     return c.unicode() <= u' ';
@@ -128,7 +137,7 @@ void DescribeColumn(GridColumn& column, const LayoutRow& row) {
     column.titleAlignment = Qt::AlignCenter;
     column.titleColor = kTitleColor;
     column.titleClickable = true;
-    column.width = static_cast<int>(row.ZevFormWidth);
+    column.width = ClampedWidth(row.ZevFormWidth);
     column.readOnly = row.ZevReadOnly == QLatin1String("Y");
     column.hangulInput = true;
     if (row.ZevFButton)
@@ -152,9 +161,8 @@ void ApplyPickListOrDefault(GridColumn& column, const LayoutRow& row) {
 }
 
 void DescribeStorage(GridColumn& column, const LayoutRow& row) {
-    column.dataWidth = row.ZevFieldName == QLatin1String("DCMEMO")
-                           ? kMemoDataWidth
-                           : static_cast<int>(row.ZevFormWidth);
+    column.dataWidth = row.ZevFieldName == QLatin1String("DCMEMO") ? kMemoDataWidth
+                                                                   : ClampedWidth(row.ZevFormWidth);
     column.dataType = DataTypeOf(row.ZevDataType);
     if (column.dataType == QLatin1String("wdtBool"))
         column.ctl3D = false;

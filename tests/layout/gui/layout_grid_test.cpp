@@ -381,6 +381,34 @@ TEST_F(LayoutGridTest, AFailureOrAnUnsafeNameStopsTheBuildKeepingTheColumnsBuilt
     EXPECT_EQ(users(), usersBefore);
 }
 
+// Widths are 64-bit in the layout table; a grid column takes a pixel width an int holds.
+TEST_F(LayoutGridTest, WidthsBeyondAnIntOrBelowZeroAreHeldToASaneRange) {
+    struct Case {
+        qint64 stored;
+        int width;
+    };
+    const Case cases[] = {{120, 120},
+                          {0, 0},
+                          {-5, 0},
+                          {4096, 4096},
+                          {5'000'000'000LL, 4096},
+                          {-5'000'000'000LL, 0},
+                          {4'294'967'416LL, 4096}};
+    execute("Delete From ZevFormEnv");
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        LayoutRow row = Row(QStringLiteral("F%1").arg(i), i + 1);
+        row.ZevFormWidth = cases[i].stored;
+        add(row);
+    }
+    build();
+    ASSERT_EQ(grid.columnCount(), static_cast<int>(std::size(cases)));
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].stored);
+        EXPECT_EQ(grid.column(i).width, cases[i].width);
+        EXPECT_EQ(grid.column(i).dataWidth, cases[i].width);
+    }
+}
+
 TEST_F(LayoutGridTest, AHundredAndFiftyRowsGiveAHundredAndFiftyColumns) {
     QStringList values;
     for (int i = 1; i <= 150; ++i)
