@@ -271,3 +271,25 @@ QString SqlIdentifier(const QString& name) {
             QStringLiteral("\"%1\"은(는) 올바른 열 또는 테이블 이름이 아닙니다").arg(name));
     return name;
 }
+
+SqlObjectName SqlObjectName::Of(const QString& name) {
+    // Up to three parts (database, schema, object), each a plain name of letters of any
+    // script, digits and "_", or a bracketed one that may also hold blanks.
+    static const QString part = QStringLiteral("[\\p{L}_][\\p{L}\\p{Nd}_]*");
+    static const QString inBrackets = QStringLiteral("[\\p{L}\\p{Nd}_][\\p{L}\\p{Nd}_ ]*");
+    static const QRegularExpression qualified(
+        QStringLiteral("\\A(?:(?:%1|\\[%2\\])\\.){0,2}(?:%1|\\[(%2)\\])\\z").arg(part, inBrackets));
+    const QRegularExpressionMatch match = qualified.match(name);
+    if (!match.hasMatch())
+        throw Failure(
+            QStringLiteral("\"%1\"은(는) 올바른 열 또는 테이블 이름이 아닙니다").arg(name));
+    SqlObjectName result;
+    result.sql = name;
+    const QString bracketed = match.captured(1);
+    result.field = bracketed.isEmpty() ? name.mid(name.lastIndexOf(u'.') + 1) : bracketed;
+    result.parameter = result.field;
+    result.parameter.replace(u' ', u'_');
+    if (!IsNameStart(result.parameter[0]))
+        result.parameter.prepend(u'_');
+    return result;
+}

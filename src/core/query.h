@@ -129,6 +129,18 @@ template <typename Visit> void Query::ForEachRow(Visit visit) {
     }
 }
 
-// An identifier that reaches SQL text from a variable (a field from a list, a table from a
-// layout row): answered unchanged when it is a plain name, refused with Failure otherwise.
+// An identifier that reaches SQL text from a variable (a field from a list, a database name):
+// answered unchanged when it is a plain name, refused with Failure otherwise.
 QString SqlIdentifier(const QString& name);
+
+// A table or column name that a layout row puts into SQL text: "DAYCLASS", "dbo.DAYCLASS",
+// "[Name]", "[상차 주소]", "차량번호". Up to three parts joined by ".", each a name of letters
+// (any script), digits and "_" not starting with a digit, or such a name with blanks in
+// brackets; Of refuses anything else with Failure.
+struct SqlObjectName {
+    QString sql;       // the name as it goes into the statement
+    QString field;     // its last part without brackets: the name of the result's field
+    QString parameter; // a parameter name for a value of that field (blanks as "_")
+
+    static SqlObjectName Of(const QString& name);
+};

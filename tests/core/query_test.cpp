@@ -193,6 +193,61 @@ TEST_F(QueryTest, IdentifiersFromVariablesAreChecked) {
         EXPECT_THROW(SqlIdentifier(QString::fromUtf8(bad)), Failure) << bad;
 }
 
+TEST_F(QueryTest, TableAndColumnNamesOfLayoutRowsAreChecked) {
+    struct Good {
+        const char* name;
+        const char* field;
+        const char* parameter;
+    };
+    const Good goods[] = {
+        {"DAYCLASS", "DAYCLASS", "DAYCLASS"},
+        {"dbo.DAYCLASS", "DAYCLASS", "DAYCLASS"},
+        {"KUVCRM.dbo.DAYCLASS", "DAYCLASS", "DAYCLASS"},
+        {"[Name]", "Name", "Name"},
+        {"dbo.[Order Date]", "Order Date", "Order_Date"},
+        {"[dbo].[DAYCLASS]", "DAYCLASS", "DAYCLASS"},
+        {"차량번호", "차량번호", "차량번호"},
+        {"[상차 주소]", "상차 주소", "상차_주소"},
+        {"[1st]", "1st", "_1st"},
+        {"_x1", "_x1", "_x1"},
+    };
+    for (const Good& good : goods) {
+        SCOPED_TRACE(good.name);
+        const SqlObjectName name = SqlObjectName::Of(QString::fromUtf8(good.name));
+        EXPECT_EQ(name.sql, QString::fromUtf8(good.name));
+        EXPECT_EQ(name.field, QString::fromUtf8(good.field));
+        EXPECT_EQ(name.parameter, QString::fromUtf8(good.parameter));
+    }
+    for (const char* bad : {"",
+                            "1abc",
+                            "a b",
+                            "a--",
+                            "a.",
+                            ".a",
+                            "a..b",
+                            "a.b.c.d",
+                            "[]",
+                            "[ a]",
+                            "[a]]",
+                            "[a",
+                            "a]",
+                            "[a;b]",
+                            "[a'b]",
+                            "[a]b",
+                            "DANAME; DROP TABLE CUST",
+                            "(Select 1)",
+                            "a.*",
+                            "ABC\n",
+                            "[Name]\n",
+                            "dbo.X\n",
+                            "이름 ",
+                            "x\ty",
+                            "a/*",
+                            "\"a\""})
+        EXPECT_THROW(SqlObjectName::Of(QString::fromUtf8(bad)), Failure)
+            << QString::fromUtf8(bad).toStdString();
+}
+
 TEST_F(QueryTest, AFailingStatementNamesItselfAndTheWorkAroundIt) {
     Query& query = dm->ZQuery1;
     try {

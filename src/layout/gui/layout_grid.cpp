@@ -94,35 +94,37 @@ void FillFixedTexts(GridColumn& column, const LayoutRow& row) {
 }
 
 // A table, its display and value columns, then optionally one or two pairs of filter column and
-// filter value. The names go into the statement's text, so each must be a plain identifier;
-// the values are bound.
+// filter value. The names go into the statement's text, so each must be a table or column name
+// (SqlObjectName); the values are bound.
 void FillTableValues(GridColumn& column, const LayoutRow& row, Query& query) {
     const QStringList entries = CommaTextEntries(row.ZEVGRIDCOMBO);
     if (entries.size() < 3)
         throw Failure(
             QStringLiteral("\"%1\": 테이블, 표시 열, 값 열이 있어야 합니다").arg(row.ZEVGRIDCOMBO));
-    const QString table = SqlIdentifier(entries[0]);
-    const QString display = SqlIdentifier(entries[1]);
-    const QString value = SqlIdentifier(entries[2]);
+    const SqlObjectName table = SqlObjectName::Of(entries[0]);
+    const SqlObjectName display = SqlObjectName::Of(entries[1]);
+    const SqlObjectName value = SqlObjectName::Of(entries[2]);
     const qsizetype filters = entries.size() == 5 ? 1 : entries.size() == 7 ? 2 : 0;
-    QStringList filterColumns;
+    QList<SqlObjectName> filterColumns;
     for (qsizetype f = 0; f < filters; ++f)
-        filterColumns.append(SqlIdentifier(entries[3 + 2 * f]));
+        filterColumns.append(SqlObjectName::Of(entries[3 + 2 * f]));
 
     query.SetSQL({QStringLiteral("layout_table_values"), {}});
-    query.AddLine(QStringLiteral(" Select ") + display + QStringLiteral(" ,  ") + value);
-    query.AddLine(QStringLiteral("   From ") + table);
-    query.AddLine(QStringLiteral("  where ") + display + QStringLiteral(" <> :") + display);
-    query.SetString(display, QStringLiteral(""));
+    query.AddLine(QStringLiteral(" Select ") + display.sql + QStringLiteral(" ,  ") + value.sql);
+    query.AddLine(QStringLiteral("   From ") + table.sql);
+    query.AddLine(QStringLiteral("  where ") + display.sql + QStringLiteral(" <> :") +
+                  display.parameter);
+    query.SetString(display.parameter, QStringLiteral(""));
     for (qsizetype f = 0; f < filters; ++f) {
-        const QString& filter = filterColumns[f];
-        query.AddLine(QStringLiteral(" and ") + filter + QStringLiteral(" =  :") + filter);
-        query.SetString(filter, entries[4 + 2 * f]);
+        const SqlObjectName& filter = filterColumns[f];
+        query.AddLine(QStringLiteral(" and ") + filter.sql + QStringLiteral(" =  :") +
+                      filter.parameter);
+        query.SetString(filter.parameter, entries[4 + 2 * f]);
     }
-    query.AddLine(QStringLiteral("  Order by ") + display);
+    query.AddLine(QStringLiteral("  Order by ") + display.sql);
     query.Open();
-    const int displayIndex = query.FieldIndex(display);
-    const int valueIndex = query.FieldIndex(value);
+    const int displayIndex = query.FieldIndex(display.field);
+    const int valueIndex = query.FieldIndex(value.field);
     query.ForEachRow([&] {
         column.pickItems.append(query.Field(displayIndex).AsString());
         column.pickValues.append(query.Field(valueIndex).AsString());
@@ -243,9 +245,9 @@ void FillPickListFromTable(Grid& grid, int column, const QString& table,
                            const QString& displayField, const QString& valueField, Query& query) {
     if (column < 0 || column >= grid.columnCount())
         throw Failure(QStringLiteral("격자에 %1번 열이 없습니다").arg(column));
-    const QString source = SqlIdentifier(table);
-    const QString display = SqlIdentifier(displayField);
-    const QString value = SqlIdentifier(valueField);
+    const SqlObjectName source = SqlObjectName::Of(table);
+    const SqlObjectName display = SqlObjectName::Of(displayField);
+    const SqlObjectName value = SqlObjectName::Of(valueField);
 
     GridColumn definition = grid.column(column);
     definition.pickItems.clear();
@@ -253,12 +255,12 @@ void FillPickListFromTable(Grid& grid, int column, const QString& table,
     grid.setColumn(column, definition);
 
     query.SetSQL({QStringLiteral("layout_pick_list"), {}});
-    query.AddLine(QStringLiteral(" Select ") + display + QStringLiteral(", ") + value +
-                  QStringLiteral(" From ") + source);
-    query.AddLine(QStringLiteral("  Order By ") + display);
+    query.AddLine(QStringLiteral(" Select ") + display.sql + QStringLiteral(", ") + value.sql +
+                  QStringLiteral(" From ") + source.sql);
+    query.AddLine(QStringLiteral("  Order By ") + display.sql);
     query.Open();
-    const int displayIndex = query.FieldIndex(display);
-    const int valueIndex = query.FieldIndex(value);
+    const int displayIndex = query.FieldIndex(display.field);
+    const int valueIndex = query.FieldIndex(value.field);
     query.ForEachRow([&] {
         definition.pickItems.append(query.Field(displayIndex).AsString());
         definition.pickValues.append(query.Field(valueIndex).AsString());

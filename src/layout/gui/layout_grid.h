@@ -16,7 +16,7 @@ class Query;
 //      width, alignment, colours, read-only state, visibility, storage type, editor kind,
 //      default value and pick list. Pick lists of table values are read through the data
 //      module's QZEVPUB. A failure (a store error, a pick-list description that cannot be
-//      read, a table or column name that is not a plain identifier) throws Failure; the
+//      read, a table or column name SqlObjectName refuses) throws Failure; the
 //      columns built before it stay in the grid.
 //   2. LayoutRegistry::instance() then says which data field each column shows: entry i of
 //      FieldNames (upper case) and DataTypes belongs to grid column i, for i from 0 to
@@ -53,7 +53,7 @@ void BuildLayoutGrid(const QString& subCode, Grid& grid, Query& layoutQuery, Que
 
 // Replaces the pick list of column `column` with the rows of `table`: the texts of
 // `displayField` (sorted by it) and the values of `valueField`. Throws Failure for a name
-// that is not a plain identifier, a column the grid does not have, or a failing statement.
+// SqlObjectName refuses, a column the grid does not have, or a failing statement.
 void FillPickListFromTable(Grid& grid, int column, const QString& table,
                            const QString& displayField, const QString& valueField, Query& query);
 

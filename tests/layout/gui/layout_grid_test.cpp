@@ -381,6 +381,58 @@ TEST_F(LayoutGridTest, AFailureOrAnUnsafeNameStopsTheBuildKeepingTheColumnsBuilt
     EXPECT_EQ(users(), usersBefore);
 }
 
+// A service whose layout rows qualify or bracket their names, or name Hangul tables and
+// columns, used to stop the truck window's start: such names are read as the server reads them.
+TEST_F(LayoutGridTest, QualifiedBracketedAndHangulNamesReadTheirPickLists) {
+    execute("Create Table 차량구분표 (코드 TEXT, \"구분 이름\" TEXT)");
+    execute("Insert Into 차량구분표 Values ('1', '카고'), ('2', '윙바디')");
+    struct Case {
+        const char* name;
+        std::function<void(LayoutRow&)> change;
+        QStringList items;
+    };
+    const auto table = [](const char* combo) {
+        return [combo](LayoutRow& r) {
+            r.ZEVGRIDSELECT = "테이블값표시(컴보박스)";
+            r.ZEVGRIDCOMBO = combo;
+        };
+    };
+    const auto fromTable = [](const char* base, const char* join, const char* field) {
+        return [=](LayoutRow& r) {
+            r.ZevFormCompo = "TREALGRID";
+            r.ZevBaseTable = base;
+            r.ZEVBASEJOIN = join;
+            r.ZevFieldName = field;
+        };
+    };
+    const QStringList names{"가운데", "끝반", "나중", "다른반"};
+    const std::vector<Case> cases{
+        {"schema-qualified table", table("dbo.PICK_SOURCE,PKNAME,PKCODE"), names},
+        {"bracketed names",
+         table("[PICK_SOURCE],[PKNAME],[PKCODE],[PKCLASS],B"),
+         {"끝반", "다른반"}},
+        {"Hangul names with a blank in brackets",
+         table("차량구분표,\"[구분 이름]\",코드"),
+         {"윙바디", "카고"}},
+        {"pick list from a qualified table", fromTable("dbo.PICK_SOURCE", "[PKNAME]", "PKCODE"),
+         QStringList{"", ""} + names},
+        {"pick list from a Hangul table",
+         fromTable("차량구분표", "[구분 이름]", "코드"),
+         {"윙바디", "카고"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        execute("Delete From ZevFormEnv");
+        LayoutRow row = Row("PKCODE", 1);
+        c.change(row);
+        add(row);
+        ASSERT_NO_THROW(build());
+        ASSERT_EQ(grid.columnCount(), 1);
+        EXPECT_EQ(Joined(grid.column(0).pickItems), Joined(c.items));
+        EXPECT_EQ(registry.LastIndex, 0);
+    }
+}
+
 // Widths are 64-bit in the layout table; a grid column takes a pixel width an int holds.
 TEST_F(LayoutGridTest, WidthsBeyondAnIntOrBelowZeroAreHeldToASaneRange) {
     struct Case {
