@@ -116,11 +116,19 @@ PostingResult TruckPosting::post(const CargoOrder& row, bool responsible, qint32
         for (int attempt = 1;; ++attempt) {
             ++counter;
             record.TRECODE = TruckKey(now, counter);
+            // A key taken by another posting of the same second moves on to the next counter
+            // value: looked up first, since a service database may lack the unique key, and
+            // again after a refused insert, for a posting that came in between.
+            if (store.keyInUse(record.TRECODE)) {
+                if (attempt >= kKeyAttempts)
+                    throw Failure(QStringLiteral("이 시각의 공차 번호가 모두 쓰였습니다: %1")
+                                      .arg(record.TRECODE));
+                continue;
+            }
             try {
                 store.insert(record);
                 break;
             } catch (const Failure&) {
-                // A key taken by another posting of the same second: the next counter value.
                 if (attempt >= kKeyAttempts || !store.keyInUse(record.TRECODE))
                     throw;
             }

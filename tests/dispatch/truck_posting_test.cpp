@@ -91,6 +91,23 @@ TEST_F(TruckPostingTest, TakenKeyMovesOnToTheNextCounterValue) {
     EXPECT_EQ(trucks(), 2);
 }
 
+// A service database may lack the unique key on TRECODE: the key is looked up before the
+// insert, so that two postings of the same second never share one.
+TEST_F(TruckPostingTest, TakenKeyIsFoundWithoutAUniqueConstraint) {
+    execute("Create Table SH_TREINFO_LOOSE As Select * From SH_TREINFO Where 0");
+    execute("Drop Table SH_TREINFO");
+    execute("Alter Table SH_TREINFO_LOOSE Rename To SH_TREINFO");
+    const qint64 other = addOrder("2026-12-13");
+    qint32 otherCounter = 0;
+    ASSERT_TRUE(TruckPosting(dm->ZQuery2).post(order(other), false, otherCounter, kNow).posted);
+
+    const qint64 number = addOrder("2026-12-13");
+    const PostingResult result = post(order(number));
+    EXPECT_TRUE(result.posted);
+    EXPECT_EQ(result.trecode, "STRE2026121310300502");
+    EXPECT_EQ(scalar("Select count(distinct TRECODE) || '/' || count(*) From SH_TREINFO"), "2/2");
+}
+
 TEST_F(TruckPostingTest, DayCodesFollowTheScheduleTexts) {
     struct Case {
         const char* schedule;
