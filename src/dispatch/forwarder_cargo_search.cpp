@@ -64,6 +64,9 @@ int ForwarderCargoSearch::run(
             const QString field = SqlIdentifier(filter.narrowField);
             query_.AddLine(QStringLiteral(" and ") + field + QStringLiteral(" = :") + field + u' ');
             query_.SetString(field, filter.narrowValue);
+        } else if (!filter.narrowField.isEmpty() && filter.narrowToEmpty) {
+            const QString field = SqlIdentifier(filter.narrowField);
+            query_.AddLine(QStringLiteral(" and ISNULL(") + field + QStringLiteral(", '') = '' "));
         }
         query_.SetString(QStringLiteral("WSD_DATE1"), filter.dateFrom);
         query_.SetString(QStringLiteral("WSD_DATE2"), filter.dateTo);

@@ -16,7 +16,10 @@ struct ForwarderCargoFilter {
     QString placeField;  // "전체" or empty: no place filter; else WSD_LOADAREA or WSD_QUITAREA
     QString placeText;   // empty: no place filter
     QString narrowField; // a column name; empty: no narrowing
-    QString narrowValue; // empty: no narrowing
+    QString narrowValue; // empty: no narrowing, unless narrowToEmpty
+    // With an empty narrowValue: the orders whose field is empty or missing (a joined column
+    // of a row whose field behind it is empty).
+    bool narrowToEmpty = false;
 };
 
 // The search of the forwarder cargo window (SearchForwarderCargo) on the query it is given.

@@ -237,7 +237,8 @@ void TFrmJU_CARGO_INFO::FormShow() {
     PostCounter = 0;
 }
 
-void TFrmJU_CARGO_INFO::SearchForwarderCargo(const QString& field, const QString& value) {
+void TFrmJU_CARGO_INFO::SearchForwarderCargo(const QString& field, const QString& value,
+                                             bool toEmpty) {
     GBASE->clearRows();
     lb_View->setText(QStringLiteral("."));
     ForwarderCargoFilter filter;
@@ -247,6 +248,7 @@ void TFrmJU_CARGO_INFO::SearchForwarderCargo(const QString& field, const QString
     filter.placeText = edSearch->text();
     filter.narrowField = field;
     filter.narrowValue = value;
+    filter.narrowToEmpty = toEmpty;
     // The rows come into the grid as they are read; a failure leaves those read so far.
     GBASE->beginUpdate();
     try {
@@ -292,10 +294,11 @@ void TFrmJU_CARGO_INFO::AdvGlowButton17Click() {
     const int row = GBASE->currentRow();
     const int column = GBASE->currentColumn();
     // A joined column narrows on the stored value of the field behind it, so that the row
-    // itself and its likes are found.
+    // itself and its likes are found, also when that value is empty.
     QString value = GBASE->cell(row, column);
-    if (std::find(std::begin(kJoinedColumns), std::end(kJoinedColumns), column) !=
-        std::end(kJoinedColumns)) {
+    const bool joined = std::find(std::begin(kJoinedColumns), std::end(kJoinedColumns), column) !=
+                        std::end(kJoinedColumns);
+    if (joined) {
         const CargoOrder order =
             ForwarderCargoSearch::OrderOfRow(rowCells(row), GBASE->rowData(row));
         switch (column) {
@@ -312,7 +315,7 @@ void TFrmJU_CARGO_INFO::AdvGlowButton17Click() {
             value = order.WSD_BIGO;
         }
     }
-    SearchForwarderCargo(ColumnFields.value(column), value);
+    SearchForwarderCargo(ColumnFields.value(column), value, joined);
 }
 
 void TFrmJU_CARGO_INFO::GBASEClick() {

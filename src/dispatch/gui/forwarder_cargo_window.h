@@ -49,7 +49,8 @@ public:
     void FormShow();
     // Refills the list from the controls' range and place filter, narrowed to the rows whose
     // `field` equals `value` when both are given.
-    void SearchForwarderCargo(const QString& field, const QString& value);
+    // With `toEmpty`, an empty value narrows to the orders whose field is empty.
+    void SearchForwarderCargo(const QString& field, const QString& value, bool toEmpty = false);
     void AllSearchBtnClick();
     void AdvGlowButton17Click();
     void GBASEClick();

@@ -216,6 +216,34 @@ TEST_F(ForwarderCargo, NarrowDown) {
     EXPECT_EQ(recorder->texts().size(), 1);
 }
 
+// "상세보기" on a joined column whose field behind it is empty used to list every order.
+TEST_F(ForwarderCargo, NarrowingOnAJoinedColumnWithAnEmptyFieldListsTheEmptyOnes) {
+    open();
+    const qint64 filled = addOrder("2026-12-02");
+    const qint64 blank = addOrder("2026-12-03", "대기중", "C000000101",
+                                  "WSD_BIGO = '', WSD_Load_Gubun = '', WSD_Gubun = ''");
+    const qint64 missing = addOrder("2026-12-04", "대기중", "C000000101",
+                                    "WSD_BIGO = NULL, WSD_Load_Gubun = NULL, WSD_Gubun = NULL");
+    const struct {
+        qint64 order;
+        int column;
+        QStringList rows;
+    } cases[] = {
+        {blank, 18, Numbers({blank, missing})}, // 화물정보 without a cargo text
+        {missing, 18, Numbers({blank, missing})},
+        {blank, 6, Numbers({blank, missing})},  // 상차일시 without a loading day
+        {blank, 17, Numbers({blank, missing})}, // 혼적여부 without a load kind
+        {filled, 18, Numbers({filled})},
+    };
+    for (const auto& c : cases) {
+        window->AllSearchBtn->click();
+        ASSERT_EQ(window->GBASE->rowCount(), 3);
+        window->GBASE->setCurrentCell(rowOf(c.order), c.column);
+        window->AdvGlowButton17->click();
+        EXPECT_EQ(orders(), c.rows) << c.order << " " << c.column;
+    }
+}
+
 TEST_F(ForwarderCargo, AFailingSearchShowsTheStoresMessage) {
     addOrder("2026-12-02");
     open();
