@@ -94,16 +94,46 @@ TEST_F(FixedVehiclesTest, RemovalTakesEveryRelationOfTheOwner) {
 
 TEST_F(FixedVehiclesTest, TextMessagesGoThroughTheGateway) {
     TextMessages messages(dm->R_QUERY3, dm->profile().SmsSender);
-    // An empty receiver field still calls the routine, which books nothing.
-    messages.send("", "안내", "");
-    EXPECT_EQ(scalar("Select count(*) From SMS_OUTBOX"), "0");
-
-    messages.send("010-1111-2222, 010-3333-4444", "배차 안내 \"긴급\"", "배차담당");
+    messages.send({"010-1111-2222", "010-3333-4444"}, "배차 안내 \"긴급\"", "배차담당");
     EXPECT_EQ(scalar("Select count(*) From SMS_OUTBOX"), "2");
     EXPECT_EQ(scalar("Select group_concat(SENDER_NO || '>' || RECEIVER_NO || ':' || MESSAGE || "
                      "'@' || INPUT_USER, '|') From SMS_OUTBOX"),
               dm->profile().SmsSender + ">010-1111-2222:배차 안내 \"긴급\"@배차담당|" +
                   dm->profile().SmsSender + ">010-3333-4444:배차 안내 \"긴급\"@배차담당");
+}
+
+TEST(TextMessageReceivers, NumbersAreCheckedBeforeSending) {
+    struct Case {
+        const char* typed;
+        QStringList numbers;
+        const char* named; // the number the refusal names; empty: accepted
+    };
+    const Case cases[] = {
+        {"010-1111-2222", {"010-1111-2222"}, ""},
+        {"01011112222", {"01011112222"}, ""},
+        {"02-1234-5678", {"02-1234-5678"}, ""},
+        {" 010-1111-2222 ,\n010-3333-4444 ", {"010-1111-2222", "010-3333-4444"}, ""},
+        {"abc", {}, "[abc]"},
+        {"010-1111-2222,abc", {}, "[abc]"},
+        {"010-111-222", {}, "[010-111-222]"},
+        {"010-1111-22223", {}, "[010-1111-22223]"},
+        {"010 1111 2222", {}, "[010 1111 2222]"},
+        {"010-1111-2222,", {}, "[]"},
+        {"010-1111-2222;010-3333-4444", {}, "[010-1111-2222;010-3333-4444]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const TextMessages::Receivers receivers =
+            TextMessages::CheckReceivers(QString::fromUtf8(c.typed));
+        EXPECT_EQ(receivers.numbers, c.numbers);
+        if (QString(c.named).isEmpty())
+            EXPECT_TRUE(receivers.refusal.isEmpty()) << receivers.refusal.toStdString();
+        else
+            EXPECT_TRUE(receivers.refusal.contains(QString::fromUtf8(c.named)))
+                << receivers.refusal.toStdString();
+    }
+    for (const char* none : {"", "  ", "\n"})
+        EXPECT_EQ(TextMessages::CheckReceivers(none).refusal, TextMessages::NoReceivers);
 }
 
 TEST(Invitation, FourLinesFromTheServiceProfile) {

@@ -226,9 +226,22 @@ void TextMessagePanel::SendTextMessage() {
     // The message goes out with CR LF line ends, as the invitation is written.
     QString text = memoMessage->toPlainText();
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    const TextMessages::Receivers receivers =
+        TextMessages::CheckReceivers(memoRecvNum->toPlainText());
+    if (!receivers.refusal.isEmpty()) {
+        Messages::instance().information(receivers.refusal);
+        memoRecvNum->setFocus();
+        return;
+    }
+    if (text.trimmed().isEmpty()) {
+        Messages::instance().information(TextMessages::NoText);
+        memoMessage->setFocus();
+        return;
+    }
     TextMessages(dm.R_QUERY3, dm.profile().SmsSender)
-        .send(memoRecvNum->toPlainText(), text, SessionContext::instance().UserName);
+        .send(receivers.numbers, text, SessionContext::instance().UserName);
     hide();
+    Messages::instance().information(TextMessages::QueuedText(receivers.numbers.size()));
 }
 
 void TextMessagePanel::AdvGlowButton10Click() {

@@ -66,7 +66,8 @@ public:
 
     // "SMS": empties the receivers (the text stays) and shows the panel.
     void OpenTextMessages();
-    // "발 송": hands receivers and text to the server as typed, then hides the panel.
+    // "발 송": checks the numbers (an invalid one is named and the panel stays open) and the
+    // text, hands them to the server, hides the panel and says how many messages were queued.
     void SendTextMessage();
     void AdvGlowButton10Click();
     void AdvGlowButton12Click();

@@ -471,17 +471,43 @@ TEST_F(PanelFixture, TextMessagePanelSendsWhatIsTyped) {
     EXPECT_EQ(messages->memoMessage->toPlainText(), "배차 안내");
     EXPECT_TRUE(messages->memoRecvNum->toPlainText().isEmpty());
 
-    // No receivers: the routine is still called, books nothing, and the panel closes.
-    messages->AdvGlowButton6->click();
-    EXPECT_TRUE(recorder->shown().isEmpty()) << recorder->texts().join('|').toStdString();
-    EXPECT_FALSE(messages->isVisible());
-    EXPECT_EQ(scalar("Select count(*) From SMS_OUTBOX"), "0");
+    // No receivers, or a number that is none: said, nothing sent, the panel stays open.
+    const struct {
+        const char* typed;
+        QString message;
+    } refusals[] = {
+        {"", TextMessages::NoReceivers},
+        {"abc", TextMessages::CheckReceivers("abc").refusal},
+        {"010-1111-2222,12345", TextMessages::CheckReceivers("12345").refusal},
+    };
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.typed);
+        recorder->clear();
+        messages->memoRecvNum->setPlainText(QString::fromUtf8(refusal.typed));
+        QTest::mouseClick(messages->AdvGlowButton6, Qt::LeftButton);
+        EXPECT_EQ(recorder->texts(), QStringList{refusal.message});
+        EXPECT_TRUE(messages->isVisible());
+        EXPECT_EQ(scalar("Select count(*) From SMS_OUTBOX"), "0");
+    }
+    EXPECT_TRUE(TextMessages::CheckReceivers("abc").refusal.contains("[abc]"));
 
-    messages->OpenTextMessages();
-    messages->memoRecvNum->setPlainText("010-1111-2222,010-3333-4444");
-    messages->AdvGlowButton6->click();
+    recorder->clear();
+    messages->memoRecvNum->setPlainText("010-1111-2222, 010-3333-4444");
+    QTest::mouseClick(messages->AdvGlowButton6, Qt::LeftButton);
     EXPECT_EQ(scalar("Select count(*) From SMS_OUTBOX"), "2");
     EXPECT_EQ(scalar("Select MESSAGE From SMS_OUTBOX"), "배차 안내");
+    EXPECT_FALSE(messages->isVisible());
+    EXPECT_EQ(recorder->texts(), QStringList{"문자 2건을 발송 대기열에 넣었습니다."});
+
+    // Numbers but no text: said, nothing sent.
+    recorder->clear();
+    messages->OpenTextMessages();
+    messages->AdvGlowButton10->click();
+    messages->memoRecvNum->setPlainText("010-1111-2222");
+    messages->AdvGlowButton6->click();
+    EXPECT_EQ(recorder->texts(), QStringList{TextMessages::NoText});
+    EXPECT_TRUE(messages->isVisible());
+    EXPECT_EQ(scalar("Select count(*) From SMS_OUTBOX"), "2");
 
     // The invitation goes out as written, its lines joined by CR LF.
     execute("Delete From SMS_OUTBOX");
