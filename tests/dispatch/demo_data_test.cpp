@@ -27,6 +27,10 @@ TEST_F(DemoDataTest, TruckAndDispatchListsHaveRows) {
          "Select count(*) From SH_DISPATCH d Join SH_TREINFO t on d.TRECODE = t.TRECODE "
          "Where d.SUCODE = ''",
          150},
+        {"free trucks whose order the order panel shows",
+         "Select count(*) From SH_TREINFO a Join SH_KUVDSALE o on a.SHCODE = o.ZEVNUM "
+         "Where a.STATUS = '20' and a.ACTIVE_YN = 'Y' and a.DEL_YN = 'N'",
+         150},
         {"orders of several shippers", "Select count(distinct CU_CODE) From SH_KUVDSALE", 5},
         {"truck list layout", "Select count(*) From ZevFormEnv Where SubCode = '153'", 20},
         {"dispatch history layout", "Select count(*) From ZevFormEnv Where SubCode = '155'", 20},

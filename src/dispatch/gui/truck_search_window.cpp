@@ -787,9 +787,11 @@ void TFrmJU_GongCha::SearchTrucks(bool fixedOnly) {
     }
     GBASE->endUpdate();
     wait.close();
-    // The first row stands selected, so that a command acts on the row the user sees.
+    // The first row stands selected, so that a command acts on the row the user sees, and the
+    // order panel shows that row's order.
     if (GBASE->rowCount() > 0)
         GBASE->setCurrentCell(0, 0);
+    GBASEClick();
 }
 
 void TFrmJU_GongCha::showCount() {

@@ -326,6 +326,37 @@ TEST_F(TruckWindow, DispatchEntryOpensForTheCurrentTruck) {
     EXPECT_FALSE(window->plTRANS_INFO->Truck.tonnage.isEmpty());
 }
 
+// The order panel kept showing the order of a truck clicked before a new search, while the
+// first row of the new list stood selected.
+TEST_F(TruckWindow, OrderPanelFollowsTheCurrentTruckAfterEverySearch) {
+    const qint64 order = addOrder("2026-12-13");
+    addTruck("T1", QStringLiteral("SHCODE = '%1', ACTIVE_DATE = '2026-12-13 10:20:00'").arg(order));
+    addTruck("T2", "SHCODE = '999999', START_POI = '대전 유성구'");
+    open();
+    const auto shownOrder = [this] {
+        return window->RG1->rowCount() == 0 ? QString() : window->RG1->cell(0, 0);
+    };
+    ASSERT_EQ(column(window->GBASE, "TRECODE", window->TruckLayout).value(0), "T1");
+    EXPECT_EQ(shownOrder(), QString::number(order)) << "the first row's order after showing";
+
+    // Only the truck without an order is listed: the panel is empty.
+    ASSERT_TRUE(window->CLSearch->selectValue("START_POI"));
+    window->CSNAME->setText("대전");
+    window->ViewBtn->click();
+    ASSERT_EQ(trucks(), QStringList({"T2"}));
+    EXPECT_EQ(shownOrder(), QString());
+
+    // Clicked on the second truck, then searched again: the panel follows the first row.
+    window->CSNAME->clear();
+    window->ViewBtn->click();
+    const QRect second = window->GBASE->visualRect(window->GBASE->model()->index(1, 0));
+    QTest::mouseClick(window->GBASE->viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_EQ(shownOrder(), QString());
+    window->ViewBtn->click();
+    EXPECT_EQ(window->GBASE->currentRow(), 0);
+    EXPECT_EQ(shownOrder(), QString::number(order));
+}
+
 TEST_F(TruckWindow, FixedVehicleCommandNarrowsTheListToTheFixedOwners) {
     addTruck("T1");
     addTruck("T2", "CLCODE = '0000999999'");
