@@ -357,6 +357,29 @@ TEST_F(TruckWindow, OrderPanelFollowsTheCurrentTruckAfterEverySearch) {
     EXPECT_EQ(shownOrder(), QString::number(order));
 }
 
+TEST_F(TruckWindow, TabLeavesTheTruckListAndCtrlTabMovesBetweenCells) {
+    addTruck("T1");
+    addTruck("T2");
+    open();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->GBASE->setFocus();
+    window->GBASE->setCurrentCell(0, 0);
+    QTest::keyClick(window->GBASE, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(window->GBASE->currentColumn(), 1);
+    EXPECT_TRUE(window->GBASE->hasFocus());
+    QTest::keyClick(window->GBASE, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(window->GBASE->currentColumn(), 0);
+
+    QTest::keyClick(window->GBASE, Qt::Key_Tab);
+    EXPECT_FALSE(window->GBASE->hasFocus());
+    EXPECT_EQ(window->GBASE->currentColumn(), 0) << "Tab does not walk the cells";
+    EXPECT_EQ(window->GBASE->currentRow(), 0);
+    window->GBASE2->setFocus();
+    QTest::keyClick(window->GBASE2, Qt::Key_Tab);
+    EXPECT_FALSE(window->GBASE2->hasFocus());
+}
+
 TEST_F(TruckWindow, FixedVehicleCommandNarrowsTheListToTheFixedOwners) {
     addTruck("T1");
     addTruck("T2", "CLCODE = '0000999999'");
