@@ -85,14 +85,11 @@ const SqlStatement DispatchHistory::kSearchDispatchHistory{
             "    and a.SUCODE         = :SUCODE                                           "),
     }};
 
-const SqlStatement DispatchHistory::kConfirm = ChangeTo("dispatch_confirm", "CONFIRM_DATE");
 const SqlStatement DispatchHistory::kStart = ChangeTo("dispatch_start", "START_DATE");
 const SqlStatement DispatchHistory::kComplete = ChangeTo("dispatch_complete", "FINISH_DATE");
 const SqlStatement DispatchHistory::kCancel = ChangeTo("dispatch_cancel", "CANCEL_DATE");
 
 const SqlStatement* DispatchHistory::ChangeStatement(const QString& next) {
-    if (next == DispatchRecord::Confirmed)
-        return &kConfirm;
     if (next == DispatchRecord::Started)
         return &kStart;
     if (next == DispatchRecord::Completed)
@@ -100,6 +97,29 @@ const SqlStatement* DispatchHistory::ChangeStatement(const QString& next) {
     if (next == DispatchRecord::Cancelled)
         return &kCancel;
     return nullptr;
+}
+
+QStringList DispatchHistory::MovesFrom(const QString& state) {
+    if (state == DispatchRecord::Confirmed)
+        return {DispatchRecord::Started, DispatchRecord::Cancelled};
+    if (state == DispatchRecord::Started)
+        return {DispatchRecord::Completed, DispatchRecord::Cancelled};
+    return {};
+}
+
+QString DispatchHistory::RefusedMove(const QString& from, const QString& to) {
+    const QString shown = DispatchRecord::StateName(from);
+    if (from == to)
+        return QStringLiteral("이미 [%1] 상태입니다.").arg(shown);
+    const QStringList moves = MovesFrom(from);
+    if (moves.isEmpty())
+        return QStringLiteral("[%1] 상태의 배차는 더 이상 상태를 변경할 수 없습니다.").arg(shown);
+    QStringList names;
+    for (const QString& move : moves)
+        names.append(u'[' + DispatchRecord::StateName(move) + u']');
+    return QStringLiteral("[%1] 상태의 배차는 [%2](으)로 변경할 수 없습니다.\r%3(으)로만 변경할 "
+                          "수 있습니다.")
+        .arg(shown, DispatchRecord::StateName(to), names.join(QStringLiteral(", ")));
 }
 
 int DispatchHistory::run(const DispatchHistoryFilter& filter, const LayoutColumns& columns,
@@ -157,11 +177,10 @@ DispatchStateChange DispatchHistory::changeState(const QString& dpid, const QStr
                                                  const QString& next, const QDateTime& now,
                                                  const QString& userName) {
     const SqlStatement* statement = ChangeStatement(next);
-    if (!statement)
+    if (!statement && next != DispatchRecord::Confirmed)
         throw Failure(QStringLiteral("알 수 없는 배차상태입니다: %1").arg(next));
-    if (next == shown)
-        return {false,
-                QStringLiteral("이미 [%1] 상태입니다.").arg(DispatchRecord::StateName(next))};
+    if (!CanMove(shown, next))
+        return {false, RefusedMove(shown, next)};
     return During(QStringLiteral("배차 %1 상태 변경").arg(dpid), [&] {
         const QString stamp = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         DbTransaction unit(query_.connection());

@@ -45,14 +45,21 @@ struct DispatchStateChange {
 class DispatchHistory {
 public:
     static const SqlStatement kSearchDispatchHistory;
-    // Changes of state, each stamping the time column of its state (CONFIRM_DATE, START_DATE,
-    // FINISH_DATE, CANCEL_DATE), only while the row still holds the state the list showed.
-    static const SqlStatement kConfirm;
+    // Changes of state, each stamping the time column of its state (START_DATE, FINISH_DATE,
+    // CANCEL_DATE), only while the row still holds the state the list showed.
     static const SqlStatement kStart;
     static const SqlStatement kComplete;
     static const SqlStatement kCancel;
-    // The statement that moves a dispatch to `next`; null for a state it cannot move to.
+    // The statement that moves a dispatch to `next`; null for a state nothing moves to.
     static const SqlStatement* ChangeStatement(const QString& next);
+    // The moves a dispatch may make: "50" → "60" or "99", "60" → "90" or "99"; a completed or
+    // cancelled dispatch stays as it is, and nothing goes back to "50".
+    static QStringList MovesFrom(const QString& state);
+    static bool CanMove(const QString& from, const QString& to) {
+        return MovesFrom(from).contains(to);
+    }
+    // Why the move from `from` to `to` is refused (CanMove is false).
+    static QString RefusedMove(const QString& from, const QString& to);
     static inline const QString ChangedMeanwhile =
         QStringLiteral("다른 사용자가 먼저 배차상태를 변경했습니다.\r화면을 다시 조회해 주십시오.");
 
@@ -75,9 +82,11 @@ public:
     int run(const DispatchHistoryFilter& filter, const LayoutColumns& columns,
             const std::function<void(DispatchHistoryRow&&)>& row);
 
-    // Moves the dispatch from the state the list shows to `next` ("50", "60", "90" or "99"),
-    // stamping the change and the time column of the new state. Refused when the database no
-    // longer holds the shown state (another user changed it) or the state would not change.
+    // Moves the dispatch from the state the list shows to `next` ("60", "90" or "99"), stamping
+    // the change and the time column of the new state. Refused when the move is not one of
+    // MovesFrom, when the state would not change, or when the database no longer holds the
+    // shown state (another user changed it). Throws Failure for a code that is no state of the
+    // history.
     DispatchStateChange changeState(const QString& dpid, const QString& shown, const QString& next,
                                     const QDateTime& now, const QString& userName);
 

@@ -456,7 +456,6 @@ void TFrmJU_GongCha::buildHistory() {
                 Guarded([this, next] { ChangeDispatchState(next); }));
         return action;
     };
-    StateConfirmItem = state(QStringLiteral("배차상태변경 - 배차확정"), DispatchRecord::Confirmed);
     StateCancelItem = state(QStringLiteral("배차상태변경 - 배차취소"), DispatchRecord::Cancelled);
     StateStartItem = state(QStringLiteral("배차상태변경 - 운행시작"), DispatchRecord::Started);
     StateCompleteItem = state(QStringLiteral("배차상태변경 - 운행완료"), DispatchRecord::Completed);
@@ -466,6 +465,7 @@ void TFrmJU_GongCha::buildHistory() {
                 const QModelIndex index = GBASE2->indexAt(point);
                 if (index.isValid())
                     GBASE2->setCurrentCell(index.row(), index.column());
+                offerStateChanges();
                 PopupMenu1->popup(GBASE2->viewport()->mapToGlobal(point));
             }));
     connect(ViewBtn2, &QAbstractButton::clicked, this,
@@ -914,7 +914,7 @@ void TFrmJU_GongCha::lbUPDOWN2Click() {
     lbUPDOWN2->setText(shown ? kUnfold : kFold);
 }
 
-void TFrmJU_GongCha::SearchDispatchHistory() {
+void TFrmJU_GongCha::SearchDispatchHistory(const QString& selectDpid) {
     GBASE2->clearRows();
     DispatchHistoryFilter filter;
     filter.dateFrom = Gdate1->dateText();
@@ -942,8 +942,24 @@ void TFrmJU_GongCha::SearchDispatchHistory() {
     }
     GBASE2->endUpdate();
     lb_DISCnt->setText(DispatchHistory::CountLabel(GBASE2->rowCount()));
+    int selected = 0;
+    for (int row = 0; !selectDpid.isEmpty() && row < GBASE2->rowCount(); ++row)
+        if (GBASE2->rowData(row).value(DataDPID) == selectDpid) {
+            selected = row;
+            break;
+        }
     if (GBASE2->rowCount() > 0)
-        GBASE2->setCurrentCell(0, 0);
+        GBASE2->setCurrentCell(selected, std::max(0, GBASE2->currentColumn()));
+}
+
+void TFrmJU_GongCha::offerStateChanges() {
+    const int row = GBASE2->currentRow();
+    const QString state = row < 0 ? QString() : GBASE2->rowData(row).value(DataSTATUS);
+    const std::pair<QAction*, QString> entries[] = {{StateCancelItem, DispatchRecord::Cancelled},
+                                                    {StateStartItem, DispatchRecord::Started},
+                                                    {StateCompleteItem, DispatchRecord::Completed}};
+    for (const auto& [action, next] : entries)
+        action->setVisible(DispatchHistory::CanMove(state, next));
 }
 
 void TFrmJU_GongCha::CopyDispatchContact(int entry) {
@@ -965,6 +981,11 @@ void TFrmJU_GongCha::ChangeDispatchState(const QString& next) {
         return;
     }
     const QStringList data = GBASE2->rowData(row);
+    if (!DispatchHistory::CanMove(data.value(DataSTATUS), next)) {
+        Messages::instance().information(
+            DispatchHistory::RefusedMove(data.value(DataSTATUS), next));
+        return;
+    }
     if (!Messages::instance().question(QStringLiteral("배차상태변경"),
                                        QStringLiteral("배차상태를 [%1](으)로 변경하시겠습니까?")
                                            .arg(DispatchRecord::StateName(next))))
@@ -975,7 +996,7 @@ void TFrmJU_GongCha::ChangeDispatchState(const QString& next) {
                          SessionContext::instance().UserName);
     if (!result.changed)
         Messages::instance().information(result.message);
-    SearchDispatchHistory();
+    SearchDispatchHistory(data.value(DataDPID));
 }
 
 void TFrmJU_GongCha::TRANS_btn3Click() {

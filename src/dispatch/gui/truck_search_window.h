@@ -99,7 +99,7 @@ public:
     QAction* CopyNameCarTelephoneItem;
     QAction* CopyCarNameTelephoneItem;
     QAction* CopyBusinessNumberItem;
-    QAction* StateConfirmItem;
+    // The changes of state the selected row may make; the others are hidden.
     QAction* StateCancelItem;
     QAction* StateStartItem;
     QAction* StateCompleteItem;
@@ -148,7 +148,8 @@ public:
     void FormShow();
     // Refills GBASE from the filters of the visible search panel, or the keyword when none is.
     void SearchTrucks(bool fixedOnly);
-    void SearchDispatchHistory();
+    // Refills GBASE2; the row of `selectDpid` stands selected when it is listed, else the first.
+    void SearchDispatchHistory(const QString& selectDpid = QString());
     // The filters the controls hold, as SearchTrucks uses them.
     TruckSearchFilter CurrentFilter(bool fixedOnly) const;
 
@@ -164,7 +165,9 @@ public:
     void lbUPDOWN2Click();
     // The copy menu: the entry's text of the current history row to the clipboard.
     void CopyDispatchContact(int entry);
-    // Asks, then moves the current history row's dispatch to `next` and searches again.
+    // Asks, then moves the current history row's dispatch to `next` and searches again,
+    // keeping that dispatch selected; a move the row's state does not allow is refused with
+    // the reason.
     void ChangeDispatchState(const QString& next);
     void TRANS_btn3Click();
     // F7: the history search where the history has the focus, else the truck search.
@@ -191,6 +194,8 @@ private:
     void fillPickLists();
     void buildLayoutGrids();
     void showCount();
+    // Shows only the changes of state the current history row may make.
+    void offerStateChanges();
     QWidget* searchPanel(int panel) const;
     // Enter in a search panel and Escape over a floating panel; false for a key left to the
     // dialog.

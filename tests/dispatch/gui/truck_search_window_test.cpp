@@ -20,6 +20,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -378,6 +379,63 @@ TEST_F(TruckWindow, TabLeavesTheTruckListAndCtrlTabMovesBetweenCells) {
     window->GBASE2->setFocus();
     QTest::keyClick(window->GBASE2, Qt::Key_Tab);
     EXPECT_FALSE(window->GBASE2->hasFocus());
+}
+
+TEST_F(TruckWindow, StateMenuOffersOnlyTheAllowedMovesAndKeepsTheChangedDispatchSelected) {
+    addDispatch("D1", "2026-12-13 09:00:00");
+    addDispatch("D2", "2026-12-13 09:10:00", "STATUS = '60'");
+    addDispatch("D3", "2026-12-13 09:20:00", "STATUS = '90'");
+    addDispatch("D4", "2026-12-13 09:30:00", "STATUS = '99'");
+    addDispatch("D5", "2026-12-13 09:40:00");
+    open();
+    ASSERT_EQ(window->GBASE2->rowCount(), 5);
+    const auto rowOf = [this](const QString& dpid) {
+        for (int row = 0; row < window->GBASE2->rowCount(); ++row)
+            if (window->GBASE2->rowData(row).value(0) == dpid)
+                return row;
+        return -1;
+    };
+    const auto rightClick = [this](int row) {
+        const QRect cell = window->GBASE2->visualRect(window->GBASE2->model()->index(row, 0));
+        emit window->GBASE2->customContextMenuRequested(cell.center());
+        window->PopupMenu1->hide();
+    };
+    const struct {
+        const char* dpid;
+        bool cancel, start, complete;
+    } offers[] = {{"D1", true, true, false},
+                  {"D2", true, false, true},
+                  {"D3", false, false, false},
+                  {"D4", false, false, false}};
+    for (const auto& offer : offers) {
+        SCOPED_TRACE(offer.dpid);
+        rightClick(rowOf(offer.dpid));
+        EXPECT_EQ(window->StateCancelItem->isVisible(), offer.cancel);
+        EXPECT_EQ(window->StateStartItem->isVisible(), offer.start);
+        EXPECT_EQ(window->StateCompleteItem->isVisible(), offer.complete);
+    }
+
+    // A refused move says why and asks nothing.
+    window->GBASE2->setCurrentCell(rowOf("D3"), 0);
+    recorder->clear();
+    window->TRANS_btn3->click();
+    EXPECT_EQ(recorder->texts(), QStringList{DispatchHistory::RefusedMove("90", "99")});
+    EXPECT_EQ(dispatchState("D3"), "90");
+    window->GBASE2->setCurrentCell(rowOf("D4"), 0);
+    recorder->clear();
+    window->ChangeDispatchState("60");
+    EXPECT_EQ(recorder->texts(), QStringList{DispatchHistory::RefusedMove("99", "60")});
+    EXPECT_EQ(dispatchState("D4"), "99");
+
+    // The changed dispatch stays selected after the list is read again.
+    window->GBASE2->setCurrentCell(rowOf("D5"), 0);
+    recorder->answerNextQuestions({true});
+    window->StateStartItem->trigger();
+    EXPECT_EQ(dispatchState("D5"), "60");
+    ASSERT_GE(window->GBASE2->currentRow(), 0);
+    EXPECT_EQ(window->GBASE2->rowData(window->GBASE2->currentRow()).value(0), "D5");
+    EXPECT_EQ(scalar("Select START_DATE From SH_DISPATCH Where DPID = 'D5'"),
+              "2026-12-13 10:30:00");
 }
 
 TEST_F(TruckWindow, FixedVehicleCommandNarrowsTheListToTheFixedOwners) {
