@@ -526,8 +526,10 @@ bool DispatchEntryPanel::focusNextPrevChild(bool next) {
         candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
         if (candidate == start)
             return false;
+        // A widget with a focus proxy (the text part of an amount field) hands the focus back
+        // to its owner: taking it would keep the focus where it is.
         if (isAncestorOf(candidate) && candidate->isVisible() && candidate->isEnabled() &&
-            (candidate->focusPolicy() & Qt::TabFocus)) {
+            !candidate->focusProxy() && (candidate->focusPolicy() & Qt::TabFocus)) {
             candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
         }

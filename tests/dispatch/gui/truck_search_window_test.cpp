@@ -438,6 +438,39 @@ TEST_F(TruckWindow, StateMenuOffersOnlyTheAllowedMovesAndKeepsTheChangedDispatch
               "2026-12-13 10:30:00");
 }
 
+// Tab used to stay in "운송료", "수수료" and "화물중량", and a click before the 0 made 50000
+// into 500000.
+TEST_F(TruckWindow, AmountFieldsOfTheEntryTakeTypingAndTabLikeTheTextFields) {
+    addTruck("T1");
+    open();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    DispatchEntryPanel* entry = window->plTRANS_INFO;
+    window->TRANS_btn2->click();
+    ASSERT_TRUE(entry->isVisible());
+
+    QTest::mouseClick(entry->TRANS_AMT2->findChild<QLineEdit*>(), Qt::LeftButton, {}, QPoint(3, 5));
+    QTest::keyClicks(entry->TRANS_AMT2, "50000");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(entry->focusWidget(), entry->COMM_AMT2);
+    EXPECT_EQ(entry->TRANS_AMT2->text(), "50,000");
+    QTest::keyClicks(QApplication::focusWidget(), "3000");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(entry->focusWidget(), entry->TRANS_INFO2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(entry->focusWidget(), entry->COMM_AMT2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(entry->focusWidget(), entry->TRANS_AMT2);
+    EXPECT_DOUBLE_EQ(entry->TRANS_AMT2->exactValue(), 50000);
+    EXPECT_DOUBLE_EQ(entry->COMM_AMT2->exactValue(), 3000);
+
+    entry->Cargo_weight1->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(entry->Cargo_weight1, "1200");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_NE(entry->focusWidget(), entry->Cargo_weight1);
+    EXPECT_DOUBLE_EQ(entry->Cargo_weight1->exactValue(), 1200);
+}
+
 TEST_F(TruckWindow, FixedVehicleCommandNarrowsTheListToTheFixedOwners) {
     addTruck("T1");
     addTruck("T2", "CLCODE = '0000999999'");
