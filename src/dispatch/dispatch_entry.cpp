@@ -40,15 +40,13 @@ std::optional<DispatchCheck> ValidateDispatch(const DispatchEntry& entry, double
     return std::nullopt;
 }
 
-DispatchPress PressDispatchCommand(bool responsibilityCommand, bool hasRows, bool rowResponsible,
-                                   bool currentFlag) {
+DispatchPress PressDispatchCommand(bool responsibilityCommand, bool hasRows, bool rowResponsible) {
     if (!hasRows)
-        return {false, DispatchMessages::NoData, currentFlag};
-    if (responsibilityCommand)
-        return rowResponsible ? DispatchPress{true, QString(), true}
-                              : DispatchPress{false, DispatchMessages::UseOrdinary, true};
-    return rowResponsible ? DispatchPress{false, DispatchMessages::UseResponsibility, false}
-                          : DispatchPress{true, QString(), false};
+        return {false, DispatchMessages::NoData};
+    if (responsibilityCommand == rowResponsible)
+        return {true, QString()};
+    return {false, responsibilityCommand ? DispatchMessages::UseOrdinary
+                                         : DispatchMessages::UseResponsibility};
 }
 
 int DispatchCountdown::SecondsLeft(const QDateTime& openedAt, const QDateTime& now) {

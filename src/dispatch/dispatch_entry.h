@@ -15,7 +15,7 @@ struct DispatchEntry {
     QString carNumber; // CLCAR_NUMBER as listed (CAR_NO of the detailed tab)
     QString tonnage;   // the tonnage as listed (CLCAR_TON1 / CLCAR_TON2)
 
-    bool responsible = false; // the window's responsibility flag when "차주전송" is pressed
+    bool responsible = false; // the truck's RESPON_YN, as the row showed it
     bool detailed = false;    // the "상세배차" tab is active
 
     QString custName;          // CUST_NAME2 / CUST_NAME
@@ -60,14 +60,13 @@ struct DispatchCheck {
 std::optional<DispatchCheck> ValidateDispatch(const DispatchEntry& entry, double limitKg,
                                               const QString& forbiddenWord);
 
-// What pressing "공차배차확정" (ordinary) or "책임배차확정" (responsibility) does.
+// What pressing "공차배차확정" (ordinary) or "책임배차확정" (responsibility) does. The command
+// must match the truck's kind; the dispatch then takes RESPON_YN from the truck itself.
 struct DispatchPress {
-    bool open = false;        // open the entry panel
-    QString message;          // else the message to show (empty: none)
-    bool responsible = false; // the window's responsibility flag afterwards
+    bool open = false; // open the entry panel
+    QString message;   // else the message to show (empty: none)
 };
-DispatchPress PressDispatchCommand(bool responsibilityCommand, bool hasRows, bool rowResponsible,
-                                   bool currentFlag);
+DispatchPress PressDispatchCommand(bool responsibilityCommand, bool hasRows, bool rowResponsible);
 
 // The entry panel's limit: 1800 seconds from its opening.
 struct DispatchCountdown {

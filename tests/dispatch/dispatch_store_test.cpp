@@ -128,26 +128,24 @@ TEST(DispatchChecks, WeightLimitOfTheTonnage) {
 
 TEST(DispatchChecks, CommandsThatOpenThePanel) {
     struct Case {
-        bool responsibilityCommand, hasRows, rowResponsible, flagBefore;
+        bool responsibilityCommand, hasRows, rowResponsible;
         DispatchPress expected;
     };
     const QString useResponsibility = "책임배차 입니다. 책임배차확정 버튼을 클릭하세요.";
     const QString useOrdinary = "공차배차 입니다. 공차배차확정 버튼을 클릭하세요.";
     const Case cases[] = {
-        {false, false, false, true, {false, "배차확정할 데이타가 없습니다.", true}},
-        {true, false, true, false, {false, "배차확정할 데이타가 없습니다.", false}},
-        {false, true, false, true, {true, "", false}},
-        // Refused, but the flag is cleared: a panel still open now writes an ordinary dispatch.
-        {false, true, true, true, {false, useResponsibility, false}},
-        {true, true, true, false, {true, "", true}},
-        {true, true, false, false, {false, useOrdinary, true}},
+        {false, false, false, {false, "배차확정할 데이타가 없습니다."}},
+        {true, false, true, {false, "배차확정할 데이타가 없습니다."}},
+        {false, true, false, {true, ""}},
+        {false, true, true, {false, useResponsibility}},
+        {true, true, true, {true, ""}},
+        {true, true, false, {false, useOrdinary}},
     };
     for (const Case& c : cases) {
-        const DispatchPress press = PressDispatchCommand(c.responsibilityCommand, c.hasRows,
-                                                         c.rowResponsible, c.flagBefore);
+        const DispatchPress press =
+            PressDispatchCommand(c.responsibilityCommand, c.hasRows, c.rowResponsible);
         EXPECT_EQ(press.open, c.expected.open);
         EXPECT_EQ(press.message, c.expected.message);
-        EXPECT_EQ(press.responsible, c.expected.responsible);
     }
 }
 

@@ -390,9 +390,8 @@ void DispatchEntryPanel::DelBtnClick() {
 
 void DispatchEntryPanel::PressDispatch(bool responsibilityCommand) {
     const std::optional<DispatchTruck> truck = CurrentTruck ? CurrentTruck() : std::nullopt;
-    const DispatchPress press = PressDispatchCommand(responsibilityCommand, truck.has_value(),
-                                                     truck && truck->responsible, Responsible);
-    Responsible = press.responsible;
+    const DispatchPress press =
+        PressDispatchCommand(responsibilityCommand, truck.has_value(), truck && truck->responsible);
     if (press.open)
         OpenDispatchEntry(*truck);
     else if (!press.message.isEmpty())
@@ -465,7 +464,8 @@ bool DispatchEntryPanel::SaveDispatch() {
     entry.TRECODE = Truck.TRECODE;
     entry.ownerCode = Truck.ownerCode;
     entry.carNumber = Truck.carNumber;
-    entry.responsible = Responsible;
+    entry.responsible = Truck.responsible;
+
     entry.detailed = PControl->currentIndex() == 1;
     QLineEdit* tonnage = entry.detailed ? CLCAR_TON2 : CLCAR_TON1;
     entry.tonnage = tonnage->text();

@@ -42,8 +42,6 @@ public:
     TruckSource CurrentTruck;
     // Dispatches written since the truck window was last shown; numbers the keys of one second.
     qint32 DispatchCounter = 0;
-    // The responsibility flag: set by the two commands, written as RESPON_YN.
-    bool Responsible = false;
     // The truck the panel was last opened for.
     DispatchTruck Truck;
     QDateTime OpenedAt;
@@ -95,7 +93,9 @@ public:
     Grid* TRANS_ADDR_INFO; // recent companies
     Grid* TRANS_INFOGrid;  // recent cargo texts
 
-    // "공차배차확정" and "책임배차확정": the flag, then the panel or the command's message.
+    // "공차배차확정" and "책임배차확정": the panel for the current row when the command matches
+    // its kind, else the command's message; RESPON_YN then comes from that truck.
+
     void TRANS_btn2Click();
     void DelBtnClick();
     void PressDispatch(bool responsibilityCommand);

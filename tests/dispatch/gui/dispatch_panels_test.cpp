@@ -109,9 +109,7 @@ TEST_F(PanelFixture, CommandsOpenThePanelOnlyForTheMatchingKind) {
         EXPECT_EQ(entry->isVisible(), test.opens);
         EXPECT_EQ(entry->Timer1->isActive(), test.opens);
         EXPECT_EQ(lastText(), test.message);
-        if (test.truck) {
-            EXPECT_EQ(entry->Responsible, test.responsibilityCommand);
-        }
+
     }
 }
 
@@ -175,23 +173,44 @@ TEST_F(PanelFixture, GoodSaveWritesTheTruckThePanelWasOpenedFor) {
     EXPECT_TRUE(written->DPID.endsWith("01"));
 }
 
-TEST_F(PanelFixture, RefusedPressClearsTheResponsibilityOfTheNextSave) {
-    current = kResponsible;
-    entry->DelBtnClick();
-    ASSERT_TRUE(entry->isVisible());
-    fillGoodEntry();
-    entry->Cargo_weight1->setValue(20000);
-    // "공차배차확정" on the same truck is refused but clears the flag; the panel stays open.
-    entry->TRANS_btn2Click();
-    EXPECT_EQ(lastText(), DispatchMessages::UseResponsibility);
-    EXPECT_FALSE(entry->Responsible);
-    EXPECT_TRUE(entry->isVisible());
-    recorder->clear();
-    ASSERT_TRUE(entry->SaveDispatch()) << lastText().toStdString();
-    const std::optional<DispatchRecord> written = onlyDispatch();
-    ASSERT_TRUE(written);
-    EXPECT_FALSE(written->RESPON_YN);
-    EXPECT_EQ(written->TRECODE, "TRE02");
+// RESPON_YN used to come from the last command pressed: a refused "책임배차확정" made an
+// ordinary truck's dispatch a responsibility dispatch, and a refused "공차배차확정" the reverse.
+TEST_F(PanelFixture, RefusedPressLeavesTheResponsibilityOfTheTruckTheEntryIsFor) {
+    const struct {
+        const char* name;
+        DispatchTruck opened;
+        bool refusedCommandIsResponsibility;
+        QString refusal;
+    } cases[] = {
+        {"ordinary truck, then a refused 책임배차확정", kOrdinary, true,
+         DispatchMessages::UseOrdinary},
+        {"responsibility truck, then a refused 공차배차확정", kResponsible, false,
+         DispatchMessages::UseResponsibility},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        execute("Delete From SH_DISPATCH");
+        recorder->clear();
+        current = test.opened;
+        if (test.opened.responsible)
+            entry->DelBtnClick();
+        else
+            entry->TRANS_btn2Click();
+        ASSERT_TRUE(entry->isVisible());
+        fillGoodEntry();
+        if (test.refusedCommandIsResponsibility)
+            entry->DelBtnClick();
+        else
+            entry->TRANS_btn2Click();
+        EXPECT_EQ(lastText(), test.refusal);
+        EXPECT_TRUE(entry->isVisible());
+        recorder->clear();
+        QTest::mouseClick(entry->SaveBtn, Qt::LeftButton);
+        const std::optional<DispatchRecord> written = onlyDispatch();
+        ASSERT_TRUE(written) << lastText().toStdString();
+        EXPECT_EQ(written->RESPON_YN, test.opened.responsible);
+        EXPECT_EQ(written->TRECODE, test.opened.TRECODE);
+    }
 }
 
 TEST_F(PanelFixture, ResponsibilityDispatchOnTheDetailedTab) {
