@@ -380,6 +380,11 @@ QWidget* DispatchEntryPanel::buildDetailedTab() {
     return page;
 }
 
+QString DispatchEntryPanel::CaptionFor(const DispatchTruck& truck) {
+    return QStringLiteral("배차/화물정보 입력  -  차량 %1 / 차주 %2 / %3")
+        .arg(truck.carNumber, truck.ownerName, truck.tonnage);
+}
+
 void DispatchEntryPanel::TRANS_btn2Click() {
     PressDispatch(false);
 }
@@ -400,7 +405,9 @@ void DispatchEntryPanel::PressDispatch(bool responsibilityCommand) {
 
 void DispatchEntryPanel::OpenDispatchEntry(const DispatchTruck& truck) {
     Truck = truck;
+    Caption->setText(CaptionFor(truck));
     PControl->setCurrentIndex(0);
+
     for (QLineEdit* edit : {CUST_NAME2, START_PIC_TITLE, START_PIC_NAME, START_PIC_TEL,
                             START_PIC_ADDRESS, Sel_CLName, CUST_NAME, CLSANGHO1, CLSAWON1, CLSATEL1,
                             CLADDRESS1, CLSANGHO2, CLSAWON2, CLSATEL2, CLADDRESS2})

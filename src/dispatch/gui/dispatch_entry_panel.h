@@ -23,11 +23,14 @@ struct DispatchTruck {
     QString carNumber;        // CLCAR_NUMBER
     QString tonnage;          // the tonnage cell as the list displays it
     bool responsible = false; // RESPON_YN
+    QString ownerName;        // CLNAME
 };
 
 // The dispatch entry panel of the forwarder truck window ("배차/화물정보 입력"): floating over
 // the window, hidden until "공차배차확정" or "책임배차확정" opens it for the truck list's current
-// row, closed by "닫기", by a written dispatch or after 30 minutes.
+// row, closed by "닫기", by a written dispatch or after 30 minutes. Its caption names the truck,
+// since the panel covers the list and the dispatch goes to that truck whatever row is clicked
+// meanwhile; RESPON_YN comes from that truck too.
 class DispatchEntryPanel : public QFrame {
     Q_OBJECT
 
@@ -46,7 +49,7 @@ public:
     DispatchTruck Truck;
     QDateTime OpenedAt;
 
-    QLabel* Caption;               // "배차/화물정보 입력"
+    QLabel* Caption;               // "배차/화물정보 입력" and the truck
     QLabel* lbStatus;              // the reminder to agree with the owner first
     QLabel* Label55;               // "* 표시 항목만 필수입력후 배차가능합니다."
     QLCDNumber* VrCounter1;        // seconds left
@@ -93,7 +96,11 @@ public:
     Grid* TRANS_ADDR_INFO; // recent companies
     Grid* TRANS_INFOGrid;  // recent cargo texts
 
+    // The caption for `truck`: car number, owner and tonnage.
+    static QString CaptionFor(const DispatchTruck& truck);
+
     // "공차배차확정" and "책임배차확정": the panel for the current row when the command matches
+
     // its kind, else the command's message; RESPON_YN then comes from that truck.
 
     void TRANS_btn2Click();

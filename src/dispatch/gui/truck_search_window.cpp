@@ -174,6 +174,7 @@ TFrmJU_GongCha::TFrmJU_GongCha(QWidget* parent) : QDialog(parent) {
         DispatchTruck truck;
         truck.TRECODE = data.value(DataTRECODE);
         truck.ownerCode = data.value(DataCLCODE);
+        truck.ownerName = data.value(DataCLNAME);
         truck.carNumber = data.value(DataCLCAR_NUMBER);
         truck.tonnage = GBASE->displayText(row, TruckColumnIndex.value(QStringLiteral("TRK_TON")));
         truck.responsible = data.value(DataRESPON_YN) == QStringLiteral("Y");

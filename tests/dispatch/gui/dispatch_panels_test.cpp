@@ -26,8 +26,8 @@
 
 namespace {
 
-const DispatchTruck kOrdinary{"TRE01", "0000114640", "경기91사5678", "5톤", false};
-const DispatchTruck kResponsible{"TRE02", "0000114641", "부산85아4321", "추레라", true};
+const DispatchTruck kOrdinary{"TRE01", "0000114640", "경기91사5678", "5톤", false, "박기사"};
+const DispatchTruck kResponsible{"TRE02", "0000114641", "부산85아4321", "추레라", true, "최기사"};
 
 // A stand-in for the truck window: 1366 x 768 with the panels over it and the truck list's
 // current row as the test sets it.
@@ -109,7 +109,9 @@ TEST_F(PanelFixture, CommandsOpenThePanelOnlyForTheMatchingKind) {
         EXPECT_EQ(entry->isVisible(), test.opens);
         EXPECT_EQ(entry->Timer1->isActive(), test.opens);
         EXPECT_EQ(lastText(), test.message);
-
+        if (test.opens) {
+            EXPECT_EQ(entry->Caption->text(), DispatchEntryPanel::CaptionFor(*test.truck));
+        }
     }
 }
 
@@ -138,6 +140,9 @@ TEST_F(PanelFixture, OpeningResetsTheFieldsAndTakesTheTruck) {
     EXPECT_EQ(entry->CLCAR_TON1->text(), "추레라");
     EXPECT_EQ(entry->CLCAR_TON2->text(), "추레라");
     EXPECT_EQ(entry->CAR_NO->text(), "부산85아4321");
+    // The caption names the truck the entry is for, as the list it covers showed it.
+    EXPECT_EQ(entry->Caption->text(),
+              "배차/화물정보 입력  -  차량 부산85아4321 / 차주 최기사 / 추레라");
     EXPECT_EQ(host->focusWidget(), entry->CUST_NAME2);
     EXPECT_EQ(entry->lbStatus->text(), DispatchCountdown::StatusText);
     EXPECT_EQ(entry->VrCounter1->intValue(), DispatchCountdown::Seconds);
@@ -288,7 +293,7 @@ TEST_F(PanelFixture, RefusalsShowTheirMessageAndFocusTheField) {
 }
 
 TEST_F(PanelFixture, TonnageThatIsNoNumberShowsTheErrorAndWritesNothing) {
-    current = DispatchTruck{"TRE03", "0000114640", "경기91사5678", "1톤트럭", false};
+    current = DispatchTruck{"TRE03", "0000114640", "경기91사5678", "1톤트럭", false, "박기사"};
     entry->TRANS_btn2Click();
     fillGoodEntry();
     entry->SaveBtn->click();
