@@ -11,18 +11,18 @@ QString DispatchEntry::freightField() const {
     return detailed ? QStringLiteral("TRANS_AMT") : QStringLiteral("TRANS_AMT2");
 }
 
-WeightLimit WeightLimitOf(const QString& tonnage) {
+double WeightLimitOf(const QString& tonnage) {
     if (tonnage == QStringLiteral("추레라"))
-        return {25000, tonnage};
+        return 25000;
     QString remainder = tonnage;
     remainder.remove(QStringLiteral("톤")).remove(QStringLiteral("축"));
     if (remainder.trimmed().isEmpty())
-        return {0, remainder};
+        return 0;
     bool ok = false;
     const double tons = remainder.trimmed().toDouble(&ok);
     if (!ok)
         throw Failure(QStringLiteral("'%1'은(는) 올바른 숫자가 아닙니다").arg(remainder));
-    return {tons * 1.1 * 1000, remainder};
+    return tons * 1.1 * 1000;
 }
 
 std::optional<DispatchCheck> ValidateDispatch(const DispatchEntry& entry, double limitKg,

@@ -39,14 +39,10 @@ struct DispatchEntry {
     QString freightField() const;
 };
 
-// The weight a truck may carry: its tonnage text × 1.1 × 1000 kg after "톤" and "축" are
-// removed, 25000 kg for "추레라", 0 for a blank tonnage.
-struct WeightLimit {
-    double kilograms = 0;
-    QString tonnageShown; // the tonnage text as the read-only field shows it afterwards
-};
-// Throws Failure when what remains of the tonnage is not a number ("1톤트럭").
-WeightLimit WeightLimitOf(const QString& tonnage);
+// The weight in kg a truck may carry: its tonnage text × 1.1 × 1000 after "톤" and "축" are
+// removed, 25000 for "추레라", 0 for a blank tonnage. Throws Failure when what remains of the
+// tonnage is not a number ("1톤트럭").
+double WeightLimitOf(const QString& tonnage);
 
 // The first check a dispatch fails before it is written: the message and the control to focus
 // (empty: the focus stays where it is).

@@ -203,11 +203,9 @@ DispatchRecord DispatchStore::RecordFor(const DispatchEntry& entry, const Dispat
 DispatchResult DispatchStore::save(const DispatchEntry& entry, const DispatchUser& user,
                                    qint32& counter, const QDateTime& now) {
     DispatchResult result;
-    const WeightLimit limit = WeightLimitOf(entry.tonnage);
-    result.tonnageShown = limit.tonnageShown;
+    const double limit = WeightLimitOf(entry.tonnage);
     const ForbiddenWordCheck forbidden = CheckForbiddenWords(query_, entry.cargoText);
-    result.refused =
-        ValidateDispatch(entry, limit.kilograms, forbidden.Found ? forbidden.Word : QString());
+    result.refused = ValidateDispatch(entry, limit, forbidden.Found ? forbidden.Word : QString());
     if (result.refused)
         return result;
 

@@ -21,7 +21,6 @@ struct DispatchUser {
 struct DispatchResult {
     bool written = false;
     std::optional<DispatchCheck> refused; // the failing check when nothing was written
-    QString tonnageShown;                 // the tonnage field's text after the weight check
     QString DPID;                         // of the stored row, read back
     QString DISPATCH_DATE;
 };

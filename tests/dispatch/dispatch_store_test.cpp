@@ -111,16 +111,11 @@ TEST(DispatchChecks, FirstFailingCheckInOrder) {
 }
 
 TEST(DispatchChecks, WeightLimitOfTheTonnage) {
-    const std::tuple<const char*, double, const char*> cases[] = {
-        {"추레라", 25000, "추레라"}, {"5톤", 5500, "5"},    {"3.5톤", 3850, "3.5"},
-        {"25축", 27500, "25"},       {"", 0, ""},           {"톤", 0, ""},
-        {"005", 5500, "005"},        {" 8톤 ", 8800, " 8 "}};
-    for (const auto& [tonnage, limit, shown] : cases) {
-        SCOPED_TRACE(tonnage);
-        const WeightLimit result = WeightLimitOf(QString::fromUtf8(tonnage));
-        EXPECT_NEAR(result.kilograms, limit, 1e-6);
-        EXPECT_EQ(result.tonnageShown, QString::fromUtf8(shown));
-    }
+    const std::pair<const char*, double> cases[] = {
+        {"추레라", 25000}, {"5톤", 5500}, {"3.5톤", 3850}, {"25축", 27500},
+        {"", 0},           {"톤", 0},     {"005", 5500},   {" 8톤 ", 8800}};
+    for (const auto& [tonnage, limit] : cases)
+        EXPECT_NEAR(WeightLimitOf(QString::fromUtf8(tonnage)), limit, 1e-6) << tonnage;
     // Not a number once "톤" and "축" are gone; "추레라" only when exactly so written.
     for (const char* tonnage : {"1톤트럭", "추레라 ", "5t"})
         EXPECT_THROW(WeightLimitOf(QString::fromUtf8(tonnage)), Failure) << tonnage;
@@ -170,7 +165,6 @@ TEST_F(DispatchStoreTest, WritesTheRowAndReadsItBack) {
     EXPECT_FALSE(result.refused);
     EXPECT_EQ(result.DPID, "SDIS2026121314050901");
     EXPECT_EQ(result.DISPATCH_DATE, "2026-12-13 14:05:09");
-    EXPECT_EQ(result.tonnageShown, "5");
     EXPECT_EQ(counter, 1);
 
     const std::optional<DispatchRecord> stored = DispatchStore(dm->ZQuery1).load(result.DPID);

@@ -472,10 +472,8 @@ bool DispatchEntryPanel::SaveDispatch() {
     entry.ownerCode = Truck.ownerCode;
     entry.carNumber = Truck.carNumber;
     entry.responsible = Truck.responsible;
-
     entry.detailed = PControl->currentIndex() == 1;
-    QLineEdit* tonnage = entry.detailed ? CLCAR_TON2 : CLCAR_TON1;
-    entry.tonnage = tonnage->text();
+    entry.tonnage = (entry.detailed ? CLCAR_TON2 : CLCAR_TON1)->text();
     if (entry.detailed) {
         entry.custName = CUST_NAME->text();
         entry.startTitle = CLSANGHO1->text();
@@ -508,7 +506,6 @@ bool DispatchEntryPanel::SaveDispatch() {
     const DispatchResult result = DispatchStore(TFrmDM::instance().ZQuery1)
                                       .save(entry, DispatchUser{session.SuCode, session.UserName},
                                             DispatchCounter, Clock::now());
-    tonnage->setText(result.tonnageShown);
     if (result.refused) {
         Messages::instance().information(result.refused->message);
         if (!result.refused->field.isEmpty())

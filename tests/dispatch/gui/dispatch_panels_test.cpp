@@ -161,7 +161,7 @@ TEST_F(PanelFixture, GoodSaveWritesTheTruckThePanelWasOpenedFor) {
     EXPECT_FALSE(entry->isVisible());
     EXPECT_FALSE(entry->Timer1->isActive());
     EXPECT_EQ(dispatched.count(), 1);
-    EXPECT_EQ(entry->CLCAR_TON1->text(), "5");
+    EXPECT_EQ(entry->CLCAR_TON1->text(), "5톤");
     const std::optional<DispatchRecord> written = onlyDispatch();
     ASSERT_TRUE(written);
     EXPECT_EQ(written->TRECODE, "TRE01");

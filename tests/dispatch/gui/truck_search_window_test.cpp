@@ -1,4 +1,5 @@
 // The forwarder truck window, offscreen, against the embedded demo store.
+#include "dispatch/dispatch_entry.h"
 #include "dispatch/dispatch_history.h"
 #include "dispatch/gui/dispatch_entry_panel.h"
 #include "dispatch/gui/fixed_vehicles_panel.h"
@@ -469,6 +470,21 @@ TEST_F(TruckWindow, AmountFieldsOfTheEntryTakeTypingAndTabLikeTheTextFields) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_NE(entry->focusWidget(), entry->Cargo_weight1);
     EXPECT_DOUBLE_EQ(entry->Cargo_weight1->exactValue(), 1200);
+}
+
+// The tonnage field used to turn from "5톤" into "5" after the first "차주전송".
+TEST_F(TruckWindow, ARefusedSendKeepsTheTonnageText) {
+    addTruck("T1");
+    open();
+    DispatchEntryPanel* entry = window->plTRANS_INFO;
+    window->TRANS_btn2->click();
+    const QString tonnage = entry->CLCAR_TON1->text();
+    ASSERT_TRUE(tonnage.endsWith("톤")) << tonnage.toStdString();
+    QTest::mouseClick(entry->SaveBtn, Qt::LeftButton);
+    EXPECT_EQ(recorder->texts(), QStringList{DispatchMessages::NoWeight});
+    EXPECT_TRUE(entry->isVisible());
+    EXPECT_EQ(entry->CLCAR_TON1->text(), tonnage);
+    EXPECT_EQ(entry->CLCAR_TON2->text(), tonnage);
 }
 
 TEST_F(TruckWindow, FixedVehicleCommandNarrowsTheListToTheFixedOwners) {
