@@ -18,6 +18,12 @@ struct DispatchRecord {
     static inline const QString PayOnDelivery = QStringLiteral("002"); // 선/착불
     static inline const QString PayOnReceipt = QStringLiteral("001");  // 후불(인수증)
     static inline const QString OwnDispatchType = QStringLiteral("001");
+    // Lengths of the text columns the entry panel writes, in characters: names, companies and
+    // persons; addresses and places; telephones (the entry's own limit); the cargo text.
+    static constexpr int NameLength = 100;
+    static constexpr int AddressLength = 1000;
+    static constexpr int TelephoneLength = 20;
+    static constexpr int CargoTextLength = 1000;
 
     // The Korean name of a state code ("배차확정" for "50"); the code itself when unknown.
     static QString StateName(const QString& code);

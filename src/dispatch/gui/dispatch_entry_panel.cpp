@@ -3,6 +3,7 @@
 #include "core/data_module.h"
 #include "core/session_context.h"
 #include "dispatch/dispatch_entry.h"
+#include "dispatch/dispatch_record.h"
 #include "dispatch/dispatch_store.h"
 #include "dispatch/gui/form_controls.h"
 #include "platform/messages.h"
@@ -20,6 +21,7 @@
 #include <QLCDNumber>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -29,8 +31,6 @@
 
 namespace {
 
-constexpr int kCargoTextLength = 1000;
-constexpr int kTelephoneLength = 20;
 const QColor kCaptionColor(0, 118, 186);
 
 QLineEdit* ReadOnlyField(QWidget* parent, const char* name, const QString& accessible) {
@@ -41,19 +41,11 @@ QLineEdit* ReadOnlyField(QWidget* parent, const char* name, const QString& acces
     return edit;
 }
 
-// The cargo memo: at most 1000 characters, whatever is typed or pasted.
 QPlainTextEdit* CargoMemo(QWidget* parent, const char* name) {
     auto* memo = new QPlainTextEdit(parent);
     memo->setObjectName(QString::fromLatin1(name));
     memo->setAccessibleName(QStringLiteral("화물정보"));
     memo->setTabChangesFocus(true);
-    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo] {
-        const QString text = memo->toPlainText();
-        if (text.size() <= kCargoTextLength)
-            return;
-        memo->setPlainText(text.left(kCargoTextLength));
-        memo->moveCursor(QTextCursor::End);
-    });
     return memo;
 }
 
@@ -191,6 +183,9 @@ DispatchEntryPanel::DispatchEntryPanel(QWidget* parent) : QFrame(parent) {
     Label55 = new QLabel(QStringLiteral("* 표시 항목만 필수입력후 배차가능합니다."), this);
     Label55->setObjectName(QStringLiteral("Label55"));
     Label55->setStyleSheet(QStringLiteral("color: #c00000;"));
+    lbNotice = new QLabel(this);
+    lbNotice->setObjectName(QStringLiteral("lbNotice"));
+    lbNotice->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
     VrCounter1 = new QLCDNumber(4, this);
     VrCounter1->setObjectName(QStringLiteral("VrCounter1"));
     VrCounter1->setAccessibleName(QStringLiteral("남은 시간(초)"));
@@ -226,6 +221,7 @@ DispatchEntryPanel::DispatchEntryPanel(QWidget* parent) : QFrame(parent) {
     auto* hint = new QHBoxLayout;
     hint->setContentsMargins(6, 0, 6, 0);
     hint->addWidget(Label55);
+    hint->addWidget(lbNotice, 1);
     column->addLayout(hint);
     auto* tabs = new QHBoxLayout;
     tabs->setContentsMargins(6, 0, 6, 0);
@@ -248,7 +244,48 @@ DispatchEntryPanel::DispatchEntryPanel(QWidget* parent) : QFrame(parent) {
             Guarded([this](int row, int) { copyCargo(TRANS_INFOGrid2, row, false); }));
     connect(TRANS_INFOGrid, &Grid::cellClicked, this,
             Guarded([this](int row, int) { copyCargo(TRANS_INFOGrid, row, true); }));
+
+    for (QLineEdit* edit : {CUST_NAME2, START_PIC_TITLE, START_PIC_NAME, Sel_CLName, CUST_NAME,
+                            CLSANGHO1, CLSAWON1, CLSANGHO2, CLSAWON2})
+        limitLength(edit, DispatchRecord::NameLength);
+    for (QLineEdit* edit : {START_PIC_ADDRESS, CLADDRESS1, CLADDRESS2})
+        limitLength(edit, DispatchRecord::AddressLength);
+    for (QLineEdit* edit : {START_PIC_TEL, CLSATEL1, CLSATEL2})
+        limitLength(edit, DispatchRecord::TelephoneLength);
+    for (QPlainTextEdit* memo : {TRANS_INFO2, TRANS_INFO})
+        limitLength(memo, DispatchRecord::CargoTextLength);
     hide();
+}
+
+void DispatchEntryPanel::limitLength(QLineEdit* field, int length) {
+    connect(field, &QLineEdit::textChanged, this, [this, field, length](const QString& text) {
+        if (text.size() <= length)
+            return;
+        field->setText(text.left(length));
+        noticeCut(field, length);
+    });
+}
+
+void DispatchEntryPanel::limitLength(QPlainTextEdit* field, int length) {
+    connect(field, &QPlainTextEdit::textChanged, this, [this, field, length] {
+        const QString text = field->toPlainText();
+        if (text.size() <= length)
+            return;
+        field->setPlainText(text.left(length));
+        field->moveCursor(QTextCursor::End);
+        noticeCut(field, length);
+    });
+}
+
+void DispatchEntryPanel::noticeCut(const QWidget* field, int length) {
+    lbNotice->setText(
+        QStringLiteral("%1은(는) %2자까지 입력할 수 있어 나머지는 잘렸습니다.")
+            .arg(field->accessibleName(), QLocale(QLocale::English).toString(length)));
+}
+
+QString DispatchEntryPanel::CaptionFor(const DispatchTruck& truck) {
+    return QStringLiteral("배차/화물정보 입력  -  차량 %1 / 차주 %2 / %3")
+        .arg(truck.carNumber, truck.ownerName, truck.tonnage);
 }
 
 QWidget* DispatchEntryPanel::buildSimpleTab() {
@@ -261,8 +298,7 @@ QWidget* DispatchEntryPanel::buildSimpleTab() {
     CUST_NAME2 = TextField(page, "CUST_NAME2", QStringLiteral("발주처(화주)"));
     START_PIC_TITLE = TextField(page, "START_PIC_TITLE", QStringLiteral("상차지 상호"));
     START_PIC_NAME = TextField(page, "START_PIC_NAME", QStringLiteral("상차지 담당자"));
-    START_PIC_TEL =
-        TextField(page, "START_PIC_TEL", QStringLiteral("상차지 연락처"), kTelephoneLength);
+    START_PIC_TEL = TextField(page, "START_PIC_TEL", QStringLiteral("상차지 연락처"));
     START_PIC_ADDRESS = TextField(page, "START_PIC_ADDRESS", QStringLiteral("상차지 주소"));
     Cargo_weight1 = AmountField(page, "Cargo_weight1", QStringLiteral("화물중량"), 120);
     CLCAR_TON1 = ReadOnlyField(page, "CLCAR_TON1", QStringLiteral("차량톤수"));
@@ -317,11 +353,11 @@ QWidget* DispatchEntryPanel::buildDetailedTab() {
     CAR_NO = ReadOnlyField(page, "CAR_NO", QStringLiteral("차량번호"));
     CLSANGHO1 = TextField(page, "CLSANGHO1", QStringLiteral("상차지 상호"));
     CLSAWON1 = TextField(page, "CLSAWON1", QStringLiteral("상차지 담당자"));
-    CLSATEL1 = TextField(page, "CLSATEL1", QStringLiteral("상차지 연락처"), kTelephoneLength);
+    CLSATEL1 = TextField(page, "CLSATEL1", QStringLiteral("상차지 연락처"));
     CLADDRESS1 = TextField(page, "CLADDRESS1", QStringLiteral("상차지 주소"));
     CLSANGHO2 = TextField(page, "CLSANGHO2", QStringLiteral("하차지 상호"));
     CLSAWON2 = TextField(page, "CLSAWON2", QStringLiteral("하차지 담당자"));
-    CLSATEL2 = TextField(page, "CLSATEL2", QStringLiteral("하차지 연락처"), kTelephoneLength);
+    CLSATEL2 = TextField(page, "CLSATEL2", QStringLiteral("하차지 연락처"));
     CLADDRESS2 = TextField(page, "CLADDRESS2", QStringLiteral("하차지 주소"));
     Cargo_weight2 = AmountField(page, "Cargo_weight2", QStringLiteral("화물중량"), 120);
     CLCAR_TON2 = ReadOnlyField(page, "CLCAR_TON2", QStringLiteral("차량톤수"));
@@ -380,11 +416,6 @@ QWidget* DispatchEntryPanel::buildDetailedTab() {
     return page;
 }
 
-QString DispatchEntryPanel::CaptionFor(const DispatchTruck& truck) {
-    return QStringLiteral("배차/화물정보 입력  -  차량 %1 / 차주 %2 / %3")
-        .arg(truck.carNumber, truck.ownerName, truck.tonnage);
-}
-
 void DispatchEntryPanel::TRANS_btn2Click() {
     PressDispatch(false);
 }
@@ -406,8 +437,8 @@ void DispatchEntryPanel::PressDispatch(bool responsibilityCommand) {
 void DispatchEntryPanel::OpenDispatchEntry(const DispatchTruck& truck) {
     Truck = truck;
     Caption->setText(CaptionFor(truck));
+    lbNotice->clear();
     PControl->setCurrentIndex(0);
-
     for (QLineEdit* edit : {CUST_NAME2, START_PIC_TITLE, START_PIC_NAME, START_PIC_TEL,
                             START_PIC_ADDRESS, Sel_CLName, CUST_NAME, CLSANGHO1, CLSAWON1, CLSATEL1,
                             CLADDRESS1, CLSANGHO2, CLSAWON2, CLSATEL2, CLADDRESS2})

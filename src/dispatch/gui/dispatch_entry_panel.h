@@ -52,6 +52,7 @@ public:
     QLabel* Caption;               // "배차/화물정보 입력" and the truck
     QLabel* lbStatus;              // the reminder to agree with the owner first
     QLabel* Label55;               // "* 표시 항목만 필수입력후 배차가능합니다."
+    QLabel* lbNotice;              // says when a text was cut to its column's length
     QLCDNumber* VrCounter1;        // seconds left
     PictureButton* SaveBtn;        // "차주전송"
     PictureButton* AdvGlowButton5; // "닫기"
@@ -100,9 +101,7 @@ public:
     static QString CaptionFor(const DispatchTruck& truck);
 
     // "공차배차확정" and "책임배차확정": the panel for the current row when the command matches
-
     // its kind, else the command's message; RESPON_YN then comes from that truck.
-
     void TRANS_btn2Click();
     void DelBtnClick();
     void PressDispatch(bool responsibilityCommand);
@@ -131,4 +130,9 @@ private:
     void fillRecentLists();
     void copyCompany(Grid* list, int row, bool detailed);
     void copyCargo(Grid* list, int row, bool detailed);
+    // Holds the field to `length` characters, whatever is typed or pasted, and says so in
+    // lbNotice when it cuts.
+    void limitLength(QLineEdit* field, int length);
+    void limitLength(QPlainTextEdit* field, int length);
+    void noticeCut(const QWidget* field, int length);
 };

@@ -487,6 +487,45 @@ TEST_F(TruckWindow, ARefusedSendKeepsTheTonnageText) {
     EXPECT_EQ(entry->CLCAR_TON2->text(), tonnage);
 }
 
+TEST_F(TruckWindow, LongTextsAreCutToTheirColumnsWithANotice) {
+    addTruck("T1");
+    open();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    DispatchEntryPanel* entry = window->plTRANS_INFO;
+    window->TRANS_btn2->click();
+    ASSERT_TRUE(entry->isVisible());
+    EXPECT_TRUE(entry->lbNotice->text().isEmpty());
+
+    const struct {
+        QWidget* field;
+        int length;
+        const char* name;
+    } cases[] = {
+        {entry->TRANS_INFO2, 1000, "화물정보"},
+        {entry->CUST_NAME2, 100, "발주처(화주)"},
+        {entry->START_PIC_ADDRESS, 1000, "상차지 주소"},
+        {entry->START_PIC_TEL, 20, "상차지 연락처"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        entry->lbNotice->clear();
+        QGuiApplication::clipboard()->setText(QString(1200, u'가'));
+        c.field->setFocus();
+        QTest::keyClick(c.field, Qt::Key_V, Qt::ControlModifier);
+        const QString text =
+            c.field->property(c.field == entry->TRANS_INFO2 ? "plainText" : "text").toString();
+        EXPECT_EQ(text.size(), c.length);
+        EXPECT_TRUE(entry->lbNotice->text().contains(QString::fromUtf8(c.name)))
+            << entry->lbNotice->text().toStdString();
+    }
+    // Within the length nothing is said.
+    entry->lbNotice->clear();
+    entry->CUST_NAME->setFocus();
+    TypeText(entry->CUST_NAME, "대한상사");
+    EXPECT_TRUE(entry->lbNotice->text().isEmpty());
+}
+
 TEST_F(TruckWindow, FixedVehicleCommandNarrowsTheListToTheFixedOwners) {
     addTruck("T1");
     addTruck("T2", "CLCODE = '0000999999'");
