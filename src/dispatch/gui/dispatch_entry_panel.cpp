@@ -553,6 +553,26 @@ void DispatchEntryPanel::AdvGlowButton5Click() {
     ClosePanel();
 }
 
+bool DispatchEntryPanel::HasTypedEntry() const {
+    for (const QLineEdit* edit : {CUST_NAME2, START_PIC_TITLE, START_PIC_NAME, START_PIC_TEL,
+                                  START_PIC_ADDRESS, Sel_CLName, CUST_NAME, CLSANGHO1, CLSAWON1,
+                                  CLSATEL1, CLADDRESS1, CLSANGHO2, CLSAWON2, CLSATEL2, CLADDRESS2})
+        if (!edit->text().isEmpty())
+            return true;
+    for (const CurrencyEdit* edit :
+         {TRANS_AMT2, COMM_AMT2, Cargo_weight1, Cargo_weight2, TRANS_AMT, COMM_AMT})
+        if (edit->exactValue() != 0)
+            return true;
+    return !TRANS_INFO2->toPlainText().isEmpty() || !TRANS_INFO->toPlainText().isEmpty();
+}
+
+void DispatchEntryPanel::EscapePressed() {
+    if (HasTypedEntry() &&
+        !Messages::instance().question(QStringLiteral("배차/화물정보 입력"), DiscardQuestion))
+        return;
+    ClosePanel();
+}
+
 bool DispatchEntryPanel::focusNextPrevChild(bool next) {
     QWidget* const start = focusWidget();
     if (!start)

@@ -97,6 +97,9 @@ public:
     Grid* TRANS_ADDR_INFO; // recent companies
     Grid* TRANS_INFOGrid;  // recent cargo texts
 
+    static inline const QString DiscardQuestion =
+        QStringLiteral("입력한 배차정보를 저장하지 않고 닫으시겠습니까?");
+
     // The caption for `truck`: car number, owner and tonnage.
     static QString CaptionFor(const DispatchTruck& truck);
 
@@ -110,6 +113,10 @@ public:
     // "차주전송": true when the dispatch was written (the panel is then hidden).
     bool SaveDispatch();
     void AdvGlowButton5Click();
+    // Escape: closes the panel, after asking when anything was typed into it.
+    void EscapePressed();
+    // Anything typed or picked into a field since the panel was opened.
+    bool HasTypedEntry() const;
     // One second of the countdown.
     void Timer1Timer();
     // Hides the panel and stops the countdown.

@@ -623,10 +623,13 @@ bool TFrmJU_GongCha::floatingPanelKey(int key) {
     }
     if (key != Qt::Key_Escape)
         return false;
-    // Escape closes the floating panel in front, not the window behind it.
-    if (plTRANS_INFO->isVisible())
-        plTRANS_INFO->ClosePanel();
-    else if (AdvPanel5->isVisible())
+    // Escape closes the floating panel in front, not the window behind it; a dispatch entry
+    // with something typed into it asks first.
+    if (plTRANS_INFO->isVisible()) {
+        plTRANS_INFO->EscapePressed();
+        if (plTRANS_INFO->isVisible())
+            return true;
+    } else if (AdvPanel5->isVisible())
         AdvPanel5->AdvGlowButton8Click();
     else if (panel != 0)
         searchPanel(panel)->hide();

@@ -30,6 +30,13 @@
 
 namespace {
 
+// Types Hangul (or any) text into `widget` a key press per character, as an input method
+// delivers it.
+void TypeText(QWidget* widget, const QString& text) {
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
 class TruckWindow : public SearchFixture {
 protected:
     void SetUp() override {
@@ -382,6 +389,135 @@ TEST_F(TruckWindow, TabLeavesTheTruckListAndCtrlTabMovesBetweenCells) {
     EXPECT_FALSE(window->GBASE2->hasFocus());
 }
 
+// The entry covers the list and used to drop everything typed on Escape.
+TEST_F(TruckWindow, DispatchEntryNamesItsTruckAndAsksBeforeEscapeDiscardsWhatWasTyped) {
+    addTruck("T1");
+    open();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    DispatchEntryPanel* entry = window->plTRANS_INFO;
+    window->TRANS_btn2->click();
+    ASSERT_TRUE(entry->isVisible());
+    const QString caption = entry->Caption->text();
+    EXPECT_TRUE(caption.contains("경기91사5678")) << caption.toStdString();
+    EXPECT_TRUE(caption.contains(entry->Truck.ownerName)) << caption.toStdString();
+    EXPECT_FALSE(entry->Truck.ownerName.isEmpty());
+    EXPECT_TRUE(caption.contains(entry->Truck.tonnage)) << caption.toStdString();
+
+    TypeText(entry->CUST_NAME2, "한빛물산");
+    recorder->answerNextQuestions({false});
+    QTest::keyClick(entry->CUST_NAME2, Qt::Key_Escape);
+    EXPECT_EQ(recorder->texts(), QStringList{DispatchEntryPanel::DiscardQuestion});
+    EXPECT_TRUE(entry->isVisible());
+    EXPECT_EQ(entry->CUST_NAME2->text(), "한빛물산");
+
+    recorder->clear();
+    recorder->answerNextQuestions({true});
+    QTest::keyClick(window->focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(recorder->texts(), QStringList{DispatchEntryPanel::DiscardQuestion});
+    EXPECT_FALSE(entry->isVisible());
+    EXPECT_TRUE(window->isVisible()) << "the window stays";
+
+    // An amount typed is something typed too; an empty entry closes without a question.
+    window->TRANS_btn2->click();
+    QTest::mouseClick(entry->TRANS_AMT2->findChild<QLineEdit*>(), Qt::LeftButton);
+    QTest::keyClicks(entry->TRANS_AMT2, "5");
+    EXPECT_TRUE(entry->HasTypedEntry());
+    window->TRANS_btn2->click();
+    EXPECT_FALSE(entry->HasTypedEntry());
+    recorder->clear();
+    QTest::keyClick(window->focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(recorder->texts().isEmpty());
+    EXPECT_FALSE(entry->isVisible());
+}
+
+// Tab used to stay in "운송료", "수수료" and "화물중량", and a click before the 0 made 50000
+// into 500000.
+TEST_F(TruckWindow, AmountFieldsOfTheEntryTakeTypingAndTabLikeTheTextFields) {
+    addTruck("T1");
+    open();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    DispatchEntryPanel* entry = window->plTRANS_INFO;
+    window->TRANS_btn2->click();
+    ASSERT_TRUE(entry->isVisible());
+
+    QTest::mouseClick(entry->TRANS_AMT2->findChild<QLineEdit*>(), Qt::LeftButton, {}, QPoint(3, 5));
+    QTest::keyClicks(entry->TRANS_AMT2, "50000");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(entry->focusWidget(), entry->COMM_AMT2);
+    EXPECT_EQ(entry->TRANS_AMT2->text(), "50,000");
+    QTest::keyClicks(QApplication::focusWidget(), "3000");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(entry->focusWidget(), entry->TRANS_INFO2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(entry->focusWidget(), entry->COMM_AMT2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(entry->focusWidget(), entry->TRANS_AMT2);
+    EXPECT_DOUBLE_EQ(entry->TRANS_AMT2->exactValue(), 50000);
+    EXPECT_DOUBLE_EQ(entry->COMM_AMT2->exactValue(), 3000);
+
+    entry->Cargo_weight1->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(entry->Cargo_weight1, "1200");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_NE(entry->focusWidget(), entry->Cargo_weight1);
+    EXPECT_DOUBLE_EQ(entry->Cargo_weight1->exactValue(), 1200);
+}
+
+TEST_F(TruckWindow, LongTextsAreCutToTheirColumnsWithANotice) {
+    addTruck("T1");
+    open();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    DispatchEntryPanel* entry = window->plTRANS_INFO;
+    window->TRANS_btn2->click();
+    ASSERT_TRUE(entry->isVisible());
+    EXPECT_TRUE(entry->lbNotice->text().isEmpty());
+
+    const struct {
+        QWidget* field;
+        int length;
+        const char* name;
+    } cases[] = {
+        {entry->TRANS_INFO2, 1000, "화물정보"},
+        {entry->CUST_NAME2, 100, "발주처(화주)"},
+        {entry->START_PIC_ADDRESS, 1000, "상차지 주소"},
+        {entry->START_PIC_TEL, 20, "상차지 연락처"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        entry->lbNotice->clear();
+        QGuiApplication::clipboard()->setText(QString(1200, u'가'));
+        c.field->setFocus();
+        QTest::keyClick(c.field, Qt::Key_V, Qt::ControlModifier);
+        const QString text =
+            c.field->property(c.field == entry->TRANS_INFO2 ? "plainText" : "text").toString();
+        EXPECT_EQ(text.size(), c.length);
+        EXPECT_TRUE(entry->lbNotice->text().contains(QString::fromUtf8(c.name)))
+            << entry->lbNotice->text().toStdString();
+    }
+    // Within the length nothing is said.
+    entry->lbNotice->clear();
+    entry->CUST_NAME->setFocus();
+    TypeText(entry->CUST_NAME, "대한상사");
+    EXPECT_TRUE(entry->lbNotice->text().isEmpty());
+}
+
+// The tonnage field used to turn from "5톤" into "5" after the first "차주전송".
+TEST_F(TruckWindow, ARefusedSendKeepsTheTonnageText) {
+    addTruck("T1");
+    open();
+    DispatchEntryPanel* entry = window->plTRANS_INFO;
+    window->TRANS_btn2->click();
+    const QString tonnage = entry->CLCAR_TON1->text();
+    ASSERT_TRUE(tonnage.endsWith("톤")) << tonnage.toStdString();
+    QTest::mouseClick(entry->SaveBtn, Qt::LeftButton);
+    EXPECT_EQ(recorder->texts(), QStringList{DispatchMessages::NoWeight});
+    EXPECT_TRUE(entry->isVisible());
+    EXPECT_EQ(entry->CLCAR_TON1->text(), tonnage);
+    EXPECT_EQ(entry->CLCAR_TON2->text(), tonnage);
+}
+
 TEST_F(TruckWindow, StateMenuOffersOnlyTheAllowedMovesAndKeepsTheChangedDispatchSelected) {
     addDispatch("D1", "2026-12-13 09:00:00");
     addDispatch("D2", "2026-12-13 09:10:00", "STATUS = '60'");
@@ -437,93 +573,6 @@ TEST_F(TruckWindow, StateMenuOffersOnlyTheAllowedMovesAndKeepsTheChangedDispatch
     EXPECT_EQ(window->GBASE2->rowData(window->GBASE2->currentRow()).value(0), "D5");
     EXPECT_EQ(scalar("Select START_DATE From SH_DISPATCH Where DPID = 'D5'"),
               "2026-12-13 10:30:00");
-}
-
-// Tab used to stay in "운송료", "수수료" and "화물중량", and a click before the 0 made 50000
-// into 500000.
-TEST_F(TruckWindow, AmountFieldsOfTheEntryTakeTypingAndTabLikeTheTextFields) {
-    addTruck("T1");
-    open();
-    QApplication::setActiveWindow(window.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    DispatchEntryPanel* entry = window->plTRANS_INFO;
-    window->TRANS_btn2->click();
-    ASSERT_TRUE(entry->isVisible());
-
-    QTest::mouseClick(entry->TRANS_AMT2->findChild<QLineEdit*>(), Qt::LeftButton, {}, QPoint(3, 5));
-    QTest::keyClicks(entry->TRANS_AMT2, "50000");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(entry->focusWidget(), entry->COMM_AMT2);
-    EXPECT_EQ(entry->TRANS_AMT2->text(), "50,000");
-    QTest::keyClicks(QApplication::focusWidget(), "3000");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(entry->focusWidget(), entry->TRANS_INFO2);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(entry->focusWidget(), entry->COMM_AMT2);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(entry->focusWidget(), entry->TRANS_AMT2);
-    EXPECT_DOUBLE_EQ(entry->TRANS_AMT2->exactValue(), 50000);
-    EXPECT_DOUBLE_EQ(entry->COMM_AMT2->exactValue(), 3000);
-
-    entry->Cargo_weight1->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(entry->Cargo_weight1, "1200");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_NE(entry->focusWidget(), entry->Cargo_weight1);
-    EXPECT_DOUBLE_EQ(entry->Cargo_weight1->exactValue(), 1200);
-}
-
-// The tonnage field used to turn from "5톤" into "5" after the first "차주전송".
-TEST_F(TruckWindow, ARefusedSendKeepsTheTonnageText) {
-    addTruck("T1");
-    open();
-    DispatchEntryPanel* entry = window->plTRANS_INFO;
-    window->TRANS_btn2->click();
-    const QString tonnage = entry->CLCAR_TON1->text();
-    ASSERT_TRUE(tonnage.endsWith("톤")) << tonnage.toStdString();
-    QTest::mouseClick(entry->SaveBtn, Qt::LeftButton);
-    EXPECT_EQ(recorder->texts(), QStringList{DispatchMessages::NoWeight});
-    EXPECT_TRUE(entry->isVisible());
-    EXPECT_EQ(entry->CLCAR_TON1->text(), tonnage);
-    EXPECT_EQ(entry->CLCAR_TON2->text(), tonnage);
-}
-
-TEST_F(TruckWindow, LongTextsAreCutToTheirColumnsWithANotice) {
-    addTruck("T1");
-    open();
-    QApplication::setActiveWindow(window.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    DispatchEntryPanel* entry = window->plTRANS_INFO;
-    window->TRANS_btn2->click();
-    ASSERT_TRUE(entry->isVisible());
-    EXPECT_TRUE(entry->lbNotice->text().isEmpty());
-
-    const struct {
-        QWidget* field;
-        int length;
-        const char* name;
-    } cases[] = {
-        {entry->TRANS_INFO2, 1000, "화물정보"},
-        {entry->CUST_NAME2, 100, "발주처(화주)"},
-        {entry->START_PIC_ADDRESS, 1000, "상차지 주소"},
-        {entry->START_PIC_TEL, 20, "상차지 연락처"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        entry->lbNotice->clear();
-        QGuiApplication::clipboard()->setText(QString(1200, u'가'));
-        c.field->setFocus();
-        QTest::keyClick(c.field, Qt::Key_V, Qt::ControlModifier);
-        const QString text =
-            c.field->property(c.field == entry->TRANS_INFO2 ? "plainText" : "text").toString();
-        EXPECT_EQ(text.size(), c.length);
-        EXPECT_TRUE(entry->lbNotice->text().contains(QString::fromUtf8(c.name)))
-            << entry->lbNotice->text().toStdString();
-    }
-    // Within the length nothing is said.
-    entry->lbNotice->clear();
-    entry->CUST_NAME->setFocus();
-    TypeText(entry->CUST_NAME, "대한상사");
-    EXPECT_TRUE(entry->lbNotice->text().isEmpty());
 }
 
 TEST_F(TruckWindow, FixedVehicleCommandNarrowsTheListToTheFixedOwners) {
