@@ -275,9 +275,10 @@ private:
             return i;
         }
 
-        // SQL Server reads "" as 0 beside a number ("a.ZEVNUM <> ''"); PostgreSQL refuses to
-        // read it as a number. A name compared with the empty text is compared as text: the
-        // same for text columns, and true for every number but 0 beside "<>".
+        // SQL Server reads '' as 0 beside a number ("a.ZEVNUM <> ''"); PostgreSQL refuses to
+        // read it as a number. A name that must differ from the empty text is compared as
+        // text: the same for text columns, and true for every number but 0. ("=" is left
+        // alone: it also assigns, and a number equal to '' is no question anyone asks.)
         void nameAsText() {
             qsizetype at = out_.size() - 1;
             const auto skipSpace = [&] {
@@ -285,14 +286,10 @@ private:
                     --at;
             };
             skipSpace();
-            bool comparison = false;
-            while (at >= 0 && out_[at].kind == Token::Symbol &&
-                   QStringLiteral("<>=!").contains(out_[at].text)) {
-                comparison = true;
-                --at;
-            }
-            if (!comparison)
+            if (at < 1 || !((out_[at].isSymbol(u'>') && out_[at - 1].isSymbol(u'<')) ||
+                            (out_[at].isSymbol(u'=') && out_[at - 1].isSymbol(u'!'))))
                 return;
+            at -= 2;
             skipSpace();
             if (at >= 0 && out_[at].kind == Token::Word && !out_[at].isWord("AND") &&
                 !out_[at].isWord("OR") && !out_[at].isWord("WHERE"))

@@ -94,10 +94,11 @@ INSTANTIATE_TEST_SUITE_P(
                         "Select * From T Where A like :A and B LIKE 'x%'", "",
                         "Select * From T Where A ILIKE :A and B ILIKE 'x%'"},
         TranslationCase{"names_beside_the_empty_text_compare_as_text",
-                        "Select * From T a Where a.ZEVNUM <> '' and B = '' and ISNULL(C, '') = ''",
+                        "Update T set B = '' Where a.ZEVNUM <> '' and B != '' and "
+                        "ISNULL(C, '') <> ''",
                         "",
-                        "Select * From T a Where a.ZEVNUM::text <> '' and B::text = '' and "
-                        "COALESCE(C, '') = ''"},
+                        "Update T set B = '' Where a.ZEVNUM::text <> '' and B::text != '' and "
+                        "COALESCE(C, '') <> ''"},
         TranslationCase{"bracketed_names", "Select [WSD_Name] From [SH_KUVDSALE]", "",
                         "Select WSD_Name From SH_KUVDSALE"},
         TranslationCase{"words_inside_literals_untouched",
