@@ -249,8 +249,7 @@ TEST_F(EntryDialog, ArrivalListChecksTheArrivalButton) {
 TEST_F(EntryDialog, AFailingSaveKeepsTheInput) {
     open("신규");
     fill();
-    execute("CREATE TRIGGER refuse BEFORE INSERT ON SH_KUVDSALE BEGIN SELECT RAISE(ABORT, '저장 "
-            "거부'); END");
+    refuseWrites("refuse", "INSERT", "SH_KUVDSALE", "저장 거부");
     dialog->SaveBtn->click();
     EXPECT_EQ(recorder->texts(), QStringList{"저장 거부"});
     EXPECT_EQ(dialog->WSD_BIGO->text(), "박스 20개");

@@ -256,10 +256,8 @@ TEST_F(OrderList, CancelAndDeleteAskFirst) {
 TEST_F(OrderList, AFailingCancelOrDeleteSaysSoAndKeepsTheRow) {
     const qint64 order = addOrder("2026-12-02", "배차중");
     open();
-    execute("CREATE TRIGGER no_update BEFORE UPDATE ON SH_KUVDSALE BEGIN SELECT RAISE(ABORT, '변경 "
-            "불가'); END");
-    execute("CREATE TRIGGER no_delete BEFORE DELETE ON SH_KUVDSALE BEGIN SELECT RAISE(ABORT, '삭제 "
-            "불가'); END");
+    refuseWrites("no_update", "UPDATE", "SH_KUVDSALE", "변경 불가");
+    refuseWrites("no_delete", "DELETE", "SH_KUVDSALE", "삭제 불가");
     for (bool deleting : {false, true}) {
         recorder->clear();
         window->GBASE->setCurrentCell(0, 0);

@@ -172,8 +172,7 @@ TEST_F(OrderStoreTest, CancelPutsBackToWaitingAndRemoveDeletesOneRow) {
 
 TEST_F(OrderStoreTest, AFailureSaysWhichOrderAndStatement) {
     const qint64 number = addOrder("2026-12-10");
-    execute("Create Trigger no_updates Before Update On SH_KUVDSALE "
-            "Begin Select raise(ABORT, '잠긴 화물'); End");
+    refuseWrites("no_updates", "UPDATE", "SH_KUVDSALE", "잠긴 화물");
     CargoOrder order = FullOrder();
     order.ZEVNUM = number;
     try {

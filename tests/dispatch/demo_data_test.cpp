@@ -1,4 +1,4 @@
-// The embedded demo service gives a new user full forwarder windows: waiting trucks with their
+// The demo service gives a new user full forwarder windows: waiting trucks with their
 // owners, the posting account, dispatches of the user's company, and the layouts of both lists.
 #include "service_fixture.h"
 
@@ -20,7 +20,8 @@ TEST_F(DemoDataTest, TruckAndDispatchListsHaveRows) {
          150},
         {"trucks of the other states", "Select count(*) From SH_TREINFO Where STATUS <> '20'", 50},
         {"trucks posted from dispatching orders",
-         "Select count(*) From SH_TREINFO a Join SH_KUVDSALE o on a.SHCODE = o.ZEVNUM "
+         "Select count(*) From SH_TREINFO a Join SH_KUVDSALE o on a.SHCODE = CAST(o.ZEVNUM AS "
+         "VARCHAR(20)) "
          "Where o.WSD_STATE = '배차중'",
          1},
         {"dispatches of the company on known trucks",
@@ -28,7 +29,8 @@ TEST_F(DemoDataTest, TruckAndDispatchListsHaveRows) {
          "Where d.SUCODE = ''",
          150},
         {"free trucks whose order the order panel shows",
-         "Select count(*) From SH_TREINFO a Join SH_KUVDSALE o on a.SHCODE = o.ZEVNUM "
+         "Select count(*) From SH_TREINFO a Join SH_KUVDSALE o on a.SHCODE = CAST(o.ZEVNUM AS "
+         "VARCHAR(20)) "
          "Where a.STATUS = '20' and a.ACTIVE_YN = 'Y' and a.DEL_YN = 'N'",
          150},
         {"orders of several shippers", "Select count(distinct CU_CODE) From SH_KUVDSALE", 5},

@@ -96,8 +96,8 @@ TEST_F(FixedVehiclesTest, TextMessagesGoThroughTheGateway) {
     TextMessages messages(dm->R_QUERY3, dm->profile().SmsSender);
     messages.send({"010-1111-2222", "010-3333-4444"}, "배차 안내 \"긴급\"", "배차담당");
     EXPECT_EQ(scalar("Select count(*) From SMS_OUTBOX"), "2");
-    EXPECT_EQ(scalar("Select group_concat(SENDER_NO || '>' || RECEIVER_NO || ':' || MESSAGE || "
-                     "'@' || INPUT_USER, '|') From SMS_OUTBOX"),
+    EXPECT_EQ(joined("Select SENDER_NO || '>' || RECEIVER_NO || ':' || MESSAGE || '@' || "
+                     "INPUT_USER From SMS_OUTBOX Order By SMS_NO"),
               dm->profile().SmsSender + ">010-1111-2222:배차 안내 \"긴급\"@배차담당|" +
                   dm->profile().SmsSender + ">010-3333-4444:배차 안내 \"긴급\"@배차담당");
 }

@@ -69,9 +69,7 @@ TEST_F(StatementsTest, OrderStateStatementChangesOnlyWaitingOrders) {
         query().SetString("WAITING_STATE", "대기중");
         query().ExecSQL();
     }
-    EXPECT_EQ(scalar("Select group_concat(WSD_STATE, '|') From (Select WSD_STATE From "
-                     "SH_KUVDSALE Order by ZEVNUM)"),
-              "배차중|완료");
+    EXPECT_EQ(joined("Select WSD_STATE From SH_KUVDSALE Order by ZEVNUM"), "배차중|완료");
 }
 
 TEST_F(StatementsTest, SearchAndLookupRun) {

@@ -5,7 +5,8 @@
 
 namespace {
 
-// A layout row with a different value in every column.
+// A layout row with a different value in every column; the number columns that the record
+// keeps as text get numbers, as a server's integer column takes no other text.
 LayoutRow DistinctRow(const QString& subCode, const QString& field, qint64 position,
                       qint64 saleClass) {
     LayoutRow row;
@@ -16,7 +17,10 @@ LayoutRow DistinctRow(const QString& subCode, const QString& field, qint64 posit
             [&](auto member) {
                 using Value = std::decay_t<decltype(row.*member)>;
                 if constexpr (std::is_same_v<Value, QString>)
-                    row.*member = QStringLiteral("값%1").arg(n);
+                    row.*member = qstrcmp(column.column, "ZEVGROUPNUM") == 0 ||
+                                          qstrcmp(column.column, "ZEVTABNUM") == 0
+                                      ? QString::number(1000 + n)
+                                      : QStringLiteral("값%1").arg(n);
                 else if constexpr (std::is_same_v<Value, qint64>)
                     row.*member = 100 + n;
                 else if constexpr (std::is_same_v<Value, bool>)

@@ -135,8 +135,10 @@ void PostgresServer::stop() {
     if (!running_)
         return;
     running_ = false;
+    // A fast stop: the sessions are ended, and what was committed stays (commits are not
+    // waited for on disk here, so an immediate stop could lose the last ones).
     run({binary(QStringLiteral("pg_ctl")), QStringLiteral("-D"), dir_.filePath("data"),
-         QStringLiteral("-m"), QStringLiteral("immediate"), QStringLiteral("-w"),
+         QStringLiteral("-m"), QStringLiteral("fast"), QStringLiteral("-w"),
          QStringLiteral("stop")});
 }
 

@@ -48,6 +48,27 @@ protected:
             values.append(query.Field(0).AsString());
         return values.join(u'|');
     }
+    // Makes the store refuse every `event` (INSERT, UPDATE, DELETE) on `table` with `message`,
+    // as a failing server would, until allowWrites.
+    void refuseWrites(const QString& name, const QString& event, const QString& table,
+                      const QString& message) {
+        if (!TestsRunOnPostgres()) {
+            execute(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, "
+                                   "'%4'); END")
+                        .arg(name, event, table, message));
+            return;
+        }
+        execute(QStringLiteral("CREATE FUNCTION %1_refusal() RETURNS trigger LANGUAGE plpgsql AS "
+                               "$$ BEGIN RAISE EXCEPTION '%2'; END $$")
+                    .arg(name, message));
+        execute(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION "
+                               "%1_refusal()")
+                    .arg(name, event, table));
+    }
+    void allowWrites(const QString& name, const QString& table) {
+        execute(TestsRunOnPostgres() ? QStringLiteral("DROP TRIGGER %1 ON %2").arg(name, table)
+                                     : QStringLiteral("DROP TRIGGER %1").arg(name));
+    }
     void execute(const QString& sql) {
         Query query(dm->KUVCRMDB);
         query.AddLine(sql);

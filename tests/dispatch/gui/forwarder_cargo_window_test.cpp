@@ -399,18 +399,16 @@ TEST_F(ForwarderCargo, AFailingPostingSaysSoAndChangesNothing) {
     const qint64 order = addOrder("2026-12-02");
     open();
     window->AllSearchBtn->click();
-    execute("CREATE TRIGGER no_truck BEFORE INSERT ON SH_TREINFO BEGIN SELECT RAISE(ABORT, '공차 "
-            "등록 불가'); END");
+    refuseWrites("no_truck", "INSERT", "SH_TREINFO", "공차 등록 불가");
     window->ETCCop_Btn->click();
     ASSERT_EQ(recorder->texts().size(), 1);
     EXPECT_EQ(recorder->texts().first(), "공차 등록 불가");
     EXPECT_EQ(orderField(order, "WSD_STATE"), "대기중");
     EXPECT_EQ(window->GBASE->cell(0, 5), "대기중");
-    execute("DROP TRIGGER no_truck");
+    allowWrites("no_truck", "SH_TREINFO");
 
     // The order's update failing after the insert takes the new record back with it.
-    execute("CREATE TRIGGER no_state BEFORE UPDATE ON SH_KUVDSALE BEGIN SELECT RAISE(ABORT, '상태 "
-            "변경 불가'); END");
+    refuseWrites("no_state", "UPDATE", "SH_KUVDSALE", "상태 변경 불가");
     recorder->clear();
     window->ETCCop_Btn->click();
     EXPECT_EQ(recorder->texts(), QStringList{"상태 변경 불가"});
