@@ -5,6 +5,14 @@
 #include "core/query.h"
 #include "platform/failure.h"
 
+namespace {
+
+// How often a dispatch moves on to the next counter value when its key is refused as taken
+// before it gives up.
+constexpr int kKeyAttempts = 1000;
+
+} // namespace
+
 const SqlStatement DispatchStore::kInsert{QStringLiteral("dispatch_insert"),
                                           {
                                               QStringLiteral(" INSERT INTO SH_DISPATCH"),
@@ -217,13 +225,26 @@ DispatchResult DispatchStore::save(const DispatchEntry& entry, const DispatchUse
 
     return During(QStringLiteral("배차 저장"), [&] {
         DbTransaction unit(query_.connection());
-        // Another window may have taken this second's key with the same counter.
-        while (keyInUse(dpid))
-            dpid = DispatchKey(now, ++counter);
-        const DispatchRecord record = RecordFor(entry, user, dpid, stamp, carNumber, telephone);
-        query_.SetSQL(kInsert);
-        BindFields(query_, record, DispatchRecord::InsertFields());
-        query_.ExecSQL();
+        // Another window or workstation may have taken this second's key with the same
+        // counter: looked up first, and refused by the unique key when the other unit was
+        // still open; the refused insert is undone alone and the next counter value tried.
+        for (int attempt = 1;; ++attempt) {
+            while (keyInUse(dpid))
+                dpid = DispatchKey(now, ++counter);
+            const DispatchRecord record = RecordFor(entry, user, dpid, stamp, carNumber, telephone);
+            try {
+                unit.attempt([&] {
+                    query_.SetSQL(kInsert);
+                    BindFields(query_, record, DispatchRecord::InsertFields());
+                    query_.ExecSQL();
+                });
+                break;
+            } catch (const Failure& failure) {
+                if (attempt >= kKeyAttempts || failure.kind() != Failure::Kind::KeyTaken)
+                    throw;
+                dpid = DispatchKey(now, ++counter);
+            }
+        }
 
         query_.SetSQL(kReadBack);
         query_.SetString(QStringLiteral("DPID"), dpid);

@@ -125,11 +125,13 @@ PostingResult TruckPosting::post(const CargoOrder& row, bool responsible, qint32
                                       .arg(record.TRECODE));
                 continue;
             }
+            // The insert is undone alone when refused, so that the unit goes on (a database
+            // server ends the whole unit at a failed statement otherwise).
             try {
-                store.insert(record);
+                unit.attempt([&] { store.insert(record); });
                 break;
-            } catch (const Failure&) {
-                if (attempt >= kKeyAttempts || !store.keyInUse(record.TRECODE))
+            } catch (const Failure& failure) {
+                if (attempt >= kKeyAttempts || failure.kind() != Failure::Kind::KeyTaken)
                     throw;
             }
         }

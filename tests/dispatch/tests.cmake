@@ -1,6 +1,7 @@
 # Tests of the forwarder side: stores, posting, windows.
 add_test_program(dispatch_tests
     dispatch/db_transaction_test.cpp
+    dispatch/server_outage_test.cpp
     dispatch/demo_data_test.cpp
     dispatch/forwarder_search_test.cpp
     dispatch/statements_test.cpp

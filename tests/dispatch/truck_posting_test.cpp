@@ -94,7 +94,7 @@ TEST_F(TruckPostingTest, TakenKeyMovesOnToTheNextCounterValue) {
 // A service database may lack the unique key on TRECODE: the key is looked up before the
 // insert, so that two postings of the same second never share one.
 TEST_F(TruckPostingTest, TakenKeyIsFoundWithoutAUniqueConstraint) {
-    execute("Create Table SH_TREINFO_LOOSE As Select * From SH_TREINFO Where 0");
+    execute("Create Table SH_TREINFO_LOOSE As Select * From SH_TREINFO Where 1 = 0");
     execute("Drop Table SH_TREINFO");
     execute("Alter Table SH_TREINFO_LOOSE Rename To SH_TREINFO");
     const qint64 other = addOrder("2026-12-13");
@@ -105,7 +105,8 @@ TEST_F(TruckPostingTest, TakenKeyIsFoundWithoutAUniqueConstraint) {
     const PostingResult result = post(order(number));
     EXPECT_TRUE(result.posted);
     EXPECT_EQ(result.trecode, "STRE2026121310300502");
-    EXPECT_EQ(scalar("Select count(distinct TRECODE) || '/' || count(*) From SH_TREINFO"), "2/2");
+    EXPECT_EQ(scalar("Select count(distinct TRECODE) From SH_TREINFO"), "2");
+    EXPECT_EQ(scalar("Select count(*) From SH_TREINFO"), "2");
 }
 
 TEST_F(TruckPostingTest, DayCodesFollowTheScheduleTexts) {
@@ -219,8 +220,7 @@ TEST_F(TruckPostingTest, OrderChangedSinceTheListIsRefused) {
 
 TEST_F(TruckPostingTest, FailingInsertLeavesTheOrderWaiting) {
     const qint64 number = addOrder("2026-12-13");
-    execute("CREATE TRIGGER refuse_trucks BEFORE INSERT ON SH_TREINFO "
-            "BEGIN SELECT RAISE(ABORT, '공차 테이블이 잠겨 있습니다'); END");
+    refuseWrites("refuse_trucks", "INSERT", "SH_TREINFO", "공차 테이블이 잠겨 있습니다");
     try {
         post(order(number));
         ADD_FAILURE() << "the posting did not fail";
@@ -232,37 +232,71 @@ TEST_F(TruckPostingTest, FailingInsertLeavesTheOrderWaiting) {
     EXPECT_EQ(trucks(), 0);
 
     // The connection is usable afterwards and the next posting goes through.
-    execute("DROP TRIGGER refuse_trucks");
+    allowWrites("refuse_trucks", "SH_TREINFO");
     EXPECT_TRUE(post(order(number)).posted);
     EXPECT_EQ(orderField(number, "WSD_STATE"), "배차중");
 }
 
-TEST_F(TruckPostingTest, TwoProcessesPostingOneOrder) {
-    const qint64 number = addOrder("2026-12-13");
-    dm->KUVCRMDB.close();
-
+// Two workstations as two processes: each reads its order, waits until both have, then posts
+// at the same moment. Answers what each printed, sorted.
+QStringList PostFromTwoProcesses(const ProgramFolder& folder, const qint64 (&orders)[2],
+                                 const QDateTime& at) {
     QProcess peers[2];
-    for (QProcess& peer : peers) {
-        peer.start(POSTING_PEER,
-                   {folder.path(), QString::number(number), kNow.toString("yyyy-MM-dd hh:mm:ss")});
-        ASSERT_TRUE(peer.waitForStarted(10000));
+    for (int i = 0; i < 2; ++i) {
+        peers[i].start(POSTING_PEER, {folder.path(), QString::number(orders[i]),
+                                      at.toString("yyyy-MM-dd hh:mm:ss")});
+        EXPECT_TRUE(peers[i].waitForStarted(10000));
     }
-    // Both have read the order as "대기중" before either posts.
     for (QProcess& peer : peers) {
-        ASSERT_TRUE(peer.waitForReadyRead(20000)) << peer.readAllStandardError().toStdString();
-        ASSERT_EQ(peer.readLine().trimmed(), "ready");
+        EXPECT_TRUE(peer.waitForReadyRead(20000)) << peer.readAllStandardError().toStdString();
+        EXPECT_EQ(peer.readLine().trimmed(), "ready");
     }
     for (QProcess& peer : peers)
         peer.write("go\n");
     QStringList answers;
     for (QProcess& peer : peers) {
-        ASSERT_TRUE(peer.waitForFinished(30000));
+        EXPECT_TRUE(peer.waitForFinished(30000));
         answers.append(QString::fromUtf8(peer.readAllStandardOutput()).trimmed());
     }
     answers.sort();
-    EXPECT_EQ(answers, QStringList({"posted STRE2026121310300501", "refused"}));
-    EXPECT_EQ(orderField(number, "WSD_STATE"), "배차중");
-    EXPECT_EQ(trucksOf(number).size(), 1);
+    return answers;
+}
+
+// Of two processes posting one order, exactly one wins, every time; the order and its truck
+// records agree.
+TEST_F(TruckPostingTest, TwoProcessesPostingOneOrder) {
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        const qint64 number = addOrder("2026-12-13");
+        dm->KUVCRMDB.close();
+        const QDateTime at = kNow.addSecs(round);
+        EXPECT_EQ(PostFromTwoProcesses(folder, {number, number}, at),
+                  QStringList({"posted " + TruckPosting::TruckKey(at, 1), "refused"}));
+        EXPECT_EQ(orderField(number, "WSD_STATE"), "배차중");
+        EXPECT_EQ(trucksOf(number).size(), 1);
+    }
+    EXPECT_EQ(scalar("Select count(*) From SH_KUVDSALE a Where WSD_STATE = '대기중' and exists "
+                     "(Select 1 From SH_TREINFO b Where b.SHCODE = " +
+                     QString(TestsRunOnPostgres() ? "a.ZEVNUM::text" : "a.ZEVNUM") + ")"),
+              "0");
+}
+
+// Two processes posting two orders in the same second take the same first key: the one that
+// finds it taken (looked up, or refused by the unique key while the other's unit was still
+// open) moves on to the next counter value inside its unit, and both orders are posted.
+TEST_F(TruckPostingTest, TwoProcessesPostingInTheSameSecondBothGetAKey) {
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        const qint64 first = addOrder("2026-12-13");
+        const qint64 second = addOrder("2026-12-13");
+        dm->KUVCRMDB.close();
+        const QDateTime at = kNow.addSecs(100 + round);
+        EXPECT_EQ(PostFromTwoProcesses(folder, {first, second}, at),
+                  QStringList({"posted " + TruckPosting::TruckKey(at, 1),
+                               "posted " + TruckPosting::TruckKey(at, 2)}));
+        EXPECT_EQ(trucksOf(first).size(), 1);
+        EXPECT_EQ(trucksOf(second).size(), 1);
+    }
 }
 
 } // namespace
