@@ -54,9 +54,11 @@ struct LayoutRow {
     QString ZEVGRIDSELECT;
     QString ZEVGRIDCOMBO;
     QString ZEVGRIDVALUE;
-    QString ZEVGROUPNUM; // kept as text: the seeding binds "0"
+    // Number columns kept as text (the seeding binds "0"); a new row holds "0", as a server's
+    // integer column takes no empty text.
+    QString ZEVGROUPNUM = QStringLiteral("0");
     QString ZEVGROUPNAME;
-    QString ZEVTABNUM; // kept as text: the seeding binds "0"
+    QString ZEVTABNUM = QStringLiteral("0");
     QString cxEditProperty;
     bool cxBandUse = false;
     QString ZEVIFVALUE;
