@@ -130,12 +130,13 @@ struct TargetRules {
     bool textPlus;           // "+" beside a text literal joins texts ("||")
     bool bracketNames;       // "[Name]" is a name
     bool emptyTextNames;     // "name <> ''" compares the name's text, whatever its type
+    bool nullsLowest;        // ORDER BY puts NULL first ascending and last descending
 };
 
-constexpr TargetRules kEmbeddedRules{"내장 저장소", "IFNULL", "LENGTH", "",   false,
-                                     false,         false,    false,    false};
+constexpr TargetRules kEmbeddedRules{"내장 저장소", "IFNULL", "LENGTH", "",    false,
+                                     false,         false,    false,    false, false};
 constexpr TargetRules kPostgresRules{"PostgreSQL", "COALESCE", "length", "dbo.", true,
-                                     true,         true,       true,     true};
+                                     true,         true,       true,     true,   true};
 
 // Turns T-SQL into the target's SQL in one pass over the tokens, so that the work grows with
 // the statement's length.
@@ -162,6 +163,7 @@ private:
             out_.reserve(in_.size());
             for (qsizetype i = 0; i < in_.size(); ++i)
                 i = step(i);
+            endOrderItem();
             QString sql = Join(out_).trimmed();
             if (!limit_.isEmpty()) {
                 while (sql.endsWith(u';'))
@@ -208,15 +210,21 @@ private:
             const Token& token = in_[i];
             const qsizetype next = NextSolid(in_, i + 1);
             if (token.isWord("dbo") && i + 1 < in_.size() && in_[i + 1].isSymbol(u'.')) {
-                if (rules_.keepSchemaPrefix)
-                    out_.append({Token::Word, QStringLiteral("dbo")});
-                else
-                    return i + 1; // the routine is registered under its bare name
+                // The routines live in schema dbo on a server and under their bare names in
+                // the embedded store; the tables are the database's own everywhere.
+                const qsizetype name = i + 2;
+                const qsizetype after = NextSolid(in_, name + 1);
+                const bool routine = name < in_.size() && after >= 0 && in_[after].isSymbol(u'(');
+                if (!rules_.keepSchemaPrefix || !routine)
+                    return i + 1;
+                out_.append({Token::Word, QStringLiteral("dbo")});
                 out_.append(in_[i + 1]);
                 return i + 1;
             }
             if (token.isWord("SELECT"))
                 ++selects_;
+            if (rules_.nullsLowest && orderWord(token))
+                return i;
             if (token.isWord("TOP"))
                 return top(i);
             if (token.isWord("WITH") && next >= 0 && in_[next].isSymbol(u'('))
@@ -259,6 +267,18 @@ private:
             const Token& token = in_[i];
             if (rules_.bracketNames && token.isSymbol(u'['))
                 return bracketName(i);
+            if (token.isSymbol(u'(')) {
+                ++depth_;
+            } else if (token.isSymbol(u')')) {
+                if (depth_ == orderDepth_) {
+                    endOrderItem();
+                    orderDepth_ = -1;
+                }
+                --depth_;
+            } else if (token.isSymbol(u',') && depth_ == orderDepth_) {
+                endOrderItem();
+                orderItemDone_ = false;
+            }
             if (rules_.textPlus && token.isSymbol(u'+')) {
                 const Token* before = previousSolid();
                 const qsizetype after = NextSolid(in_, i + 1);
@@ -296,14 +316,61 @@ private:
                 out_.insert(at + 1, {Token::Symbol, QStringLiteral("::text")});
         }
 
+        // SQL Server orders NULL below every value; PostgreSQL above. Each ORDER BY item gets
+        // the place of NULL that the service's server gives it.
+        bool orderWord(const Token& token) {
+            if (token.isWord("BY")) {
+                const Token* before = previousSolid();
+                if (before && before->isWord("ORDER")) {
+                    orderDepth_ = depth_;
+                    orderItemDone_ = false;
+                    orderDescending_ = false;
+                }
+                return false;
+            }
+            if (depth_ != orderDepth_)
+                return false;
+            if (token.isWord("ASC") || token.isWord("DESC")) {
+                out_.append(token);
+                orderDescending_ = token.isWord("DESC");
+                endOrderItem();
+                return true;
+            }
+            if (token.isWord("OFFSET") || token.isWord("FOR")) {
+                endOrderItem();
+                orderDepth_ = -1;
+            }
+            return false;
+        }
+        void endOrderItem() {
+            if (!rules_.nullsLowest || orderDepth_ != depth_ || orderItemDone_)
+                return;
+            out_.append({Token::Space, QStringLiteral(" ")});
+            out_.append({Token::Word, orderDescending_ ? QStringLiteral("NULLS LAST")
+                                                       : QStringLiteral("NULLS FIRST")});
+            orderItemDone_ = true;
+            orderDescending_ = false;
+        }
+
         // "[Name]" is the name itself; anything else inside brackets is refused.
+        // A name of several words ("[구분 이름]") is quoted, and so kept as written.
         qsizetype bracketName(qsizetype open) {
-            const qsizetype name = open + 1;
-            if (name + 1 >= in_.size() || in_[name].kind != Token::Word ||
-                !in_[name + 1].isSymbol(u']'))
+            qsizetype close = open + 1;
+            QString words;
+            while (close < in_.size() && !in_[close].isSymbol(u']')) {
+                const Token::Kind kind = in_[close].kind;
+                if (kind != Token::Word && kind != Token::Space && kind != Token::Number)
+                    refuse(QStringLiteral("대괄호 이름"));
+                words += in_[close].text;
+                ++close;
+            }
+            if (close >= in_.size() || words.trimmed().isEmpty())
                 refuse(QStringLiteral("대괄호 이름"));
-            out_.append(in_[name]);
-            return name + 1;
+            if (close == open + 2 && in_[open + 1].kind == Token::Word)
+                out_.append(in_[open + 1]);
+            else
+                out_.append({Token::Word, u'"' + words + u'"'});
+            return close;
         }
 
         // "TOP n" right after the first SELECT becomes a LIMIT at the end.
@@ -355,6 +422,10 @@ private:
         QList<Token> out_;
         QString limit_;
         int selects_ = 0;
+        int depth_ = 0;       // parentheses open at this point
+        int orderDepth_ = -1; // the depth of the ORDER BY being read; -1 outside one
+        bool orderItemDone_ = false;
+        bool orderDescending_ = false;
     };
 
     const TargetRules& rules_;

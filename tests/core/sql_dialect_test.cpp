@@ -82,12 +82,22 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{
             "top_becomes_limit_and_isnull_coalesce",
             "Select top 10 TRANS_INFO From SH_DISPATCH ORDER BY ISNULL(A, B) DESC", "",
-            "Select  TRANS_INFO From SH_DISPATCH ORDER BY COALESCE(A, B) DESC LIMIT 10"},
+            "Select  TRANS_INFO From SH_DISPATCH ORDER BY COALESCE(A, B) DESC NULLS LAST LIMIT 10"},
+        TranslationCase{"nulls_ordered_lowest_as_the_service_orders_them",
+                        "Select A From T Where B in (Select C From U Order By C) "
+                        "Order By A, ISNULL(B, 0) desc, D asc;",
+                        "",
+                        "Select A From T Where B in (Select C From U Order By C NULLS FIRST) "
+                        "Order By A NULLS FIRST, COALESCE(B, 0) desc NULLS LAST, D asc NULLS "
+                        "FIRST;"},
         TranslationCase{"distinct_top", "Select Distinct Top (3) X From T;", "",
                         "Select Distinct  X From T LIMIT 3"},
         TranslationCase{"routines_keep_their_schema",
                         "Select DBO.GET_CODEINFO('NAME', '001', x) From T Where LEN(x) > 0", "",
                         "Select dbo.GET_CODEINFO('NAME', '001', x) From T Where length(x) > 0"},
+        TranslationCase{"tables_lose_the_schema_of_the_service",
+                        "Select a.X From dbo.DAYCLASS a Join DBO.CLIENT c on 1 = 1", "",
+                        "Select a.X From DAYCLASS a Join CLIENT c on 1 = 1"},
         TranslationCase{"texts_joined_by_plus", "Select A + '-' + B, N'가' + C, X + 1 From T", "",
                         "Select A || '-' || B, '가' || C, X + 1 From T"},
         TranslationCase{"like_ignores_case_as_the_service_does",
@@ -99,8 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "",
                         "Update T set B = '' Where a.ZEVNUM::text <> '' and B::text != '' and "
                         "COALESCE(C, '') <> ''"},
-        TranslationCase{"bracketed_names", "Select [WSD_Name] From [SH_KUVDSALE]", "",
-                        "Select WSD_Name From SH_KUVDSALE"},
+        TranslationCase{"bracketed_names", "Select [WSD_Name], [구분 이름] From [SH_KUVDSALE]", "",
+                        "Select WSD_Name, \"구분 이름\" From SH_KUVDSALE"},
         TranslationCase{"words_inside_literals_untouched",
                         "Select 'TOP 5 WITH (NOLOCK) ISNULL( + LIKE' as T From T", "",
                         "Select 'TOP 5 WITH (NOLOCK) ISNULL( + LIKE' as T From T"},
@@ -128,8 +138,8 @@ INSTANTIATE_TEST_SUITE_P(Table, PostgresRefusal,
                          ::testing::Values("EXEC OTHER_PROCEDURE 1, 2",
                                            "Select * From T WITH (UPDLOCK)",
                                            "Select * From T Where X in (Select top 1 Y From U)",
-                                           "Select GETDATE()", "Select @var",
-                                           "Select [two words] From T", "Select X From #temp"));
+                                           "Select GETDATE()", "Select @var", "Select [a.b] From T",
+                                           "Select [] From T", "Select X From #temp"));
 
 // A statement built of many filter terms translates whole, every term of it.
 TEST(DialectTranslation, HandlesVeryLongStatementsWhole) {
