@@ -250,7 +250,7 @@ TEST_F(ForwarderCargo, AFailingSearchShowsTheStoresMessage) {
     execute("Alter Table SH_KUVDSALE Rename To SH_KUVDSALE_OLD");
     window->AllSearchBtn->click();
     ASSERT_EQ(recorder->shown().size(), 1);
-    EXPECT_TRUE(recorder->texts().first().contains("SH_KUVDSALE"))
+    EXPECT_TRUE(recorder->texts().first().contains("SH_KUVDSALE", Qt::CaseInsensitive))
         << recorder->texts().first().toStdString();
     EXPECT_EQ(window->GBASE->rowCount(), 0);
     execute("Alter Table SH_KUVDSALE_OLD Rename To SH_KUVDSALE");

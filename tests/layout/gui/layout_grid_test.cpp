@@ -368,7 +368,8 @@ TEST_F(LayoutGridTest, AFailureOrAnUnsafeNameStopsTheBuildKeepingTheColumnsBuilt
             build();
             ADD_FAILURE() << "the build went through";
         } catch (const Failure& failure) {
-            EXPECT_TRUE(failure.message().contains(QString::fromUtf8(c.inMessage)))
+            EXPECT_TRUE(
+                failure.message().contains(QString::fromUtf8(c.inMessage), Qt::CaseInsensitive))
                 << failure.message().toStdString();
         }
         ASSERT_EQ(grid.columnCount(), 2);
@@ -435,6 +436,8 @@ TEST_F(LayoutGridTest, QualifiedBracketedAndHangulNamesReadTheirPickLists) {
 
 // Widths are 64-bit in the layout table; a grid column takes a pixel width an int holds.
 TEST_F(LayoutGridTest, WidthsBeyondAnIntOrBelowZeroAreHeldToASaneRange) {
+    if (TestsRunOnPostgres())
+        GTEST_SKIP() << "a server's integer column cannot hold such widths";
     struct Case {
         qint64 stored;
         int width;
