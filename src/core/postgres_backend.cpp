@@ -252,6 +252,12 @@ public:
     void useDatabase(const QString& name) override {
         if (name == database_ && isOpen())
             return;
+        // Rows still arriving for another query arrive first, so that its list is not cut
+        // short by the new connection.
+        if (streaming_) {
+            streaming_->drain();
+            streaming_ = nullptr;
+        }
         close();
         connect(name);
     }

@@ -170,6 +170,32 @@ TEST_F(QueryTest, UseSwitchesTheConnectionsDatabase) {
     EXPECT_EQ(dm->QKUVCUSTOMER.FieldByName("N").AsInteger(), 1);
 }
 
+// A server connection serves one statement at a time: rows of a list still arriving when the
+// connection switches its database arrive first, whole.
+TEST_F(QueryTest, RowsStillArrivingSurviveASwitchOfDatabase) {
+    if (!TestsRunOnPostgres())
+        GTEST_SKIP() << "the embedded store closes the file's queries when it switches";
+    Query add(dm->KUVORDERDB);
+    add.AddLine("Insert into KUVGONGJI (GJ_TITLE) Values (:T)");
+    for (const char* title : {"둘", "셋", "넷"}) {
+        add.SetString("T", title);
+        add.ExecSQL();
+    }
+    Query& list = dm->QKUVGONGJI;
+    list.ClearSQL();
+    list.AddLine("Select GJ_TITLE From KUVGONGJI Order By GJ_NO");
+    list.Open();
+    QStringList titles{list.FieldByName("GJ_TITLE").AsString()};
+    dm->QVERSION.ClearSQL();
+    dm->QVERSION.AddLine(" Use KESTRAN_DEV ");
+    dm->QVERSION.AddLine(" Select * From Version ");
+    dm->QVERSION.Open();
+    EXPECT_EQ(dm->QVERSION.FieldByName("version").AsString(), "1001");
+    for (list.Next(); !list.Eof(); list.Next())
+        titles.append(list.FieldByName("GJ_TITLE").AsString());
+    EXPECT_EQ(titles, QStringList({"데모 서비스 안내", "둘", "셋", "넷"}));
+}
+
 TEST_F(QueryTest, ClosingAConnectionClosesItsQueries) {
     Query& query = dm->ZQuery1;
     query.SetSQL({"day_classes", {"Select * From DAYCLASS"}});
