@@ -9,8 +9,9 @@ add_test_program(dispatch_tests
 )
 target_link_libraries(dispatch_tests PRIVATE dispatch)
 
-# A second process that posts one order, for the race of two workstations.
-add_executable(posting_peer dispatch/posting_peer.cpp)
-target_link_libraries(posting_peer PRIVATE dispatch project_warnings)
-add_dependencies(dispatch_tests posting_peer)
-target_compile_definitions(dispatch_tests PRIVATE POSTING_PEER="$<TARGET_FILE:posting_peer>")
+# A second workstation in a process of its own, for the races of two workstations.
+add_executable(workstation_peer dispatch/workstation_peer.cpp)
+target_link_libraries(workstation_peer PRIVATE dispatch project_warnings)
+add_dependencies(dispatch_tests workstation_peer)
+target_compile_definitions(dispatch_tests PRIVATE
+    WORKSTATION_PEER="$<TARGET_FILE:workstation_peer>")

@@ -6,8 +6,7 @@
 #include "dispatch/truck_store.h"
 #include "dispatch_fixture.h"
 #include "platform/failure.h"
-
-#include <QProcess>
+#include "two_workstations.h"
 
 namespace {
 
@@ -237,31 +236,6 @@ TEST_F(TruckPostingTest, FailingInsertLeavesTheOrderWaiting) {
     EXPECT_EQ(orderField(number, "WSD_STATE"), "배차중");
 }
 
-// Two workstations as two processes: each reads its order, waits until both have, then posts
-// at the same moment. Answers what each printed, sorted.
-QStringList PostFromTwoProcesses(const ProgramFolder& folder, const qint64 (&orders)[2],
-                                 const QDateTime& at) {
-    QProcess peers[2];
-    for (int i = 0; i < 2; ++i) {
-        peers[i].start(POSTING_PEER, {folder.path(), QString::number(orders[i]),
-                                      at.toString("yyyy-MM-dd hh:mm:ss")});
-        EXPECT_TRUE(peers[i].waitForStarted(10000));
-    }
-    for (QProcess& peer : peers) {
-        EXPECT_TRUE(peer.waitForReadyRead(20000)) << peer.readAllStandardError().toStdString();
-        EXPECT_EQ(peer.readLine().trimmed(), "ready");
-    }
-    for (QProcess& peer : peers)
-        peer.write("go\n");
-    QStringList answers;
-    for (QProcess& peer : peers) {
-        EXPECT_TRUE(peer.waitForFinished(30000));
-        answers.append(QString::fromUtf8(peer.readAllStandardOutput()).trimmed());
-    }
-    answers.sort();
-    return answers;
-}
-
 // Of two processes posting one order, exactly one wins, every time; the order and its truck
 // records agree.
 TEST_F(TruckPostingTest, TwoProcessesPostingOneOrder) {
@@ -270,8 +244,10 @@ TEST_F(TruckPostingTest, TwoProcessesPostingOneOrder) {
         const qint64 number = addOrder("2026-12-13");
         dm->KUVCRMDB.close();
         const QDateTime at = kNow.addSecs(round);
-        EXPECT_EQ(PostFromTwoProcesses(folder, {number, number}, at),
-                  QStringList({"posted " + TruckPosting::TruckKey(at, 1), "refused"}));
+        EXPECT_EQ(
+            RunOnTwoWorkstations(
+                folder, {{"post", QString::number(number)}, {"post", QString::number(number)}}, at),
+            QStringList({"posted " + TruckPosting::TruckKey(at, 1), "refused"}));
         EXPECT_EQ(orderField(number, "WSD_STATE"), "배차중");
         EXPECT_EQ(trucksOf(number).size(), 1);
     }
@@ -291,9 +267,11 @@ TEST_F(TruckPostingTest, TwoProcessesPostingInTheSameSecondBothGetAKey) {
         const qint64 second = addOrder("2026-12-13");
         dm->KUVCRMDB.close();
         const QDateTime at = kNow.addSecs(100 + round);
-        EXPECT_EQ(PostFromTwoProcesses(folder, {first, second}, at),
-                  QStringList({"posted " + TruckPosting::TruckKey(at, 1),
-                               "posted " + TruckPosting::TruckKey(at, 2)}));
+        EXPECT_EQ(
+            RunOnTwoWorkstations(
+                folder, {{"post", QString::number(first)}, {"post", QString::number(second)}}, at),
+            QStringList({"posted " + TruckPosting::TruckKey(at, 1),
+                         "posted " + TruckPosting::TruckKey(at, 2)}));
         EXPECT_EQ(trucksOf(first).size(), 1);
         EXPECT_EQ(trucksOf(second).size(), 1);
     }
