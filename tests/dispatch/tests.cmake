@@ -3,6 +3,7 @@ add_test_program(dispatch_tests
     dispatch/db_transaction_test.cpp
     dispatch/server_outage_test.cpp
     dispatch/demo_data_test.cpp
+    dispatch/dispatch_race_test.cpp
     dispatch/forwarder_search_test.cpp
     dispatch/statements_test.cpp
     dispatch/truck_posting_test.cpp
