@@ -1,12 +1,16 @@
 // Cargo search benchmark: SearchCargo filling the main window's grid with 100,000 orders of one
 // month, against reading the same rows with the sqlite3 C API, in the same run; the peak memory
 // of the process; and the CPU time of flashing "배차중" cells for a while with the rows loaded.
-// Run it on an X display (bench/run uses xvfb-run). Argument: seconds of flashing (60).
+// With --postgres the orders are on a PostgreSQL server of its own and the floor is libpq
+// reading them; there is no flashing then.
+// Run it on an X display (bench/run uses xvfb-run). Arguments: [--postgres] [seconds of
+// flashing (60)].
 #include "bench_support.h"
 #include "cargo/gui/order_list_window.h"
 #include "core/data_module.h"
 #include "core/gui/login_window.h"
 #include "core/session_context.h"
+#include "postgres_bench_support.h"
 #include "program_folder.h"
 #include "ui/clock.h"
 #include "ui/date_field.h"
@@ -37,11 +41,29 @@ double CpuSeconds() {
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    const int flashSeconds = argc > 1 ? std::max(1, atoi(argv[1])) : 60;
+    QStringList arguments = application.arguments();
+    const bool onPostgres = arguments.removeAll("--postgres") > 0;
+    const int flashSeconds = arguments.size() > 1 ? std::max(1, arguments[1].toInt()) : 60;
 
     ProgramFolder folder;
-    const QString database = Bench::UseDemoService(folder);
-    Bench::AddOrders(database, kRows);
+    QString database;
+    PGconn* server = nullptr;
+    if (onPostgres) {
+        Bench::FillPostgresOrders(kRows);
+        Bench::UsePostgresService(folder);
+        server = Bench::ConnectPostgres();
+    } else {
+        database = Bench::UseDemoService(folder);
+        Bench::AddOrders(database, kRows);
+    }
+    const auto readRaw = [&] {
+        return onPostgres ? Bench::ReadPostgresMilliseconds(
+                                server,
+                                "SELECT * FROM SH_KUVDSALE WHERE CU_CODE = $1 AND WSD_DATE >= $2 "
+                                "AND WSD_DATE <= $3",
+                                {"C000000101", "2026-12-01", "2026-12-31"})
+                          : Bench::ReadRawMilliseconds(database);
+    };
 
     Clock::Fix(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
     TFrmDM dataModule(ServiceProfile::Load());
@@ -67,7 +89,8 @@ int main(int argc, char* argv[]) {
     window.Gdate2->setDateText("2026-12-31");
     std::vector<double> raw, search;
     for (int run = 0; run < 3; ++run) {
-        raw.push_back(Bench::ReadRawMilliseconds(database));
+        if (!onPostgres)
+            raw.push_back(readRaw());
         QElapsedTimer timer;
         timer.start();
         window.SearchCargo("C000000101", QString(), QString());
@@ -75,6 +98,20 @@ int main(int argc, char* argv[]) {
     }
     QApplication::processEvents();
     const int rows = window.GBASE->rowCount();
+    if (onPostgres) {
+        // libpq holds the whole result: its reads come after the search's peak is taken.
+        const long peak = Bench::PeakKilobytes();
+        for (int run = 0; run < 3; ++run)
+            raw.push_back(readRaw());
+        std::printf("cargo_search on postgres: %d rows, SearchCargo %.0f ms, libpq %.0f ms "
+                    "(medians of 3), ratio %.2f (target <= 2); peak memory %ld MB (target < "
+                    "250)\n",
+                    rows, Bench::Median(search), Bench::Median(raw),
+                    Bench::Median(search) / Bench::Median(raw), peak / 1024);
+        PQfinish(server);
+        window.LoggedIn = false;
+        return 0;
+    }
 
     // Flashing: the window's own timer runs for the given time with the rows loaded.
     const double cpuBefore = CpuSeconds();

@@ -1,10 +1,13 @@
 // Forwarder cargo search benchmark: the forwarder cargo window's SearchForwarderCargo filling its
 // grid with 100,000 orders of all shippers, against reading the same rows with the sqlite3 C
-// API, in the same run; and the peak memory of the process.
+// API, in the same run; and the peak memory of the process. With --postgres the orders are on a
+// PostgreSQL server of its own and the floor is libpq reading them.
 // Run it on an X display (bench/run uses xvfb-run) or with QT_QPA_PLATFORM=offscreen.
 #include "bench_support.h"
 #include "core/data_module.h"
 #include "dispatch/gui/forwarder_cargo_window.h"
+#include "postgres_bench_support.h"
+#include "postgres_server.h"
 #include "program_folder.h"
 #include "ui/date_field.h"
 #include "ui/grid.h"
@@ -52,13 +55,36 @@ const char* const kOrdersOfAllShippers =
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    const bool onPostgres = application.arguments().contains("--postgres");
 
     ProgramFolder folder;
-    const QString database = Bench::UseDemoService(folder);
-    Bench::AddOrders(database, kRows, kOrdersOfAllShippers, kShippers);
+    QString database;
+    PGconn* server = nullptr;
+    QMap<QString, QString> serverProfile{{"SqlUser", "sa"}, {"SqlPort", "26000"}};
+    if (onPostgres) {
+        Bench::FillPostgresOrders(kRows, kShippers);
+        Bench::UsePostgresService(folder);
+        server = Bench::ConnectPostgres();
+        serverProfile = PostgresServer::instance().serviceProfile();
+    } else {
+        database = Bench::UseDemoService(folder);
+        Bench::AddOrders(database, kRows, kOrdersOfAllShippers, kShippers);
+    }
+    const auto readRaw = [&] {
+        return onPostgres ? Bench::ReadPostgresMilliseconds(
+                                server,
+                                "SELECT * FROM SH_KUVDSALE WHERE WSD_DATE >= $1 AND WSD_DATE <= $2",
+                                {"2026-12-01", "2026-12-31"})
+                          : Bench::ReadRawMilliseconds(
+                                database,
+                                "SELECT * FROM SH_KUVDSALE WHERE WSD_DATE >= ?1 AND WSD_DATE <= ?2",
+                                {"2026-12-01", "2026-12-31"});
+    };
 
     TFrmDM dataModule(ServiceProfile::Load());
-    if (!dataModule.ConnectCrm("KESTRAN_DEV", "127.0.0.1", "sa", "", 26000))
+    if (!dataModule.ConnectCrm("KESTRAN_DEV", "127.0.0.1", serverProfile.value("SqlUser"),
+                               serverProfile.value("SqlPassword"),
+                               serverProfile.value("SqlPort").toInt()))
         return 1;
     TFrmJU_CARGO_INFO window;
     window.resize(1366, 768);
@@ -69,21 +95,32 @@ int main(int argc, char* argv[]) {
 
     std::vector<double> raw, search;
     for (int run = 0; run < 3; ++run) {
-        // The same rows through the C API.
-        raw.push_back(Bench::ReadRawMilliseconds(
-            database, "SELECT * FROM SH_KUVDSALE WHERE WSD_DATE >= ?1 AND WSD_DATE <= ?2",
-            {"2026-12-01", "2026-12-31"}));
+        if (!onPostgres)
+            raw.push_back(readRaw());
         QElapsedTimer timer;
         timer.start();
         window.SearchForwarderCargo(QString(), QString());
         search.push_back(timer.nsecsElapsed() / 1e6);
     }
     QApplication::processEvents();
+    // libpq holds the whole result: its reads come after the search's peak is taken.
+    const long peak = Bench::PeakKilobytes();
+    if (onPostgres) {
+        for (int run = 0; run < 3; ++run)
+            raw.push_back(readRaw());
+        PQfinish(server);
+        std::printf("forwarder_search on postgres: %d rows of %d shippers, SearchForwarderCargo "
+                    "%.0f ms, libpq %.0f ms (medians of 3), ratio %.2f (target <= 2); peak "
+                    "memory %ld MB (target < 250)\n",
+                    window.GBASE->rowCount(), kShippers, Bench::Median(search), Bench::Median(raw),
+                    Bench::Median(search) / Bench::Median(raw), peak / 1024);
+        return 0;
+    }
 
     std::printf("forwarder_search: %d rows of %d shippers, SearchForwarderCargo %.0f ms, sqlite3 "
                 "C API %.0f ms (medians of 3), ratio %.2f (target <= 3); peak memory %ld MB "
                 "(target < 300)\n",
                 window.GBASE->rowCount(), kShippers, Bench::Median(search), Bench::Median(raw),
-                Bench::Median(search) / Bench::Median(raw), Bench::PeakKilobytes() / 1024);
+                Bench::Median(search) / Bench::Median(raw), peak / 1024);
     return 0;
 }
