@@ -61,12 +61,7 @@ protected:
         CargoFixture::TearDown();
     }
     // The data module again, on a service profile that names `webHost`.
-    void useWebHost(const QString& webHost) {
-        dm.reset();
-        folder.writeServiceProfile({{"WebHost", webHost}});
-        dm = std::make_unique<TFrmDM>(ServiceProfile::Load());
-        ASSERT_TRUE(dm->ConnectCrm("KESTRAN_DEV", "127.0.0.1", "sa", "", 26000));
-    }
+    void useWebHost(const QString& webHost) { useServiceProfile({{"WebHost", webHost}}); }
     // Shows the board (made on first use) and waits for the page it loads.
     void showBoard() {
         if (!board)

@@ -16,10 +16,19 @@ class ServiceFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         folder.addDemoData();
-        folder.writeServiceProfile(FreshServiceBackend());
+        backend = FreshServiceBackend();
         ProgramLocation::Use(folder.path("DELVARO"));
         recorder = new MessageRecorder;
         previous = Messages::install(std::unique_ptr<Messages>(recorder));
+        useServiceProfile({});
+    }
+    // Writes the folder's service profile (the backend's values and `overrides`) and makes a
+    // data module on it, its company connection open on KESTRAN_DEV.
+    void useServiceProfile(const QMap<QString, QString>& overrides) {
+        dm.reset();
+        QMap<QString, QString> values = backend;
+        values.insert(overrides);
+        folder.writeServiceProfile(values);
         dm = std::make_unique<TFrmDM>(ServiceProfile::Load());
         const ServiceProfile& profile = dm->profile();
         ASSERT_TRUE(dm->ConnectCrm("KESTRAN_DEV", profile.SqlHost, profile.SqlUser,
@@ -90,6 +99,7 @@ protected:
     }
 
     ProgramFolder folder;
+    QMap<QString, QString> backend; // SERVICE.INI values of the service's backend
     MessageRecorder* recorder = nullptr;
     std::unique_ptr<Messages> previous;
     std::unique_ptr<TFrmDM> dm;
