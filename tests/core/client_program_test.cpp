@@ -2,11 +2,15 @@
 // (the test runs under xvfb-run): which windows appear, whether the updater runs, and the
 // duplicate-run rule between two real copies.
 #include "core/data_module.h"
+#include "core/database_connection.h"
 #include "core/local_settings.h"
+#include "core/query.h"
+#include "core/service_profile.h"
 #include "http_peer.h"
 #include "message_recorder.h"
 #include "platform/program_location.h"
 #include "program_folder.h"
+#include "test_backend.h"
 #include "updater/channel_files.h"
 #include "workbook_rows.h"
 #include "x_display.h"
@@ -38,13 +42,26 @@ QString LoggedInMainWindow() {
     return id;
 }
 
-// One value of the demo service's company database through the sqlite3 shell; empty when
-// the statement finds no row.
-QString DemoServiceValue(const ProgramFolder& folder, const QString& statement) {
-    QProcess sqlite;
-    sqlite.start("sqlite3", {folder.path("DATA/service/KESTRAN_DEV.db3"), statement});
-    sqlite.waitForFinished(10000);
-    return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
+// The first row of a statement on the service's company database, read through the backend
+// the program folder's SERVICE.INI names, as the client reads it: its columns as text, joined
+// by "|"; empty when the statement finds no row.
+QString ServiceValue(const ProgramFolder& folder, const QString& statement) {
+    ProgramLocation::Use(folder.path("DELVARO"));
+    const ServiceProfile profile = ServiceProfile::Load();
+    DatabaseConnection connection(
+        "TEST", DbBackend::ForService(profile.Backend, folder.path("DATA/service")));
+    connection.setSettings(
+        {"KESTRAN_DEV", profile.SqlHost, profile.SqlUser, profile.SqlPassword, profile.SqlPort});
+    connection.open();
+    Query query(connection);
+    query.AddLine(statement);
+    query.Open();
+    if (query.Eof())
+        return QString();
+    QStringList values;
+    for (int i = 0; i < query.FieldNames().size(); ++i)
+        values.append(query.Field(i).AsString());
+    return values.join(u'|');
 }
 
 // Registers an order through "화물등록" by keyboard: Enter walks the fields in tab order from
@@ -68,8 +85,8 @@ void RegisterOrderByKeyboard(const ProgramFolder& folder, const QString& mainWin
         QThread::msleep(60);
     }
     ASSERT_TRUE(WaitFor([&] {
-        return !DemoServiceValue(folder, "Select ZEVNUM From SH_KUVDSALE Where WSD_LoadArea = '" +
-                                             loadPlace + "'")
+        return !ServiceValue(folder, "Select ZEVNUM From SH_KUVDSALE Where WSD_LoadArea = '" +
+                                         loadPlace + "'")
                     .isEmpty();
     }));
     XDoTool({"windowfocus", "--sync", entry});
@@ -85,7 +102,9 @@ protected:
         folder.addDemoData();
         folder.addScript(UpdaterProgramName(),
                          "#!/bin/sh\necho ran > \"$(dirname \"$0\")/updater_ran\"\n");
-        folder.writeServiceProfile({{"WebHost", web.hostAndPort()}});
+        QMap<QString, QString> profile = FreshServiceBackend();
+        profile.insert("WebHost", web.hostAndPort());
+        folder.writeServiceProfile(profile);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "xcb");
         client.setProcessEnvironment(environment);
@@ -150,11 +169,14 @@ TEST_F(ClientProgram, LogsInAndRegistersAnOrderByKeyboard) {
     ASSERT_FALSE(main.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();
 
     RegisterOrderByKeyboard(folder, main, "Seoul Gangseo 1", "Busan Noksan 2", "box 20");
-    EXPECT_EQ(DemoServiceValue(folder, "Select WSD_LoadArea || '|' || WSD_QuitArea || '|' || "
-                                       "WSD_BIGO || '|' || WSD_AMT || '|' || WSD_STATE || '|' || "
-                                       "WSD_LoadArea_Tel || '|' || CU_CODE From SH_KUVDSALE "
-                                       "Where WSD_LoadArea = 'Seoul Gangseo 1'"),
-              "Seoul Gangseo 1|Busan Noksan 2|box 20|50000.0|대기중|02-1234-5678|C000000101");
+    EXPECT_EQ(ServiceValue(folder, "Select WSD_LoadArea, WSD_QuitArea, WSD_BIGO, WSD_STATE, "
+                                   "WSD_LoadArea_Tel, CU_CODE From SH_KUVDSALE "
+                                   "Where WSD_LoadArea = 'Seoul Gangseo 1'"),
+              "Seoul Gangseo 1|Busan Noksan 2|box 20|대기중|02-1234-5678|C000000101");
+    EXPECT_EQ(ServiceValue(folder, "Select WSD_AMT From SH_KUVDSALE "
+                                   "Where WSD_LoadArea = 'Seoul Gangseo 1'")
+                  .toDouble(),
+              50000);
 }
 
 // A forwarder's day with the real program: an order is posted as a free truck, the truck is
@@ -186,7 +208,7 @@ TEST_F(ClientProgram, ForwarderPostsSearchesDispatchesAndFindsTheDispatch) {
     ClickIn(board, 756, 20);
     ASSERT_TRUE(WaitFor([&board] { return !IsViewable(board); }));
     RegisterOrderByKeyboard(folder, main, "Incheon Port 9", "Daegu Seobu 3", "steel 7");
-    const QString order = DemoServiceValue(
+    const QString order = ServiceValue(
         folder, "Select ZEVNUM From SH_KUVDSALE Where WSD_LoadArea = 'Incheon Port 9'");
     ASSERT_FALSE(order.isEmpty());
 
@@ -206,10 +228,10 @@ TEST_F(ClientProgram, ForwarderPostsSearchesDispatchesAndFindsTheDispatch) {
     ASSERT_FALSE(posted.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();
     XDoTool({"windowfocus", "--sync", posted});
     PressKey("Return");
-    EXPECT_EQ(DemoServiceValue(folder, "Select WSD_STATE From SH_KUVDSALE Where ZEVNUM = " + order),
+    EXPECT_EQ(ServiceValue(folder, "Select WSD_STATE From SH_KUVDSALE Where ZEVNUM = " + order),
               "배차중");
-    const QString truck = DemoServiceValue(
-        folder, "Select TRECODE From SH_TREINFO Where START_POI = 'Incheon Port 9'");
+    const QString truck =
+        ServiceValue(folder, "Select TRECODE From SH_TREINFO Where START_POI = 'Incheon Port 9'");
     ASSERT_TRUE(truck.startsWith("STRE")) << truck.toStdString();
     XDoTool({"windowfocus", "--sync", cargo});
     PressKey("Escape");
@@ -232,13 +254,15 @@ TEST_F(ClientProgram, ForwarderPostsSearchesDispatchesAndFindsTheDispatch) {
     TypeText("1000");
     ClickIn(trucks, 829, 44); // "차주전송"
     const auto dispatched = [this, &truck] {
-        return DemoServiceValue(folder, "Select TRANS_INFO || '|' || TRANS_AMT || '|' || STATUS "
-                                        "From SH_DISPATCH Where TRECODE = '" +
-                                            truck + "'");
+        return ServiceValue(folder, "Select TRANS_INFO, STATUS, TRANS_AMT From SH_DISPATCH "
+                                    "Where TRECODE = '" +
+                                        truck + "'");
     };
     ASSERT_TRUE(WaitFor([&] { return !dispatched().isEmpty(); }))
         << ProgramWindowTitles().join(", ").toStdString();
-    EXPECT_EQ(dispatched(), "steel 7 coils|60000.0|50");
+    const QStringList dispatch = dispatched().split(u'|');
+    EXPECT_EQ(dispatch.mid(0, 2), QStringList({"steel 7 coils", "50"}));
+    EXPECT_EQ(dispatch.value(2).toDouble(), 60000);
 
     // The history's "엑셀": today's dispatches, ours among them.
     ClickIn(trucks, 1321, 514);
