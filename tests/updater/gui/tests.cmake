@@ -17,3 +17,4 @@ target_compile_definitions(update_cycle_tests PRIVATE
     SIGN_UPDATE_BINARY="$<TARGET_FILE:sign_update>")
 add_test(NAME update_cycle_tests
     COMMAND xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" $<TARGET_FILE:update_cycle_tests>)
+set_tests_properties(update_cycle_tests PROPERTIES RESOURCE_LOCK x_display)
