@@ -1,0 +1,685 @@
+// A busy office on one PostgreSQL server of its own: 30 workstations, each a process of this
+// program with its own connection to the company database, run a workstation's commands for a
+// minute through the client's own stores and statements. Shippers (even numbers) search their
+// month's orders, register orders and edit waiting ones; forwarders (odd numbers) search the
+// orders of a day or a place, post a waiting order as a truck, dispatch their truck and read the
+// dispatch history. Reports the commands' times per kind and checks afterwards that nothing a
+// workstation was told was stored got lost or doubled.
+//
+// Usage: office_load [seconds [workstations]]   the office (60 seconds, 30 workstations)
+//        office_load --client <program folder> <index> <start, ms since the epoch> <seconds>
+//          one workstation; prints one line per command and per thing it was told was stored
+#include "cargo/forbidden_words.h"
+#include "cargo/order_store.h"
+#include "core/database_connection.h"
+#include "core/query.h"
+#include "core/service_profile.h"
+#include "dispatch/dispatch_history.h"
+#include "dispatch/dispatch_store.h"
+#include "dispatch/forwarder_cargo_search.h"
+#include "dispatch/truck_posting.h"
+#include "dispatch/valid_entry.h"
+#include "layout/layout_store.h"
+#include "platform/failure.h"
+#include "platform/program_location.h"
+#include "postgres_server.h"
+#include "program_folder.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QHash>
+#include <QProcess>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kOrders = 100000;
+constexpr int kShippers = 20;
+constexpr int kDefaultWorkstations = 30;
+constexpr int kDefaultSeconds = 60;
+// The pause between two commands of a workstation, drawn per command.
+constexpr int kPauseFromMs = 50;
+constexpr int kPauseToMs = 200;
+// The forwarder posts one of the first waiting rows of the list, those on its screen.
+constexpr int kRowsOnScreen = 20;
+// Time for the workstations' processes to start and connect before they all begin together.
+constexpr qint64 kStartMarginMs = 5000;
+// The dispatch history's layout (ZevFormEnv sub code).
+const QString kHistoryLayout = QStringLiteral("155");
+
+enum Kind { Search, Register, Edit, ForwarderSearch, Post, Dispatch, History, KindCount };
+const std::array<const char*, KindCount> kKindNames = {
+    "search", "register", "edit", "forwarder-search", "post", "dispatch", "history"};
+
+const QStringList kPlaces = {QStringLiteral("화곡동"), QStringLiteral("고잔동"),
+                             QStringLiteral("포승읍"), QStringLiteral("마장면"),
+                             QStringLiteral("오창읍"), QStringLiteral("문평동"),
+                             QStringLiteral("공단동"), QStringLiteral("성산구"),
+                             QStringLiteral("하남동"), QStringLiteral("여천동")};
+
+QString ShipperCode(int shipper) {
+    return QStringLiteral("C%1").arg(101 + shipper, 9, 10, QLatin1Char('0'));
+}
+
+// The month's orders of kShippers shippers, every day of the month alike, loaded in ten places;
+// every fifth "배차중". %1 is the month ("2026-12-"), %2 its number of days, %3 the last row
+// number, %4 the number of shippers.
+const char* kFillOrders =
+    "INSERT INTO SH_KUVDSALE (WSD_DATE, WSD_STATE, CU_CODE, CU_NAME, WSD_LoadArea_Tel, "
+    "WSD_LoadArea, WSD_LoadArea2, WSD_QuitArea, WSD_QuitArea2, WSD_BIGO, WSD_AMT, "
+    "WSD_CarType, WSD_TonQty, WSD_CNT, WSD_AccType, WSD_Weight, WSD_Gubun, WSD_Width, "
+    "WSD_Gubun2, WSD_Load_Method, WSD_Load_Gubun, WSD_Load_Time, WSD_Load_Min, "
+    "WSD_Load_Date, WSD_Load_AMPM, WSD_Load_Hour, WSD_Quit_Method, WSD_Quit_Gubun, "
+    "WSD_Quit_Time, WSD_Quit_Min, WSD_Quit_Date, WSD_Quit_AMPM, WSD_Quit_Hour, WS_NEWDATE, "
+    "WS_NEWUSER, WS_EDTDATE, WS_EDTUSER) "
+    "SELECT day, CASE WHEN i % 5 = 0 THEN '배차중' ELSE '대기중' END, "
+    "'C' || lpad((101 + (i / 5) % %4)::text, 9, '0'), '화주' || (1 + (i / 5) % %4), "
+    "'02-1234-5678', (ARRAY['서울 강서구 화곡동', '인천 남동구 고잔동', '경기 평택시 포승읍', "
+    "'경기 이천시 마장면', '충북 청주시 오창읍', '대전 대덕구 문평동', '경북 구미시 공단동', "
+    "'경남 창원시 성산구', '광주 광산구 하남동', '울산 남구 여천동'])[1 + (i / 100) % 10] "
+    "|| ' ' || i, '', '부산 강서구 녹산산단 ' || i, '', '파레트 12개 / 상하차 주의 ' || i, "
+    "150000 + i, '카고', '5톤', 1, '인수증', 0, '독차', '1m', '긴급', '지게차', '지금', "
+    "'오전9시', 0, day, '오전', '9시', '수작업', '당착', '오후3시30분', 1, day, '오후', '3시', "
+    "day || ' 08:00:00', '화주', day || ' 08:00:00', '화주' "
+    "FROM generate_series(0, %3) AS i, LATERAL (SELECT '%1' || lpad((1 + i % %2)::text, 2, "
+    "'0') AS day) AS days";
+
+// The truck record of every order that is "배차중" already, as a posting on the first of the
+// month would have written it.
+const char* kFillTrucks =
+    "INSERT INTO SH_TREINFO (TRECODE, SHCODE, CLCODE, STATUS, DEL_YN, ACTIVE_YN, ACTIVE_CNT, "
+    "ACTIVE_DATE, START_POI, END_POI, START_DTTM, TRK_TYPE, TRK_TON, WS_NEWDATE, WS_EDTDATE) "
+    "SELECT 'STRE%1' || lpad(ZEVNUM::text, 6, '0'), ZEVNUM::text, '0000114639', '20', 'N', 'Y', "
+    "0, '%2', WSD_LoadArea, WSD_QuitArea, '%1', '001', '005', '%2', '%2' FROM SH_KUVDSALE "
+    "WHERE WSD_STATE = '배차중'";
+
+double Percentile(std::vector<double> values, double fraction) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const auto rank = static_cast<size_t>(std::ceil(fraction * static_cast<double>(values.size())));
+    return values[std::max<size_t>(rank, 1) - 1];
+}
+
+QString OneLine(QString text) {
+    return text.replace(u'\r', u' ').replace(u'\n', u' ');
+}
+
+// One workstation: the data module's connection to the company database and its queries, and
+// what the windows keep between commands.
+class Workstation {
+public:
+    Workstation(const QString& folder, int index)
+        : index_(index), random_(1000 + index),
+          connection_(QStringLiteral("KUVCRMDB"), Backend(folder)), ZQuery1(connection_),
+          ZQuery2(connection_), ZQuery3(connection_) {
+        const ServiceProfile profile = ServiceProfile::Load();
+        connection_.setSettings({QStringLiteral("KESTRAN_DEV"), profile.SqlHost, profile.SqlUser,
+                                 profile.SqlPassword, profile.SqlPort});
+        connection_.open();
+        if (isForwarder()) {
+            for (const LayoutRow& row : LayoutStore(ZQuery1).rowsOfGrid(kHistoryLayout, 0)) {
+                historyLayout_.FieldNames.append(row.ZevFieldName.toUpper());
+                historyLayout_.DataTypes.append(row.ZevDataType);
+            }
+            historyLayout_.LastIndex = static_cast<int>(historyLayout_.FieldNames.size()) - 1;
+        }
+    }
+
+    // Runs the workstation's commands from `start` until `seconds` have passed since then.
+    void run(const QDateTime& start, int seconds) {
+        QThread::msleep(static_cast<unsigned long>(
+            std::max<qint64>(0, QDateTime::currentDateTime().msecsTo(start))));
+        const QDateTime end = start.addSecs(seconds);
+        const std::vector<void (Workstation::*)()> commands =
+            isForwarder() ? std::vector{&Workstation::searchForwarderCargo, &Workstation::post,
+                                        &Workstation::dispatch, &Workstation::searchHistory}
+                          // The order list searches again whenever the entry dialog closes.
+                          : std::vector{&Workstation::searchOrders, &Workstation::registerOrder,
+                                        &Workstation::searchOrders, &Workstation::editOrder};
+        for (size_t next = 0; QDateTime::currentDateTime() < end; ++next) {
+            (this->*commands[next % commands.size()])();
+            std::uniform_int_distribution<int> pause(kPauseFromMs, kPauseToMs);
+            QThread::msleep(static_cast<unsigned long>(pause(random_)));
+        }
+    }
+
+private:
+    static std::unique_ptr<DbBackend> Backend(const QString& folder) {
+        return DbBackend::ForService(ServiceProfile::Load().Backend,
+                                     folder + QStringLiteral("/DATA/service"));
+    }
+
+    bool isForwarder() const { return index_ % 2 == 1; }
+    QString shipperCode() const { return ShipperCode(index_ / 2); }
+    QString userName() const { return QStringLiteral("사무실%1").arg(index_); }
+
+    // Times one command; a refusal counts as a command, a Failure is printed as one.
+    template <typename Work> void timed(Kind kind, Work work) {
+        QElapsedTimer timer;
+        timer.start();
+        try {
+            const bool done = work();
+            std::printf("time %s %.3f\n", kKindNames[kind], timer.nsecsElapsed() / 1e6);
+            if (!done)
+                std::printf("refused %s\n", kKindNames[kind]);
+        } catch (const Failure& failure) {
+            std::printf("failed %s %s (%s)\n", kKindNames[kind],
+                        OneLine(failure.message()).toUtf8().constData(),
+                        OneLine(failure.details()).toUtf8().constData());
+        }
+    }
+
+    // The order list: the shipper's orders of this month, every field of every row read.
+    void searchOrders() {
+        timed(Search, [this] {
+            const QDate today = QDate::currentDate();
+            OrderSearch search;
+            search.shipperCode = shipperCode();
+            search.dateFrom = QDate(today.year(), today.month(), 1).toString(Qt::ISODate);
+            search.dateTo =
+                QDate(today.year(), today.month(), today.daysInMonth()).toString(Qt::ISODate);
+            Query& query = OrderStore(ZQuery3).openSearch(search);
+            const int columns = static_cast<int>(query.FieldNames().size());
+            const int number = query.FieldIndex(QStringLiteral("ZEVNUM"));
+            const int state = query.FieldIndex(QStringLiteral("WSD_STATE"));
+            waitingOrders_.clear();
+            query.ForEachRow([&] {
+                QStringList cells;
+                cells.reserve(columns);
+                for (int column = 0; column < columns; ++column)
+                    cells.append(query.Field(column).AsString());
+                if (cells[state] == CargoOrder::Waiting)
+                    waitingOrders_.push_back(cells[number].toLongLong());
+            });
+            query.Close();
+            return true;
+        });
+    }
+
+    // What the entry dialog does on "저장": the checks, then the insert or the update.
+    bool saveOrder(CargoOrder& order, bool isNew) {
+        if (ValidateOrder(order))
+            return false;
+        if (CheckForbiddenWords(ZQuery1, order.WSD_BIGO).Found)
+            return false;
+        const QString stamp =
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        order.WS_EDTDATE = stamp;
+        order.WS_EDTUSER = userName();
+        OrderStore store(ZQuery1);
+        if (isNew) {
+            order.WSD_DATE = QDate::currentDate().toString(Qt::ISODate);
+            order.WSD_STATE = CargoOrder::Waiting;
+            order.CU_CODE = shipperCode();
+            order.WS_NEWDATE = stamp;
+            order.WS_NEWUSER = order.WS_EDTUSER;
+            store.insert(order);
+        } else {
+            store.update(order);
+        }
+        return true;
+    }
+
+    void registerOrder() {
+        ++registered_;
+        // The cargo text carries the order's mark, by which the office finds it afterwards.
+        const QString mark = QStringLiteral("사무실%1-%2").arg(index_).arg(registered_);
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        CargoOrder order;
+        order.CU_NAME = QStringLiteral("화주%1").arg(index_ / 2 + 1);
+        order.WSD_LoadArea_Tel = QStringLiteral("02-1234-5678");
+        order.WSD_LoadArea = QStringLiteral("서울 강서구 화곡동 12-%1").arg(registered_);
+        order.WSD_QuitArea = QStringLiteral("부산 강서구 녹산산단 5");
+        order.WSD_BIGO = QStringLiteral("파레트 8개 ") + mark;
+        order.WSD_AMT = 180000;
+        order.WSD_CarType = QStringLiteral("카고");
+        order.WSD_TonQty = QStringLiteral("5톤");
+        order.WSD_CNT = 1;
+        order.WSD_AccType = QStringLiteral("인수증");
+        order.WSD_Gubun = QStringLiteral("독차");
+        order.WSD_Gubun2 = QStringLiteral("긴급");
+        order.WSD_Load_Method = QStringLiteral("지게차");
+        order.WSD_Load_Gubun = QStringLiteral("오늘");
+        order.WSD_Load_Time = QStringLiteral("오후2시");
+        order.WSD_Quit_Method = QStringLiteral("수작업");
+        order.WSD_Quit_Gubun = QStringLiteral("당착");
+        order.WSD_Quit_Time = QStringLiteral("오후6시");
+        order.WSD_Load_Date = today;
+        order.WSD_Load_AMPM = QStringLiteral("오후");
+        order.WSD_Load_Hour = QStringLiteral("2시");
+        order.WSD_Quit_Date = today;
+        order.WSD_Quit_AMPM = QStringLiteral("오후");
+        order.WSD_Quit_Hour = QStringLiteral("6시");
+        timed(Register, [&] {
+            if (!saveOrder(order, true))
+                return false;
+            std::printf("registered %s\n", mark.toUtf8().constData());
+            return true;
+        });
+    }
+
+    // "수정" on a waiting row of the list: the order is read again, and saved only while it is
+    // still waiting (the dialog offers no "저장" otherwise).
+    void editOrder() {
+        if (waitingOrders_.empty())
+            return;
+        std::uniform_int_distribution<size_t> pick(0, waitingOrders_.size() - 1);
+        const qint64 number = waitingOrders_[pick(random_)];
+        timed(Edit, [&] {
+            std::optional<CargoOrder> order = OrderStore(ZQuery3).load(number);
+            if (!order || order->WSD_STATE != CargoOrder::Waiting)
+                return false;
+            order->WSD_AMT += 1000;
+            order->WSD_QuitArea2 = QStringLiteral("2층 창고");
+            return saveOrder(*order, false);
+        });
+    }
+
+    // The forwarder cargo list: the orders of one day of this month, or those loaded in one
+    // place from the first of the month to today (the window's dates). One of the first waiting
+    // rows is kept, drawn evenly among them, for the next posting.
+    void searchForwarderCargo() {
+        ++searches_;
+        const QDate today = QDate::currentDate();
+        ForwarderCargoFilter filter;
+        if (searches_ % 2 == 1) {
+            std::uniform_int_distribution<int> day(1, today.daysInMonth());
+            filter.dateFrom =
+                QDate(today.year(), today.month(), day(random_)).toString(Qt::ISODate);
+            filter.dateTo = filter.dateFrom;
+        } else {
+            std::uniform_int_distribution<qsizetype> place(0, kPlaces.size() - 1);
+            filter.dateFrom = QDate(today.year(), today.month(), 1).toString(Qt::ISODate);
+            filter.dateTo = today.toString(Qt::ISODate);
+            filter.placeField = QStringLiteral("WSD_LOADAREA");
+            filter.placeText = kPlaces[place(random_)];
+        }
+        toPost_.reset();
+        timed(ForwarderSearch, [&] {
+            int waiting = 0;
+            ForwarderCargoSearch(ZQuery3).run(filter, [&](QStringList&& cells, QStringList&& data) {
+                if (waiting == kRowsOnScreen ||
+                    cells[ForwarderCargoSearch::StateColumn] != CargoOrder::Waiting)
+                    return;
+                std::uniform_int_distribution<int> keep(0, waiting++);
+                if (keep(random_) == 0)
+                    toPost_ = ForwarderCargoSearch::OrderOfRow(cells, data);
+            });
+            return true;
+        });
+    }
+
+    // "공차배차" of the kept row; another forwarder may have posted it first.
+    void post() {
+        if (!toPost_)
+            return;
+        timed(Post, [this] {
+            const PostingResult result = TruckPosting(ZQuery2).post(*toPost_, false, postCounter_,
+                                                                    QDateTime::currentDateTime());
+            if (!result.posted)
+                return false;
+            truck_ = result.trecode;
+            std::printf("posted %s %lld\n", result.trecode.toUtf8().constData(),
+                        static_cast<long long>(toPost_->ZEVNUM));
+            return true;
+        });
+    }
+
+    // "차주전송" for the truck this forwarder posted last.
+    void dispatch() {
+        if (truck_.isEmpty())
+            return;
+        timed(Dispatch, [this] {
+            DispatchEntry entry = ValidEntry();
+            entry.TRECODE = truck_;
+            const DispatchResult result = DispatchStore(ZQuery1).save(
+                entry, {suCode(), userName()}, dispatchCounter_, QDateTime::currentDateTime());
+            if (!result.written)
+                return false;
+            std::printf("dispatched %s %s\n", result.DPID.toUtf8().constData(),
+                        truck_.toUtf8().constData());
+            return true;
+        });
+    }
+
+    // The truck window's dispatch history of today, read again after a dispatch.
+    void searchHistory() {
+        timed(History, [this] {
+            DispatchHistoryFilter filter;
+            filter.dateFrom = QDate::currentDate().toString(Qt::ISODate);
+            filter.dateTo = filter.dateFrom;
+            filter.suCode = suCode();
+            DispatchHistory(ZQuery1).run(filter, historyLayout_, [](DispatchHistoryRow&&) {});
+            return true;
+        });
+    }
+
+    QString suCode() const { return QStringLiteral("%1").arg(index_, 2, 10, QLatin1Char('0')); }
+
+    int index_;
+    std::mt19937 random_;
+    DatabaseConnection connection_;
+    Query ZQuery1;
+    Query ZQuery2;
+    Query ZQuery3;
+    LayoutColumns historyLayout_;
+    std::vector<qint64> waitingOrders_;
+    int registered_ = 0;
+    int searches_ = 0;
+    std::optional<CargoOrder> toPost_;
+    QString truck_;
+    qint32 postCounter_ = 0;
+    qint32 dispatchCounter_ = 0;
+};
+
+int RunWorkstation(const QStringList& arguments) {
+    const QString& folder = arguments[2];
+    ProgramLocation::Use(folder + QStringLiteral("/DELVARO"));
+    try {
+        Workstation workstation(folder, arguments[3].toInt());
+        workstation.run(QDateTime::fromMSecsSinceEpoch(arguments[4].toLongLong()),
+                        arguments[5].toInt());
+    } catch (const Failure& failure) {
+        std::fprintf(stderr, "workstation %s: %s (%s)\n", qPrintable(arguments[3]),
+                     failure.message().toUtf8().constData(),
+                     failure.details().toUtf8().constData());
+        return 1;
+    }
+    return 0;
+}
+
+// What the workstations printed, together.
+struct Figures {
+    std::array<std::vector<double>, KindCount> milliseconds;
+    std::array<int, KindCount> refused{};
+    std::array<int, KindCount> failed{};
+    QStringList failures;
+    QList<std::pair<QString, QString>> posted;     // truck key, order number
+    QList<std::pair<QString, QString>> dispatched; // dispatch key, truck key
+    QStringList registered;                        // the orders' marks
+
+    void read(const QByteArray& output) {
+        for (const QByteArray& line : output.split('\n')) {
+            const QStringList words = QString::fromUtf8(line).split(u' ');
+            const QString& what = words[0];
+            const auto kind = std::find(kKindNames.begin(), kKindNames.end(), words.value(1));
+            const int k = static_cast<int>(kind - kKindNames.begin());
+            if (what == QStringLiteral("time") && kind != kKindNames.end())
+                milliseconds[k].push_back(words.value(2).toDouble());
+            else if (what == QStringLiteral("refused") && kind != kKindNames.end())
+                ++refused[k];
+            else if (what == QStringLiteral("failed") && kind != kKindNames.end()) {
+                ++failed[k];
+                failures.append(QString::fromUtf8(line));
+            } else if (what == QStringLiteral("posted"))
+                posted.append({words.value(1), words.value(2)});
+            else if (what == QStringLiteral("dispatched"))
+                dispatched.append({words.value(1), words.value(2)});
+            else if (what == QStringLiteral("registered"))
+                registered.append(words.value(1));
+        }
+    }
+    qint64 commands() const {
+        qint64 count = 0;
+        for (int kind = 0; kind < KindCount; ++kind)
+            count += static_cast<qint64>(milliseconds[kind].size()) + failed[kind];
+        return count;
+    }
+    std::vector<double> all() const {
+        std::vector<double> values;
+        for (const std::vector<double>& kind : milliseconds)
+            values.insert(values.end(), kind.begin(), kind.end());
+        return values;
+    }
+};
+
+// Runs a checking statement (hand-written: it only reads what the stores wrote) and hands each
+// row to `row`.
+template <typename Row>
+void Read(Query& query, const QString& sql, Row row,
+          const QList<std::pair<QString, QString>>& values = {}) {
+    query.ClearSQL();
+    query.AddLine(sql);
+    for (const auto& [name, value] : values)
+        query.SetString(name, value);
+    query.Open();
+    query.ForEachRow(row);
+    query.Close();
+}
+
+qint64 Count(Query& query, const QString& sql,
+             const QList<std::pair<QString, QString>>& values = {}) {
+    qint64 count = 0;
+    Read(
+        query, sql, [&] { count = query.Field(0).AsInteger(); }, values);
+    return count;
+}
+
+// What is wrong with the stored data after the run; empty when nothing is.
+QStringList Check(Query& query, const Figures& figures, qint64 lastFilledOrder) {
+    QStringList wrong;
+    const QString waiting = CargoOrder::Waiting;
+    const QString dispatching = CargoOrder::Dispatching;
+
+    QHash<QString, int> trucks;
+    QHash<QString, std::pair<QString, QString>> truckOrders; // key: order number, its state
+    Read(query,
+         QStringLiteral("Select t.TRECODE, t.SHCODE, o.WSD_STATE From SH_TREINFO t Left Outer "
+                        "Join SH_KUVDSALE o On CAST(o.ZEVNUM AS VARCHAR(100)) = t.SHCODE"),
+         [&] {
+             const QString key = query.Field(0).AsString();
+             ++trucks[key];
+             truckOrders[key] = {query.Field(1).AsString(), query.Field(2).AsString()};
+         });
+    int lostPostings = 0;
+    for (const auto& [key, order] : figures.posted)
+        if (trucks.value(key) != 1 || truckOrders.value(key) != std::pair{order, dispatching})
+            ++lostPostings;
+    if (lostPostings > 0)
+        wrong.append(QStringLiteral("%1 of %2 postings told as done are not stored once with "
+                                    "their order \"배차중\"")
+                         .arg(lostPostings)
+                         .arg(figures.posted.size()));
+
+    QHash<QString, int> dispatches;
+    QHash<QString, QString> dispatchTrucks;
+    Read(query, QStringLiteral("Select DPID, TRECODE From SH_DISPATCH"), [&] {
+        const QString key = query.Field(0).AsString();
+        ++dispatches[key];
+        dispatchTrucks[key] = query.Field(1).AsString();
+    });
+    int lostDispatches = 0;
+    for (const auto& [key, truck] : figures.dispatched)
+        if (dispatches.value(key) != 1 || dispatchTrucks.value(key) != truck)
+            ++lostDispatches;
+    if (lostDispatches > 0)
+        wrong.append(QStringLiteral("%1 of %2 dispatches told as done are not stored once")
+                         .arg(lostDispatches)
+                         .arg(figures.dispatched.size()));
+
+    QHash<QString, int> marks;
+    Read(query, QStringLiteral("Select WSD_BIGO From SH_KUVDSALE Where ZEVNUM > :LAST"),
+         [&] { ++marks[query.Field(0).AsString().section(u' ', -1)]; },
+         {{QStringLiteral("LAST"), QString::number(lastFilledOrder)}});
+    int lostOrders = 0;
+    for (const QString& mark : figures.registered)
+        if (marks.value(mark) != 1)
+            ++lostOrders;
+    if (lostOrders > 0)
+        wrong.append(QStringLiteral("%1 of %2 registered orders are not stored once")
+                         .arg(lostOrders)
+                         .arg(figures.registered.size()));
+
+    const qint64 withoutTruck = Count(
+        query,
+        QStringLiteral("Select count(*) From SH_KUVDSALE o Where o.WSD_STATE = :STATE and not "
+                       "exists (Select 1 From SH_TREINFO t Where t.SHCODE = CAST(o.ZEVNUM AS "
+                       "VARCHAR(100)))"),
+        {{QStringLiteral("STATE"), dispatching}});
+    if (withoutTruck > 0)
+        wrong.append(QStringLiteral("%1 orders \"배차중\" have no truck record").arg(withoutTruck));
+    const qint64 truckOfWaiting = Count(
+        query,
+        QStringLiteral("Select count(*) From SH_TREINFO t Join SH_KUVDSALE o On CAST(o.ZEVNUM "
+                       "AS VARCHAR(100)) = t.SHCODE Where o.WSD_STATE = :STATE"),
+        {{QStringLiteral("STATE"), waiting}});
+    if (truckOfWaiting > 0)
+        wrong.append(
+            QStringLiteral("%1 truck records belong to an order \"대기중\"").arg(truckOfWaiting));
+
+    for (const auto& [table, key] : {std::pair{"SH_TREINFO", "TRECODE"}, {"SH_DISPATCH", "DPID"}}) {
+        const QString from = QStringLiteral(" From ") + QLatin1String(table);
+        const qint64 rows = Count(query, QStringLiteral("Select count(*)") + from);
+        const qint64 keys =
+            Count(query, QStringLiteral("Select count(distinct %1)").arg(key) + from);
+        if (rows != keys)
+            wrong.append(QStringLiteral("%1 rows of %2 share %3 keys").arg(rows).arg(table, key));
+    }
+
+    const qint64 orders = Count(query, QStringLiteral("Select count(*) From SH_KUVDSALE"));
+    if (orders != kOrders + figures.registered.size())
+        wrong.append(QStringLiteral("SH_KUVDSALE holds %1 orders, not %2 + %3 registered")
+                         .arg(orders)
+                         .arg(kOrders)
+                         .arg(figures.registered.size()));
+    return wrong;
+}
+
+// Fresh service databases with the month's orders and the trucks of those already "배차중".
+void FillService(PostgresServer& server) {
+    const QDate today = QDate::currentDate();
+    const QDate first(today.year(), today.month(), 1);
+    server.resetServiceDatabases();
+    for (const char* table : {"SH_DISPATCH", "SH_TREINFO", "SH_KUVDSALE"})
+        server.execute("KESTRAN_DEV", QStringLiteral("DELETE FROM ") + QLatin1String(table));
+    server.execute("KESTRAN_DEV", QString::fromUtf8(kFillOrders)
+                                      .arg(first.toString(QStringLiteral("yyyy-MM-")))
+                                      .arg(today.daysInMonth())
+                                      .arg(kOrders - 1)
+                                      .arg(kShippers));
+    const QDateTime posted(first, QTime(7, 0));
+    server.execute("KESTRAN_DEV", QString::fromUtf8(kFillTrucks)
+                                      .arg(posted.toString(QStringLiteral("yyyyMMddhhmmss")),
+                                           posted.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
+    for (const char* table : {"SH_KUVDSALE", "SH_TREINFO", "SH_DISPATCH"})
+        server.execute("KESTRAN_DEV", QStringLiteral("VACUUM ANALYZE ") + QLatin1String(table));
+}
+
+// Starts the workstations, waits for them and reads what they printed. Answers what went wrong
+// with the processes themselves.
+QStringList RunWorkstations(const ProgramFolder& folder, int count, int seconds, Figures& figures) {
+    const qint64 start = QDateTime::currentMSecsSinceEpoch() + kStartMarginMs;
+    std::vector<std::unique_ptr<QProcess>> workstations;
+    std::vector<QByteArray> outputs(count);
+    QEventLoop loop;
+    int running = count;
+    for (int index = 0; index < count; ++index) {
+        auto& process = workstations.emplace_back(std::make_unique<QProcess>());
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QObject::connect(process.get(), &QProcess::readyReadStandardOutput, [&, index] {
+            outputs[index] += workstations[index]->readAllStandardOutput();
+        });
+        QObject::connect(process.get(), &QProcess::finished, [&] {
+            if (--running == 0)
+                loop.quit();
+        });
+        process->start(QCoreApplication::applicationFilePath(),
+                       {QStringLiteral("--client"), folder.path(), QString::number(index),
+                        QString::number(start), QString::number(seconds)});
+    }
+    QTimer::singleShot(kStartMarginMs + seconds * 1000 + 120000, &loop, &QEventLoop::quit);
+    if (running > 0)
+        loop.exec();
+
+    QStringList wrong;
+    for (int index = 0; index < count; ++index) {
+        QProcess& process = *workstations[index];
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+            wrong.append(QStringLiteral("workstation %1 did not end").arg(index));
+        } else if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+            wrong.append(
+                QStringLiteral("workstation %1 ended with %2").arg(index).arg(process.exitCode()));
+        }
+        outputs[index] += process.readAllStandardOutput();
+        figures.read(outputs[index]);
+    }
+    return wrong;
+}
+
+int RunOffice(int seconds, int workstations) {
+    PostgresServer& server = PostgresServer::instance();
+    FillService(server);
+    const QMap<QString, QString> profile = server.serviceProfile();
+    ProgramFolder folder;
+    folder.writeServiceProfile(profile);
+
+    DatabaseConnection connection(QStringLiteral("CHECK"), DbBackend::Postgres());
+    connection.setSettings({QStringLiteral("KESTRAN_DEV"), QStringLiteral("127.0.0.1"),
+                            profile.value("SqlUser"), profile.value("SqlPassword"),
+                            profile.value("SqlPort").toInt()});
+    connection.open();
+    Query query(connection);
+    const qint64 lastFilledOrder =
+        Count(query, QStringLiteral("Select max(ZEVNUM) From SH_KUVDSALE"));
+    // The checks hold for the data the workstations start from.
+    QStringList wrong = Check(query, Figures(), lastFilledOrder);
+    if (!wrong.isEmpty())
+        wrong.prepend(QStringLiteral("before the run:"));
+
+    Figures figures;
+    wrong += RunWorkstations(folder, workstations, seconds, figures);
+    wrong += Check(query, figures, lastFilledOrder);
+
+    const std::vector<double> all = figures.all();
+    int failed = 0;
+    for (int count : figures.failed)
+        failed += count;
+    std::printf("office load: %d workstations on one PostgreSQL server (%d orders) for %d s: "
+                "%lld commands, %.1f commands/s, median %.1f ms, p95 %.1f ms; %d postings, "
+                "%d dispatches, %d orders registered; %d failed; %s\n",
+                workstations, kOrders, seconds, static_cast<long long>(figures.commands()),
+                static_cast<double>(figures.commands()) / seconds, Percentile(all, 0.5),
+                Percentile(all, 0.95), static_cast<int>(figures.posted.size()),
+                static_cast<int>(figures.dispatched.size()),
+                static_cast<int>(figures.registered.size()), failed,
+                wrong.isEmpty() ? "checks ok" : "CHECKS FAILED");
+    std::printf("  %-17s %7s %10s %10s %8s %7s\n", "command", "count", "median ms", "p95 ms",
+                "refused", "failed");
+    for (int kind = 0; kind < KindCount; ++kind)
+        std::printf("  %-17s %7d %10.1f %10.1f %8d %7d\n", kKindNames[kind],
+                    static_cast<int>(figures.milliseconds[kind].size()),
+                    Percentile(figures.milliseconds[kind], 0.5),
+                    Percentile(figures.milliseconds[kind], 0.95), figures.refused[kind],
+                    figures.failed[kind]);
+    for (const QString& failure : figures.failures)
+        std::printf("  %s\n", failure.toUtf8().constData());
+    for (const QString& problem : wrong)
+        std::printf("  wrong: %s\n", problem.toUtf8().constData());
+    std::printf("%s\n", wrong.isEmpty() ? "ok" : "not ok");
+    return wrong.isEmpty() ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = application.arguments();
+    if (arguments.size() == 6 && arguments[1] == QStringLiteral("--client"))
+        return RunWorkstation(arguments);
+    return RunOffice(arguments.size() > 1 ? std::max(1, arguments[1].toInt()) : kDefaultSeconds,
+                     arguments.size() > 2 ? std::max(1, arguments[2].toInt())
+                                          : kDefaultWorkstations);
+}
