@@ -29,6 +29,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QHash>
 #include <QProcess>
 #include <QThread>
@@ -39,6 +40,8 @@
 #include <cstdio>
 #include <memory>
 #include <random>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -576,6 +579,37 @@ void FillService(PostgresServer& server) {
         server.execute("KESTRAN_DEV", QStringLiteral("VACUUM ANALYZE ") + QLatin1String(table));
 }
 
+// Processor seconds of a process and of its children that ended, from /proc.
+double CpuSeconds(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    // The fields after the command name, which is in parentheses and may hold blanks: state is
+    // the first, utime, stime, cutime and cstime the 12th to the 15th.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    double ticks = 0;
+    for (int field = 11; field <= 14; ++field)
+        ticks += fields.value(field).toDouble();
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+qint64 ParentOf(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2).split(' ').value(1).toLongLong();
+}
+
+// Processor seconds of this program's children that ended.
+double ChildrenCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    auto seconds = [](const timeval& time) { return time.tv_sec + time.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // Starts the workstations, waits for them and reads what they printed. Answers what went wrong
 // with the processes themselves.
 QStringList RunWorkstations(const ProgramFolder& folder, int count, int seconds, Figures& figures) {
@@ -632,6 +666,9 @@ int RunOffice(int seconds, int workstations) {
                             profile.value("SqlPort").toInt()});
     connection.open();
     Query query(connection);
+    // The server's sessions are children of its main process, which counts their time when
+    // they end.
+    const qint64 serverPid = ParentOf(Count(query, QStringLiteral("Select pg_backend_pid()")));
     const qint64 lastFilledOrder =
         Count(query, QStringLiteral("Select max(ZEVNUM) From SH_KUVDSALE"));
     // The checks hold for the data the workstations start from.
@@ -640,8 +677,17 @@ int RunOffice(int seconds, int workstations) {
         wrong.prepend(QStringLiteral("before the run:"));
 
     Figures figures;
+    const double serverBefore = CpuSeconds(serverPid);
+    const double workstationsBefore = ChildrenCpuSeconds();
+    QElapsedTimer run;
+    run.start();
     wrong += RunWorkstations(folder, workstations, seconds, figures);
+    const double runSeconds = run.nsecsElapsed() / 1e9;
+    const double workstationsCpu = ChildrenCpuSeconds() - workstationsBefore;
     wrong += Check(query, figures, lastFilledOrder);
+    // Measured after the checks, so that the workstations' sessions have surely ended; the
+    // checking session is still open and not counted.
+    const double serverCpu = CpuSeconds(serverPid) - serverBefore;
 
     const std::vector<double> all = figures.all();
     int failed = 0;
@@ -649,12 +695,15 @@ int RunOffice(int seconds, int workstations) {
         failed += count;
     std::printf("office load: %d workstations on one PostgreSQL server (%d orders) for %d s: "
                 "%lld commands, %.1f commands/s, median %.1f ms, p95 %.1f ms; %d postings, "
-                "%d dispatches, %d orders registered; %d failed; %s\n",
+                "%d dispatches, %d orders registered; %d failed; processor time in the %.0f s "
+                "from the first start to the last end: server %.1f s, workstations %.1f s, "
+                "%d cores; %s\n",
                 workstations, kOrders, seconds, static_cast<long long>(figures.commands()),
                 static_cast<double>(figures.commands()) / seconds, Percentile(all, 0.5),
                 Percentile(all, 0.95), static_cast<int>(figures.posted.size()),
                 static_cast<int>(figures.dispatched.size()),
-                static_cast<int>(figures.registered.size()), failed,
+                static_cast<int>(figures.registered.size()), failed, runSeconds, serverCpu,
+                workstationsCpu, QThread::idealThreadCount(),
                 wrong.isEmpty() ? "checks ok" : "CHECKS FAILED");
     std::printf("  %-17s %7s %10s %10s %8s %7s\n", "command", "count", "median ms", "p95 ms",
                 "refused", "failed");
