@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QProxyStyle>
-#include <QSet>
 #include <QStyledItemDelegate>
+#include <vector>
 
 namespace {
 
@@ -17,6 +17,69 @@ constexpr int OverSelectionRole = Qt::UserRole + 1;
 
 // Date editors read and write this format whatever the column's edit format spells.
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+
+// The texts of one row in one buffer, each ending where `ends_` says. A grid holds hundreds of
+// thousands of rows: one allocation for a row's texts instead of one for each keeps the memory
+// and the time of a fill down.
+class PackedTexts {
+public:
+    PackedTexts() = default;
+    explicit PackedTexts(const QStringList& texts) { assign(texts); }
+
+    qsizetype size() const { return static_cast<qsizetype>(ends_.size()); }
+    // The i-th text; empty past the end.
+    QString at(qsizetype i) const {
+        if (i < 0 || i >= size())
+            return {};
+        const qsizetype begin = i == 0 ? 0 : ends_[i - 1];
+        return text_.mid(begin, ends_[i] - begin);
+    }
+    QStringList toList() const {
+        QStringList texts;
+        texts.reserve(size());
+        for (qsizetype i = 0; i < size(); ++i)
+            texts.append(at(i));
+        return texts;
+    }
+    // Sets the i-th text, adding empty ones before it where the row is shorter.
+    void set(qsizetype i, const QString& value) {
+        while (size() <= i)
+            append(QString());
+        const qsizetype begin = i == 0 ? 0 : ends_[i - 1];
+        const qsizetype replaced = ends_[i] - begin;
+        text_.replace(begin, replaced, value);
+        const auto shift = static_cast<qint64>(value.size() - replaced);
+        for (auto end = ends_.begin() + i; end != ends_.end(); ++end)
+            *end = static_cast<quint32>(*end + shift);
+    }
+    void append(const QString& value) {
+        text_.append(value);
+        ends_.push_back(static_cast<quint32>(text_.size()));
+    }
+    void clear() {
+        text_.clear();
+        ends_.clear();
+    }
+
+private:
+    void assign(const QStringList& texts) {
+        qsizetype length = 0;
+        for (const QString& text : texts)
+            length += text.size();
+        QString packed;
+        packed.reserve(length);
+        ends_.clear();
+        ends_.reserve(static_cast<size_t>(texts.size()));
+        for (const QString& text : texts) {
+            packed.append(text);
+            ends_.push_back(static_cast<quint32>(packed.size()));
+        }
+        text_ = std::move(packed);
+    }
+
+    QString text_;
+    std::vector<quint32> ends_;
+};
 
 bool IsDateColumn(const GridColumn& column) {
     return column.dataType == QLatin1String("wdtDate") ||
@@ -202,10 +265,7 @@ public:
         return true;
     }
 
-    QString text(int row, int column) const {
-        const QStringList& cells = rows_[row].cells;
-        return column < cells.size() ? cells[column] : QString();
-    }
+    QString text(int row, int column) const { return rows_[row].cells.at(column); }
 
     // Thousands separators as the list shows them; built once, since every painted amount
     // cell asks for it.
@@ -232,10 +292,7 @@ public:
     }
 
     void setText(int row, int column, const QString& value) {
-        QStringList& cells = rows_[row].cells;
-        while (cells.size() <= column)
-            cells.append(QString());
-        cells[column] = value;
+        rows_[row].cells.set(column, value);
         if (!updating_) {
             const QModelIndex changed = index(row, column);
             emit dataChanged(changed, changed);
@@ -243,27 +300,13 @@ public:
     }
 
     struct Row {
-        QStringList cells;
-        QStringList data;
+        PackedTexts cells;
+        PackedTexts data;
     };
 
     std::vector<GridColumn> columns_;
     std::vector<Row> rows_;
     bool updating_ = false;
-
-    // Short texts repeat down a column (dates, states, names); rows share one copy of each.
-    void share(QStringList& cells) {
-        for (QString& cell : cells) {
-            if (cell.isEmpty() || cell.size() > 16)
-                continue;
-            const auto found = pool_.constFind(cell);
-            if (found != pool_.constEnd())
-                cell = *found;
-            else
-                pool_.insert(cell);
-        }
-    }
-    void forgetShared() { pool_.clear(); }
 
     void beginReset() { beginResetModel(); }
     void endReset() { endResetModel(); }
@@ -276,7 +319,6 @@ public:
 
 private:
     Grid& grid_;
-    QSet<QString> pool_;
 };
 
 Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(*this)) {
@@ -360,15 +402,13 @@ int Grid::appendRow() {
     return appendRow(std::move(cells));
 }
 
-int Grid::appendRow(QStringList cells, QStringList data) {
+int Grid::appendRow(const QStringList& cells, const QStringList& data) {
     const int row = rowCount();
-    model_->share(cells);
-    model_->share(data);
     if (model_->updating_) {
-        model_->rows_.push_back({std::move(cells), std::move(data)});
+        model_->rows_.push_back({PackedTexts(cells), PackedTexts(data)});
     } else {
         model_->beginInsert(row);
-        model_->rows_.push_back({std::move(cells), std::move(data)});
+        model_->rows_.push_back({PackedTexts(cells), PackedTexts(data)});
         model_->endInsert();
     }
     return row;
@@ -386,7 +426,6 @@ void Grid::clearRows() {
     model_->beginReset();
     model_->rows_.clear();
     model_->rows_.shrink_to_fit();
-    model_->forgetShared();
     model_->endReset();
 }
 
@@ -426,11 +465,11 @@ QString Grid::displayText(int row, int column) const {
 
 void Grid::setRowData(int row, const QStringList& data) {
     if (row >= 0 && row < rowCount())
-        model_->rows_[row].data = data;
+        model_->rows_[row].data = PackedTexts(data);
 }
 
 QStringList Grid::rowData(int row) const {
-    return row >= 0 && row < rowCount() ? model_->rows_[row].data : QStringList();
+    return row >= 0 && row < rowCount() ? model_->rows_[row].data.toList() : QStringList();
 }
 
 // With rows and nothing chosen yet, the first cell stands current, as in the grids users know.

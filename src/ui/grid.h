@@ -75,7 +75,7 @@ public:
     // Appends a row of default values; answers its index.
     int appendRow();
     // Appends a row with these cells (missing ones empty) and the data kept beside them.
-    int appendRow(QStringList cells, QStringList data = {});
+    int appendRow(const QStringList& cells, const QStringList& data = {});
     void deleteRow(int row);
     void clearRows();
     // Many appends (of rows or columns) between these two update the view once.

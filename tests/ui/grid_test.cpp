@@ -49,6 +49,23 @@ TEST(Grid, RowsAndCells) {
     EXPECT_EQ(grid.columnCount(), 0);
 }
 
+// A row's cells are kept together: changing one to a longer, a shorter or an empty text leaves
+// the others as they were.
+TEST(Grid, ChangedCellLeavesItsNeighbours) {
+    Grid grid;
+    for (const char* caption : {"A", "B", "C"})
+        grid.addColumn(Column(caption));
+    const int row = grid.appendRow({"앞", "가운데", "뒤"}, {"x"});
+    for (const QString text : {"가운데보다 긴 글", "짧", "", "다시"}) {
+        grid.setCell(row, 1, text);
+        EXPECT_EQ(QStringList({grid.cell(row, 0), grid.cell(row, 1), grid.cell(row, 2)}),
+                  QStringList({"앞", text, "뒤"}));
+    }
+    grid.setCell(row, 0, "");
+    EXPECT_EQ(grid.cell(row, 1), "다시");
+    EXPECT_EQ(grid.rowData(row), QStringList({"x"}));
+}
+
 TEST(Grid, NumberFormatIsForDisplayOnly) {
     Grid grid;
     GridColumn amount = Column("화주운임");
