@@ -3,14 +3,6 @@
 #include "cargo/forbidden_words.h"
 #include "platform/failure.h"
 
-QString DispatchEntry::cargoTextField() const {
-    return detailed ? QStringLiteral("TRANS_INFO") : QStringLiteral("TRANS_INFO2");
-}
-
-QString DispatchEntry::freightField() const {
-    return detailed ? QStringLiteral("TRANS_AMT") : QStringLiteral("TRANS_AMT2");
-}
-
 double WeightLimitOf(const QString& tonnage) {
     if (tonnage == QStringLiteral("추레라"))
         return 25000;
@@ -28,15 +20,15 @@ double WeightLimitOf(const QString& tonnage) {
 std::optional<DispatchCheck> ValidateDispatch(const DispatchEntry& entry, double limitKg,
                                               const QString& forbiddenWord) {
     if (!forbiddenWord.isEmpty())
-        return DispatchCheck{ForbiddenWordMessage(forbiddenWord), QString()};
+        return DispatchCheck{ForbiddenWordMessage(forbiddenWord)};
     if (!(entry.weight > 0))
-        return DispatchCheck{DispatchMessages::NoWeight, QString()};
+        return DispatchCheck{DispatchMessages::NoWeight};
     if (entry.weight > limitKg)
-        return DispatchCheck{DispatchMessages::Overweight, QString()};
+        return DispatchCheck{DispatchMessages::Overweight};
     if (entry.freight + entry.commission == 0)
-        return DispatchCheck{DispatchMessages::NoCharge, entry.freightField()};
+        return DispatchCheck{DispatchMessages::NoCharge, DispatchField::Freight};
     if (entry.cargoText.trimmed().isEmpty())
-        return DispatchCheck{DispatchMessages::NoCargoText, entry.cargoTextField()};
+        return DispatchCheck{DispatchMessages::NoCargoText, DispatchField::CargoText};
     return std::nullopt;
 }
 

@@ -33,10 +33,6 @@ struct DispatchEntry {
     double freight = 0;        // TRANS_AMT2 / TRANS_AMT
     double commission = 0;     // COMM_AMT2 / COMM_AMT
     double weight = 0;         // Cargo_weight1 / Cargo_weight2, kg
-
-    // The control names of the active tab, for the focus after a refusal.
-    QString cargoTextField() const;
-    QString freightField() const;
 };
 
 // The weight in kg a truck may carry: its tonnage text × 1.1 × 1000 after "톤" and "축" are
@@ -46,9 +42,12 @@ double WeightLimitOf(const QString& tonnage);
 
 // The first check a dispatch fails before it is written: the message and the control to focus
 // (empty: the focus stays where it is).
+// The entry field a refusal points at, on whichever tab is active.
+enum class DispatchField { None, Freight, CargoText };
+
 struct DispatchCheck {
     QString message;
-    QString field;
+    DispatchField field = DispatchField::None;
 };
 // The checks in their order: a forbidden word in the cargo text (`forbiddenWord`, empty when
 // none was found), the weight above 0 and not above `limitKg`, freight + commission not 0, a

@@ -29,7 +29,7 @@ TEST(DispatchChecks, FirstFailingCheckInOrder) {
         DispatchEntry entry;
         QString forbiddenWord;
         QString message;
-        QString field;
+        DispatchField field;
     };
     auto with = [](auto change) {
         DispatchEntry entry = ValidEntry();
@@ -43,38 +43,38 @@ TEST(DispatchChecks, FirstFailingCheckInOrder) {
                                "없습니다.\r확인 부탁 드립니다.";
     const QList<Case> cases = {
         {"forbidden word before weight 0", with([](DispatchEntry& e) { e.weight = 0; }), "마약",
-         forbidden, ""},
+         forbidden, DispatchField::None},
         {"weight 0", with([](DispatchEntry& e) { e.weight = 0; }), "", "화물중량을 입력해 주세요",
-         ""},
+         DispatchField::None},
         {"negative weight", with([](DispatchEntry& e) { e.weight = -10; }), "",
-         "화물중량을 입력해 주세요", ""},
+         "화물중량을 입력해 주세요", DispatchField::None},
         {"weight above the limit", with([](DispatchEntry& e) { e.weight = 5501; }), "", overweight,
-         ""},
+         DispatchField::None},
         {"charges cancel out", with([](DispatchEntry& e) {
              e.freight = 100000;
              e.commission = -100000;
          }),
-         "", "운송료 또는 수수료를 입력 하셔야 합니다.", "TRANS_AMT2"},
+         "", "운송료 또는 수수료를 입력 하셔야 합니다.", DispatchField::Freight},
         {"no charge, detailed tab", with([](DispatchEntry& e) {
              e.freight = 0;
              e.commission = 0;
              e.detailed = true;
          }),
-         "", "운송료 또는 수수료를 입력 하셔야 합니다.", "TRANS_AMT"},
+         "", "운송료 또는 수수료를 입력 하셔야 합니다.", DispatchField::Freight},
         {"blank cargo text", with([](DispatchEntry& e) { e.cargoText = " \t "; }), "",
-         "화물정보는 필수 입력 사항 입니다.", "TRANS_INFO2"},
+         "화물정보는 필수 입력 사항 입니다.", DispatchField::CargoText},
         {"empty cargo text, detailed tab", with([](DispatchEntry& e) {
              e.cargoText.clear();
              e.detailed = true;
          }),
-         "", "화물정보는 필수 입력 사항 입니다.", "TRANS_INFO"},
+         "", "화물정보는 필수 입력 사항 입니다.", DispatchField::CargoText},
         {"everything missing: the weight first", with([](DispatchEntry& e) {
              e.weight = 0;
              e.freight = 0;
              e.commission = 0;
              e.cargoText.clear();
          }),
-         "", "화물중량을 입력해 주세요", ""},
+         "", "화물중량을 입력해 주세요", DispatchField::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -539,14 +539,25 @@ bool DispatchEntryPanel::SaveDispatch() {
                                             DispatchCounter, Clock::now());
     if (result.refused) {
         Messages::instance().information(result.refused->message);
-        if (!result.refused->field.isEmpty())
-            if (auto* field = findChild<QWidget*>(result.refused->field))
-                field->setFocus();
+        if (QWidget* control = controlFor(result.refused->field, entry.detailed))
+            control->setFocus();
         return false;
     }
     ClosePanel();
     emit dispatched();
     return true;
+}
+
+QWidget* DispatchEntryPanel::controlFor(DispatchField field, bool detailed) const {
+    switch (field) {
+    case DispatchField::Freight:
+        return detailed ? TRANS_AMT : TRANS_AMT2;
+    case DispatchField::CargoText:
+        return detailed ? TRANS_INFO : TRANS_INFO2;
+    case DispatchField::None:
+        break;
+    }
+    return nullptr;
 }
 
 void DispatchEntryPanel::AdvGlowButton5Click() {

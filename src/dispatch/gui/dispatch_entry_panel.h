@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dispatch/dispatch_entry.h"
+
 #include <QDateTime>
 #include <QFrame>
 #include <functional>
@@ -132,6 +134,8 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // The control of the simple or the detailed tab for a field a check named.
+    QWidget* controlFor(DispatchField field, bool detailed) const;
     QWidget* buildSimpleTab();
     QWidget* buildDetailedTab();
     void fillRecentLists();
