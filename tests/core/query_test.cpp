@@ -23,6 +23,18 @@ TEST_F(QueryTest, BindsNamedParametersWithoutRegardToCaseAndRepeated) {
     EXPECT_TRUE(query.Eof());
 }
 
+// The service's SQL Server forms (TOP, table hints, LEN, ISNULL) run on the store and give the
+// rows they give there.
+TEST_F(QueryTest, ServerFormsRunAndGiveTheServersRows) {
+    Query& query = dm->ZQuery1;
+    query.SetSQL({"translated",
+                  {"   Select top 2 DANAME From DAYCLASS WITH (NOLOCK)", " Where LEN(DANAME) > 1",
+                   "  ORDER BY ISNULL(NULL, DASEQ) DESC"}});
+    query.Open();
+    EXPECT_EQ(query.RecordCount(), 2);
+    EXPECT_EQ(query.FieldByName("DANAME").AsString(), "추레라");
+}
+
 TEST_F(QueryTest, ColonsInsideLiteralsAreNoParameters) {
     Query query(dm->KUVCRMDB);
     query.AddLine("Select 'a:b' as T, :P as P");

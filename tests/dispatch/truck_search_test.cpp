@@ -120,6 +120,9 @@ TEST_F(TruckSearchTest, FiltersOfThePanelsAndTheKeyword) {
     cases.append({"tonnage by name", keyword("TRK_TON", "추레"), {"T8"}});
     cases.append({"method by name", keyword("TR_METHOD", "수작"), {"T3"}});
     cases.append({"start day by name", keyword("START_TYPE_STR", "내일"), {"T8"}});
+    cases.append({"arrival day by name", keyword("END_TYPE_STR", "월착"), {"T8"}});
+    cases.append({"vehicle type by name", keyword("TRK_TYPE", "윙바디"), {"T3"}});
+    cases.append({"mixing by name", keyword("MIX_TYPE", "혼적"), {"T8"}});
     cases.append({"other field", keyword("START_POI", "인천"), {"T2"}});
     cases.append({"keyword 1", keyword("키워드1", "VIP"), {"T1"}});
     cases.append({"relation", keyword("CAR_GUBUN", "고정"), {"T8"}});
