@@ -27,7 +27,20 @@ TEST_F(StatementsTest, TruckStatementsRun) {
                       insert.count(QStringLiteral(":") + column + u','),
                   1)
             << column.toStdString();
-    EXPECT_EQ(named.size(), 53);
+    // Every column of the table but ZEVNUM: none left out of the insert.
+    Query columns(dm->KUVCRMDB);
+    columns.AddLine("Select * From SH_TREINFO Where 1 = 0");
+    columns.Open();
+    QStringList table;
+    for (const QString& column : columns.FieldNames())
+        if (column.compare("ZEVNUM", Qt::CaseInsensitive) != 0)
+            table.append(column.toUpper());
+    QStringList inserted;
+    for (const QString& column : named)
+        inserted.append(column.toUpper());
+    table.sort();
+    inserted.sort();
+    EXPECT_EQ(inserted, table);
 
     TruckRecord record;
     record.TRECODE = "STRE2026121308000001";
