@@ -41,3 +41,14 @@ inline QByteArray ElfProgram(const QByteArray& fileVersion, const QByteArray& ta
     return QByteArray(reinterpret_cast<const char*>(&header), sizeof header) + names + block +
            QByteArray(reinterpret_cast<const char*>(sections), sizeof sections) + tail;
 }
+
+// The program with the FileVersion of its version block rewritten from `from` to `to` (texts of
+// one length, so that nothing else moves); empty when the block does not name `from`.
+inline QByteArray WithFileVersion(QByteArray program, const QByteArray& from,
+                                  const QByteArray& to) {
+    const QByteArray name("FileVersion\0", 12);
+    const qsizetype at = program.indexOf(name + from + '\0');
+    if (at < 0 || from.size() != to.size())
+        return {};
+    return program.replace(at + name.size(), from.size(), to);
+}
