@@ -55,7 +55,7 @@ install(FILES db/SERVICE.INI ${PACKAGING_BINARY}/PACKAGE_VERSION
 install(CODE "
     set(folder \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${INSTALLED_FOLDER}\")
     file(REMOVE_RECURSE \"\${folder}/DATA\")
-    execute_process(COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/scripts/demo-service
+    execute_process(COMMAND /usr/bin/python3 \"${PROJECT_SOURCE_DIR}/scripts/demo-service\"
                             \"\${folder}\" OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
     file(GLOB_RECURSE data \"\${folder}/DATA/*\")
     file(CHMOD \${data} FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
