@@ -11,4 +11,4 @@ target_compile_definitions(package_tests PRIVATE
     PACKAGE_VERSION_TEXT="${PROJECT_VERSION}")
 add_test(NAME package_tests
     COMMAND xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" $<TARGET_FILE:package_tests>)
-set_tests_properties(package_tests PROPERTIES TIMEOUT 900 LABELS package)
+set_tests_properties(package_tests PROPERTIES TIMEOUT 900 LABELS package RESOURCE_LOCK x_display)
