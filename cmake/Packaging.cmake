@@ -6,7 +6,7 @@
 # where the updater may replace files, and starts the client there. The package's version is
 # the project version, the one in the programs' version blocks.
 set(PACKAGE_ID kr.co.kestran.delvaro)
-set(PACKAGE_MAINTAINER "DELVARO developers <delvaro@kestran.co.kr>")
+set(PACKAGE_MAINTAINER "DELVARO developers <delvaro@example.com>")
 set(INSTALLED_FOLDER opt/delvaro)
 set(PACKAGING_SOURCE ${PROJECT_SOURCE_DIR}/packaging)
 set(PACKAGING_BINARY ${PROJECT_BINARY_DIR}/packaging)
