@@ -33,6 +33,11 @@ const SqlStatement ForwarderCargoSearch::kSearchForwarderCargo{
      QStringLiteral("  Where WSD_DATE >= :WSD_DATE1 "),
      QStringLiteral("    and WSD_DATE <= :WSD_DATE2 ")}};
 
+const SqlStatement ForwarderCargoSearch::kOrderOfTruck{
+    QStringLiteral("order_of_truck"),
+    {QStringLiteral(" Select * From SH_KUVDSALE  "),
+     QStringLiteral("  Where Zevnum = :Zevnum    ")}};
+
 const QStringList& ForwarderCargoSearch::ColumnFields() {
     static const QStringList fields = {
         QStringLiteral("Zevnum"),           QStringLiteral("WSD_DATE"),
@@ -48,9 +53,7 @@ const QStringList& ForwarderCargoSearch::ColumnFields() {
     return fields;
 }
 
-int ForwarderCargoSearch::run(
-    const ForwarderCargoFilter& filter,
-    const std::function<void(QStringList&& cells, QStringList&& data)>& row) {
+int ForwarderCargoSearch::run(const ForwarderCargoFilter& filter, const RowReceiver& row) {
     return During(QStringLiteral("주선사 화물 검색"), [&] {
         query_.SetSQL(kSearchForwarderCargo);
         // An empty text still filters: "%%" leaves out the orders without that place.
@@ -71,32 +74,42 @@ int ForwarderCargoSearch::run(
         query_.SetString(QStringLiteral("WSD_DATE1"), filter.dateFrom);
         query_.SetString(QStringLiteral("WSD_DATE2"), filter.dateTo);
         query_.Open();
-
-        std::array<int, CellCount> index{};
-        for (int column = 0; column < CellCount; ++column)
-            index[column] = query_.FieldIndex(ColumnFields()[column]);
-        const int loadTime = query_.FieldIndex(QStringLiteral("WSD_Load_Time"));
-        const int quitTime = query_.FieldIndex(QStringLiteral("WSD_Quit_Time"));
-        const int width = query_.FieldIndex(QStringLiteral("WSD_Width"));
-        auto text = [this](int column) { return query_.Field(column).AsString(); };
-
-        int rows = 0;
-        query_.ForEachRow([&] {
-            QStringList cells;
-            cells.reserve(CellCount);
-            for (int column = 0; column < CellCount; ++column)
-                cells.append(text(index[column]));
-            QStringList data{cells[kLoadKind], text(width)};
-            cells[kLoadSchedule] = CargoOrder::Schedule(cells[kLoadSchedule], text(loadTime));
-            cells[kQuitSchedule] = CargoOrder::Schedule(cells[kQuitSchedule], text(quitTime));
-            cells[kLoadKind] = CargoOrder::LoadKind(data[0], data[1]);
-            cells[kCargoText] = CargoOrder::CargoText(cells[kOrderKind], cells[kCargoText]);
-            row(std::move(cells), std::move(data));
-            ++rows;
-        });
-        query_.Close();
-        return rows;
+        return readRows(row);
     });
+}
+
+int ForwarderCargoSearch::orderOfTruck(const QString& orderNumber, const RowReceiver& row) {
+    query_.SetSQL(kOrderOfTruck);
+    query_.SetString(QStringLiteral("Zevnum"), orderNumber);
+    query_.Open();
+    return readRows(row);
+}
+
+int ForwarderCargoSearch::readRows(const RowReceiver& row) {
+    std::array<int, CellCount> index{};
+    for (int column = 0; column < CellCount; ++column)
+        index[column] = query_.FieldIndex(ColumnFields()[column]);
+    const int loadTime = query_.FieldIndex(QStringLiteral("WSD_Load_Time"));
+    const int quitTime = query_.FieldIndex(QStringLiteral("WSD_Quit_Time"));
+    const int width = query_.FieldIndex(QStringLiteral("WSD_Width"));
+    auto text = [this](int column) { return query_.Field(column).AsString(); };
+
+    int rows = 0;
+    query_.ForEachRow([&] {
+        QStringList cells;
+        cells.reserve(CellCount);
+        for (int column = 0; column < CellCount; ++column)
+            cells.append(text(index[column]));
+        QStringList data{cells[kLoadKind], text(width)};
+        cells[kLoadSchedule] = CargoOrder::Schedule(cells[kLoadSchedule], text(loadTime));
+        cells[kQuitSchedule] = CargoOrder::Schedule(cells[kQuitSchedule], text(quitTime));
+        cells[kLoadKind] = CargoOrder::LoadKind(data[0], data[1]);
+        cells[kCargoText] = CargoOrder::CargoText(cells[kOrderKind], cells[kCargoText]);
+        row(std::move(cells), std::move(data));
+        ++rows;
+    });
+    query_.Close();
+    return rows;
 }
 
 CargoOrder ForwarderCargoSearch::OrderOfRow(const QStringList& cells, const QStringList& data) {

@@ -22,11 +22,17 @@ struct ForwarderCargoFilter {
     bool narrowToEmpty = false;
 };
 
-// The search of the forwarder cargo window (SearchForwarderCargo) on the query it is given.
-// Each row comes as the window's cells (columns 0 to 19) and the data kept beside them.
+// The forwarder cargo list on the query it is given: the search of the forwarder cargo window
+// (SearchForwarderCargo) and the order a truck was posted from, which the truck window's order
+// panel lists in the same columns. Each row comes as the cells (columns 0 to 19) and the data
+// kept beside them.
 class ForwarderCargoSearch {
 public:
+    using RowReceiver = std::function<void(QStringList&& cells, QStringList&& data)>;
+
     static const SqlStatement kSearchForwarderCargo;
+    // The cargo order a truck was posted from (the truck record's SHCODE).
+    static const SqlStatement kOrderOfTruck;
 
     // Number of grid columns a row fills (0 to 19).
     static constexpr int CellCount = 20;
@@ -40,12 +46,16 @@ public:
     // Runs the search and hands every row, in the order returned, to `row`; answers the
     // number of rows. Throws Failure for a field that is not a plain name or a failing
     // statement (the rows handed over so far stay with the caller). Closes the query.
-    int run(const ForwarderCargoFilter& filter,
-            const std::function<void(QStringList&& cells, QStringList&& data)>& row);
+    int run(const ForwarderCargoFilter& filter, const RowReceiver& row);
+    // The order of that number (none when it is gone); answers the number of rows handed over.
+    int orderOfTruck(const QString& orderNumber, const RowReceiver& row);
 
     // The order behind a listed row, from its cells and data, as the posting needs it.
     static CargoOrder OrderOfRow(const QStringList& cells, const QStringList& data);
 
 private:
+    // Hands every row of the open query to `row`; answers how many; closes the query.
+    int readRows(const RowReceiver& row);
+
     Query& query_;
 };

@@ -88,10 +88,6 @@ const SqlStatement TruckSearch::kSearchTrucks{
                        "         "),
     }};
 
-const SqlStatement TruckSearch::kOrderOfTruck{QStringLiteral("order_of_truck"),
-                                              {QStringLiteral(" Select * From SH_KUVDSALE  "),
-                                               QStringLiteral("  Where Zevnum = :Zevnum    ")}};
-
 void TruckSearch::prepare(const TruckSearchFilter& filter) {
     Query& q = query_;
     q.SetSQL(kSearchTrucks);

@@ -65,8 +65,6 @@ public:
     // The head of the search; filter lines, the state clause, the deletion mark, the fixed-only
     // line and the sort are added after it.
     static const SqlStatement kSearchTrucks;
-    // The cargo order a truck was posted from (the order panel RG1).
-    static const SqlStatement kOrderOfTruck;
     // What the window shows when the search fails.
     static inline const QString LoadFailed =
         QStringLiteral("데이타를 정상적으로 불러올 수 없습니다.");

@@ -146,4 +146,23 @@ TEST_F(ForwarderSearchTest, RowsCarryTheWindowsCells) {
     EXPECT_EQ(order.CU_CODE, "C000000102");
 }
 
+// The truck window's order panel lists the order a truck was posted from in the same cells.
+TEST_F(ForwarderSearchTest, OrderOfATruckComesInTheListsCells) {
+    const qint64 number = addOrder("2026-12-10", "배차중", "C000000102", "WSD_Width = '3m'");
+    addOrder("2026-12-10");
+    const Listed listed =
+        search({"2026-12-10", "2026-12-10", "전체", "", "ZEVNUM", QString::number(number)});
+    ASSERT_EQ(listed.count, 1);
+    for (const QString& key : {QString::number(number), QString::number(number + 100)}) {
+        SCOPED_TRACE(key.toStdString());
+        QList<QStringList> panel;
+        const int rows = ForwarderCargoSearch(dm->ZQuery3)
+                             .orderOfTruck(key, [&](QStringList&& cells, QStringList&&) {
+                                 panel.append(cells);
+                             });
+        EXPECT_EQ(rows, panel.size());
+        EXPECT_EQ(panel, key == QString::number(number) ? listed.cells : QList<QStringList>());
+    }
+}
+
 } // namespace

@@ -35,6 +35,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QShortcut>
 #include <QShowEvent>
@@ -882,28 +883,11 @@ void TFrmJU_GongCha::GBASEClick() {
     const int row = GBASE->currentRow();
     if (row < 0)
         return;
-    Query& query = TFrmDM::instance().ZQuery3;
-    query.SetSQL(TruckSearch::kOrderOfTruck);
-    query.SetString(QStringLiteral("Zevnum"), GBASE->rowData(row).value(DataSHCODE));
-    query.Open();
-    const QStringList& fields = ForwarderCargoSearch::ColumnFields();
     RG1->beginUpdate();
-    query.ForEachRow([&] {
-        QStringList cells;
-        for (const QString& field : fields)
-            cells.append(query.FieldByName(field).AsString());
-        auto text = [&query](const char* field) {
-            return query.FieldByName(QString::fromUtf8(field)).AsString();
-        };
-        // Columns joining two fields, as the forwarder cargo list shows them.
-        cells[6] = CargoOrder::Schedule(cells[6], text("WSD_Load_Time"));
-        cells[7] = CargoOrder::Schedule(cells[7], text("WSD_Quit_Time"));
-        cells[17] = CargoOrder::LoadKind(cells[17], text("WSD_Width"));
-        cells[18] = CargoOrder::CargoText(cells[12], cells[18]);
-        RG1->appendRow(std::move(cells));
-    });
-    RG1->endUpdate();
-    query.Close();
+    const auto updated = qScopeGuard([this] { RG1->endUpdate(); });
+    ForwarderCargoSearch(TFrmDM::instance().ZQuery3)
+        .orderOfTruck(GBASE->rowData(row).value(DataSHCODE),
+                      [this](QStringList&& cells, QStringList&&) { RG1->appendRow(cells); });
 }
 
 void TFrmJU_GongCha::lbUPDOWN1Click() {
