@@ -15,14 +15,8 @@ namespace Bench {
 
 namespace {
 
-const char* const kShipperOrders =
-    "INSERT INTO SH_KUVDSALE (WSD_DATE, WSD_STATE, CU_CODE, CU_NAME, WSD_LoadArea_Tel, "
-    "WSD_LoadArea, WSD_LoadArea2, WSD_QuitArea, WSD_QuitArea2, WSD_BIGO, WSD_AMT, "
-    "WSD_CarType, WSD_TonQty, WSD_CNT, WSD_AccType, WSD_Weight, WSD_Gubun, WSD_Width, "
-    "WSD_Gubun2, WSD_Load_Method, WSD_Load_Gubun, WSD_Load_Time, WSD_Load_Min, "
-    "WSD_Load_Date, WSD_Load_AMPM, WSD_Load_Hour, WSD_Quit_Method, WSD_Quit_Gubun, "
-    "WSD_Quit_Time, WSD_Quit_Min, WSD_Quit_Date, WSD_Quit_AMPM, WSD_Quit_Hour, WS_NEWDATE, "
-    "WS_NEWUSER, WS_EDTDATE, WS_EDTUSER) VALUES (printf('2026-12-%02d', 1 + ?1 % 31), "
+const char* const kShipperOrders = BENCH_ORDER_INSERT
+    ") VALUES (printf('2026-12-%02d', 1 + ?1 % 31), "
     "CASE WHEN ?1 % 5 = 0 THEN '배차중' ELSE '대기중' END, 'C000000101', '한빛물산', "
     "'02-1234-5678', '서울 강서구 화곡동 ' || ?1, '', '부산 강서구 녹산산단 ' || ?1, '', "
     "'파레트 12개 / 상하차 주의 ' || ?1, 150000 + ?1, '카고', '5톤', 1, '인수증', 0, "

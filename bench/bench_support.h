@@ -6,6 +6,18 @@
 
 class ProgramFolder;
 
+// The start of the benchmarks' order inserts: "INSERT INTO SH_KUVDSALE (" and the columns every
+// benchmark fills, without the closing parenthesis (a fill may name more columns). A literal, so
+// that each fill is one literal too.
+#define BENCH_ORDER_INSERT                                                                         \
+    "INSERT INTO SH_KUVDSALE (WSD_DATE, WSD_STATE, CU_CODE, CU_NAME, WSD_LoadArea_Tel, "           \
+    "WSD_LoadArea, WSD_LoadArea2, WSD_QuitArea, WSD_QuitArea2, WSD_BIGO, WSD_AMT, "                \
+    "WSD_CarType, WSD_TonQty, WSD_CNT, WSD_AccType, WSD_Weight, WSD_Gubun, WSD_Width, "            \
+    "WSD_Gubun2, WSD_Load_Method, WSD_Load_Gubun, WSD_Load_Time, WSD_Load_Min, "                   \
+    "WSD_Load_Date, WSD_Load_AMPM, WSD_Load_Hour, WSD_Quit_Method, WSD_Quit_Gubun, "               \
+    "WSD_Quit_Time, WSD_Quit_Min, WSD_Quit_Date, WSD_Quit_AMPM, WSD_Quit_Hour, WS_NEWDATE, "       \
+    "WS_NEWUSER, WS_EDTDATE, WS_EDTUSER"
+
 // What the benchmarks share: a program folder with the demo service, a month of orders in a
 // company database, rows read with the sqlite3 C API, and small measures.
 namespace Bench {

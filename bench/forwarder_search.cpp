@@ -23,14 +23,8 @@ constexpr int kRows = 100000;
 constexpr int kShippers = 250;
 
 // December 2026 orders of many shippers (?2 of them), with every kind of load and schedule.
-const char* const kOrdersOfAllShippers =
-    "INSERT INTO SH_KUVDSALE (WSD_DATE, WSD_STATE, CU_CODE, CU_NAME, WSD_LoadArea_Tel, "
-    "WSD_LoadArea, WSD_LoadArea2, WSD_QuitArea, WSD_QuitArea2, WSD_BIGO, WSD_AMT, "
-    "WSD_CarType, WSD_TonQty, WSD_CNT, WSD_AccType, WSD_Weight, WSD_Gubun, WSD_Width, "
-    "WSD_Gubun2, WSD_Load_Method, WSD_Load_Gubun, WSD_Load_Time, WSD_Load_Min, "
-    "WSD_Load_Date, WSD_Load_AMPM, WSD_Load_Hour, WSD_Quit_Method, WSD_Quit_Gubun, "
-    "WSD_Quit_Time, WSD_Quit_Min, WSD_Quit_Date, WSD_Quit_AMPM, WSD_Quit_Hour, "
-    "WS_NEWDATE, WS_NEWUSER, WS_EDTDATE, WS_EDTUSER, SU_SelectTime, SU_NAME, SU_TEL) "
+const char* const kOrdersOfAllShippers = BENCH_ORDER_INSERT
+    ", SU_SelectTime, SU_NAME, SU_TEL) "
     "VALUES (printf('2026-12-%02d', 1 + ?1 % 31), "
     "CASE WHEN ?1 % 5 = 0 THEN '배차중' ELSE '대기중' END, "
     "printf('C%09d', 100 + ?1 % ?2), printf('화주상사%d', ?1 % ?2), "
@@ -109,18 +103,13 @@ int main(int argc, char* argv[]) {
         for (int run = 0; run < 3; ++run)
             raw.push_back(readRaw());
         PQfinish(server);
-        std::printf("forwarder_search on postgres: %d rows of %d shippers, SearchForwarderCargo "
-                    "%.0f ms, libpq %.0f ms (medians of 3), ratio %.2f (target <= 2); peak "
-                    "memory %ld MB (target < 250)\n",
-                    window.GBASE->rowCount(), kShippers, Bench::Median(search), Bench::Median(raw),
-                    Bench::Median(search) / Bench::Median(raw), peak / 1024);
-        return 0;
     }
-
-    std::printf("forwarder_search: %d rows of %d shippers, SearchForwarderCargo %.0f ms, sqlite3 "
-                "C API %.0f ms (medians of 3), ratio %.2f (target <= 3); peak memory %ld MB "
-                "(target < 300)\n",
-                window.GBASE->rowCount(), kShippers, Bench::Median(search), Bench::Median(raw),
-                Bench::Median(search) / Bench::Median(raw), peak / 1024);
+    std::printf("forwarder_search%s: %d rows of %d shippers, SearchForwarderCargo %.0f ms, %s "
+                "%.0f ms (medians of 3), ratio %.2f (target <= %d); peak memory %ld MB (target < "
+                "%d)\n",
+                onPostgres ? " on postgres" : "", window.GBASE->rowCount(), kShippers,
+                Bench::Median(search), onPostgres ? "libpq" : "sqlite3 C API", Bench::Median(raw),
+                Bench::Median(search) / Bench::Median(raw), onPostgres ? 2 : 3, peak / 1024,
+                onPostgres ? 250 : 300);
     return 0;
 }

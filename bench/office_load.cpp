@@ -9,6 +9,7 @@
 // Usage: office_load [seconds [workstations]]   the office (60 seconds, 30 workstations)
 //        office_load --client <program folder> <index> <start, ms since the epoch> <seconds>
 //          one workstation; prints one line per command and per thing it was told was stored
+#include "bench_support.h"
 #include "cargo/forbidden_words.h"
 #include "cargo/order_store.h"
 #include "core/database_connection.h"
@@ -77,14 +78,8 @@ QString ShipperCode(int shipper) {
 // The month's orders of kShippers shippers, every day of the month alike, loaded in ten places;
 // every fifth "배차중". %1 is the month ("2026-12-"), %2 its number of days, %3 the last row
 // number, %4 the number of shippers.
-const char* kFillOrders =
-    "INSERT INTO SH_KUVDSALE (WSD_DATE, WSD_STATE, CU_CODE, CU_NAME, WSD_LoadArea_Tel, "
-    "WSD_LoadArea, WSD_LoadArea2, WSD_QuitArea, WSD_QuitArea2, WSD_BIGO, WSD_AMT, "
-    "WSD_CarType, WSD_TonQty, WSD_CNT, WSD_AccType, WSD_Weight, WSD_Gubun, WSD_Width, "
-    "WSD_Gubun2, WSD_Load_Method, WSD_Load_Gubun, WSD_Load_Time, WSD_Load_Min, "
-    "WSD_Load_Date, WSD_Load_AMPM, WSD_Load_Hour, WSD_Quit_Method, WSD_Quit_Gubun, "
-    "WSD_Quit_Time, WSD_Quit_Min, WSD_Quit_Date, WSD_Quit_AMPM, WSD_Quit_Hour, WS_NEWDATE, "
-    "WS_NEWUSER, WS_EDTDATE, WS_EDTUSER) "
+const char* kFillOrders = BENCH_ORDER_INSERT
+    ") "
     "SELECT day, CASE WHEN i % 5 = 0 THEN '배차중' ELSE '대기중' END, "
     "'C' || lpad((101 + (i / 5) % %4)::text, 9, '0'), '화주' || (1 + (i / 5) % %4), "
     "'02-1234-5678', (ARRAY['서울 강서구 화곡동', '인천 남동구 고잔동', '경기 평택시 포승읍', "

@@ -1,5 +1,6 @@
 #include "postgres_bench_support.h"
 
+#include "bench_support.h"
 #include "platform/program_location.h"
 #include "postgres_server.h"
 #include "program_folder.h"
@@ -14,14 +15,8 @@ namespace {
 
 // Orders as the embedded benchmarks make them; %1 the last row number, %2 the first shipper's
 // number, %3 the number of shippers.
-const char* const kFill =
-    "INSERT INTO SH_KUVDSALE (WSD_DATE, WSD_STATE, CU_CODE, CU_NAME, WSD_LoadArea_Tel, "
-    "WSD_LoadArea, WSD_LoadArea2, WSD_QuitArea, WSD_QuitArea2, WSD_BIGO, WSD_AMT, "
-    "WSD_CarType, WSD_TonQty, WSD_CNT, WSD_AccType, WSD_Weight, WSD_Gubun, WSD_Width, "
-    "WSD_Gubun2, WSD_Load_Method, WSD_Load_Gubun, WSD_Load_Time, WSD_Load_Min, "
-    "WSD_Load_Date, WSD_Load_AMPM, WSD_Load_Hour, WSD_Quit_Method, WSD_Quit_Gubun, "
-    "WSD_Quit_Time, WSD_Quit_Min, WSD_Quit_Date, WSD_Quit_AMPM, WSD_Quit_Hour, WS_NEWDATE, "
-    "WS_NEWUSER, WS_EDTDATE, WS_EDTUSER, SU_SelectTime, SU_NAME, SU_TEL) "
+const char* const kFill = BENCH_ORDER_INSERT
+    ", SU_SelectTime, SU_NAME, SU_TEL) "
     "SELECT '2026-12-' || lpad((1 + i % 31)::text, 2, '0'), "
     "CASE WHEN i % 5 = 0 THEN '배차중' ELSE '대기중' END, "
     "'C' || lpad((%2 + i % %3)::text, 9, '0'), '화주상사' || (i % %3), "
