@@ -5,10 +5,10 @@
 #include "dispatch/gui/forwarder_cargo_window.h"
 #include "dispatch/gui/truck_search_window.h"
 #include "notices/gui/notice_board_window.h"
-#include "notices/gui/wait_window.h"
 #include "ui/hourglass_cursor.h"
 #include "ui/korean_translation.h"
 #include "ui/message_boxes.h"
+#include "ui/wait_window.h"
 #include "ui/window_activation.h"
 
 #include <QApplication>

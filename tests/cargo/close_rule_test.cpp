@@ -1,7 +1,7 @@
 // The main window's close rule: before a login no question, after a login the exit window
 // decides.
 #include "cargo/gui/order_list_window.h"
-#include "notices/gui/exit_window.h"
+#include "ui/exit_window.h"
 #include "ui/picture_button.h"
 
 #include <QApplication>

@@ -10,7 +10,6 @@
 #include "core/local_settings.h"
 #include "core/session_context.h"
 #include "notices/gui/account_window.h"
-#include "notices/gui/exit_window.h"
 #include "notices/gui/notice_board_window.h"
 #include "notices/notice_pages.h"
 #include "platform/failure.h"
@@ -20,6 +19,8 @@
 #include "platform/version_info.h"
 #include "ui/clock.h"
 #include "ui/date_field.h"
+#include "ui/exit_window.h"
+#include "ui/form_controls.h"
 #include "ui/grid.h"
 #include "ui/grid_export.h"
 #include "ui/handler_guard.h"
@@ -75,19 +76,6 @@ const CargoColumn kColumns[] = {
 
 const int kWidths[] = {50, 80, 120, 120, 110, 60, 140, 220, 220, 80,  70,
                        70, 70, 70,  60,  40,  50, 80,  260, 110, 110, 80};
-
-PictureButton* CommandButton(QWidget* parent, const QString& caption, int width = 86) {
-    auto* button = new PictureButton(caption, parent);
-    button->setFixedSize(width, 32);
-    return button;
-}
-
-QLabel* BarLabel(QWidget* parent, const QString& text, QWidget* buddy) {
-    auto* label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    buddy->setAccessibleName(text);
-    return label;
-}
 
 } // namespace
 

@@ -3,11 +3,11 @@
 #include "cargo/cargo_order.h"
 #include "core/data_module.h"
 #include "dispatch/forwarder_cargo_search.h"
-#include "dispatch/gui/form_controls.h"
 #include "dispatch/truck_posting.h"
 #include "platform/messages.h"
 #include "ui/clock.h"
 #include "ui/date_field.h"
+#include "ui/form_controls.h"
 #include "ui/grid.h"
 #include "ui/handler_guard.h"
 #include "ui/pick_combo.h"
@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -48,19 +47,6 @@ const ForwarderColumn kColumns[] = {
     {"중량", 50},       {"혼적여부", 80},   {"화물정보", 240}, {"화주코드", 90},
     {"상차일구분", 80}, {"하차일구분", 80},
 };
-
-PictureButton* CommandButton(QWidget* parent, const QString& caption, int width = 86) {
-    auto* button = new PictureButton(caption, parent);
-    button->setFixedSize(width, 32);
-    return button;
-}
-
-QLabel* BarLabel(QWidget* parent, const QString& text, QWidget* buddy) {
-    auto* label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    buddy->setAccessibleName(text);
-    return label;
-}
 
 } // namespace
 
@@ -222,13 +208,7 @@ void TFrmJU_CARGO_INFO::showEvent(QShowEvent* event) {
 
 void TFrmJU_CARGO_INFO::FormShow() {
     // A smaller screen than the design's gets the window within its working area.
-    if (const QScreen* screen = this->screen()) {
-        const QRect area = screen->availableGeometry();
-        const QSize frame = frameGeometry().size() - geometry().size();
-        if (width() + frame.width() > area.width() || height() + frame.height() > area.height())
-            resize(std::min(width(), area.width() - frame.width()),
-                   std::min(height(), area.height() - frame.height()));
-    }
+    FitToScreen(*this);
     const QDate today = Clock::today();
     GDate1->setDate(QDate(today.year(), today.month(), 1));
     Gdate2->setDate(today);

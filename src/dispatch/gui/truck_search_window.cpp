@@ -9,19 +9,19 @@
 #include "dispatch/forwarder_cargo_search.h"
 #include "dispatch/gui/dispatch_entry_panel.h"
 #include "dispatch/gui/fixed_vehicles_panel.h"
-#include "dispatch/gui/form_controls.h"
 #include "dispatch/truck_search.h"
 #include "layout/gui/layout_grid.h"
-#include "notices/gui/wait_window.h"
 #include "platform/failure.h"
 #include "platform/messages.h"
 #include "ui/clock.h"
 #include "ui/currency_edit.h"
 #include "ui/date_field.h"
+#include "ui/form_controls.h"
 #include "ui/grid.h"
 #include "ui/handler_guard.h"
 #include "ui/pick_combo.h"
 #include "ui/picture_button.h"
+#include "ui/wait_window.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -36,7 +36,6 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QScopeGuard>
-#include <QScreen>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QSplitter>
@@ -45,6 +44,9 @@
 #include <algorithm>
 
 namespace {
+
+// The width of most of the window's command buttons.
+constexpr int kWideButton = 96;
 
 const QString kTruckLayout = QStringLiteral("153");
 const QString kDispatchLayout = QStringLiteral("155");
@@ -77,12 +79,6 @@ const char* const kOrderTitles[] = {
 constexpr int kOrderChargeColumn = 10;
 const int kOrderWidths[] = {56, 84, 130, 110, 104, 70, 120, 120, 170, 170,
                             80, 70, 80,  70,  60,  44, 50,  80,  240, 90};
-
-PictureButton* CommandButton(QWidget* parent, const QString& caption, int width = 96) {
-    auto* button = new PictureButton(caption, parent);
-    button->setFixedSize(width, 30);
-    return button;
-}
 
 PickCombo* Combo(QWidget* parent, const QString& name, const QString& accessible) {
     auto* combo = new PickCombo(parent);
@@ -231,9 +227,9 @@ void TFrmJU_GongCha::buildToolbar() {
 
     ViewBtn = CommandButton(PBASE, QStringLiteral("조회"), 70);
     ViewBtn->setToolTip(QStringLiteral("단축키 : F7"));
-    ETSBtn1 = CommandButton(PBASE, QStringLiteral("찾기1(배차)"));
-    ETSBtn2 = CommandButton(PBASE, QStringLiteral("찾기2(배차)"));
-    ETSBtn3 = CommandButton(PBASE, QStringLiteral("찾기3(배차)"));
+    ETSBtn1 = CommandButton(PBASE, QStringLiteral("찾기1(배차)"), kWideButton);
+    ETSBtn2 = CommandButton(PBASE, QStringLiteral("찾기2(배차)"), kWideButton);
+    ETSBtn3 = CommandButton(PBASE, QStringLiteral("찾기3(배차)"), kWideButton);
     CLSearch = Combo(PBASE, QStringLiteral("CLSearch"), QStringLiteral("검색 항목"));
     CSNAME = TextField(PBASE, QStringLiteral("CSNAME"), QStringLiteral("검색어"));
     CSNAME->setToolTip(QStringLiteral("선택한 항목으로 검색"));
@@ -248,16 +244,16 @@ void TFrmJU_GongCha::buildToolbar() {
     CloseBtn = CommandButton(PBASE, QStringLiteral("닫기"), 66);
     CloseBtn->setFaceColor(QColor(120, 130, 145));
 
-    TRANS_btn2 = CommandButton(PBASE, QStringLiteral("공차배차확정"));
+    TRANS_btn2 = CommandButton(PBASE, QStringLiteral("공차배차확정"), kWideButton);
     TRANS_btn2->setFaceColor(QColor(0, 140, 70));
-    DelBtn = CommandButton(PBASE, QStringLiteral("책임배차확정"));
+    DelBtn = CommandButton(PBASE, QStringLiteral("책임배차확정"), kWideButton);
     DelBtn->setFaceColor(QColor(200, 120, 0));
     DelBtn->setToolTip(QStringLiteral("단축키 : F5"));
     AdvGlowButton9 = CommandButton(PBASE, QStringLiteral("SMS"), 66);
-    FixedOpenBtn = CommandButton(PBASE, QStringLiteral("고정차량조회"));
-    AdvGlowButton13 = CommandButton(PBASE, QStringLiteral("고정차량조회"));
-    AdvGlowButton2 = CommandButton(PBASE, QStringLiteral("고정차량등록"));
-    AdvGlowButton1 = CommandButton(PBASE, QStringLiteral("고정차량해제"));
+    FixedOpenBtn = CommandButton(PBASE, QStringLiteral("고정차량조회"), kWideButton);
+    AdvGlowButton13 = CommandButton(PBASE, QStringLiteral("고정차량조회"), kWideButton);
+    AdvGlowButton2 = CommandButton(PBASE, QStringLiteral("고정차량등록"), kWideButton);
+    AdvGlowButton1 = CommandButton(PBASE, QStringLiteral("고정차량해제"), kWideButton);
     EnvBtn = CommandButton(PBASE, QStringLiteral("환경설정"), 80);
     for (PictureButton* button : {FixedOpenBtn, AdvGlowButton13, AdvGlowButton2, AdvGlowButton1})
         button->setFaceColor(QColor(90, 110, 140));
@@ -394,9 +390,9 @@ void TFrmJU_GongCha::buildHistory() {
     lb_DISCnt = new QLabel(QStringLiteral("건수()"), plDISPATCH);
     lb_DISCnt->setObjectName(QStringLiteral("lb_DISCnt"));
     lb_DISCnt->setMinimumWidth(80);
-    TRANS_btn3 = CommandButton(plDISPATCH, QStringLiteral("배차취소(F5)"));
+    TRANS_btn3 = CommandButton(plDISPATCH, QStringLiteral("배차취소(F5)"), kWideButton);
     TRANS_btn3->setFaceColor(QColor(190, 60, 60));
-    TRANS_EDIT = CommandButton(plDISPATCH, QStringLiteral("배차수정(F6)"));
+    TRANS_EDIT = CommandButton(plDISPATCH, QStringLiteral("배차수정(F6)"), kWideButton);
     // Changing a dispatch's contents belongs to the dispatch entry panel.
     TRANS_EDIT->setEnabled(false);
     AdvGlowButton4 = CommandButton(plDISPATCH, QStringLiteral("엑셀"), 66);
@@ -648,13 +644,7 @@ void TFrmJU_GongCha::showEvent(QShowEvent* event) {
 
 void TFrmJU_GongCha::FormShow() {
     // A smaller screen than the design's gets the window within its working area.
-    if (const QScreen* screen = this->screen()) {
-        const QRect area = screen->availableGeometry();
-        const QSize frame = frameGeometry().size() - geometry().size();
-        if (width() + frame.width() > area.width() || height() + frame.height() > area.height())
-            resize(std::min(width(), area.width() - frame.width()),
-                   std::min(height(), area.height() - frame.height()));
-    }
+    FitToScreen(*this);
     plTRANS_INFO->DispatchCounter = 0;
     const QDate today = Clock::today();
     for (DateField* date : {Gdate1, Gdate2, Gdate3})

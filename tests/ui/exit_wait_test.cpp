@@ -1,6 +1,6 @@
-#include "notices/gui/exit_window.h"
-#include "notices/gui/wait_window.h"
+#include "ui/exit_window.h"
 #include "ui/picture_button.h"
+#include "ui/wait_window.h"
 
 #include <QLabel>
 #include <QTimer>

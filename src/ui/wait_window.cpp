@@ -1,4 +1,4 @@
-#include "notices/gui/wait_window.h"
+#include "ui/wait_window.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

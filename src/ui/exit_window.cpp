@@ -1,4 +1,4 @@
-#include "notices/gui/exit_window.h"
+#include "ui/exit_window.h"
 
 #include "ui/picture_button.h"
 
