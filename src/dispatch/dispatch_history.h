@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/sql_statement.h"
-#include "dispatch/grid_cells.h"
+#include "layout/layout_columns.h"
 
 #include <QDateTime>
 #include <QString>

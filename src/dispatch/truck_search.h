@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/sql_statement.h"
-#include "dispatch/grid_cells.h"
 #include "dispatch/truck_record.h"
+#include "layout/layout_columns.h"
 
 #include <QString>
 #include <QStringList>

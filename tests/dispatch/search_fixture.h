@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dispatch/grid_cells.h"
 #include "dispatch_fixture.h"
+#include "layout/layout_columns.h"
 
 // The embedded demo store without cargo orders, truck records, dispatches or fixed vehicles;
 // truck records and dispatches are added directly.

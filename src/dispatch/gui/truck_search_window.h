@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dispatch/grid_cells.h"
+#include "layout/layout_columns.h"
 #include "ui/grid_export.h"
 
 #include <QDialog>

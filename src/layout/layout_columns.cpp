@@ -1,4 +1,4 @@
-#include "dispatch/grid_cells.h"
+#include "layout/layout_columns.h"
 
 #include "core/query.h"
 
