@@ -1,8 +1,8 @@
 // The real login window, offscreen, against the embedded demo store.
-#include "core/gui/login_window.h"
 #include "core/local_settings.h"
 #include "core/session_context.h"
 #include "layout/layout_seeding.h"
+#include "login/gui/login_window.h"
 #include "service_fixture.h"
 #include "ui/picture_button.h"
 

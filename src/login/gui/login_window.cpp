@@ -1,4 +1,4 @@
-#include "core/gui/login_window.h"
+#include "login/gui/login_window.h"
 
 #include "core/data_module.h"
 #include "core/local_settings.h"
