@@ -25,6 +25,7 @@
 #include "platform/program_location.h"
 #include "postgres_server.h"
 #include "program_folder.h"
+#include "support/test_orders.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -234,29 +235,19 @@ private:
         // The cargo text carries the order's mark, by which the office finds it afterwards.
         const QString mark = QStringLiteral("사무실%1-%2").arg(index_).arg(registered_);
         const QString today = QDate::currentDate().toString(Qt::ISODate);
-        CargoOrder order;
+        // The tests' order, loaded today at 2 pm and unloaded by hand at 6 pm.
+        CargoOrder order = TestOrder(today);
         order.CU_NAME = QStringLiteral("화주%1").arg(index_ / 2 + 1);
-        order.WSD_LoadArea_Tel = QStringLiteral("02-1234-5678");
         order.WSD_LoadArea = QStringLiteral("서울 강서구 화곡동 12-%1").arg(registered_);
         order.WSD_QuitArea = QStringLiteral("부산 강서구 녹산산단 5");
         order.WSD_BIGO = QStringLiteral("파레트 8개 ") + mark;
         order.WSD_AMT = 180000;
-        order.WSD_CarType = QStringLiteral("카고");
-        order.WSD_TonQty = QStringLiteral("5톤");
-        order.WSD_CNT = 1;
-        order.WSD_AccType = QStringLiteral("인수증");
-        order.WSD_Gubun = QStringLiteral("독차");
-        order.WSD_Gubun2 = QStringLiteral("긴급");
-        order.WSD_Load_Method = QStringLiteral("지게차");
         order.WSD_Load_Gubun = QStringLiteral("오늘");
         order.WSD_Load_Time = QStringLiteral("오후2시");
-        order.WSD_Quit_Method = QStringLiteral("수작업");
-        order.WSD_Quit_Gubun = QStringLiteral("당착");
-        order.WSD_Quit_Time = QStringLiteral("오후6시");
-        order.WSD_Load_Date = today;
         order.WSD_Load_AMPM = QStringLiteral("오후");
         order.WSD_Load_Hour = QStringLiteral("2시");
-        order.WSD_Quit_Date = today;
+        order.WSD_Quit_Method = QStringLiteral("수작업");
+        order.WSD_Quit_Time = QStringLiteral("오후6시");
         order.WSD_Quit_AMPM = QStringLiteral("오후");
         order.WSD_Quit_Hour = QStringLiteral("6시");
         timed(Register, [&] {
