@@ -472,6 +472,10 @@ QStringList Grid::rowData(int row) const {
     return row >= 0 && row < rowCount() ? model_->rows_[row].data.toList() : QStringList();
 }
 
+QString Grid::rowDataValue(int row, int index) const {
+    return row >= 0 && row < rowCount() ? model_->rows_[row].data.at(index) : QString();
+}
+
 // With rows and nothing chosen yet, the first cell stands current, as in the grids users know.
 int Grid::currentRow() const {
     return rowCount() > 0 ? std::max(0, currentIndex().row()) : -1;

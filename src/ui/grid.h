@@ -89,6 +89,8 @@ public:
     // Data the program keeps beside a row's cells (for example the fields behind them).
     void setRowData(int row, const QStringList& data);
     QStringList rowData(int row) const;
+    // One value of the data kept beside a row (without unpacking the rest); empty past its end.
+    QString rowDataValue(int row, int index) const;
 
     int currentRow() const;
     int currentColumn() const;

@@ -375,7 +375,7 @@ void TFrmSH_CARGO::AdvGlowButton17Click() {
     const QString value =
         joined == std::end(kJoinedColumns)
             ? GBASE->cell(row, column)
-            : GBASE->rowData(row).value(static_cast<int>(joined - std::begin(kJoinedColumns)));
+            : GBASE->rowDataValue(row, static_cast<int>(joined - std::begin(kJoinedColumns)));
     SearchCargo(SessionContext::instance().CustomerCode, ColumnFields.value(column), value);
 }
 

@@ -323,7 +323,7 @@ void TFrmJU_GongCha::buildTruckList() {
     GBASE->setAccessibleName(QStringLiteral("공차목록"));
     StyleGrid(*GBASE);
     GBASE->setCellPainter([this](int row, int, CellStyle& style) {
-        if (GBASE->rowData(row).value(DataRESPON_YN) == QStringLiteral("Y"))
+        if (GBASE->rowDataValue(row, DataRESPON_YN) == QStringLiteral("Y"))
             style.background = kResponsibleRow;
     });
     plCAR_Fixed = new QWidget(TruckSplitter);
@@ -876,7 +876,7 @@ void TFrmJU_GongCha::GBASEClick() {
     RG1->beginUpdate();
     const auto updated = qScopeGuard([this] { RG1->endUpdate(); });
     ForwarderCargoSearch(TFrmDM::instance().ZQuery3)
-        .orderOfTruck(GBASE->rowData(row).value(DataSHCODE),
+        .orderOfTruck(GBASE->rowDataValue(row, DataSHCODE),
                       [this](QStringList&& cells, QStringList&&) { RG1->appendRow(cells); });
 }
 
@@ -922,7 +922,7 @@ void TFrmJU_GongCha::SearchDispatchHistory(const QString& selectDpid) {
     lb_DISCnt->setText(DispatchHistory::CountLabel(GBASE2->rowCount()));
     int selected = 0;
     for (int row = 0; !selectDpid.isEmpty() && row < GBASE2->rowCount(); ++row)
-        if (GBASE2->rowData(row).value(DataDPID) == selectDpid) {
+        if (GBASE2->rowDataValue(row, DataDPID) == selectDpid) {
             selected = row;
             break;
         }
@@ -932,7 +932,7 @@ void TFrmJU_GongCha::SearchDispatchHistory(const QString& selectDpid) {
 
 void TFrmJU_GongCha::offerStateChanges() {
     const int row = GBASE2->currentRow();
-    const QString state = row < 0 ? QString() : GBASE2->rowData(row).value(DataSTATUS);
+    const QString state = row < 0 ? QString() : GBASE2->rowDataValue(row, DataSTATUS);
     const std::pair<QAction*, QString> entries[] = {{StateCancelItem, DispatchRecord::Cancelled},
                                                     {StateStartItem, DispatchRecord::Started},
                                                     {StateCompleteItem, DispatchRecord::Completed}};
