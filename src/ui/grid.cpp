@@ -265,7 +265,16 @@ public:
         return true;
     }
 
-    QString text(int row, int column) const { return rows_[row].cells.at(column); }
+    QString text(int row, int column) const {
+        const GridColumn& definition = columns_[column];
+        if (definition.dataIndex < 0)
+            return rows_[row].cells.at(column);
+        const PackedTexts& kept = rows_[row].data;
+        if (definition.join)
+            return definition.join(kept.at(definition.dataIndex),
+                                   kept.at(definition.joinedDataIndex));
+        return kept.at(definition.dataIndex);
+    }
 
     // Thousands separators as the list shows them; built once, since every painted amount
     // cell asks for it.
@@ -292,7 +301,13 @@ public:
     }
 
     void setText(int row, int column, const QString& value) {
-        rows_[row].cells.set(column, value);
+        const GridColumn& definition = columns_[column];
+        if (definition.join)
+            return;
+        if (definition.dataIndex >= 0)
+            rows_[row].data.set(definition.dataIndex, value);
+        else
+            rows_[row].cells.set(column, value);
         if (!updating_) {
             const QModelIndex changed = index(row, column);
             emit dataChanged(changed, changed);

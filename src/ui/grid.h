@@ -36,6 +36,13 @@ struct GridColumn {
     QString defaultValue;  // value of new cells
     int dataWidth = 0;     // longest value a cell takes, in characters; 0: no limit
     QString displayFormat; // ",0": the cell's number shown with thousands separators
+    // >= 0: the cell shows (and edits) the row's kept value of that index instead of a text of
+    // its own, so that a value a row keeps for its commands is held once.
+    int dataIndex = -1;
+    // With a dataIndex: a second kept value and the function that joins the two into the
+    // cell's text. Such a cell is not set through the grid.
+    int joinedDataIndex = -1;
+    QString (*join)(const QString& value, const QString& joinedValue) = nullptr;
     std::optional<QFont> font;
     std::optional<QFont> titleFont;
     bool editButton = false;
@@ -74,7 +81,8 @@ public:
     int rowCount() const;
     // Appends a row of default values; answers its index.
     int appendRow();
-    // Appends a row with these cells (missing ones empty) and the data kept beside them.
+    // Appends a row with these cells (missing ones empty) and the data kept beside them; a
+    // column with a dataIndex shows its value from `data`, and its entry in `cells` is unused.
     int appendRow(const QStringList& cells, const QStringList& data = {});
     void deleteRow(int row);
     void clearRows();

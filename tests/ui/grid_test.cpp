@@ -66,6 +66,30 @@ TEST(Grid, ChangedCellLeavesItsNeighbours) {
     EXPECT_EQ(grid.rowData(row), QStringList({"x"}));
 }
 
+// Columns bound to kept values show them, formatted as their column says, or joined; a change
+// through a bound cell is a change of the kept value the row's commands read.
+TEST(Grid, ColumnsShowKeptValues) {
+    Grid grid;
+    GridColumn amount = Column("화주운임");
+    amount.dataIndex = 1;
+    amount.displayFormat = ",0";
+    GridColumn schedule = Column("상차일시");
+    schedule.dataIndex = 2;
+    schedule.joinedDataIndex = 0;
+    schedule.join = [](const QString& day, const QString& time) { return day + u'-' + time; };
+    grid.addColumn(Column("상태"));
+    grid.addColumn(amount);
+    grid.addColumn(schedule);
+    const int row = grid.appendRow({"대기중", "무시", "무시"}, {"오전1시", "50000", "지금"});
+    EXPECT_EQ(grid.cell(row, 1), "50000");
+    EXPECT_EQ(grid.model()->index(row, 1).data().toString(), "50,000");
+    EXPECT_EQ(grid.model()->index(row, 2).data().toString(), "지금-오전1시");
+    grid.setCell(row, 1, "65000");
+    grid.setCell(row, 2, "바뀌지 않음");
+    EXPECT_EQ(grid.rowData(row), QStringList({"오전1시", "65000", "지금"}));
+    EXPECT_EQ(grid.cell(row, 0), "대기중");
+}
+
 TEST(Grid, NumberFormatIsForDisplayOnly) {
     Grid grid;
     GridColumn amount = Column("화주운임");
