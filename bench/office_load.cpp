@@ -179,7 +179,7 @@ private:
         }
     }
 
-    // The order list: the shipper's orders of this month, every field of every row read.
+    // The order list: the shipper's orders of this month, as the list keeps them.
     void searchOrders() {
         timed(Search, [this] {
             const QDate today = QDate::currentDate();
@@ -188,20 +188,13 @@ private:
             search.dateFrom = QDate(today.year(), today.month(), 1).toString(Qt::ISODate);
             search.dateTo =
                 QDate(today.year(), today.month(), today.daysInMonth()).toString(Qt::ISODate);
-            Query& query = OrderStore(ZQuery3).openSearch(search);
-            const int columns = static_cast<int>(query.FieldNames().size());
-            const int number = query.FieldIndex(QStringLiteral("ZEVNUM"));
-            const int state = query.FieldIndex(QStringLiteral("WSD_STATE"));
+            const OrderList& list = OrderStore::List();
             waitingOrders_.clear();
-            query.ForEachRow([&] {
-                QStringList cells;
-                cells.reserve(columns);
-                for (int column = 0; column < columns; ++column)
-                    cells.append(query.Field(column).AsString());
-                if (cells[state] == CargoOrder::Waiting)
-                    waitingOrders_.push_back(cells[number].toLongLong());
+            OrderStore(ZQuery3).search(search, [&](QStringList&& row) {
+                if (list.value(row, QStringLiteral("WSD_STATE")) == CargoOrder::Waiting)
+                    waitingOrders_.push_back(
+                        list.value(row, QStringLiteral("ZEVNUM")).toLongLong());
             });
-            query.Close();
             return true;
         });
     }
@@ -297,13 +290,14 @@ private:
         toPost_.reset();
         timed(ForwarderSearch, [&] {
             int waiting = 0;
-            ForwarderCargoSearch(ZQuery3).run(filter, [&](QStringList&& cells, QStringList&& data) {
+            const OrderList& list = ForwarderCargoSearch::List();
+            ForwarderCargoSearch(ZQuery3).run(filter, [&](QStringList&& row) {
                 if (waiting == kRowsOnScreen ||
-                    cells[ForwarderCargoSearch::StateColumn] != CargoOrder::Waiting)
+                    list.value(row, QStringLiteral("WSD_STATE")) != CargoOrder::Waiting)
                     return;
                 std::uniform_int_distribution<int> keep(0, waiting++);
                 if (keep(random_) == 0)
-                    toPost_ = ForwarderCargoSearch::OrderOfRow(cells, data);
+                    toPost_ = list.order(row);
             });
             return true;
         });

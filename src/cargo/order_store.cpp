@@ -50,6 +50,33 @@ const RecordField<CargoOrder> kFields[] = {
     {"SU_TEL", &CargoOrder::SU_TEL},
 };
 
+constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+
+const OrderListColumn kListColumns[] = {
+    {"ZEVNUM", "등록", 50},
+    {"WSD_DATE", "상차일자", 80},
+    {"WSD_Load_Gubun", "상차일시", 120, Qt::AlignCenter, "WSD_Load_Time", CargoOrder::Schedule},
+    {"WSD_Quit_Gubun", "하차일시", 120, Qt::AlignCenter, "WSD_Quit_Time", CargoOrder::Schedule},
+    {"CU_NAME", "발주처(화주)", 110},
+    {"WSD_STATE", "상태", 60},
+    {"SU_SelectTime", "  주선사   선택시간", 140},
+    {"WSD_LoadArea", "상차지", 220, kLeft, "WSD_LoadArea2", CargoOrder::Place},
+    {"WSD_QuitArea", "하차지", 220, kLeft, "WSD_QuitArea2", CargoOrder::Place},
+    {"WSD_AMT", "화주운임", 80, Qt::AlignRight | Qt::AlignVCenter, nullptr, nullptr, true},
+    {"WSD_AccType", "결재방식", 70},
+    {"WSD_Load_Method", "상차방법", 70},
+    {"WSD_Quit_Method", "하차방법", 70},
+    {"WSD_CarType", "차종", 70},
+    {"WSD_TonQty", "톤수", 60},
+    {"WSD_CNT", "대수", 40},
+    {"WSD_Weight", "중량", 50},
+    {"WSD_Gubun", "혼적여부", 80, Qt::AlignCenter, "WSD_Width", CargoOrder::LoadKind},
+    {"WSD_Gubun2", "화물정보", 260, kLeft, "WSD_BIGO", CargoOrder::CargoText},
+    {"SU_NAME", "주선사상호", 110},
+    {"SU_TEL", "주선사전화", 110},
+    {"CU_CODE", "화주코드", 80, Qt::AlignCenter, nullptr, nullptr, false, false},
+};
+
 QString OrderStep(const QString& what, qint64 number) {
     return QStringLiteral("화물 %1 %2").arg(number).arg(what);
 }
@@ -91,7 +118,12 @@ void OrderStore::update(const CargoOrder& order) {
     });
 }
 
-Query& OrderStore::openSearch(const OrderSearch& search) {
+const OrderList& OrderStore::List() {
+    static const OrderList list(kListColumns);
+    return list;
+}
+
+int OrderStore::search(const OrderSearch& search, const OrderList::RowReceiver& row) {
     query_.SetSQL(kSearch);
     if (!search.searchField.isEmpty()) {
         const QString field = SqlIdentifier(search.searchField);
@@ -107,7 +139,7 @@ Query& OrderStore::openSearch(const OrderSearch& search) {
     query_.SetString(QStringLiteral("WSD_DATE1"), search.dateFrom);
     query_.SetString(QStringLiteral("WSD_DATE2"), search.dateTo);
     query_.Open();
-    return query_;
+    return List().read(query_, row);
 }
 
 void OrderStore::cancel(const QString& number) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cargo/cargo_order.h"
+#include "cargo/order_list.h"
 #include "core/record_fields.h"
 #include "core/sql_statement.h"
 
@@ -105,9 +106,12 @@ public:
     // Rewrites the editable columns of the order's row; WSD_DATE, the shipper, the state and the
     // creation stamp stay.
     void update(const CargoOrder& order);
-    // Opens the search on the store's query, standing on the first row; the caller reads the
-    // rows (ForEachRow) and closes the query.
-    Query& openSearch(const OrderSearch& search);
+    // The shipper's order list: its columns and what its rows keep of an order.
+    static const OrderList& List();
+
+    // Runs the search and hands each order found to `row` as List() keeps it, in the order
+    // returned; answers the number of rows. Closes the query.
+    int search(const OrderSearch& search, const OrderList::RowReceiver& row);
     // Puts the order back to "대기중"; `number` is the list cell's text of ZEVNUM.
     void cancel(const QString& number);
     void remove(const QString& number);

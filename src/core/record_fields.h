@@ -56,3 +56,22 @@ void ReadFields(const Query& query, Record& record, std::span<const RecordField<
             field.member);
     }
 }
+
+// Sets one column of the record from the text a query gave for it (QueryField::AsString): a
+// number from its digits (0 when it has none), a flag from "Y", "T", "1" and the like.
+template <typename Record>
+void SetFieldFromText(Record& record, const RecordField<Record>& field, const QString& text) {
+    std::visit(
+        [&](auto member) {
+            using Value = std::decay_t<decltype(record.*member)>;
+            if constexpr (std::is_same_v<Value, QString>)
+                record.*member = text;
+            else if constexpr (std::is_same_v<Value, qint64>)
+                record.*member = text.toLongLong();
+            else if constexpr (std::is_same_v<Value, double>)
+                record.*member = text.toDouble();
+            else
+                record.*member = QueryField(QVariant(text)).AsBoolean();
+        },
+        field.member);
+}

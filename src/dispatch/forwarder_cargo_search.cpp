@@ -3,27 +3,41 @@
 #include "core/query.h"
 #include "platform/failure.h"
 
-#include <array>
-
 namespace {
 
 const QString kAll = QStringLiteral("전체");
 
-// Grid columns built from more than one field.
-constexpr int kLoadSchedule = 6;
-constexpr int kQuitSchedule = 7;
-constexpr int kAmount = 10;
-constexpr int kOrderKind = 12;
-constexpr int kLoadKind = 17;
-constexpr int kCargoText = 18;
+constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 
-// Day choice and time of a schedule cell ("지금-오전1시"); the day choices hold no "-".
-std::pair<QString, QString> SplitSchedule(const QString& cell) {
-    const qsizetype dash = cell.indexOf(u'-');
-    if (dash < 0)
-        return {cell, QString()};
-    return {cell.left(dash), cell.mid(dash + 1)};
+// The cargo text shows the order kind first, though narrowing on the column takes the text.
+QString CargoTextOfInformation(const QString& information, const QString& orderKind) {
+    return CargoOrder::CargoText(orderKind, information);
 }
+
+const OrderListColumn kListColumns[] = {
+    {"Zevnum", "등록", 56},
+    {"WSD_DATE", "상차일자", 84},
+    {"SU_SelectTime", "처리시간", 130},
+    {"CU_NAME", "발주처(화주)", 110},
+    {"WSD_LoadArea_Tel", "연락처", 104, kLeft},
+    {"WSD_STATE", "처리상태", 70},
+    {"WSD_Load_Gubun", "상차일시", 120, Qt::AlignCenter, "WSD_Load_Time", CargoOrder::Schedule},
+    {"WSD_Quit_Gubun", "하차일시", 120, Qt::AlignCenter, "WSD_Quit_Time", CargoOrder::Schedule},
+    {"WSD_LoadArea", "상차지", 170},
+    {"WSD_QuitArea", "하차지", 170},
+    {"WSD_AMT", "화주운임", 80, Qt::AlignRight | Qt::AlignVCenter, nullptr, nullptr, true},
+    {"WSD_ACCType", "결재방식", 70},
+    {"WSD_Gubun2", "상하차방법", 80},
+    {"WSD_CarType", "차종", 70},
+    {"WSD_TonQty", "톤수", 60},
+    {"WSD_CNT", "대수", 44},
+    {"WSD_Weight", "중량", 50},
+    {"WSD_Gubun", "혼적여부", 80, Qt::AlignCenter, "WSD_Width", CargoOrder::LoadKind},
+    {"WSD_BIGO", "화물정보", 240, Qt::AlignCenter, "WSD_Gubun2", CargoTextOfInformation},
+    {"CU_CODE", "화주코드", 90, Qt::AlignCenter, nullptr, nullptr, false, false},
+    {nullptr, "상차일구분", 80, kLeft},
+    {nullptr, "하차일구분", 80, kLeft},
+};
 
 } // namespace
 
@@ -38,22 +52,13 @@ const SqlStatement ForwarderCargoSearch::kOrderOfTruck{
     {QStringLiteral(" Select * From SH_KUVDSALE  "),
      QStringLiteral("  Where Zevnum = :Zevnum    ")}};
 
-const QStringList& ForwarderCargoSearch::ColumnFields() {
-    static const QStringList fields = {
-        QStringLiteral("Zevnum"),           QStringLiteral("WSD_DATE"),
-        QStringLiteral("SU_SelectTime"),    QStringLiteral("CU_NAME"),
-        QStringLiteral("WSD_LoadArea_Tel"), QStringLiteral("WSD_STATE"),
-        QStringLiteral("WSD_Load_Gubun"),   QStringLiteral("WSD_Quit_Gubun"),
-        QStringLiteral("WSD_LoadArea"),     QStringLiteral("WSD_QuitArea"),
-        QStringLiteral("WSD_AMT"),          QStringLiteral("WSD_ACCType"),
-        QStringLiteral("WSD_Gubun2"),       QStringLiteral("WSD_CarType"),
-        QStringLiteral("WSD_TonQty"),       QStringLiteral("WSD_CNT"),
-        QStringLiteral("WSD_Weight"),       QStringLiteral("WSD_Gubun"),
-        QStringLiteral("WSD_BIGO"),         QStringLiteral("CU_CODE")};
-    return fields;
+const OrderList& ForwarderCargoSearch::List() {
+    static const OrderList list(kListColumns);
+    return list;
 }
 
-int ForwarderCargoSearch::run(const ForwarderCargoFilter& filter, const RowReceiver& row) {
+int ForwarderCargoSearch::run(const ForwarderCargoFilter& filter,
+                              const OrderList::RowReceiver& row) {
     return During(QStringLiteral("주선사 화물 검색"), [&] {
         query_.SetSQL(kSearchForwarderCargo);
         // An empty text still filters: "%%" leaves out the orders without that place.
@@ -74,69 +79,14 @@ int ForwarderCargoSearch::run(const ForwarderCargoFilter& filter, const RowRecei
         query_.SetString(QStringLiteral("WSD_DATE1"), filter.dateFrom);
         query_.SetString(QStringLiteral("WSD_DATE2"), filter.dateTo);
         query_.Open();
-        return readRows(row);
+        return List().read(query_, row);
     });
 }
 
-int ForwarderCargoSearch::orderOfTruck(const QString& orderNumber, const RowReceiver& row) {
+int ForwarderCargoSearch::orderOfTruck(const QString& orderNumber,
+                                       const OrderList::RowReceiver& row) {
     query_.SetSQL(kOrderOfTruck);
     query_.SetString(QStringLiteral("Zevnum"), orderNumber);
     query_.Open();
-    return readRows(row);
-}
-
-int ForwarderCargoSearch::readRows(const RowReceiver& row) {
-    std::array<int, CellCount> index{};
-    for (int column = 0; column < CellCount; ++column)
-        index[column] = query_.FieldIndex(ColumnFields()[column]);
-    const int loadTime = query_.FieldIndex(QStringLiteral("WSD_Load_Time"));
-    const int quitTime = query_.FieldIndex(QStringLiteral("WSD_Quit_Time"));
-    const int width = query_.FieldIndex(QStringLiteral("WSD_Width"));
-    auto text = [this](int column) { return query_.Field(column).AsString(); };
-
-    int rows = 0;
-    query_.ForEachRow([&] {
-        QStringList cells;
-        cells.reserve(CellCount);
-        for (int column = 0; column < CellCount; ++column)
-            cells.append(text(index[column]));
-        QStringList data{cells[kLoadKind], text(width)};
-        cells[kLoadSchedule] = CargoOrder::Schedule(cells[kLoadSchedule], text(loadTime));
-        cells[kQuitSchedule] = CargoOrder::Schedule(cells[kQuitSchedule], text(quitTime));
-        cells[kLoadKind] = CargoOrder::LoadKind(data[0], data[1]);
-        cells[kCargoText] = CargoOrder::CargoText(cells[kOrderKind], cells[kCargoText]);
-        row(std::move(cells), std::move(data));
-        ++rows;
-    });
-    query_.Close();
-    return rows;
-}
-
-CargoOrder ForwarderCargoSearch::OrderOfRow(const QStringList& cells, const QStringList& data) {
-    auto cell = [&cells](int column) { return cells.value(column); };
-    CargoOrder order;
-    order.ZEVNUM = cell(0).toLongLong();
-    order.WSD_DATE = cell(1);
-    order.SU_SelectTime = cell(2);
-    order.CU_NAME = cell(3);
-    order.WSD_LoadArea_Tel = cell(4);
-    order.WSD_STATE = cell(5);
-    std::tie(order.WSD_Load_Gubun, order.WSD_Load_Time) = SplitSchedule(cell(kLoadSchedule));
-    std::tie(order.WSD_Quit_Gubun, order.WSD_Quit_Time) = SplitSchedule(cell(kQuitSchedule));
-    order.WSD_LoadArea = cell(8);
-    order.WSD_QuitArea = cell(9);
-    order.WSD_AMT = cell(kAmount).toDouble();
-    order.WSD_AccType = cell(11);
-    order.WSD_Gubun2 = cell(kOrderKind);
-    order.WSD_CarType = cell(13);
-    order.WSD_TonQty = cell(14);
-    order.WSD_CNT = cell(15).toDouble();
-    order.WSD_Weight = cell(16).toDouble();
-    order.WSD_Gubun = data.value(0);
-    order.WSD_Width = data.value(1);
-    const QString prefix = order.WSD_Gubun2 + u'/';
-    const QString cargo = cell(kCargoText);
-    order.WSD_BIGO = cargo.startsWith(prefix) ? cargo.mid(prefix.size()) : cargo;
-    order.CU_CODE = cell(19);
-    return order;
+    return List().read(query_, row);
 }

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "cargo/cargo_order.h"
+#include "cargo/order_list.h"
 #include "core/sql_statement.h"
 
-#include <QStringList>
-#include <functional>
+#include <QString>
 
 class Query;
 
@@ -24,38 +23,27 @@ struct ForwarderCargoFilter {
 
 // The forwarder cargo list on the query it is given: the search of the forwarder cargo window
 // (SearchForwarderCargo) and the order a truck was posted from, which the truck window's order
-// panel lists in the same columns. Each row comes as the cells (columns 0 to 19) and the data
-// kept beside them.
+// panel lists in the same columns. Each order comes as List() keeps it.
 class ForwarderCargoSearch {
 public:
-    using RowReceiver = std::function<void(QStringList&& cells, QStringList&& data)>;
-
     static const SqlStatement kSearchForwarderCargo;
     // The cargo order a truck was posted from (the truck record's SHCODE).
     static const SqlStatement kOrderOfTruck;
 
-    // Number of grid columns a row fills (0 to 19).
-    static constexpr int CellCount = 20;
-    // The SH_KUVDSALE column behind each filled grid column (index = grid column).
-    static const QStringList& ColumnFields();
-    // The grid column of the processing state (WSD_STATE), which a posting rewrites.
+    // The forwarder cargo list: its columns and what its rows keep of an order.
+    static const OrderList& List();
+    // The column of the processing state (WSD_STATE), which a posting rewrites.
     static constexpr int StateColumn = 5;
 
     explicit ForwarderCargoSearch(Query& query) : query_(query) {}
 
-    // Runs the search and hands every row, in the order returned, to `row`; answers the
+    // Runs the search and hands every order, in the order returned, to `row`; answers the
     // number of rows. Throws Failure for a field that is not a plain name or a failing
     // statement (the rows handed over so far stay with the caller). Closes the query.
-    int run(const ForwarderCargoFilter& filter, const RowReceiver& row);
+    int run(const ForwarderCargoFilter& filter, const OrderList::RowReceiver& row);
     // The order of that number (none when it is gone); answers the number of rows handed over.
-    int orderOfTruck(const QString& orderNumber, const RowReceiver& row);
-
-    // The order behind a listed row, from its cells and data, as the posting needs it.
-    static CargoOrder OrderOfRow(const QStringList& cells, const QStringList& data);
+    int orderOfTruck(const QString& orderNumber, const OrderList::RowReceiver& row);
 
 private:
-    // Hands every row of the open query to `row`; answers how many; closes the query.
-    int readRows(const RowReceiver& row);
-
     Query& query_;
 };

@@ -22,7 +22,7 @@
 
 namespace {
 
-class OrderList : public CargoFixture {
+class OrderListWindow : public CargoFixture {
 protected:
     void SetUp() override {
         CargoFixture::SetUp();
@@ -54,7 +54,7 @@ protected:
     std::unique_ptr<TFrmSH_CARGO> window;
 };
 
-TEST_F(OrderList, ShowsTheMonthsOrdersOfTheShipperWithTheComposedTitle) {
+TEST_F(OrderListWindow, ShowsTheMonthsOrdersOfTheShipperWithTheComposedTitle) {
     const qint64 mine =
         addOrder("2026-12-05", "배차중", "C000000101",
                  "WSD_Gubun = '혼적', WSD_Width = '3m', WSD_LoadArea2 = '경유1', "
@@ -99,20 +99,20 @@ TEST_F(OrderList, ShowsTheMonthsOrdersOfTheShipperWithTheComposedTitle) {
     EXPECT_FALSE(window->GBASE->column(21).visible);
 }
 
-TEST_F(OrderList, AStoredTitleReplacesTheWholeTitle) {
+TEST_F(OrderListWindow, AStoredTitleReplacesTheWholeTitle) {
     VarSaveWriteString("타이틀", "우리 회사 배차");
     open();
     EXPECT_EQ(window->windowTitle(), "우리 회사 배차");
 }
 
-TEST_F(OrderList, OnTheFirstOfAMonthTheRangeIsThatDay) {
+TEST_F(OrderListWindow, OnTheFirstOfAMonthTheRangeIsThatDay) {
     standAt(QDateTime(QDate(2027, 1, 1), QTime(0, 0, 1)));
     open();
     EXPECT_EQ(window->GDate1->dateText(), "2027-01-01");
     EXPECT_EQ(window->Gdate2->dateText(), "2027-01-01");
 }
 
-TEST_F(OrderList, TextFilter) {
+TEST_F(OrderListWindow, TextFilter) {
     addOrder("2026-12-02", "대기중", "C000000101", "SU_NAME = '대한주선'");
     addOrder("2026-12-03", "대기중", "C000000101", "SU_NAME = NULL, WSD_BIGO = '냉동 식품'");
     open();
@@ -130,7 +130,7 @@ TEST_F(OrderList, TextFilter) {
     }
 }
 
-TEST_F(OrderList, RangeIncludesTheEndDayAndTheDatesOfTheClock) {
+TEST_F(OrderListWindow, RangeIncludesTheEndDayAndTheDatesOfTheClock) {
     open();
     standAt(QDateTime(QDate(2026, 12, 12), QTime(23, 59, 59)));
     auto save = [this] {
@@ -158,7 +158,7 @@ TEST_F(OrderList, RangeIncludesTheEndDayAndTheDatesOfTheClock) {
     EXPECT_EQ(window->GBASE->cell(0, 1), "2026-12-12");
 }
 
-TEST_F(OrderList, CountLabelHasThousandsSeparators) {
+TEST_F(OrderListWindow, CountLabelHasThousandsSeparators) {
     execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1234) "
             "INSERT INTO SH_KUVDSALE (WSD_DATE, WSD_STATE, CU_CODE) SELECT '2026-12-10', '대기중', "
             "'C000000101' FROM n");
@@ -169,7 +169,7 @@ TEST_F(OrderList, CountLabelHasThousandsSeparators) {
     EXPECT_EQ(window->cnt->text(), "건수(0)");
 }
 
-TEST_F(OrderList, NarrowDownOnPlainAndJoinedColumns) {
+TEST_F(OrderListWindow, NarrowDownOnPlainAndJoinedColumns) {
     addOrder("2026-12-02", "대기중");
     addOrder("2026-12-03", "배차중");
     const qint64 other =
@@ -193,7 +193,7 @@ TEST_F(OrderList, NarrowDownOnPlainAndJoinedColumns) {
     EXPECT_EQ(window->GBASE->rowCount(), 0);
 }
 
-TEST_F(OrderList, CellClickShowsTitleAndText) {
+TEST_F(OrderListWindow, CellClickShowsTitleAndText) {
     addOrder("2026-12-02");
     open();
     window->GBASE->setCurrentCell(0, 13);
@@ -201,7 +201,7 @@ TEST_F(OrderList, CellClickShowsTitleAndText) {
     EXPECT_EQ(window->lb_View->text(), "차종 : 카고");
 }
 
-TEST_F(OrderList, DispatchingStateCellsFlashByParity) {
+TEST_F(OrderListWindow, DispatchingStateCellsFlashByParity) {
     addOrder("2026-12-02", "배차중");
     addOrder("2026-12-03", "대기중");
     open();
@@ -223,7 +223,7 @@ TEST_F(OrderList, DispatchingStateCellsFlashByParity) {
     EXPECT_TRUE(window->Timer1->isActive());
 }
 
-TEST_F(OrderList, CancelAndDeleteAskFirst) {
+TEST_F(OrderListWindow, CancelAndDeleteAskFirst) {
     struct Case {
         bool delete_;
         bool answer;
@@ -253,7 +253,7 @@ TEST_F(OrderList, CancelAndDeleteAskFirst) {
     }
 }
 
-TEST_F(OrderList, AFailingCancelOrDeleteSaysSoAndKeepsTheRow) {
+TEST_F(OrderListWindow, AFailingCancelOrDeleteSaysSoAndKeepsTheRow) {
     const qint64 order = addOrder("2026-12-02", "배차중");
     open();
     refuseWrites("no_update", "UPDATE", "SH_KUVDSALE", "변경 불가");
@@ -268,7 +268,7 @@ TEST_F(OrderList, AFailingCancelOrDeleteSaysSoAndKeepsTheRow) {
     EXPECT_EQ(orderField(order, "WSD_STATE"), "배차중");
 }
 
-TEST_F(OrderList, EditAndCopyNeedARow) {
+TEST_F(OrderListWindow, EditAndCopyNeedARow) {
     open();
     window->EditBtnClick();
     window->ETCCop_BtnClick();
@@ -277,7 +277,7 @@ TEST_F(OrderList, EditAndCopyNeedARow) {
     EXPECT_TRUE(recorder->shown().isEmpty());
 }
 
-TEST_F(OrderList, LeavingTheLoginEndsWithoutTheExitQuestion) {
+TEST_F(OrderListWindow, LeavingTheLoginEndsWithoutTheExitQuestion) {
     window = std::make_unique<TFrmSH_CARGO>();
     bool exitAsked = false;
     QTimer watcher;
@@ -298,7 +298,7 @@ TEST_F(OrderList, LeavingTheLoginEndsWithoutTheExitQuestion) {
     EXPECT_FALSE(exitAsked);
 }
 
-TEST_F(OrderList, EditOpensTheFirstOrderWhenNoneWasChosen) {
+TEST_F(OrderListWindow, EditOpensTheFirstOrderWhenNoneWasChosen) {
     const qint64 order = addOrder("2026-12-02", "배차중");
     open();
     QTimer::singleShot(0, [order] {
@@ -314,7 +314,7 @@ TEST_F(OrderList, EditOpensTheFirstOrderWhenNoneWasChosen) {
     window->EditBtnClick();
 }
 
-TEST_F(OrderList, TheJournalIsAnEmptyFrame) {
+TEST_F(OrderListWindow, TheJournalIsAnEmptyFrame) {
     TFrmSH_CARGO_INFO journal;
     journal.show();
     EXPECT_EQ(journal.windowTitle(), "화주 배차일보(차량현황)");
@@ -332,7 +332,7 @@ TEST_F(OrderList, TheJournalIsAnEmptyFrame) {
 }
 
 // Commands act on the current row; after a search it must be the row the user sees selected.
-TEST_F(OrderList, AfterEverySearchTheFirstRowStandsSelectedAndTheViewIsCleared) {
+TEST_F(OrderListWindow, AfterEverySearchTheFirstRowStandsSelectedAndTheViewIsCleared) {
     addOrder("2026-12-02");
     addOrder("2026-12-03");
     open();
@@ -352,7 +352,7 @@ TEST_F(OrderList, AfterEverySearchTheFirstRowStandsSelectedAndTheViewIsCleared) 
     }
 }
 
-TEST_F(OrderList, EnterInTheSearchFieldSearches) {
+TEST_F(OrderListWindow, EnterInTheSearchFieldSearches) {
     addOrder("2026-12-02");
     open();
     addOrder("2026-12-03");
@@ -362,7 +362,7 @@ TEST_F(OrderList, EnterInTheSearchFieldSearches) {
     EXPECT_EQ(window->cnt->text(), "건수(2)");
 }
 
-TEST_F(OrderList, TheCountAndTheSelectionFollowACancelOrDelete) {
+TEST_F(OrderListWindow, TheCountAndTheSelectionFollowACancelOrDelete) {
     for (bool deleting : {false, true}) {
         execute("Delete From SH_KUVDSALE");
         for (const char* day : {"2026-12-02", "2026-12-03", "2026-12-04"})
@@ -379,7 +379,7 @@ TEST_F(OrderList, TheCountAndTheSelectionFollowACancelOrDelete) {
     }
 }
 
-TEST_F(OrderList, ASelectedDispatchingRowFlashesToo) {
+TEST_F(OrderListWindow, ASelectedDispatchingRowFlashesToo) {
     addOrder("2026-12-02", "배차중");
     addOrder("2026-12-03", "대기중");
     open();
@@ -407,7 +407,7 @@ TEST_F(OrderList, ASelectedDispatchingRowFlashesToo) {
         << "other cells keep the selection colour";
 }
 
-TEST_F(OrderList, EditOrCopyOfAnOrderDeletedMeanwhileSaysSoAndSearchesAgain) {
+TEST_F(OrderListWindow, EditOrCopyOfAnOrderDeletedMeanwhileSaysSoAndSearchesAgain) {
     for (auto command : {&TFrmSH_CARGO::EditBtnClick, &TFrmSH_CARGO::ETCCop_BtnClick}) {
         execute("Delete From SH_KUVDSALE");
         const qint64 gone = addOrder("2026-12-02");
@@ -437,7 +437,7 @@ TEST_F(OrderList, EditOrCopyOfAnOrderDeletedMeanwhileSaysSoAndSearchesAgain) {
 
 // At 1280, 1366 and 1920 pixels every control of the top bar is whole and none covers another,
 // for shippers and for forwarder staff, who see two more commands.
-TEST_F(OrderList, TheTopBarFitsCommonScreenWidths) {
+TEST_F(OrderListWindow, TheTopBarFitsCommonScreenWidths) {
     addOrder("2026-12-02");
     for (const char* forwarderMenu : {"", "1"}) {
         VarSaveWriteString("FORWARDER_MENU", forwarderMenu);
@@ -489,7 +489,7 @@ TEST_F(OrderList, TheTopBarFitsCommonScreenWidths) {
 
 // The forwarder commands stay hidden, as shipped, unless the local setting asks for them and the
 // program has handed over the window they open.
-TEST_F(OrderList, ForwarderCommandsShowOnlyForForwarderStaff) {
+TEST_F(OrderListWindow, ForwarderCommandsShowOnlyForForwarderStaff) {
     const struct {
         const char* setting;
         bool openersSet;

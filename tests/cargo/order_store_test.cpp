@@ -2,6 +2,7 @@
 #include "cargo/order_store.h"
 #include "cargo_fixture.h"
 #include "core/query.h"
+#include "listed_order_check.h"
 
 #include <set>
 
@@ -55,10 +56,10 @@ protected:
     OrderStore store() { return OrderStore(dm->ZQuery3); }
     std::set<qint64> found(const OrderSearch& search) {
         std::set<qint64> numbers;
-        Query& rows = store().openSearch(search);
-        const int number = rows.FieldIndex("ZEVNUM");
-        rows.ForEachRow([&] { numbers.insert(rows.Field(number).AsInteger()); });
-        rows.Close();
+        const int count = store().search(search, [&](QStringList&& row) {
+            numbers.insert(OrderStore::List().order(row).ZEVNUM);
+        });
+        EXPECT_EQ(count, static_cast<int>(numbers.size()));
         return numbers;
     }
 };
@@ -156,7 +157,22 @@ TEST_F(OrderStoreTest, ASearchFindsExactlyItsRows) {
     }
     OrderSearch injected = december;
     injected.searchField = "WSD_BIGO like '%' or 1=1 --";
-    EXPECT_THROW(store().openSearch(injected), Failure);
+    EXPECT_THROW(store().search(injected, [](QStringList&&) {}), Failure);
+}
+
+// A row of the shipper's list keeps the order's fields behind its columns as stored.
+TEST_F(OrderStoreTest, AListedOrderIsTheStoredOrder) {
+    store().insert(FullOrder());
+    const std::optional<CargoOrder> stored = store().load(lastOrder());
+    ASSERT_TRUE(stored);
+    OrderSearch search;
+    search.shipperCode = stored->CU_CODE;
+    search.dateFrom = stored->WSD_DATE;
+    search.dateTo = stored->WSD_DATE;
+    QList<QStringList> rows;
+    store().search(search, [&](QStringList&& row) { rows.append(row); });
+    ASSERT_EQ(rows.size(), 1);
+    ExpectListedOrderKeepsItsFields(OrderStore::List(), rows[0], *stored);
 }
 
 TEST_F(OrderStoreTest, CancelPutsBackToWaitingAndRemoveDeletesOneRow) {

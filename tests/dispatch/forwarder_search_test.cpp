@@ -1,7 +1,8 @@
 // The forwarder cargo search on the embedded store: orders of every shipper in a date range,
-// the place filter, the narrowing and the cells the window shows.
+// the place filter, the narrowing and the order each row keeps.
 #include "dispatch/forwarder_cargo_search.h"
 #include "dispatch_fixture.h"
+#include "listed_order_check.h"
 #include "platform/failure.h"
 
 namespace {
@@ -9,24 +10,21 @@ namespace {
 class ForwarderSearchTest : public DispatchFixture {
 protected:
     struct Listed {
-        QList<QStringList> cells;
-        QList<QStringList> data;
+        QList<QStringList> rows;
         int count = 0;
     };
     Listed search(const ForwarderCargoFilter& filter) {
         Listed listed;
-        listed.count = ForwarderCargoSearch(dm->ZQuery3)
-                           .run(filter, [&](QStringList&& cells, QStringList&& data) {
-                               listed.cells.append(cells);
-                               listed.data.append(data);
-                           });
+        listed.count = ForwarderCargoSearch(dm->ZQuery3).run(filter, [&](QStringList&& row) {
+            listed.rows.append(row);
+        });
         return listed;
     }
     // Order numbers of the listed rows, sorted.
     static QList<qint64> numbers(const Listed& listed) {
         QList<qint64> result;
-        for (const QStringList& cells : listed.cells)
-            result.append(cells[0].toLongLong());
+        for (const QStringList& row : listed.rows)
+            result.append(ForwarderCargoSearch::List().order(row).ZEVNUM);
         std::sort(result.begin(), result.end());
         return result;
     }
@@ -102,38 +100,36 @@ TEST_F(ForwarderSearchTest, NamesThatAreNotPlainAreRefused) {
     EXPECT_EQ(scalar("Select count(*) From SH_KUVDSALE"), "1");
 }
 
-TEST_F(ForwarderSearchTest, RowsCarryTheWindowsCells) {
+// A row keeps the stored values behind its cells, also those a joined cell shows together, and
+// gives back the order as the posting reads it.
+TEST_F(ForwarderSearchTest, RowsKeepTheListedOrder) {
     const qint64 number =
         addOrder("2026-12-10", "대기중", "C000000102",
                  "WSD_Gubun = '혼적', WSD_Width = '3m', WSD_Load_Gubun = '오늘', WSD_Load_Time = "
                  "'오후3시30분', SU_SelectTime = '2026-12-10 11:00:00', WSD_AMT = 1234567");
     const Listed listed = search({"2026-12-01", "2026-12-31", "전체", "", "", ""});
     ASSERT_EQ(listed.count, 1);
-    const QStringList expected = {QString::number(number),
-                                  "2026-12-10",
-                                  "2026-12-10 11:00:00",
-                                  "한빛물산",
-                                  "02-1234-5678",
-                                  "대기중",
-                                  "오늘-오후3시30분",
-                                  "당착-오전1시",
-                                  "서울 강서구",
-                                  "부산 강서구",
-                                  "1234567",
-                                  "인수증",
-                                  "긴급",
-                                  "카고",
-                                  "5톤",
-                                  "1",
-                                  "0",
-                                  "혼적-3m",
-                                  "긴급/파레트 10개",
-                                  "C000000102"};
-    EXPECT_EQ(listed.cells[0], expected);
-    EXPECT_EQ(ForwarderCargoSearch::ColumnFields().size(), ForwarderCargoSearch::CellCount);
+    const OrderList& list = ForwarderCargoSearch::List();
+    const QStringList& row = listed.rows[0];
+    const struct {
+        const char* field;
+        QString value;
+    } stored[] = {{"Zevnum", QString::number(number)},
+                  {"SU_SelectTime", "2026-12-10 11:00:00"},
+                  {"WSD_Load_Gubun", "오늘"},
+                  {"WSD_Load_Time", "오후3시30분"},
+                  {"WSD_Quit_Gubun", "당착"},
+                  {"WSD_Gubun", "혼적"},
+                  {"WSD_Width", "3m"},
+                  {"WSD_AMT", "1234567"},
+                  {"WSD_BIGO", "파레트 10개"},
+                  {"wsd_gubun2", "긴급"}};
+    for (const auto& [field, value] : stored)
+        EXPECT_EQ(list.value(row, field), value) << field;
+    EXPECT_EQ(list.value(row, "WSD_LoadArea2"), "") << "a field the list does not keep";
 
-    // The order behind the row, as the posting reads it.
-    const CargoOrder order = ForwarderCargoSearch::OrderOfRow(listed.cells[0], listed.data[0]);
+    ExpectListedOrderKeepsItsFields(list, row, *OrderStore(dm->ZQuery3).load(number));
+    const CargoOrder order = list.order(row);
     EXPECT_EQ(order.ZEVNUM, number);
     EXPECT_EQ(order.WSD_STATE, "대기중");
     EXPECT_EQ(order.WSD_Load_Gubun, "오늘");
@@ -142,12 +138,13 @@ TEST_F(ForwarderSearchTest, RowsCarryTheWindowsCells) {
     EXPECT_EQ(order.WSD_Gubun, "혼적");
     EXPECT_EQ(order.WSD_Width, "3m");
     EXPECT_EQ(order.WSD_AMT, 1234567.0);
+    EXPECT_EQ(order.WSD_AccType, "인수증") << "kept as WSD_ACCType";
     EXPECT_EQ(order.WSD_BIGO, "파레트 10개");
     EXPECT_EQ(order.CU_CODE, "C000000102");
 }
 
-// The truck window's order panel lists the order a truck was posted from in the same cells.
-TEST_F(ForwarderSearchTest, OrderOfATruckComesInTheListsCells) {
+// The truck window's order panel lists the order a truck was posted from as the list keeps it.
+TEST_F(ForwarderSearchTest, OrderOfATruckComesAsTheListKeepsIt) {
     const qint64 number = addOrder("2026-12-10", "배차중", "C000000102", "WSD_Width = '3m'");
     addOrder("2026-12-10");
     const Listed listed =
@@ -156,12 +153,12 @@ TEST_F(ForwarderSearchTest, OrderOfATruckComesInTheListsCells) {
     for (const QString& key : {QString::number(number), QString::number(number + 100)}) {
         SCOPED_TRACE(key.toStdString());
         QList<QStringList> panel;
-        const int rows = ForwarderCargoSearch(dm->ZQuery3)
-                             .orderOfTruck(key, [&](QStringList&& cells, QStringList&&) {
-                                 panel.append(cells);
-                             });
+        const int rows =
+            ForwarderCargoSearch(dm->ZQuery3).orderOfTruck(key, [&](QStringList&& row) {
+                panel.append(row);
+            });
         EXPECT_EQ(rows, panel.size());
-        EXPECT_EQ(panel, key == QString::number(number) ? listed.cells : QList<QStringList>());
+        EXPECT_EQ(panel, key == QString::number(number) ? listed.rows : QList<QStringList>());
     }
 }
 

@@ -95,7 +95,7 @@ TEST_F(StatementsTest, SearchAndLookupRun) {
     query().SetString("WSD_LOADAREA", "%%");
     query().SetString("WSD_STATE", "대기중");
     query().Open();
-    for (const QString& field : ForwarderCargoSearch::ColumnFields())
+    for (const QString& field : ForwarderCargoSearch::List().keptFields())
         EXPECT_GE(query().FieldIndex(field), 0);
     EXPECT_GT(query().RecordCount(), 0);
     query().Close();

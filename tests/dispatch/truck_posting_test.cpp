@@ -160,7 +160,7 @@ TEST_F(TruckPostingTest, CodesComeFromTheCodeTable) {
 }
 
 TEST_F(TruckPostingTest, ListedRowFromTheSearchPostsLikeTheOrder) {
-    // The window posts what its list row holds: cells and data of the search.
+    // The window posts the order its list row keeps.
     const qint64 number =
         addOrder("2026-12-13", "대기중", "C000000102",
                  "WSD_Gubun = '혼적', WSD_Width = '2.5m', WSD_Load_Gubun = '내일', WSD_Quit_Gubun "
@@ -168,9 +168,7 @@ TEST_F(TruckPostingTest, ListedRowFromTheSearchPostsLikeTheOrder) {
     CargoOrder listed;
     ForwarderCargoSearch(dm->ZQuery3)
         .run({"2026-12-01", "2026-12-31", "전체", "", "", ""},
-             [&](QStringList&& cells, QStringList&& data) {
-                 listed = ForwarderCargoSearch::OrderOfRow(cells, data);
-             });
+             [&](QStringList&& row) { listed = ForwarderCargoSearch::List().order(row); });
     ASSERT_EQ(listed.ZEVNUM, number);
     ASSERT_TRUE(post(listed).posted);
     const TruckRecord record = trucksOf(number).value(0);

@@ -3,6 +3,7 @@
 #include "cargo/cargo_order.h"
 #include "cargo/gui/dispatch_journal_window.h"
 #include "cargo/gui/order_entry_dialog.h"
+#include "cargo/gui/order_list_grid.h"
 #include "cargo/gui/order_search_fields.h"
 #include "cargo/order_store.h"
 #include "core/data_module.h"
@@ -40,42 +41,6 @@
 namespace {
 
 constexpr int kStateColumn = 5;
-// Columns whose cell joins two fields (or a suffix); the row keeps their first field's value.
-constexpr int kJoinedColumns[] = {2, 3, 7, 8, 17, 18};
-
-struct CargoColumn {
-    const char* title;
-    const char* field; // the field behind the column; for a joined column its first field
-    bool centred;
-};
-
-const CargoColumn kColumns[] = {
-    {"등록", "ZEVNUM", true},
-    {"상차일자", "WSD_DATE", true},
-    {"상차일시", "WSD_Load_Gubun", true},
-    {"하차일시", "WSD_Quit_Gubun", true},
-    {"발주처(화주)", "CU_NAME", true},
-    {"상태", "WSD_STATE", true},
-    {"  주선사   선택시간", "SU_SelectTime", true},
-    {"상차지", "WSD_LoadArea", false},
-    {"하차지", "WSD_QuitArea", false},
-    {"화주운임", "WSD_AMT", false},
-    {"결재방식", "WSD_AccType", true},
-    {"상차방법", "WSD_Load_Method", true},
-    {"하차방법", "WSD_Quit_Method", true},
-    {"차종", "WSD_CarType", true},
-    {"톤수", "WSD_TonQty", true},
-    {"대수", "WSD_CNT", true},
-    {"중량", "WSD_Weight", true},
-    {"혼적여부", "WSD_Gubun", true},
-    {"화물정보", "WSD_Gubun2", false},
-    {"주선사상호", "SU_NAME", true},
-    {"주선사전화", "SU_TEL", true},
-    {"화주코드", "CU_CODE", true},
-};
-
-const int kWidths[] = {50, 80, 120, 120, 110, 60, 140, 220, 220, 80,  70,
-                       70, 70, 70,  60,  40,  50, 80,  260, 110, 110, 80};
 
 } // namespace
 
@@ -205,29 +170,19 @@ void TFrmSH_CARGO::buildGrid() {
     GBASE->setHeaderHeight(33);
     GBASE->setRowHeight(20);
     GBASE->setSelectionColor(QColor(128, 128, 255)); // 16744576
-    GBASE->beginUpdate();
-    int index = 0;
-    for (const CargoColumn& definition : kColumns) {
-        GridColumn column;
-        column.caption = QString::fromUtf8(definition.title);
-        column.width = kWidths[index];
-        column.alignment = definition.centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter;
-        if (index == 9) {
-            column.displayFormat = QStringLiteral(",0");
-            column.alignment = Qt::AlignRight | Qt::AlignVCenter;
-        }
-        if (index == 6 || index == 19 || index == 20) {
-            column.titleFontColor = Qt::red;
-            column.titleColor = Qt::white;
-        } else if (index == 7 || index == 8) {
-            column.titleFontColor = Qt::white;
-            column.titleColor = QColor(0, 128, 192); // 12615680
-        }
-        column.visible = index != 21;
-        GBASE->addColumn(column);
-        ++index;
+    AddOrderListColumns(*GBASE, OrderStore::List());
+    for (int index : {6, 19, 20}) {
+        GridColumn column = GBASE->column(index);
+        column.titleFontColor = Qt::red;
+        column.titleColor = Qt::white;
+        GBASE->setColumn(index, column);
     }
-    GBASE->endUpdate();
+    for (int index : {7, 8}) {
+        GridColumn column = GBASE->column(index);
+        column.titleFontColor = Qt::white;
+        column.titleColor = QColor(0, 128, 192); // 12615680
+        GBASE->setColumn(index, column);
+    }
     GBASE->setCellPainter([this](int row, int column, CellStyle& style) {
         if (column != kStateColumn || GBASE->cell(row, kStateColumn) != CargoOrder::Dispatching)
             return;
@@ -286,9 +241,7 @@ void TFrmSH_CARGO::ShowOrders() {
     Gdate2->setDate(today);
     cb_CargoList->setCurrentIndex(0);
     edSearch->setFocus();
-    ColumnFields.clear();
-    for (const CargoColumn& column : kColumns)
-        ColumnFields.append(QString::fromLatin1(column.field));
+    ColumnFields = OrderStore::List().columnFields();
     if (NoticeBoardDueOn(Clock::today()))
         showNoticeBoard();
     AllSearchBtnClick();
@@ -315,37 +268,18 @@ void TFrmSH_CARGO::SearchCargo(const QString& shipperCode, const QString& narrow
     search.searchText = edSearch->text();
     search.narrowField = narrowField;
     search.narrowValue = narrowValue;
-    Query& query = OrderStore(TFrmDM::instance().ZQuery3).openSearch(search);
-
-    std::vector<int> columnIndex;
-    for (const CargoColumn& column : kColumns)
-        columnIndex.push_back(query.FieldIndex(QString::fromLatin1(column.field)));
-    const int loadTime = query.FieldIndex(QStringLiteral("WSD_Load_Time"));
-    const int quitTime = query.FieldIndex(QStringLiteral("WSD_Quit_Time"));
-    const int loadWaypoint = query.FieldIndex(QStringLiteral("WSD_LoadArea2"));
-    const int quitWaypoint = query.FieldIndex(QStringLiteral("WSD_QuitArea2"));
-    const int width = query.FieldIndex(QStringLiteral("WSD_Width"));
-    const int information = query.FieldIndex(QStringLiteral("WSD_BIGO"));
-    auto text = [&query](int index) { return query.Field(index).AsString(); };
+    // The rows come into the grid as they are read; a failure leaves those read so far.
     GBASE->beginUpdate();
-    query.ForEachRow([&] {
-        QStringList cells;
-        cells.reserve(static_cast<qsizetype>(columnIndex.size()));
-        for (int index : columnIndex)
-            cells.append(text(index));
-        QStringList joined;
-        for (int column : kJoinedColumns)
-            joined.append(cells[column]);
-        cells[2] = CargoOrder::Schedule(cells[2], text(loadTime));
-        cells[3] = CargoOrder::Schedule(cells[3], text(quitTime));
-        cells[7] = CargoOrder::Place(cells[7], text(loadWaypoint));
-        cells[8] = CargoOrder::Place(cells[8], text(quitWaypoint));
-        cells[17] = CargoOrder::LoadKind(cells[17], text(width));
-        cells[18] = CargoOrder::CargoText(cells[18], text(information));
-        GBASE->appendRow(std::move(cells), std::move(joined));
-    });
+    try {
+        OrderStore(TFrmDM::instance().ZQuery3).search(search, [this](QStringList&& listed) {
+            GBASE->appendRow({}, listed);
+        });
+    } catch (...) {
+        GBASE->endUpdate();
+        showCount();
+        throw;
+    }
     GBASE->endUpdate();
-    query.Close();
     // The first row stands selected, so that a command acts on the row the user sees.
     if (GBASE->rowCount() > 0)
         GBASE->setCurrentCell(0, 0);
@@ -370,13 +304,10 @@ void TFrmSH_CARGO::AdvGlowButton17Click() {
     }
     const int row = std::max(0, GBASE->currentRow());
     const int column = std::max(0, GBASE->currentColumn());
-    // A joined column narrows on the stored value of its first field, which the row keeps.
-    const auto joined = std::find(std::begin(kJoinedColumns), std::end(kJoinedColumns), column);
-    const QString value =
-        joined == std::end(kJoinedColumns)
-            ? GBASE->cell(row, column)
-            : GBASE->rowDataValue(row, static_cast<int>(joined - std::begin(kJoinedColumns)));
-    SearchCargo(SessionContext::instance().CustomerCode, ColumnFields.value(column), value);
+    // The stored value of the field behind the column, also for a column that joins fields.
+    const QString field = ColumnFields.value(column);
+    const QString value = OrderStore::List().value(GBASE->rowData(row), field);
+    SearchCargo(SessionContext::instance().CustomerCode, field, value);
 }
 
 void TFrmSH_CARGO::GBASEClick() {
@@ -397,9 +328,10 @@ void TFrmSH_CARGO::openEntryDialog(const QString& mode) {
         TFrmSH_CARGO_POPUP dialog(this);
         dialog.OpenMode = mode;
         if (mode != QStringLiteral("신규")) {
-            const int row = GBASE->currentRow();
-            dialog.OrderNum = GBASE->cell(row, 0).toLongLong();
-            dialog.OrderState = GBASE->cell(row, kStateColumn);
+            const CargoOrder listed =
+                ListedOrderOfRow(*GBASE, OrderStore::List(), GBASE->currentRow());
+            dialog.OrderNum = listed.ZEVNUM;
+            dialog.OrderState = listed.WSD_STATE;
             // Another workstation may have deleted the order since the list was read.
             if (!OrderStore(TFrmDM::instance().ZQuery3).load(dialog.OrderNum)) {
                 Messages::instance().information(
@@ -438,7 +370,7 @@ void TFrmSH_CARGO::changeCurrentOrder(void (OrderStore::*change)(const QString&)
         return;
     OrderStore store(TFrmDM::instance().ZQuery3);
     try {
-        (store.*change)(GBASE->cell(row, 0));
+        (store.*change)(OrderStore::List().value(GBASE->rowData(row), QStringLiteral("ZEVNUM")));
     } catch (const Failure& error) {
         Messages::instance().error(QApplication::applicationName(), error.message(),
                                    error.details());

@@ -1,6 +1,6 @@
 #include "dispatch/gui/forwarder_cargo_window.h"
 
-#include "cargo/cargo_order.h"
+#include "cargo/gui/order_list_grid.h"
 #include "core/data_module.h"
 #include "dispatch/forwarder_cargo_search.h"
 #include "dispatch/truck_posting.h"
@@ -26,27 +26,10 @@
 namespace {
 
 constexpr int kColumnFieldCount = 101;
-// Columns whose cell joins two fields (17 only for a shared load); narrowing on them takes the
-// stored value of the field behind the column from the row, not the joined text.
-constexpr int kJoinedColumns[] = {6, 7, 17, 18};
 
 constexpr int kDesignRowHeight = 20;
 constexpr int kDesignFontSize = 9;
 constexpr int kHeaderHeight = 33;
-
-struct ForwarderColumn {
-    const char* title;
-    int width;
-};
-
-const ForwarderColumn kColumns[] = {
-    {"등록", 56},       {"상차일자", 84},   {"처리시간", 130}, {"발주처(화주)", 110},
-    {"연락처", 104},    {"처리상태", 70},   {"상차일시", 120}, {"하차일시", 120},
-    {"상차지", 170},    {"하차지", 170},    {"화주운임", 80},  {"결재방식", 70},
-    {"상하차방법", 80}, {"차종", 70},       {"톤수", 60},      {"대수", 44},
-    {"중량", 50},       {"혼적여부", 80},   {"화물정보", 240}, {"화주코드", 90},
-    {"상차일구분", 80}, {"하차일구분", 80},
-};
 
 } // namespace
 
@@ -63,7 +46,7 @@ TFrmJU_CARGO_INFO::TFrmJU_CARGO_INFO(QWidget* parent) : QDialog(parent) {
     column->addWidget(PBASE);
     column->addWidget(GBASE, 1);
 
-    ColumnFields = ForwarderCargoSearch::ColumnFields();
+    ColumnFields = ForwarderCargoSearch::List().columnFields();
     while (ColumnFields.size() < kColumnFieldCount)
         ColumnFields.append(QString());
 }
@@ -168,33 +151,10 @@ void TFrmJU_CARGO_INFO::buildGrid() {
     GBASE->setObjectName(QStringLiteral("GBASE"));
     GBASE->setAccessibleName(QStringLiteral("주선사화물목록"));
     GBASE->setSelectionColor(QColor(128, 128, 255));
-    GBASE->beginUpdate();
-    int index = 0;
-    for (const ForwarderColumn& definition : kColumns) {
-        GridColumn column;
-        column.caption = QString::fromUtf8(definition.title);
-        column.width = definition.width;
-        // Centred but for the telephone, the charge and the two day columns.
-        switch (index) {
-        case 4:
-        case 20:
-        case 21:
-            column.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-            break;
-        case 10:
-            column.alignment = Qt::AlignRight | Qt::AlignVCenter;
-            column.displayFormat = QStringLiteral(",0");
-            break;
-        default:
-            column.alignment = Qt::AlignCenter;
-        }
-        if (index == 2)
-            column.titleFontColor = Qt::red;
-        column.visible = index != 19;
-        GBASE->addColumn(column);
-        ++index;
-    }
-    GBASE->endUpdate();
+    AddOrderListColumns(*GBASE, ForwarderCargoSearch::List());
+    GridColumn processed = GBASE->column(2);
+    processed.titleFontColor = Qt::red;
+    GBASE->setColumn(2, processed);
     applyGridFont(kDesignFontSize, kDesignRowHeight);
     connect(GBASE, &Grid::cellClicked, this, Guarded([this] { GBASEClick(); }));
 }
@@ -232,10 +192,9 @@ void TFrmJU_CARGO_INFO::SearchForwarderCargo(const QString& field, const QString
     // The rows come into the grid as they are read; a failure leaves those read so far.
     GBASE->beginUpdate();
     try {
-        ForwarderCargoSearch(TFrmDM::instance().ZQuery3)
-            .run(filter, [this](QStringList&& cells, QStringList&& data) {
-                GBASE->appendRow(std::move(cells), std::move(data));
-            });
+        ForwarderCargoSearch(TFrmDM::instance().ZQuery3).run(filter, [this](QStringList&& listed) {
+            GBASE->appendRow({}, listed);
+        });
     } catch (...) {
         GBASE->endUpdate();
         fitColumnsToFont();
@@ -255,13 +214,6 @@ void TFrmJU_CARGO_INFO::showCount() {
                  u')');
 }
 
-QStringList TFrmJU_CARGO_INFO::rowCells(int row) const {
-    QStringList cells;
-    for (int column = 0; column < ForwarderCargoSearch::CellCount; ++column)
-        cells.append(GBASE->cell(row, column));
-    return cells;
-}
-
 void TFrmJU_CARGO_INFO::AllSearchBtnClick() {
     SearchForwarderCargo(QString(), QString());
 }
@@ -273,29 +225,12 @@ void TFrmJU_CARGO_INFO::AdvGlowButton17Click() {
     }
     const int row = GBASE->currentRow();
     const int column = GBASE->currentColumn();
-    // A joined column narrows on the stored value of the field behind it, so that the row
-    // itself and its likes are found, also when that value is empty.
-    QString value = GBASE->cell(row, column);
-    const bool joined = std::find(std::begin(kJoinedColumns), std::end(kJoinedColumns), column) !=
-                        std::end(kJoinedColumns);
-    if (joined) {
-        const CargoOrder order =
-            ForwarderCargoSearch::OrderOfRow(rowCells(row), GBASE->rowData(row));
-        switch (column) {
-        case 6:
-            value = order.WSD_Load_Gubun;
-            break;
-        case 7:
-            value = order.WSD_Quit_Gubun;
-            break;
-        case 17:
-            value = order.WSD_Gubun;
-            break;
-        default:
-            value = order.WSD_BIGO;
-        }
-    }
-    SearchForwarderCargo(ColumnFields.value(column), value, joined);
+    // Narrowing takes the stored value of the field behind the column, so that the row itself
+    // and its likes are found; behind a column that joins fields, also when that value is empty.
+    const QString field = ColumnFields.value(column);
+    const QString value = ForwarderCargoSearch::List().value(GBASE->rowData(row), field);
+    const bool joined = ForwarderCargoSearch::List().joins(column);
+    SearchForwarderCargo(field, value, joined);
 }
 
 void TFrmJU_CARGO_INFO::GBASEClick() {
@@ -321,7 +256,7 @@ void TFrmJU_CARGO_INFO::PostEmptyTruck(bool responsible) {
         Messages::instance().information(TruckPosting::NotWaiting);
         return;
     }
-    const CargoOrder order = ForwarderCargoSearch::OrderOfRow(rowCells(row), GBASE->rowData(row));
+    const CargoOrder order = ListedOrderOfRow(*GBASE, ForwarderCargoSearch::List(), row);
     const PostingResult result = TruckPosting(TFrmDM::instance().ZQuery2)
                                      .post(order, responsible, PostCounter, Clock::now());
     // The list is not read again: the row shows the state the posting found or made.

@@ -76,8 +76,6 @@ private:
     int cellFontSize() const;
     int rowHeight() const;
     void showCount();
-    // The filled cells of a row (columns 0 to 19).
-    QStringList rowCells(int row) const;
 };
 
 // The main window's "주선사화물정보검색": creates the window, shows it modally and frees it.

@@ -1,6 +1,7 @@
 #include "dispatch/gui/truck_search_window.h"
 
 #include "cargo/cargo_order.h"
+#include "cargo/gui/order_list_grid.h"
 #include "core/data_module.h"
 #include "core/gui/code_combos.h"
 #include "core/session_context.h"
@@ -69,16 +70,6 @@ enum DispatchData { DataDPID, DataSTATUS };
 
 const char* const kIndexedFields[] = {"TRECODE", "CLCAR_NUMBER", "CLCODE",   "CLNAME",
                                       "TRK_TON", "SHCODE",       "RESPON_YN"};
-
-// Titles of the order panel, as the forwarder cargo window shows them.
-const char* const kOrderTitles[] = {
-    "등록",     "상차일자", "처리시간", "발주처(화주)", "연락처",   "처리상태",   "상차일시",
-    "하차일시", "상차지",   "하차지",   "화주운임",     "결재방식", "상하차방법", "차종",
-    "톤수",     "대수",     "중량",     "혼적여부",     "화물정보", "화주코드"};
-// "화주운임", with thousands separators as in the forwarder cargo list.
-constexpr int kOrderChargeColumn = 10;
-const int kOrderWidths[] = {56, 84, 130, 110, 104, 70, 120, 120, 170, 170,
-                            80, 70, 80,  70,  60,  44, 50,  80,  240, 90};
 
 PickCombo* Combo(QWidget* parent, const QString& name, const QString& accessible) {
     auto* combo = new PickCombo(parent);
@@ -299,19 +290,7 @@ void TFrmJU_GongCha::buildOrderPanel() {
     RG1->setObjectName(QStringLiteral("RG1"));
     RG1->setAccessibleName(QStringLiteral("공차 화물정보"));
     StyleGrid(*RG1);
-    RG1->beginUpdate();
-    for (int index = 0; index < ForwarderCargoSearch::CellCount; ++index) {
-        GridColumn definition;
-        definition.caption = QString::fromUtf8(kOrderTitles[index]);
-        definition.width = kOrderWidths[index];
-        definition.alignment = Qt::AlignCenter;
-        if (index == kOrderChargeColumn) {
-            definition.alignment = Qt::AlignRight | Qt::AlignVCenter;
-            definition.displayFormat = QStringLiteral(",0");
-        }
-        RG1->addColumn(definition);
-    }
-    RG1->endUpdate();
+    AddOrderListColumns(*RG1, ForwarderCargoSearch::List());
     RG1->setFixedHeight(28 + 20 + 2 * RG1->frameWidth() + 18);
     row->addWidget(RG1);
 }
@@ -877,7 +856,7 @@ void TFrmJU_GongCha::GBASEClick() {
     const auto updated = qScopeGuard([this] { RG1->endUpdate(); });
     ForwarderCargoSearch(TFrmDM::instance().ZQuery3)
         .orderOfTruck(GBASE->rowDataValue(row, DataSHCODE),
-                      [this](QStringList&& cells, QStringList&&) { RG1->appendRow(cells); });
+                      [this](QStringList&& listed) { RG1->appendRow({}, listed); });
 }
 
 void TFrmJU_GongCha::lbUPDOWN1Click() {
