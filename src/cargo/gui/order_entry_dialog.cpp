@@ -1,7 +1,7 @@
 #include "cargo/gui/order_entry_dialog.h"
 
 #include "cargo/cargo_order.h"
-#include "cargo/forbidden_words.h"
+#include "cargo/order_saving.h"
 #include "cargo/order_store.h"
 #include "core/data_module.h"
 #include "core/gui/code_combos.h"
@@ -415,32 +415,16 @@ CargoOrder TFrmSH_CARGO_POPUP::enteredOrder() const {
 
 void TFrmSH_CARGO_POPUP::SaveCargo(const QString& shipperCode) {
     WSD_LoadArea_Tel->setFocus();
-    CargoOrder order = enteredOrder();
-    if (const std::optional<OrderCheck> check = ValidateOrder(order)) {
-        Messages::instance().information(check->message);
-        if (auto* field = findChild<QWidget*>(check->field))
+    const OrderSaveKind kind = OpenMode == kNew    ? OrderSaveKind::New
+                               : OpenMode == kCopy ? OrderSaveKind::Copy
+                                                   : OrderSaveKind::Edit;
+    if (const std::optional<OrderCheck> refusal =
+            SaveOrder(TFrmDM::instance().ZQuery1, enteredOrder(), kind, shipperCode,
+                      SessionContext::instance().CustomerName, Clock::now())) {
+        Messages::instance().information(refusal->message);
+        if (auto* field = refusal->field.isEmpty() ? nullptr : findChild<QWidget*>(refusal->field))
             field->setFocus();
         return;
-    }
-    Query& query = TFrmDM::instance().ZQuery1;
-    const ForbiddenWordCheck forbidden = CheckForbiddenWords(query, order.WSD_BIGO);
-    if (forbidden.Found) {
-        Messages::instance().information(ForbiddenWordMessage(forbidden.Word));
-        return;
-    }
-    const QString stamp = Clock::stampText();
-    order.WS_EDTDATE = stamp;
-    order.WS_EDTUSER = SessionContext::instance().CustomerName;
-    OrderStore store(query);
-    if (OpenMode == kNew || OpenMode == kCopy) {
-        order.WSD_DATE = Clock::todayText();
-        order.WSD_STATE = CargoOrder::Waiting;
-        order.CU_CODE = shipperCode;
-        order.WS_NEWDATE = stamp;
-        order.WS_NEWUSER = order.WS_EDTUSER;
-        store.insert(order);
-    } else {
-        store.update(order);
     }
 
     if (OpenMode == kEdit) {

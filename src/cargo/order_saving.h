@@ -1,0 +1,21 @@
+#pragma once
+
+#include "cargo/cargo_order.h"
+
+#include <QDateTime>
+#include <optional>
+
+class Query;
+
+// How an entered order is saved: as a new order, as a copy of a listed one (both inserted), or
+// over the order it was read from.
+enum class OrderSaveKind { New, Copy, Edit };
+
+// Saves an entered order on the query: the entry checks (ValidateOrder), the cargo text against
+// the forbidden words, then the stamps (the edit time and user; for a new order or a copy also
+// today's date, "대기중", the shipper and the creation stamp) and the insert or the update.
+// Answers why it was not saved (the message and the field to focus, empty when the focus stays);
+// none when saved. Throws Failure when the store fails.
+std::optional<OrderCheck> SaveOrder(Query& query, CargoOrder order, OrderSaveKind kind,
+                                    const QString& shipperCode, const QString& user,
+                                    const QDateTime& now);
