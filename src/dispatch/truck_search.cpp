@@ -123,8 +123,8 @@ void TruckSearch::prepare(const TruckSearchFilter& filter) {
                QStringLiteral("TRK_TON1"));
     };
 
-    switch (filter.panel) {
-    case 1:
+    switch (filter.form) {
+    case TruckSearchForm::Full:
         places();
         truckType();
         truckTon();
@@ -141,18 +141,18 @@ void TruckSearch::prepare(const TruckSearchFilter& filter) {
         equals(filter.mixType, QStringLiteral("  and a.MIX_TYPE = :MIX_TYPE1  "),
                QStringLiteral("MIX_TYPE1"));
         break;
-    case 2:
+    case TruckSearchForm::Vehicle:
         truckType();
         truckTon();
         equals(filter.method, QStringLiteral("  and a.TR_METHOD = :TR_METHOD1  "),
                QStringLiteral("TR_METHOD1"));
         places();
         break;
-    case 3:
+    case TruckSearchForm::Tonnage:
         truckTon();
         places();
         break;
-    default:
+    case TruckSearchForm::Keyword:
         if (Typed(filter.keyword)) {
             q.AddLine(KeywordLine(filter.keywordField));
             // The charge is matched from its first digit: "15" finds 15000, not 2150.
@@ -180,9 +180,9 @@ void TruckSearch::prepare(const TruckSearchFilter& filter) {
         q.AddLine(QStringLiteral(" and ") + kRelation + QStringLiteral(" = '고정'  "));
     q.SetString(QStringLiteral("C_SUCODE"), filter.suCode);
     q.SetString(QStringLiteral("C_USERNO"), filter.userNo);
-    q.AddLine(filter.panel >= 1 && filter.panel <= 3
-                  ? QStringLiteral(" Order by  a.AMOUNT asc  ")
-                  : QStringLiteral(" order by Active_Date desc "));
+    q.AddLine(filter.form == TruckSearchForm::Keyword
+                  ? QStringLiteral(" order by Active_Date desc ")
+                  : QStringLiteral(" Order by  a.AMOUNT asc  "));
 }
 
 int TruckSearch::run(const TruckSearchFilter& filter, const LayoutColumns& columns,

@@ -11,17 +11,24 @@
 
 class Query;
 
+// The forms of the truck search. The three detailed forms use only the fields they have and
+// list the lowest charge first; the keyword search lists the newest activity first.
+enum class TruckSearchForm {
+    Keyword, // the keyword in its field
+    // The places, the charge, the vehicle type, the tonnage, the method (a record taking any
+    // method, "006", suits every choice), the loading and unloading day and the load kind.
+    Full,
+    Vehicle, // the places, the charge, the vehicle type, the tonnage and the method exactly
+    Tonnage, // the places, the charge and the tonnage
+};
+
 // The filters of one truck search, as the truck window's widgets hold them.
 struct TruckSearchFilter {
     static inline const QString All = QStringLiteral("전체"); // pick-list value: no filter
     static inline const QString Keyword1 =
         QStringLiteral("키워드1"); // CLSearch value of SUMARRY_01
 
-    // The visible search panel: 1, 2 or 3 (plSearch1..3); 0 when none is. Each panel uses only
-    // the fields it has: panel 1 all of them, panel 2 the places, the charge, the vehicle type,
-    // the tonnage and the method (without the "006" alternative), panel 3 the places, the charge
-    // and the tonnage.
-    int panel = 0;
+    TruckSearchForm form = TruckSearchForm::Keyword;
     QString startPoi;      // 대기지역, contained anywhere
     QString endPoi;        // 하차지역
     double amountFrom = 0; // 희망운임 range; applied only when the lower bound is not 0
@@ -34,8 +41,8 @@ struct TruckSearchFilter {
     QString endType = All;   // END_TYPE1
     QString mixType = All;   // MIX_TYPE1
 
-    // Keyword search, used when no panel is visible: the text of CSNAME and the value of the
-    // chosen CLSearch entry (a field name in upper case, or "키워드1").
+    // The keyword search: the text of CSNAME and the value of the chosen CLSearch entry (a field
+    // name in upper case, or "키워드1").
     QString keyword;
     QString keywordField;
 

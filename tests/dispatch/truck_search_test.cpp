@@ -1,4 +1,4 @@
-// The truck search on the embedded store: the filter lines of the three panels and of the
+// The truck search on the embedded store: the filter lines of the three detailed forms and of the
 // keyword, the state clause, the sorts, the fixed-only filter and the cells of the list.
 #include "dispatch/truck_search.h"
 #include "platform/failure.h"
@@ -37,9 +37,9 @@ protected:
     }
 };
 
-TruckSearchFilter Panel(int panel) {
+TruckSearchFilter Form(TruckSearchForm form) {
     TruckSearchFilter filter;
-    filter.panel = panel;
+    filter.form = form;
     return filter;
 }
 
@@ -51,7 +51,7 @@ TEST_F(TruckSearchTest, FiltersOfThePanelsAndTheKeyword) {
         QStringList expected;
     };
     QList<Case> cases;
-    // No panel, no keyword: the state clause and the deletion mark; newest activity first.
+    // No keyword: the state clause and the deletion mark; newest activity first.
     cases.append({"plain", TruckSearchFilter(), {"T4", "T2", "T1", "T3", "T8"}});
     {
         TruckSearchFilter blank;
@@ -59,52 +59,53 @@ TEST_F(TruckSearchTest, FiltersOfThePanelsAndTheKeyword) {
         blank.keywordField = "START_POI";
         cases.append({"blank keyword", blank, {"T4", "T2", "T1", "T3", "T8"}});
     }
-    // A panel sorts by the charge.
-    cases.append({"panel 1 without filters", Panel(1), {"T8", "T4", "T2", "T1", "T3"}});
+    // A detailed form sorts by the charge.
+    cases.append(
+        {"full without filters", Form(TruckSearchForm::Full), {"T8", "T4", "T2", "T1", "T3"}});
     {
-        TruckSearchFilter f = Panel(1);
+        TruckSearchFilter f = Form(TruckSearchForm::Full);
         f.method = "001"; // also the records that take any method ("006")
-        cases.append({"panel 1 method", f, {"T2", "T1"}});
-        f.panel = 2; // no "006" alternative
-        cases.append({"panel 2 method", f, {"T1"}});
+        cases.append({"full method", f, {"T2", "T1"}});
+        f.form = TruckSearchForm::Vehicle; // no "006" alternative
+        cases.append({"vehicle method", f, {"T1"}});
     }
     {
-        TruckSearchFilter f = Panel(1);
+        TruckSearchFilter f = Form(TruckSearchForm::Full);
         f.startPoi = "인천";
-        cases.append({"panel 1 start", f, {"T2"}});
+        cases.append({"full start", f, {"T2"}});
         f.startPoi = "  ";
         f.endPoi = "대";
-        cases.append({"panel 1 blank start, end", f, {"T3"}});
+        cases.append({"full blank start, end", f, {"T3"}});
     }
     {
-        TruckSearchFilter f = Panel(3);
+        TruckSearchFilter f = Form(TruckSearchForm::Tonnage);
         f.amountFrom = 0;
         f.amountTo = 20000; // ignored with lower bound 0
         cases.append({"lower bound 0", f, {"T8", "T4", "T2", "T1", "T3"}});
         f.amountFrom = 10000;
         f.amountTo = 0; // used as it stands
         cases.append({"upper bound 0", f, {}});
-        f.panel = 2;
+        f.form = TruckSearchForm::Vehicle;
         f.amountTo = 120000;
-        cases.append({"panel 2 range", f, {"T2", "T1"}});
+        cases.append({"vehicle range", f, {"T2", "T1"}});
     }
     {
-        TruckSearchFilter f = Panel(1);
+        TruckSearchFilter f = Form(TruckSearchForm::Full);
         f.truckType = "002";
-        cases.append({"panel 1 type", f, {"T3"}});
-        f.panel = 3; // panel 3 has no vehicle type
-        cases.append({"panel 3 ignores type", f, {"T8", "T4", "T2", "T1", "T3"}});
+        cases.append({"full type", f, {"T3"}});
+        f.form = TruckSearchForm::Tonnage; // no vehicle type in this form
+        cases.append({"tonnage ignores type", f, {"T8", "T4", "T2", "T1", "T3"}});
     }
     {
-        TruckSearchFilter f = Panel(1);
+        TruckSearchFilter f = Form(TruckSearchForm::Full);
         f.truckTon = "011";
         f.startType = "003";
         f.endType = "005";
         f.mixType = "002";
-        cases.append({"panel 1 codes", f, {"T8"}});
+        cases.append({"full codes", f, {"T8"}});
         f.truckTon = "전체";
         f.mixType = "001";
-        cases.append({"panel 1 codes without match", f, {}});
+        cases.append({"full codes without match", f, {}});
     }
     auto keyword = [](const char* field, const char* text) {
         TruckSearchFilter f;
@@ -166,10 +167,11 @@ TEST_F(TruckSearchTest, CellsFollowTheLayout) {
     keepFixed("0000114640");
     QList<TruckRow> rows;
     int counted = -1;
-    const int count = TruckSearch(dm->ZQuery1)
-                          .run(
-                              Panel(1), columns, [&](TruckRow&& row) { rows.append(row); },
-                              [&](int rows) { counted = rows; });
+    const int count =
+        TruckSearch(dm->ZQuery1)
+            .run(
+                Form(TruckSearchForm::Full), columns, [&](TruckRow&& row) { rows.append(row); },
+                [&](int rows) { counted = rows; });
     EXPECT_EQ(count, 5);
     EXPECT_EQ(counted, 5);
     ASSERT_EQ(rows.size(), 5);
@@ -211,7 +213,8 @@ TEST_F(TruckSearchTest, LayoutFieldTheSearchDoesNotReturnFails) {
     int counted = -1;
     EXPECT_THROW(TruckSearch(dm->ZQuery1)
                      .run(
-                         Panel(1), Columns({"TRECODE", "SUMARRY_02"}, {"", "wdtFloat"}),
+                         Form(TruckSearchForm::Full),
+                         Columns({"TRECODE", "SUMARRY_02"}, {"", "wdtFloat"}),
                          [&](TruckRow&& row) { handed.append(row.TRECODE); },
                          [&](int rows) { counted = rows; }),
                  Failure);
@@ -221,7 +224,7 @@ TEST_F(TruckSearchTest, LayoutFieldTheSearchDoesNotReturnFails) {
 }
 
 TEST_F(TruckSearchTest, SortFollowsThePanelOfEachSearch) {
-    EXPECT_EQ(found(Panel(2)), QStringList({"T8", "T4", "T2", "T1", "T3"}));
+    EXPECT_EQ(found(Form(TruckSearchForm::Vehicle)), QStringList({"T8", "T4", "T2", "T1", "T3"}));
     EXPECT_EQ(found(TruckSearchFilter()), QStringList({"T4", "T2", "T1", "T3", "T8"}));
 }
 

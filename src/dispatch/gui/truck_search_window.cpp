@@ -715,9 +715,9 @@ int TFrmJU_GongCha::visiblePanel() const {
 
 TruckSearchFilter TFrmJU_GongCha::CurrentFilter(bool fixedOnly) const {
     TruckSearchFilter filter;
-    filter.panel = visiblePanel();
-    switch (filter.panel) {
+    switch (visiblePanel()) {
     case 1:
+        filter.form = TruckSearchForm::Full;
         filter.startPoi = START_POI->text();
         filter.endPoi = END_POI->text();
         filter.amountFrom = AMOUNT1->value();
@@ -730,6 +730,7 @@ TruckSearchFilter TFrmJU_GongCha::CurrentFilter(bool fixedOnly) const {
         filter.mixType = MIX_TYPE1->currentValue();
         break;
     case 2:
+        filter.form = TruckSearchForm::Vehicle;
         filter.startPoi = START_POI2->text();
         filter.endPoi = END_POI2->text();
         filter.amountFrom = AMOUNT2->value();
@@ -739,6 +740,7 @@ TruckSearchFilter TFrmJU_GongCha::CurrentFilter(bool fixedOnly) const {
         filter.method = TR_METHOD2->currentValue();
         break;
     case 3:
+        filter.form = TruckSearchForm::Tonnage;
         filter.startPoi = START_POI3->text();
         filter.endPoi = END_POI3->text();
         filter.amountFrom = AMOUNT3->value();
