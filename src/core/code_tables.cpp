@@ -3,6 +3,19 @@
 #include "core/data_module.h"
 #include "core/query.h"
 
+QList<CodeEntry> ReadOpenEntries(Query& query, const QString& displayField,
+                                 const QString& valueField) {
+    const int displayColumn = query.FieldIndex(displayField);
+    const int valueColumn = query.FieldIndex(valueField);
+    QList<CodeEntry> entries;
+    query.ForEachRow([&] {
+        entries.append(
+            {query.Field(displayColumn).AsString(), query.Field(valueColumn).AsString()});
+    });
+    query.Close();
+    return entries;
+}
+
 QList<CodeEntry> ReadCodeEntries(Query& query, const CodeComboRequest& request,
                                  const QString& sortField, bool valueIsDisplay) {
     const QString display = SqlIdentifier(request.displayField);
@@ -18,14 +31,7 @@ QList<CodeEntry> ReadCodeEntries(Query& query, const CodeComboRequest& request,
     }
     query.AddLine(QStringLiteral(" Order by ") + SqlIdentifier(sortField) + u' ');
     query.Open();
-    const int displayColumn = query.FieldIndex(display);
-    const int valueColumn = query.FieldIndex(valueIsDisplay ? display : value);
-    QList<CodeEntry> entries;
-    query.ForEachRow([&] {
-        entries.append(
-            {query.Field(displayColumn).AsString(), query.Field(valueColumn).AsString()});
-    });
-    return entries;
+    return ReadOpenEntries(query, display, valueIsDisplay ? display : value);
 }
 
 QString LookupDayClassCode(const QString& dayClass, const QString& name) {

@@ -25,6 +25,11 @@ struct CodeEntry {
     QString value;
 };
 
+// Reads the entries of the open query's rows: the text of `displayField` and the value of
+// `valueField` (which may be the same field); closes the query.
+QList<CodeEntry> ReadOpenEntries(Query& query, const QString& displayField,
+                                 const QString& valueField);
+
 // Reads the entries of a code table sorted by `sortField`; the value is the value field, or
 // with `valueIsDisplay` the display field. Throws Failure for a name that is not a plain
 // identifier or a failing statement.

@@ -4,6 +4,7 @@
 #include "core/query.h"
 #include "core/session_context.h"
 #include "layout/layout_store.h"
+#include "layout/pick_lists.h"
 #include "platform/failure.h"
 #include "ui/clock.h"
 #include "ui/grid.h"
@@ -32,10 +33,6 @@ const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
 
 int ClampedWidth(qint64 stored) {
     return static_cast<int>(std::clamp<qint64>(stored, 0, kMaxWidth));
-}
-
-bool IsBlank(QChar c) {
-    return c.unicode() <= u' ';
 }
 
 // The storage types a layout row may name; "wdtFloat" is kept as text, and anything not
@@ -93,43 +90,11 @@ void FillFixedTexts(GridColumn& column, const LayoutRow& row) {
     column.pickValues.append(values.mid(0, texts.size()));
 }
 
-// A table, its display and value columns, then optionally one or two pairs of filter column and
-// filter value. The names go into the statement's text, so each must be a table or column name
-// (SqlObjectName); the values are bound.
-void FillTableValues(GridColumn& column, const LayoutRow& row, Query& query) {
-    const QStringList entries = CommaTextEntries(row.ZEVGRIDCOMBO);
-    if (entries.size() < 3)
-        throw Failure(
-            QStringLiteral("\"%1\": 테이블, 표시 열, 값 열이 있어야 합니다").arg(row.ZEVGRIDCOMBO));
-    const SqlObjectName table = SqlObjectName::Of(entries[0]);
-    const SqlObjectName display = SqlObjectName::Of(entries[1]);
-    const SqlObjectName value = SqlObjectName::Of(entries[2]);
-    const qsizetype filters = entries.size() == 5 ? 1 : entries.size() == 7 ? 2 : 0;
-    QList<SqlObjectName> filterColumns;
-    for (qsizetype f = 0; f < filters; ++f)
-        filterColumns.append(SqlObjectName::Of(entries[3 + 2 * f]));
-
-    query.SetSQL({QStringLiteral("layout_table_values"), {}});
-    query.AddLine(QStringLiteral(" Select ") + display.sql + QStringLiteral(" ,  ") + value.sql);
-    query.AddLine(QStringLiteral("   From ") + table.sql);
-    query.AddLine(QStringLiteral("  where ") + display.sql + QStringLiteral(" <> :") +
-                  display.parameter);
-    query.SetString(display.parameter, QStringLiteral(""));
-    for (qsizetype f = 0; f < filters; ++f) {
-        const SqlObjectName& filter = filterColumns[f];
-        query.AddLine(QStringLiteral(" and ") + filter.sql + QStringLiteral(" =  :") +
-                      filter.parameter);
-        query.SetString(filter.parameter, entries[4 + 2 * f]);
+void AppendEntries(GridColumn& column, const QList<CodeEntry>& entries) {
+    for (const CodeEntry& entry : entries) {
+        column.pickItems.append(entry.item);
+        column.pickValues.append(entry.value);
     }
-    query.AddLine(QStringLiteral("  Order by ") + display.sql);
-    query.Open();
-    const int displayIndex = query.FieldIndex(display.field);
-    const int valueIndex = query.FieldIndex(value.field);
-    query.ForEachRow([&] {
-        column.pickItems.append(query.Field(displayIndex).AsString());
-        column.pickValues.append(query.Field(valueIndex).AsString());
-    });
-    query.Close();
 }
 
 // Steps of one column up to its pick list from a table; the caller adds the column first, so
@@ -156,7 +121,8 @@ void ApplyPickListOrDefault(GridColumn& column, const LayoutRow& row) {
         if (mode == kFixedTexts)
             FillFixedTexts(column, row);
         else
-            FillTableValues(column, row, TFrmDM::instance().QZEVPUB);
+            AppendEntries(column,
+                          ReadLayoutTableValues(TFrmDM::instance().QZEVPUB, row.ZEVGRIDCOMBO));
     } else if (mode == kFixedDefault) {
         column.defaultValue = FixedDefault(row.ZEVGRIDCOMBO);
     }
@@ -200,72 +166,15 @@ LayoutRegistry& LayoutRegistry::instance() {
     return registry;
 }
 
-QStringList CommaTextEntries(const QString& text) {
-    QStringList entries;
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    const auto skipBlanks = [&] {
-        while (i < n && IsBlank(text[i]))
-            ++i;
-    };
-    skipBlanks();
-    while (i < n) {
-        QString entry;
-        if (text[i] == u'"') {
-            for (++i; i < n; ++i) {
-                if (text[i] != u'"') {
-                    entry += text[i];
-                } else if (i + 1 < n && text[i + 1] == u'"') {
-                    entry += u'"';
-                    ++i;
-                } else {
-                    ++i;
-                    break;
-                }
-            }
-        } else {
-            const qsizetype start = i;
-            while (i < n && !IsBlank(text[i]) && text[i] != u',')
-                ++i;
-            entry = text.mid(start, i - start);
-        }
-        entries.append(entry);
-        skipBlanks();
-        if (i < n && text[i] == u',') {
-            if (i + 1 == n)
-                entries.append(QString());
-            ++i;
-            skipBlanks();
-        }
-    }
-    return entries;
-}
-
 void FillPickListFromTable(Grid& grid, int column, const QString& table,
                            const QString& displayField, const QString& valueField, Query& query) {
     if (column < 0 || column >= grid.columnCount())
         throw Failure(QStringLiteral("격자에 %1번 열이 없습니다").arg(column));
-    const SqlObjectName source = SqlObjectName::Of(table);
-    const SqlObjectName display = SqlObjectName::Of(displayField);
-    const SqlObjectName value = SqlObjectName::Of(valueField);
-
+    const QList<CodeEntry> entries = ReadTablePickList(query, table, displayField, valueField);
     GridColumn definition = grid.column(column);
     definition.pickItems.clear();
     definition.pickValues.clear();
-    grid.setColumn(column, definition);
-
-    query.SetSQL({QStringLiteral("layout_pick_list"), {}});
-    query.AddLine(QStringLiteral(" Select ") + display.sql + QStringLiteral(", ") + value.sql +
-                  QStringLiteral(" From ") + source.sql);
-    query.AddLine(QStringLiteral("  Order By ") + display.sql);
-    query.Open();
-    const int displayIndex = query.FieldIndex(display.field);
-    const int valueIndex = query.FieldIndex(value.field);
-    query.ForEachRow([&] {
-        definition.pickItems.append(query.Field(displayIndex).AsString());
-        definition.pickValues.append(query.Field(valueIndex).AsString());
-    });
-    query.Close();
+    AppendEntries(definition, entries);
     grid.setColumn(column, definition);
 }
 

@@ -56,9 +56,3 @@ void BuildLayoutGrid(const QString& subCode, Grid& grid, Query& layoutQuery, Que
 // SqlObjectName refuses, a column the grid does not have, or a failing statement.
 void FillPickListFromTable(Grid& grid, int column, const QString& table,
                            const QString& displayField, const QString& valueField, Query& query);
-
-// The entries of a comma list as a comma-text string list reads them: commas and unquoted
-// blanks separate entries, double quotes enclose an entry with commas or blanks (a doubled
-// quote inside stands for one), blanks around entries are dropped, and a comma at the very
-// end adds an empty entry.
-QStringList CommaTextEntries(const QString& text);

@@ -3,6 +3,7 @@
 #include "core/session_context.h"
 #include "layout/gui/layout_grid.h"
 #include "layout/layout_store.h"
+#include "layout/pick_lists.h"
 #include "service_fixture.h"
 #include "ui/clock.h"
 #include "ui/grid.h"
