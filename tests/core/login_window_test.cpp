@@ -65,36 +65,31 @@ TEST_F(LoginWindow, OpeningFindsTheCompanyAndConnects) {
     EXPECT_TRUE(recorder->shown().isEmpty());
 }
 
-TEST_F(LoginWindow, DemoUserLogsInAndFillsTheSession) {
+// The window hands the fields over as typed: the id is remembered with its blanks.
+TEST_F(LoginWindow, DemoUserLogsInWithTheFieldsAsTyped) {
     open();
-    type(login->USERID, "demo");
+    type(login->USERID, " demo ");
     leaveId();
-    enterPassword("demo1234");
+    enterPassword("  demo1234 ");
     EXPECT_TRUE(login->LoggedIn);
     EXPECT_EQ(login->result(), QDialog::Accepted);
-    const SessionContext& session = SessionContext::instance();
-    EXPECT_EQ(session.CustomerCode, "C000000101");
-    EXPECT_EQ(session.CustomerName, "한빛물산");
-    EXPECT_EQ(session.CustomerPhone, "02-1234-5678");
-    EXPECT_EQ(session.CustomerId, "demo");
-    EXPECT_EQ(session.CustomerPassword, "demo1234");
-    EXPECT_EQ(session.CustomerNewDate, "2026-01-05 09:12:00");
-    EXPECT_EQ(session.CompanyCode, "W-00000240");
-    EXPECT_EQ(session.CompanyName, "케스트란");
-    EXPECT_EQ(session.RemoteSite, "http://127.0.0.1:18080/remote");
-    EXPECT_TRUE(session.SuCode.isEmpty());
-    EXPECT_TRUE(session.UserNo.isEmpty());
-    EXPECT_TRUE(session.UserName.isEmpty());
-    EXPECT_EQ(session.SaleClass, 0);
+    EXPECT_FALSE(login->isVisible());
+    EXPECT_EQ(SessionContext::instance().CustomerCode, "C000000101");
+    EXPECT_TRUE(folder.read("DELVARO.INI").contains("USERID= demo \r\n"))
+        << folder.read("DELVARO.INI").toStdString();
     EXPECT_TRUE(recorder->shown().isEmpty()) << recorder->texts().join("|").toStdString();
 }
 
 TEST_F(LoginWindow, UnknownIdIsClearedWithAMessage) {
     open();
+    login->USERName->setText("1234567");
     type(login->USERID, "nobody");
+    login->USERPW->setFocus();
     login->USERIDExit();
     EXPECT_EQ(recorder->texts(), QStringList{"로그인ID가 틀립니다. 다시 입력해주세요!."});
     EXPECT_EQ(login->USERID->text(), "");
+    EXPECT_EQ(login->USERName->text(), "");
+    EXPECT_EQ(login->focusWidget(), login->USERID);
 }
 
 // The id is checked when the focus moves on to another control of the login, by key, click or
@@ -171,20 +166,6 @@ TEST_F(LoginWindow, IdTypedBeforeSwitchingAwayIsCheckedOnMovingOn) {
     EXPECT_EQ(login->USERID->text(), "");
 }
 
-TEST_F(LoginWindow, UnapprovedUserIsToldAndCannotLogIn) {
-    open();
-    type(login->USERID, "newbie");
-    login->USERIDExit();
-    EXPECT_EQ(recorder->texts(),
-              QStringList{"가입승인이 안되었습니다.\r관리자에게 문의 바랍니다."});
-    EXPECT_EQ(login->USERID->text(), "newbie");
-    recorder->clear();
-    login->USERPW->setText("new1234");
-    login->LoginBtnClick();
-    EXPECT_FALSE(login->LoggedIn);
-    EXPECT_TRUE(recorder->texts().contains("사용자PW가 틀립니다. 다시 입력해주세요!."));
-}
-
 TEST_F(LoginWindow, WrongPasswordIsClearedWithAMessage) {
     open();
     type(login->USERID, "demo");
@@ -195,52 +176,27 @@ TEST_F(LoginWindow, WrongPasswordIsClearedWithAMessage) {
     EXPECT_TRUE(login->isVisible());
 }
 
-TEST_F(LoginWindow, BlanksAroundIdAndPasswordAreTrimmedButTheIdIsRememberedAsTyped) {
-    open();
-    type(login->USERID, " demo ");
-    enterPassword("  demo1234 ");
-    EXPECT_TRUE(login->LoggedIn);
-    EXPECT_EQ(folder.read("DELVARO.INI").contains("USERID= demo \r\n"), true)
-        << folder.read("DELVARO.INI").toStdString();
-}
-
-TEST_F(LoginWindow, EmptyFieldsAreRefused) {
-    open();
-    type(login->USERID, "demo");
-    login->USERPW->clear();
-    login->LoginBtnClick();
-    EXPECT_EQ(recorder->texts(), QStringList{"로그인ID 또는 비밀번호를 입력해 주세요"});
-    EXPECT_FALSE(login->LoggedIn);
-}
-
-TEST_F(LoginWindow, DuplicationIsWrittenOnceAfterTheFirstLogin) {
+// The refusal's message is shown and the cursor moves to the field it names.
+TEST_F(LoginWindow, EmptyFieldIsRefusedAndTakesTheCursor) {
     struct Case {
-        const char* before;
-        const char* after;
+        const char* id;
+        const char* password;
+        QLineEdit* TFrmLogin::*typedLast;
+        QLineEdit* TFrmLogin::*focused;
     };
-    for (const Case& c : {Case{nullptr, "1"}, Case{"", "1"}, Case{"0", "0"}}) {
-        if (c.before)
-            VarSaveWriteString("duplication", c.before);
+    for (const Case& c : {Case{"demo", "", &TFrmLogin::USERID, &TFrmLogin::USERPW},
+                          Case{"", "demo1234", &TFrmLogin::USERPW, &TFrmLogin::USERID}}) {
+        SCOPED_TRACE(std::string(c.id) + "/" + c.password);
         open();
-        type(login->USERID, "demo");
-        enterPassword("demo1234");
-        ASSERT_TRUE(login->LoggedIn);
-        EXPECT_EQ(VarSaveReadString("duplication", "-"), c.after);
+        recorder->clear();
+        login->USERID->setText(c.id);
+        login->USERPW->setText(c.password);
+        (login.get()->*c.typedLast)->setFocus();
+        login->LoginBtnClick();
+        EXPECT_EQ(recorder->texts(), QStringList{"로그인ID 또는 비밀번호를 입력해 주세요"});
+        EXPECT_EQ(login->focusWidget(), login.get()->*c.focused);
+        EXPECT_FALSE(login->LoggedIn);
     }
-}
-
-TEST_F(LoginWindow, TestHostAndPortServeOnlyTheOpeningConnection) {
-    VarSaveWriteString("TESTIP", "10.1.2.3");
-    VarSaveWriteString("TESTPORT", "1433");
-    open();
-    EXPECT_EQ(dm->KUVCRMDB.settings().Host, "10.1.2.3");
-    EXPECT_EQ(dm->KUVCRMDB.settings().Port, 1433);
-    type(login->USERID, "demo");
-    enterPassword("demo1234");
-    ASSERT_TRUE(login->LoggedIn);
-    EXPECT_EQ(dm->KUVCRMDB.settings().Host, dm->profile().SqlHost);
-    EXPECT_EQ(dm->KUVCRMDB.settings().Port, dm->profile().SqlPort);
-    EXPECT_EQ(dm->KUVCRMDB.settings().Database, "KESTRAN_DEV");
 }
 
 TEST_F(LoginWindow, CompanyConnectionFailureAtOpening) {
@@ -251,10 +207,7 @@ TEST_F(LoginWindow, CompanyConnectionFailureAtOpening) {
     EXPECT_EQ(recorder->shown().first().caption, "프로그램 실행실패");
     EXPECT_EQ(SessionContext::instance().CompanyDb, "");
     EXPECT_EQ(login->USERID->text(), "") << "the remembered id is filled only after a connection";
-    recorder->clear();
-    type(login->USERID, "whoever");
-    login->USERIDExit();
-    EXPECT_TRUE(recorder->shown().isEmpty()) << "the id is not checked without a company";
+    EXPECT_EQ(login->focusWidget(), login->USERID);
 }
 
 TEST_F(LoginWindow, CloseButtonLeavesWithoutLoggingIn) {
@@ -285,8 +238,11 @@ QString AnswerTo(const QString& challenge) {
 
 TEST_F(LoginWindow, AdministratorChallenge) {
     open();
+    login->USERPW->setText("typed");
     type(login->USERID, "kstadm");
     login->USERIDExit();
+    EXPECT_EQ(login->USERPW->text(), "");
+    EXPECT_EQ(login->focusWidget(), login->USERPW);
     const QString challenge = login->USERName->text();
     ASSERT_EQ(challenge.size(), 7);
     for (QChar c : challenge)
@@ -301,28 +257,6 @@ TEST_F(LoginWindow, AdministratorChallenge) {
     enterPassword(right);
     EXPECT_EQ(recorder->texts(), QStringList());
     EXPECT_FALSE(login->LoggedIn);
-}
-
-TEST(AdministratorAnswer, FollowsTheRule) {
-    struct Case {
-        const char* challenge;
-        const char* answer;
-        bool valid;
-    };
-    for (const Case& c : {Case{"1234567", "135638", true}, Case{"9081726", "987183", true},
-                          Case{"0000000", "000000", true}, Case{"8888888", "888666", true},
-                          Case{"1234567", "135639", false}, Case{"1234567", "13563", false},
-                          Case{"123456", "135638", false}, Case{"12345a7", "135638", false}}) {
-        EXPECT_EQ(TFrmLogin::AdministratorAnswerIsValid(c.challenge, c.answer), c.valid)
-            << c.challenge << " " << c.answer;
-    }
-}
-
-TEST_F(LoginWindow, LookupRemoteSite) {
-    open();
-    EXPECT_EQ(login->LookupRemoteSite("KUVSALE"), "http://127.0.0.1:18080/remote");
-    EXPECT_EQ(login->LookupRemoteSite("OTHER"), "");
-    EXPECT_EQ(login->LookupRemoteSite(""), "");
 }
 
 class LayoutSeeding : public ServiceFixture {

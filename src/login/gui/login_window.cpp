@@ -1,13 +1,8 @@
 #include "login/gui/login_window.h"
 
 #include "core/data_module.h"
-#include "core/local_settings.h"
-#include "core/login_store.h"
 #include "core/session_context.h"
-#include "layout/layout_seeding.h"
-#include "platform/failure.h"
 #include "platform/messages.h"
-#include "platform/program_location.h"
 #include "ui/handler_guard.h"
 #include "ui/picture_button.h"
 
@@ -18,12 +13,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRandomGenerator>
 
 namespace {
-
-const QString kDefaultCompanyDb = QStringLiteral("KESTRAN_DEV");
-const QString kTestCompanyDb = QStringLiteral("KESTRAN_DEV_TEST");
 
 bool IsEnter(const QKeyEvent* key) {
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -49,7 +40,9 @@ QLabel* Caption(QWidget* parent, const QString& text, const QRect& place, QWidge
 
 } // namespace
 
-TFrmLogin::TFrmLogin(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog) {
+TFrmLogin::TFrmLogin(QWidget* parent)
+    : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog),
+      login_(TFrmDM::instance(), SessionContext::instance()) {
     setObjectName(QStringLiteral("FrmLogin"));
     setWindowTitle(QStringLiteral("로그인화면"));
     setFixedSize(539, 270);
@@ -107,14 +100,10 @@ void TFrmLogin::showEvent(QShowEvent* event) {
 }
 
 void TFrmLogin::FormShow() {
-    openLocalLayoutFile();
+    if (const std::optional<QString> failure = login_.openLocalLayoutFile())
+        Messages::instance().error(QStringLiteral("에러"), *failure);
 
-    SessionContext& session = SessionContext::instance();
     lb_CL_RESON->clear();
-    keptHost_.clear();
-    keptUser_.clear();
-    keptPassword_.clear();
-    session.CompanyDb.clear();
     WCSNAME->clear();
     USERName->clear();
     USERID->clear();
@@ -122,199 +111,72 @@ void TFrmLogin::FormShow() {
     WCSPW->clear();
     KUVCUSTOMER_CHK->setChecked(true);
 
-    WCSPW->setText(TFrmDM::instance().profile().CompanyPassword.toUpper());
-    session.CompanyDb = kDefaultCompanyDb;
-    findCompany();
+    WCSPW->setText(login_.companyPassword());
+    WCSNAME->setText(login_.findCompany(WCSPW->text()) + QStringLiteral("(화주용)"));
     USERID->setFocus();
-
-    TFrmDM& dm = TFrmDM::instance();
-    if (!dm.ConnectCrm(session.CompanyDb, keptHost_, keptUser_, keptPassword_, keptPort_)) {
-        session.CompanyDb.clear();
-        keptHost_.clear();
-        keptUser_.clear();
-        keptPassword_.clear();
+    if (!login_.connectCompany())
         return;
-    }
-    USERID->setText(VarSaveReadString(QStringLiteral("USERID"), QString()));
+    USERID->setText(login_.rememberedId());
     USERPW->setFocus();
 }
 
-void TFrmLogin::openLocalLayoutFile() {
-    DatabaseConnection& local = TFrmDM::instance().SQLITEDB;
-    local.close();
-    local.setSettings(
-        {ProgramLocation::ProgramFolder() + QStringLiteral("DATA/KUVENV.db3"), {}, {}, {}, 0});
-    try {
-        local.open();
-    } catch (const Failure& error) {
-        Messages::instance().error(QStringLiteral("에러"), error.message());
+QLineEdit* TFrmLogin::field(LoginField which) const {
+    switch (which) {
+    case LoginField::Id:
+        return USERID;
+    case LoginField::Password:
+        return USERPW;
+    case LoginField::None:
+        break;
     }
+    return nullptr;
 }
 
-void TFrmLogin::findCompany() {
-    const CompanyDirectoryRow company =
-        LoginStore(TFrmDM::instance().QKUVCUSTOMER)
-            .findCompany(SessionContext::instance().CompanyDb, WCSPW->text())
-            .value_or(CompanyDirectoryRow());
-    WCSNAME->setText(company.WCSNAME + QStringLiteral("(화주용)"));
-    keptHost_ = VarSaveReadString(QStringLiteral("TESTIP"), company.WCSIP);
-    keptPort_ = VarSaveReadInteger(QStringLiteral("TESTPORT"), company.WCSPORT);
-    keptUser_ = company.MSSQLID;
-    keptPassword_ = company.MSSQLPW;
-}
-
-bool TFrmLogin::isAdministratorCode() const {
-    const QString code = TFrmDM::instance().profile().AdminCode;
-    return !code.isEmpty() && USERID->text().trimmed().compare(code, Qt::CaseInsensitive) == 0;
+void TFrmLogin::follow(const LoginPrompt& prompt) {
+    if (!prompt.message.isEmpty())
+        Messages::instance().information(prompt.message);
+    if (QLineEdit* cleared = field(prompt.cleared))
+        cleared->clear();
+    if (QLineEdit* focused = field(prompt.focus))
+        focused->setFocus();
 }
 
 void TFrmLogin::USERIDExit() {
-    const QString id = USERID->text().trimmed();
-    if (id.isEmpty())
-        return;
-    if (isAdministratorCode()) {
-        USERPW->clear();
-        USERName->clear();
-        QString challenge;
-        for (int i = 0; i < 7; ++i)
-            challenge += QChar(u'0' + QRandomGenerator::global()->bounded(9));
-        USERName->setText(challenge);
-        USERPW->setFocus();
-        return;
-    }
-    if (SessionContext::instance().CompanyDb.isEmpty()) {
-        USERPW->setFocus();
-        return;
-    }
-    const std::optional<CustomerUser> user = LoginStore(TFrmDM::instance().QLOGIN).findUser(id);
-    if (!user) {
-        USERName->clear();
-        Messages::instance().information(
-            QStringLiteral("로그인ID가 틀립니다. 다시 입력해주세요!."));
-        USERID->clear();
-        USERID->setFocus();
-    } else if (user->CULOGINYN) {
-        USERPW->setFocus();
-    } else {
-        Messages::instance().information(
-            QStringLiteral("가입승인이 안되었습니다.\r관리자에게 문의 바랍니다."));
-        USERID->setFocus();
-    }
+    const IdCheck check = login_.checkId(USERID->text());
+    if (check.challenge)
+        USERName->setText(*check.challenge);
+    follow(check.prompt);
 }
 
 void TFrmLogin::USERPWEnter() {
     try {
-        if (!isAdministratorCode()) {
+        if (!login_.isAdministratorCode(USERID->text())) {
             LoginBtnClick();
             return;
         }
-        if (USERPW->text().size() == 6 &&
-            !AdministratorAnswerIsValid(USERName->text(), USERPW->text()))
-            Messages::instance().information(QStringLiteral("관리자에게 문의하십시오"));
+        if (const std::optional<LoginPrompt> prompt =
+                ShipperLogin::checkAdministratorAnswer(USERName->text(), USERPW->text()))
+            follow(*prompt);
     } catch (const std::exception&) {
         Messages::instance().error(QStringLiteral("로그인 정보"),
                                    QStringLiteral("아이디 또는 패스워드를 확인하십시오"));
     }
 }
 
-bool TFrmLogin::AdministratorAnswerIsValid(const QString& challenge, const QString& answer) {
-    if (challenge.size() != 7 || answer.size() != 6)
-        return false;
-    auto digit = [](QChar c) { return c.digitValue(); };
-    for (QChar c : challenge + answer)
-        if (digit(c) < 0)
-            return false;
-    QString expected;
-    expected += challenge[0];
-    expected += challenge[2];
-    expected += challenge[4];
-    expected += QChar(u'0' + (digit(challenge[1]) + digit(challenge[3])) % 10);
-    expected += QChar(u'0' + (digit(challenge[5]) + digit(challenge[6])) % 10);
-    int sum = 0;
-    for (QChar c : expected)
-        sum += digit(c);
-    expected += QChar(u'0' + sum % 10);
-    return answer == expected;
-}
-
 void TFrmLogin::LoginBtnClick() {
-    if (LoginCHK()) {
-        LoggedIn = true;
-        accept();
-        if (VarSaveReadString(QStringLiteral("duplication"), QString()).isEmpty())
-            VarSaveWriteString(QStringLiteral("duplication"), QStringLiteral("1"));
+    const std::optional<LoginPrompt> refusal =
+        login_.logIn({WCSNAME->text(), WCSPW->text(), USERID->text(), USERPW->text()});
+    if (refusal) {
+        follow(*refusal);
         return;
     }
-    if (USERID->text().trimmed().isEmpty())
-        USERID->setFocus();
-    else if (USERPW->text().trimmed().isEmpty())
-        USERPW->setFocus();
-}
-
-bool TFrmLogin::LoginCHK() {
-    if (WCSNAME->text().trimmed().isEmpty() || WCSPW->text().trimmed().isEmpty()) {
-        Messages::instance().information(
-            QStringLiteral("회사선택 또는 회사비밀번호를 입력해 주세요."));
-        return false;
-    }
-    if (USERID->text().trimmed().isEmpty() || USERPW->text().trimmed().isEmpty()) {
-        Messages::instance().information(QStringLiteral("로그인ID 또는 비밀번호를 입력해 주세요"));
-        return false;
-    }
-    SessionContext& session = SessionContext::instance();
-    TFrmDM& dm = TFrmDM::instance();
-    session.RemoteSite = LookupRemoteSite(QStringLiteral("KUVSALE"));
-    EnsureDefaultLayoutRow(dm.Q_SQLLITE, {QStringLiteral("127"), QStringLiteral("WSD_INET"),
-                                          QStringLiteral("정보망"), QString(), QStringLiteral("Y"),
-                                          QStringLiteral("Y"), QStringLiteral("N"), 60, 1, 0});
-    if (session.CompanyDb == kTestCompanyDb) {
-        session.CompanyCode = QStringLiteral("W-00000242");
-        session.CompanyName = dm.profile().TestCompanyName;
-    } else {
-        session.CompanyCode = QStringLiteral("W-00000240");
-        session.CompanyName =
-            VarSaveReadString(QStringLiteral("WCSNAME"), QStringLiteral("케스트란"));
-        session.CompanyDb = VarSaveReadString(QStringLiteral("WCSDB"), kDefaultCompanyDb);
-    }
-    const ServiceProfile& profile = dm.profile();
-    if (!dm.ConnectCrm(session.CompanyDb, profile.SqlHost, profile.SqlUser, profile.SqlPassword,
-                       profile.SqlPort))
-        return false;
-
-    const std::optional<CustomerUser> user =
-        LoginStore(dm.QLOGIN).checkLogin(USERID->text().trimmed(), USERPW->text().trimmed());
-    if (!user) {
-        Messages::instance().information(
-            QStringLiteral("사용자PW가 틀립니다. 다시 입력해주세요!."));
-        USERPW->clear();
-        return false;
-    }
-    session.CustomerCode = user->CUCODE;
-    session.CustomerName = user->CUST_NAME;
-    session.CustomerPhone = user->CUST_PHONE;
-    session.CustomerNewDate = user->WS_NEWDATE;
-    session.CustomerId = user->CUST_ID;
-    session.CustomerPassword = user->CUST_PW;
-    VarSaveWriteString(QStringLiteral("USERID"), USERID->text());
-    return true;
+    LoggedIn = true;
+    accept();
 }
 
 void TFrmLogin::KUVSALECLOSEBtnClick() {
     LoggedIn = false;
     reject();
-}
-
-QString TFrmLogin::LookupRemoteSite(const QString& programName) {
-    if (programName.isEmpty())
-        return {};
-    Query& query = TFrmDM::instance().QKUVCUSTOMER;
-    try {
-        return LoginStore(query).findRemoteSite(programName);
-    } catch (const std::exception&) {
-        // The support site is optional: a failing lookup leaves it empty.
-        query.Close();
-        return {};
-    }
 }
 
 void TFrmLogin::keyPressEvent(QKeyEvent* event) {

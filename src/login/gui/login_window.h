@@ -1,5 +1,7 @@
 #pragma once
 
+#include "login/shipper_login.h"
+
 #include <QDialog>
 #include <QPoint>
 
@@ -8,9 +10,9 @@ class QLabel;
 class QLineEdit;
 class PictureButton;
 
-// The login: finds the shipper company in the service's directory, points the company
-// connection at it, checks the user id as it is left and id and password on login, and fills
-// the SessionContext. Run modally by the main window; read LoggedIn afterwards.
+// The login window: reads its fields, has ShipperLogin do each step of the login (the company
+// on opening, the user id as it is left, id and password on login), shows what it answers and
+// puts the cursor where it says. Run modally by the main window; read LoggedIn afterwards.
 class TFrmLogin : public QDialog {
     Q_OBJECT
 
@@ -35,13 +37,7 @@ public:
     void USERIDExit();
     void USERPWEnter();
     void LoginBtnClick();
-    bool LoginCHK();
     void KUVSALECLOSEBtnClick();
-    QString LookupRemoteSite(const QString& programName);
-
-    // The administrator mode's answer rule: the answer repeats the challenge's 1st, 3rd and 5th
-    // digits, then (2nd + 4th) mod 10, (6th + 7th) mod 10, and the sum of the five before mod 10.
-    static bool AdministratorAnswerIsValid(const QString& challenge, const QString& answer);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -52,13 +48,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void openLocalLayoutFile();
-    void findCompany();
-    bool isAdministratorCode() const;
+    QLineEdit* field(LoginField which) const;
+    void follow(const LoginPrompt& prompt);
 
-    QString keptHost_;
-    int keptPort_ = 0;
-    QString keptUser_;
-    QString keptPassword_;
+    ShipperLogin login_;
     QPoint dragOffset_;
 };
