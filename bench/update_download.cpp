@@ -2,12 +2,12 @@
 // folder through the update run (listing, version file, downloads into place), against the curl
 // command line fetching the same files in one process over one connection, in the same run.
 #include "bench_support.h"
+#include "channel/channel_files.h"
 #include "ftp_peer.h"
 #include "http_peer.h"
 #include "message_recorder.h"
 #include "platform/cp949.h"
 #include "program_folder.h"
-#include "updater/channel_files.h"
 #include "updater/update_run.h"
 
 #include <QCoreApplication>

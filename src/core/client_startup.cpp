@@ -1,5 +1,7 @@
 #include "core/client_startup.h"
 
+#include "channel/channel_files.h"
+#include "channel/update_signature.h"
 #include "core/local_settings.h"
 #include "platform/cp949.h"
 #include "platform/curl_transfer.h"
@@ -10,8 +12,6 @@
 #include "platform/program_location.h"
 #include "platform/shell.h"
 #include "platform/version_info.h"
-#include "updater/channel_files.h"
-#include "updater/update_signature.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -1,9 +1,9 @@
 #include "core/service_profile.h"
 
+#include "channel/update_service.h"
 #include "platform/failure.h"
 #include "platform/profile_file.h"
 #include "platform/program_location.h"
-#include "updater/update_service.h"
 
 #include <QFileInfo>
 

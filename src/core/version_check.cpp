@@ -1,5 +1,6 @@
 #include "core/version_check.h"
 
+#include "channel/channel_files.h"
 #include "core/data_module.h"
 #include "core/session_context.h"
 #include "core/version_store.h"
@@ -7,7 +8,6 @@
 #include "platform/messages.h"
 #include "platform/program_location.h"
 #include "platform/version_info.h"
-#include "updater/channel_files.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -9,10 +9,10 @@
 //                                              RELEASE.manifest.sig
 //   sign_update sign-file FILE SECRETKEYFILE   writes FILE.sig, the detached signature (the
 //                                              updater download of the web host)
+#include "channel/update_signature.h"
 #include "platform/failure.h"
 #include "platform/version_info.h"
 #include "updater/update_manifest.h"
-#include "updater/update_signature.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>

@@ -1,5 +1,7 @@
 #include "updater/update_run.h"
 
+#include "channel/update_service.h"
+#include "channel/update_signature.h"
 #include "platform/curl_transfer.h"
 #include "platform/failure.h"
 #include "platform/http_client.h"
@@ -10,8 +12,6 @@
 #include "updater/ftp_session.h"
 #include "updater/program_folder_writer.h"
 #include "updater/update_manifest.h"
-#include "updater/update_service.h"
-#include "updater/update_signature.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "updater/channel_files.h"
+#include "channel/channel_files.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,7 @@
 // The real client program started from a prepared program folder on a virtual X display
 // (the test runs under xvfb-run): which windows appear, whether the updater runs, and the
 // duplicate-run rule between two real copies.
+#include "channel/channel_files.h"
 #include "core/data_module.h"
 #include "core/database_connection.h"
 #include "core/local_settings.h"
@@ -11,7 +12,6 @@
 #include "platform/program_location.h"
 #include "program_folder.h"
 #include "test_backend.h"
-#include "updater/channel_files.h"
 #include "workbook_rows.h"
 #include "x_display.h"
 

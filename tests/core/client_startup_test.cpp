@@ -1,10 +1,10 @@
+#include "channel/channel_files.h"
 #include "core/client_startup.h"
 #include "core/local_settings.h"
 #include "http_peer.h"
 #include "message_recorder.h"
 #include "platform/program_location.h"
 #include "program_folder.h"
-#include "updater/channel_files.h"
 #include "updater/gui/release_signer.h"
 
 #include <QCryptographicHash>

@@ -1,8 +1,8 @@
+#include "channel/update_service.h"
+#include "channel/update_signature.h"
 #include "elf_program.h"
 #include "platform/failure.h"
 #include "updater/update_manifest.h"
-#include "updater/update_service.h"
-#include "updater/update_signature.h"
 
 #include <QCryptographicHash>
 #include <QDir>

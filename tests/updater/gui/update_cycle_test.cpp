@@ -1,11 +1,11 @@
 // The whole update cycle with the real programs on a virtual X display (the test runs under
 // xvfb-run): the client hands over to the updater, the updater downloads the client's files
 // over FTP and starts the client again.
+#include "channel/channel_files.h"
 #include "ftp_peer.h"
 #include "http_peer.h"
 #include "platform/version_info.h"
 #include "program_folder.h"
-#include "updater/channel_files.h"
 #include "updater/gui/release_signer.h"
 #include "x_display.h"
 

@@ -1,12 +1,12 @@
 // The updater's windows on real peers: the settings dialog's connection test and checks, and
 // the update run window against an FTP server and the web host's version file.
+#include "channel/channel_files.h"
 #include "elf_program.h"
 #include "ftp_peer.h"
 #include "http_peer.h"
 #include "message_recorder.h"
 #include "platform/program_location.h"
 #include "program_folder.h"
-#include "updater/channel_files.h"
 #include "updater/gui/update_run_window.h"
 #include "updater/gui/update_settings_dialog.h"
 #include "updater/gui/updater_style.h"

@@ -1,4 +1,4 @@
-#include "updater/update_service.h"
+#include "channel/update_service.h"
 
 #include "platform/failure.h"
 #include "platform/profile_file.h"

@@ -1,4 +1,4 @@
-#include "updater/channel_files.h"
+#include "channel/channel_files.h"
 
 #include "platform/base64.h"
 #include "platform/cp949.h"

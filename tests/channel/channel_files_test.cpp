@@ -1,5 +1,5 @@
+#include "channel/channel_files.h"
 #include "platform/failure.h"
-#include "updater/channel_files.h"
 
 #include <QFile>
 #include <QTemporaryDir>

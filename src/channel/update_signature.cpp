@@ -1,4 +1,4 @@
-#include "updater/update_signature.h"
+#include "channel/update_signature.h"
 
 #include "platform/failure.h"
 
