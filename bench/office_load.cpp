@@ -308,8 +308,9 @@ private:
         if (!toPost_)
             return;
         timed(Post, [this] {
-            const PostingResult result = TruckPosting(ZQuery2).post(*toPost_, false, postCounter_,
-                                                                    QDateTime::currentDateTime());
+            const PostingResult result =
+                TruckPosting(ZQuery2, QStringLiteral("office"))
+                    .post(*toPost_, false, postCounter_, QDateTime::currentDateTime());
             if (!result.posted)
                 return false;
             truck_ = result.trecode;

@@ -11,7 +11,7 @@
 
 class Query;
 
-// Who writes: the session's company code and user name.
+// Who writes: the session's company code and the id of the logged-in user.
 struct DispatchUser {
     QString suCode;
     QString userName;

@@ -86,6 +86,8 @@ TruckRecord TruckPosting::recordFor(const CargoOrder& row, bool responsible, con
     record.MIX_TYPE = lookupCode(QStringLiteral("004"), row.WSD_Gubun);
     record.WS_NEWDATE = record.ACTIVE_DATE;
     record.WS_EDTDATE = record.ACTIVE_DATE;
+    record.WS_NEWUSER = user_;
+    record.WS_EDTUSER = user_;
     record.AMOUNT = std::llround(row.WSD_AMT);
     record.RESPON_YN = responsible;
     return record;

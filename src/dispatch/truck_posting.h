@@ -34,7 +34,8 @@ public:
     // The order's move to "배차중", only from "대기중" in the database itself.
     static const SqlStatement kOrderDispatching;
 
-    explicit TruckPosting(Query& query) : query_(query) {}
+    // `user` is the id of the logged-in user, written as the record's creator and editor.
+    TruckPosting(Query& query, QString user) : query_(query), user_(std::move(user)) {}
 
     // Posts the order of the current list row. `row` holds the order's values as the list
     // shows them (at least ZEVNUM, WSD_STATE, the places, the schedule parts, WSD_CarType,
@@ -62,4 +63,5 @@ private:
     QString lookupCode(const QString& dayClass, const QString& name);
 
     Query& query_;
+    QString user_;
 };

@@ -15,6 +15,7 @@ protected:
         session = SessionContext();
         session.CustomerCode = "C000000101";
         session.CustomerName = "한빛물산";
+        session.CustomerId = "hanbit";
         session.CustomerPhone = "02-1234-5678";
         session.CompanyDb = "KESTRAN_DEV";
         standAt(QDateTime(QDate(2026, 12, 13), QTime(10, 30, 0)));

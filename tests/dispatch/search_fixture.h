@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/session_context.h"
 #include "dispatch_fixture.h"
 #include "layout/layout_columns.h"
 
@@ -21,6 +22,8 @@ public:
 protected:
     void SetUp() override {
         DispatchFixture::SetUp();
+        SessionContext::instance() = SessionContext();
+        SessionContext::instance().CustomerId = "dispatcher1";
         execute("Delete From SH_DISPATCH");
         execute("Delete From USER_RELATION");
         execute("Delete From SMS_OUTBOX");

@@ -51,7 +51,7 @@ TEST_F(ServerOutage, PostingCutInTheMiddleWritesNothingAndTheNextPostingWorks) {
     const qint64 number = addOrder("2026-12-13");
     cutTheConnectionAtInsertInto("SH_TREINFO");
     try {
-        TruckPosting(dm->ZQuery2).post(order(number), false, counter, kNow);
+        TruckPosting(dm->ZQuery2, "dispatcher1").post(order(number), false, counter, kNow);
         ADD_FAILURE() << "the posting went through";
     } catch (const Failure& failure) {
         expectLost(failure, QStringLiteral("화물 %1 공차배차").arg(number));
@@ -61,7 +61,8 @@ TEST_F(ServerOutage, PostingCutInTheMiddleWritesNothingAndTheNextPostingWorks) {
     EXPECT_EQ(orderField(number, "WSD_STATE"), "대기중");
     EXPECT_EQ(scalar("Select count(*) From SH_TREINFO"), "0");
 
-    EXPECT_TRUE(TruckPosting(dm->ZQuery2).post(order(number), false, counter, kNow).posted);
+    EXPECT_TRUE(
+        TruckPosting(dm->ZQuery2, "dispatcher1").post(order(number), false, counter, kNow).posted);
     EXPECT_EQ(orderField(number, "WSD_STATE"), "배차중");
     EXPECT_EQ(TruckStore(dm->ZQuery1).ofOrder(number).size(), 1);
 }

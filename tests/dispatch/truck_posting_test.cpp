@@ -16,7 +16,7 @@ class TruckPostingTest : public DispatchFixture {
 protected:
     CargoOrder order(qint64 number) { return *OrderStore(dm->ZQuery1).load(number); }
     PostingResult post(const CargoOrder& row, bool responsible = false) {
-        return TruckPosting(dm->ZQuery2).post(row, responsible, counter, kNow);
+        return TruckPosting(dm->ZQuery2, "dispatcher1").post(row, responsible, counter, kNow);
     }
     int trucks() { return scalar("Select count(*) From SH_TREINFO").toInt(); }
     QList<TruckRecord> trucksOf(qint64 number) { return TruckStore(dm->ZQuery1).ofOrder(number); }
@@ -56,6 +56,8 @@ TEST_F(TruckPostingTest, PostingWritesTheRecordAndMovesTheOrder) {
     expected.MIX_TYPE = "001"; // 독차
     expected.WS_NEWDATE = "2026-12-13 10:30:05";
     expected.WS_EDTDATE = "2026-12-13 10:30:05";
+    expected.WS_NEWUSER = "dispatcher1"; // the logged-in user
+    expected.WS_EDTUSER = "dispatcher1";
     expected.AMOUNT = 150000;
     expected.RESPON_YN = true;
     EXPECT_EQ(records[0], expected);
@@ -80,7 +82,7 @@ TEST_F(TruckPostingTest, TakenKeyMovesOnToTheNextCounterValue) {
     // Another window posted in the same second with the same counter.
     const qint64 other = addOrder("2026-12-13");
     qint32 otherCounter = 0;
-    TruckPosting(dm->ZQuery2).post(order(other), false, otherCounter, kNow);
+    TruckPosting(dm->ZQuery2, "dispatcher1").post(order(other), false, otherCounter, kNow);
 
     const qint64 number = addOrder("2026-12-13");
     const PostingResult result = post(order(number));
@@ -98,7 +100,9 @@ TEST_F(TruckPostingTest, TakenKeyIsFoundWithoutAUniqueConstraint) {
     execute("Alter Table SH_TREINFO_LOOSE Rename To SH_TREINFO");
     const qint64 other = addOrder("2026-12-13");
     qint32 otherCounter = 0;
-    ASSERT_TRUE(TruckPosting(dm->ZQuery2).post(order(other), false, otherCounter, kNow).posted);
+    ASSERT_TRUE(TruckPosting(dm->ZQuery2, "dispatcher1")
+                    .post(order(other), false, otherCounter, kNow)
+                    .posted);
 
     const qint64 number = addOrder("2026-12-13");
     const PostingResult result = post(order(number));

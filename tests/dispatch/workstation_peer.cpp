@@ -39,7 +39,8 @@ QString Post(Query& query, qint64 number, const QDateTime& now) {
         return QStringLiteral("failed no order");
     WaitForTheSignal();
     qint32 counter = 0;
-    const PostingResult result = TruckPosting(query).post(*order, false, counter, now);
+    const PostingResult result =
+        TruckPosting(query, QStringLiteral("peer")).post(*order, false, counter, now);
     return result.posted ? QStringLiteral("posted ") + result.trecode : QStringLiteral("refused");
 }
 

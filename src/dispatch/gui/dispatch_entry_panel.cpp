@@ -535,7 +535,7 @@ bool DispatchEntryPanel::SaveDispatch() {
 
     const SessionContext& session = SessionContext::instance();
     const DispatchResult result = DispatchStore(TFrmDM::instance().ZQuery1)
-                                      .save(entry, DispatchUser{session.SuCode, session.UserName},
+                                      .save(entry, DispatchUser{session.SuCode, session.CustomerId},
                                             DispatchCounter, Clock::now());
     if (result.refused) {
         Messages::instance().information(result.refused->message);

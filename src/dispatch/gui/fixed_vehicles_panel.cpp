@@ -239,7 +239,7 @@ void TextMessagePanel::SendTextMessage() {
         return;
     }
     TextMessages(dm.R_QUERY3, dm.profile().SmsSender)
-        .send(receivers.numbers, text, SessionContext::instance().UserName);
+        .send(receivers.numbers, text, SessionContext::instance().CustomerId);
     hide();
     Messages::instance().information(TextMessages::QueuedText(receivers.numbers.size()));
 }

@@ -2,6 +2,7 @@
 
 #include "cargo/gui/order_list_grid.h"
 #include "core/data_module.h"
+#include "core/session_context.h"
 #include "dispatch/forwarder_cargo_search.h"
 #include "dispatch/truck_posting.h"
 #include "platform/messages.h"
@@ -257,8 +258,9 @@ void TFrmJU_CARGO_INFO::PostEmptyTruck(bool responsible) {
         return;
     }
     const CargoOrder order = ListedOrderOfRow(*GBASE, ForwarderCargoSearch::List(), row);
-    const PostingResult result = TruckPosting(TFrmDM::instance().ZQuery2)
-                                     .post(order, responsible, PostCounter, Clock::now());
+    const PostingResult result =
+        TruckPosting(TFrmDM::instance().ZQuery2, SessionContext::instance().CustomerId)
+            .post(order, responsible, PostCounter, Clock::now());
     // The list is not read again: the row shows the state the posting found or made.
     if (!result.state.isEmpty())
         GBASE->setCell(row, ForwarderCargoSearch::StateColumn, result.state);

@@ -952,7 +952,7 @@ void TFrmJU_GongCha::ChangeDispatchState(const QString& next) {
     const DispatchStateChange result =
         DispatchHistory(TFrmDM::instance().ZQuery1)
             .changeState(data.value(DataDPID), data.value(DataSTATUS), next, Clock::now(),
-                         SessionContext::instance().UserName);
+                         SessionContext::instance().CustomerId);
     if (!result.changed)
         Messages::instance().information(result.message);
     SearchDispatchHistory(data.value(DataDPID));

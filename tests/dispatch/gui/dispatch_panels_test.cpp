@@ -176,6 +176,9 @@ TEST_F(PanelFixture, GoodSaveWritesTheTruckThePanelWasOpenedFor) {
     EXPECT_FALSE(written->RESPON_YN);
     EXPECT_TRUE(written->DPID.startsWith("SDIS"));
     EXPECT_TRUE(written->DPID.endsWith("01"));
+    // The logged-in user wrote it.
+    EXPECT_EQ(QStringList({written->USERNAME, written->WS_NEWUSER, written->WS_EDTUSER}),
+              QStringList({"dispatcher1", "dispatcher1", "dispatcher1"}));
 }
 
 // RESPON_YN used to come from the last command pressed: a refused "책임배차확정" made an
@@ -520,6 +523,7 @@ TEST_F(PanelFixture, TextMessagePanelSendsWhatIsTyped) {
     QTest::mouseClick(messages->AdvGlowButton6, Qt::LeftButton);
     EXPECT_EQ(scalar("Select count(*) From SMS_OUTBOX"), "2");
     EXPECT_EQ(scalar("Select MESSAGE From SMS_OUTBOX"), "배차 안내");
+    EXPECT_EQ(scalar("Select distinct INPUT_USER From SMS_OUTBOX"), "dispatcher1");
     EXPECT_FALSE(messages->isVisible());
     EXPECT_EQ(recorder->texts(), QStringList{"문자 2건을 발송 대기열에 넣었습니다."});
 

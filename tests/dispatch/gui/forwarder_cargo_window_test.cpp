@@ -356,6 +356,8 @@ TEST_F(ForwarderCargo, PostingMovesTheOrderAndShowsIt) {
         EXPECT_EQ(scalar("Select count(*) From SH_TREINFO"), "1");
         EXPECT_EQ(scalar("Select TRECODE From SH_TREINFO"), "STRE2026121310300001");
         EXPECT_EQ(scalar("Select SHCODE From SH_TREINFO"), QString::number(order));
+        EXPECT_EQ(scalar("Select WS_NEWUSER || '|' || WS_EDTUSER From SH_TREINFO"), "hanbit|hanbit")
+            << "the logged-in user";
         EXPECT_EQ(scalar("Select RESPON_YN From SH_TREINFO"), responsible ? "1" : "0");
         EXPECT_EQ(scalar("Select START_POI || '>' || END_POI || '>' || AMOUNT From SH_TREINFO"),
                   "서울 강서구>부산 강서구>150000");

@@ -643,6 +643,7 @@ TEST_F(TruckWindow, StateChangesAskFirstAndRefuseAStateMovedMeanwhile) {
     recorder->answerNextQuestions({true});
     window->StateStartItem->trigger();
     EXPECT_EQ(dispatchState("D1"), "60");
+    EXPECT_EQ(scalar("Select WS_EDTUSER From SH_DISPATCH Where DPID = 'D1'"), "dispatcher1");
     ASSERT_EQ(window->GBASE2->rowCount(), 1);
     EXPECT_EQ(window->GBASE2->rowData(0).value(1), "60");
 
