@@ -1,6 +1,7 @@
 // The real client program started from a prepared program folder on a virtual X display
 // (the test runs under xvfb-run): which windows appear, whether the updater runs, and the
 // duplicate-run rule between two real copies.
+#include "accessibility.h"
 #include "channel/channel_files.h"
 #include "core/data_module.h"
 #include "core/database_connection.h"
@@ -20,13 +21,19 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QProcess>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
 
 const QString kVersionFile = QStringLiteral("/UPDATE_CHK/DELVARO_UPDATE.txt");
 const QString kMainWindowTitle = QStringLiteral("화주화물등록정보 (운송차량 요청)");
+// After the login the main window's title names the version and the shipper.
+const QString kLoggedInMainWindow = QStringLiteral("화주화물등록정보 (*<화주명:한빛물산>*");
+const QString kLoginWindow = QStringLiteral("로그인화면");
+const QString kEntryWindow = QStringLiteral("화물등록 팝업창");
+const QString kNoticeBoard = QStringLiteral("공지사항 및 업데이트 정보");
+const QString kCargoSearch = QStringLiteral("주선사화물정보검색");
+const QString kTruckSearch = QStringLiteral("주선사공차정보배차");
 
 // The main window after the login: its title names the shipper.
 QString LoggedInMainWindow() {
@@ -65,31 +72,46 @@ QString ServiceValue(const ProgramFolder& folder, const QString& statement) {
 }
 
 // Registers an order through "화물등록" by keyboard: Enter walks the fields in tab order from
-// the phone, which holds the shipper's phone. Waits until the order is stored, then leaves the
-// entry, which stays open for the next order, with Escape.
-void RegisterOrderByKeyboard(const ProgramFolder& folder, const QString& mainWindow,
-                             const QString& loadPlace, const QString& quitPlace,
-                             const QString& cargo) {
-    // "화물등록" is the first command of the top bar.
-    ClickIn(mainWindow, 50, 50);
-    const QString entry = WaitForWindow(QStringLiteral("화물등록 팝업창"));
+// the phone, which holds the shipper's phone, and each key goes out once the field it is meant
+// for has the focus. Waits until the order is stored, then leaves the entry, which stays open
+// for the next order, with Escape.
+void RegisterOrderByKeyboard(const ProgramFolder& folder, const QString& loadPlace,
+                             const QString& quitPlace, const QString& cargo) {
+    ASSERT_TRUE(PressControl(kLoggedInMainWindow, "push button:화물등록"));
+    const QString entry = WaitForWindow(kEntryWindow);
     ASSERT_FALSE(entry.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();
-    XDoTool({"windowfocus", "--sync", entry});
-    const QList<QStringList> keys = {
-        {"key", "Return"},   {"type", loadPlace}, {"key", "Return"}, {"key", "Return"},
-        {"type", quitPlace}, {"key", "Return"},   {"key", "Return"}, {"type", cargo},
-        {"key", "Tab"},      {"type", "50000"},   {"key", "Return"}, {"key", "Return"},
-        {"key", "Return"},   {"key", "Return"},   {"key", "Return"}, {"key", "space"}};
-    for (const QStringList& step : keys) {
-        XDoTool({step[0], "--delay", "40", step[1]});
-        QThread::msleep(60);
+    ASSERT_TRUE(FocusWindow(kEntryWindow));
+    const struct {
+        const char* focused;
+        QString typed;
+        const char* key;
+    } steps[] = {
+        {"text:상 차 지전화", {}, "Return"},
+        {"text:상 차 지(주소)", loadPlace, "Return"},
+        {"text:상차 경유지", {}, "Return"},
+        {"text:하 차 지(주소)", quitPlace, "Return"},
+        {"text:하차 경유지", {}, "Return"},
+        // Enter stays in the cargo note: Tab leaves it.
+        {"text:화물 정보", cargo, "Tab"},
+        {"spin button:화주 운임", "50000", "Return"},
+        {"combo box:결재 방식", {}, "Return"},
+        {"combo box:도착", {}, "Return"},
+        {"combo box:차량 톤수", {}, "Return"},
+        {"combo box:차 종", {}, "Return"},
+        {"push button:화물등록 저장", {}, "space"},
+    };
+    for (const auto& step : steps) {
+        ASSERT_TRUE(WaitForControl(kEntryWindow, step.focused, {"--focused"}));
+        if (!step.typed.isEmpty())
+            TypeText(step.typed);
+        PressKey(step.key);
     }
     ASSERT_TRUE(WaitFor([&] {
         return !ServiceValue(folder, "Select ZEVNUM From SH_KUVDSALE Where WSD_LoadArea = '" +
                                          loadPlace + "'")
                     .isEmpty();
-    }));
-    XDoTool({"windowfocus", "--sync", entry});
+    })) << WindowTexts("DELVARO").toStdString();
+    ASSERT_TRUE(FocusWindow(kEntryWindow));
     PressKey("Escape");
     ASSERT_TRUE(WaitFor([&entry] { return !IsViewable(entry); }));
 }
@@ -107,6 +129,7 @@ protected:
         folder.writeServiceProfile(profile);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "xcb");
+        ASSERT_TRUE(ExposeWidgets(environment));
         client.setProcessEnvironment(environment);
         client.setProcessChannelMode(QProcess::MergedChannels);
     }
@@ -160,15 +183,16 @@ TEST_F(ClientProgram, FailedUpdaterDownloadShowsTheErrorAndWritesNoChannelFile) 
 TEST_F(ClientProgram, LogsInAndRegistersAnOrderByKeyboard) {
     web.serve(kVersionFile, "1001");
     start();
-    const QString login = WaitForWindow("로그인화면");
+    const QString login = WaitForWindow(kLoginWindow);
     ASSERT_FALSE(login.isEmpty()) << "windows: " << ProgramWindowTitles().join(", ").toStdString()
                                   << "\nclient said: " << client.readAll().toStdString();
-    LogInAsDemoUser(login);
-    ASSERT_TRUE(WaitFor([] { return ProgramWindowId("로그인화면").isEmpty(); }));
+    ASSERT_TRUE(LogInAsDemoUser());
+    ASSERT_TRUE(WaitFor([] { return ProgramWindowId(kLoginWindow).isEmpty(); }))
+        << WindowTexts("DELVARO").toStdString();
     const QString main = LoggedInMainWindow();
     ASSERT_FALSE(main.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();
 
-    RegisterOrderByKeyboard(folder, main, "Seoul Gangseo 1", "Busan Noksan 2", "box 20");
+    RegisterOrderByKeyboard(folder, "Seoul Gangseo 1", "Busan Noksan 2", "box 20");
     EXPECT_EQ(ServiceValue(folder, "Select WSD_LoadArea, WSD_QuitArea, WSD_BIGO, WSD_STATE, "
                                    "WSD_LoadArea_Tel, CU_CODE From SH_KUVDSALE "
                                    "Where WSD_LoadArea = 'Seoul Gangseo 1'"),
@@ -181,8 +205,6 @@ TEST_F(ClientProgram, LogsInAndRegistersAnOrderByKeyboard) {
 
 // A forwarder's day with the real program: an order is posted as a free truck, the truck is
 // found in the truck search, dispatched, and the dispatch is in the history's workbook.
-// Controls are reached where they lie on a 1920 × 1080 screen (no window manager: the main
-// window keeps its 1600 × 900 at the top left, dialogs open centred over it).
 TEST_F(ClientProgram, ForwarderPostsSearchesDispatchesAndFindsTheDispatch) {
     web.serve(kVersionFile, "1001");
     folder.write("DELVARO.INI", "[Var_Save]\r\nFORWARDER_MENU=1\r\n");
@@ -197,75 +219,75 @@ TEST_F(ClientProgram, ForwarderPostsSearchesDispatchesAndFindsTheDispatch) {
     environment.insert("XDG_CONFIG_HOME", folder.path("desktop/config"));
     client.setProcessEnvironment(environment);
     start();
-    const QString login = WaitForWindow("로그인화면");
+    const QString login = WaitForWindow(kLoginWindow);
     ASSERT_FALSE(login.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();
-    LogInAsDemoUser(login);
+    ASSERT_TRUE(LogInAsDemoUser());
     const QString main = LoggedInMainWindow();
     ASSERT_FALSE(main.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();
-    // The notice board opens over the list after the login; "닫기" at its top right.
-    const QString board = WaitForWindow("공지사항 및 업데이트 정보");
+    // The notice board opens over the list after the login.
+    const QString board = WaitForWindow(kNoticeBoard);
     ASSERT_FALSE(board.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();
-    ClickIn(board, 756, 20);
+    ASSERT_TRUE(PressControl(kNoticeBoard, "push button:닫기"));
     ASSERT_TRUE(WaitFor([&board] { return !IsViewable(board); }));
-    RegisterOrderByKeyboard(folder, main, "Incheon Port 9", "Daegu Seobu 3", "steel 7");
+    RegisterOrderByKeyboard(folder, "Incheon Port 9", "Daegu Seobu 3", "steel 7");
     const QString order = ServiceValue(
         folder, "Select ZEVNUM From SH_KUVDSALE Where WSD_LoadArea = 'Incheon Port 9'");
     ASSERT_FALSE(order.isEmpty());
 
     // "주선사화물정보검색": the orders whose loading place starts so, then "공차배차".
-    ClickIn(main, 1390, 78);
-    const QString cargo = WaitForWindow("주선사화물정보검색");
+    ASSERT_TRUE(PressControl(kLoggedInMainWindow, "push button:주선사화물정보검색"));
+    const QString cargo = WaitForWindow(kCargoSearch);
     ASSERT_FALSE(cargo.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();
-    ClickIn(cargo, 360, 24); // the place list: "상차지" follows "전체"
+    // The place list stands before the search words; on this desktop a list is known by its
+    // entry. "상차지" follows "전체".
+    ASSERT_TRUE(FocusControl(kCargoSearch, "text:검색어"));
+    PressKey("shift+Tab");
+    ASSERT_TRUE(WaitForControl(kCargoSearch, "combo box:전체", {"--focused"}));
     PressKey("Down");
+    ASSERT_TRUE(WaitForControl(kCargoSearch, "combo box:상차지"));
+    ASSERT_TRUE(TypeInto(kCargoSearch, "text:검색어", "Incheon Port 9"));
     PressKey("Return");
-    ClickIn(cargo, 503, 24);
-    TypeText("Incheon Port 9");
-    PressKey("Return");
-    QThread::msleep(500);
-    ClickIn(cargo, 51, 59);
-    const QString posted = WaitForWindow("DELVARO");
-    ASSERT_FALSE(posted.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();
-    XDoTool({"windowfocus", "--sync", posted});
-    PressKey("Return");
+    // The search ends with its first row selected: ours.
+    ASSERT_TRUE(WaitForControl(kCargoSearch, "table:주선사화물목록",
+                               {"--cell", "Incheon Port 9", "--row", "0"}));
+    ASSERT_TRUE(PressControl(kCargoSearch, "push button:공차배차"));
+    ASSERT_FALSE(WaitForWindow("DELVARO").isEmpty())
+        << ProgramWindowTitles().join(", ").toStdString();
     EXPECT_EQ(ServiceValue(folder, "Select WSD_STATE From SH_KUVDSALE Where ZEVNUM = " + order),
-              "배차중");
+              "배차중")
+        << WindowTexts("DELVARO").toStdString();
+    ASSERT_TRUE(PressControl("DELVARO", "push button:확인"));
     const QString truck =
         ServiceValue(folder, "Select TRECODE From SH_TREINFO Where START_POI = 'Incheon Port 9'");
     ASSERT_TRUE(truck.startsWith("STRE")) << truck.toStdString();
-    XDoTool({"windowfocus", "--sync", cargo});
+    ASSERT_TRUE(FocusWindow(kCargoSearch));
     PressKey("Escape");
     ASSERT_TRUE(WaitFor([&cargo] { return !IsViewable(cargo); }));
 
     // "주선사공차정보배차": the newest posting heads the truck list; "공차배차확정" on it.
-    ClickIn(main, 1526, 78);
-    const QString trucks = WaitForWindow("주선사공차정보배차");
+    ASSERT_TRUE(PressControl(kLoggedInMainWindow, "push button:주선사공차정보배차"));
+    const QString trucks = WaitForWindow(kTruckSearch);
     ASSERT_FALSE(trucks.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();
-    ClickIn(trucks, 206, 189);
-    ClickIn(trucks, 51, 55);
-    QThread::msleep(500);
-    ClickIn(trucks, 352, 153); // 운송료
-    PressKey("ctrl+a");
-    TypeText("60000");
-    ClickIn(trucks, 352, 286); // 화물정보
-    TypeText("steel 7 coils");
-    ClickIn(trucks, 259, 530); // 화물중량
-    PressKey("ctrl+a");
-    TypeText("1000");
-    ClickIn(trucks, 829, 44); // "차주전송"
+    ASSERT_TRUE(ClickCell(kTruckSearch, "table:공차목록", "Incheon Port 9", 0));
+    ASSERT_TRUE(PressControl(kTruckSearch, "push button:공차배차확정"));
+    ASSERT_TRUE(TypeInto(kTruckSearch, "spin button:운송료", "60000"));
+    ASSERT_TRUE(TypeInto(kTruckSearch, "text:화물정보", "steel 7 coils"));
+    ASSERT_TRUE(TypeInto(kTruckSearch, "spin button:화물중량", "1000"));
+    ASSERT_TRUE(PressControl(kTruckSearch, "push button:차주전송"));
     const auto dispatched = [this, &truck] {
         return ServiceValue(folder, "Select TRANS_INFO, STATUS, TRANS_AMT From SH_DISPATCH "
                                     "Where TRECODE = '" +
                                         truck + "'");
     };
     ASSERT_TRUE(WaitFor([&] { return !dispatched().isEmpty(); }))
-        << ProgramWindowTitles().join(", ").toStdString();
+        << ProgramWindowTitles().join(", ").toStdString() << ": "
+        << WindowTexts("DELVARO").toStdString();
     const QStringList dispatch = dispatched().split(u'|');
     EXPECT_EQ(dispatch.mid(0, 2), QStringList({"steel 7 coils", "50"}));
     EXPECT_EQ(dispatch.value(2).toDouble(), 60000);
 
     // The history's "엑셀": today's dispatches, ours among them.
-    ClickIn(trucks, 1321, 514);
+    ASSERT_TRUE(PressControl(kTruckSearch, "push button:엑셀"));
     ASSERT_TRUE(WaitFor([this] { return folder.exists("desktop/opened.xlsx"); }))
         << ProgramWindowTitles().join(", ").toStdString();
     EXPECT_EQ(QDir(folder.path("documents/DELVARO")).entryList({"배차내역_*.xlsx"}).size(), 1);

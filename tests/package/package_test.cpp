@@ -2,6 +2,7 @@
 // metadata checked, then unpacked and started through its launcher on a virtual X display (the
 // test runs under xvfb-run), which makes each user's own program folder, keeps it on the next
 // start, refreshes its programs from a newer package and leaves the updater to work there.
+#include "accessibility.h"
 #include "elf_program.h"
 #include "ftp_peer.h"
 #include "http_peer.h"
@@ -205,6 +206,7 @@ public:
         environment.remove("XDG_DATA_HOME");
         environment.insert("DELVARO_PREFIX", prefix.isEmpty() ? prefix_ : prefix);
         environment.insert("QT_QPA_PLATFORM", "xcb");
+        ASSERT_TRUE(ExposeWidgets(environment));
         auto launcher = std::make_unique<QProcess>();
         launcher->setProcessEnvironment(environment);
         // The client may start the updater, which outlives it: no pipes that close with it.
@@ -289,7 +291,7 @@ TEST_F(InstalledPackage, FirstStartMakesEachUsersOwnFolder) {
 TEST_F(InstalledPackage, NextStartReusesTheFolder) {
     User user(installed());
     startAndWaitForLogin(user);
-    LogInAsDemoUser(LoginWindows().value(0));
+    ASSERT_TRUE(LogInAsDemoUser(kStartWait / 1000));
     ASSERT_TRUE(WaitFor(
         [&] { return ReadFile(user.folder("DELVARO.INI")).contains("USERID=demo"); }, kStartWait));
     stopAndWaitForWindows(user);

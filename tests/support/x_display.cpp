@@ -68,8 +68,6 @@ QString WaitForWindow(const std::function<bool(const QString&)>& matches, int mi
             return false;
         },
         milliseconds);
-    // Let the window finish its opening before input arrives.
-    QThread::msleep(400);
     return id;
 }
 
@@ -83,8 +81,8 @@ void XDoTool(const QStringList& arguments) {
     tool.waitForFinished(10000);
 }
 
-void ClickIn(const QString& windowId, int x, int y) {
-    XDoTool({QStringLiteral("mousemove"), QStringLiteral("--window"), windowId, QString::number(x),
+void ClickAt(int x, int y) {
+    XDoTool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x),
              QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
 }
 
@@ -94,14 +92,4 @@ void TypeText(const QString& text) {
 
 void PressKey(const QString& key) {
     XDoTool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80"), key});
-}
-
-void LogInAsDemoUser(const QString& loginWindowId) {
-    // The id field lies at (316, 80) and the password at (316, 116), 140 × 28, in the login.
-    ClickIn(loginWindowId, 386, 94);
-    TypeText(QStringLiteral("demo"));
-    PressKey(QStringLiteral("Return"));
-    ClickIn(loginWindowId, 386, 130);
-    TypeText(QStringLiteral("demo1234"));
-    PressKey(QStringLiteral("Return"));
 }

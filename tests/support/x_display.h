@@ -30,11 +30,8 @@ QString WaitForWindow(const QString& title, int milliseconds = 30000);
 
 // Runs xdotool with the arguments and waits for it.
 void XDoTool(const QStringList& arguments);
-// A left click at (x, y) inside the window.
-void ClickIn(const QString& windowId, int x, int y);
+// A left click at (x, y) on the screen.
+void ClickAt(int x, int y);
 // Types the text (ASCII) into the control that has the focus.
 void TypeText(const QString& text);
 void PressKey(const QString& key);
-
-// Logs the demo user in through the login window, as a user would with the keyboard.
-void LogInAsDemoUser(const QString& loginWindowId);

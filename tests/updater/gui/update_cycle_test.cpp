@@ -1,6 +1,7 @@
 // The whole update cycle with the real programs on a virtual X display (the test runs under
 // xvfb-run): the client hands over to the updater, the updater downloads the client's files
 // over FTP and starts the client again.
+#include "accessibility.h"
 #include "channel/channel_files.h"
 #include "ftp_peer.h"
 #include "http_peer.h"
@@ -26,6 +27,7 @@ const QString kGuide = QStringLiteral("자료/안내 문서.txt");
 
 // An update cycle starts three programs one after the other: windows may take a while.
 constexpr int kCycleWait = 60000;
+constexpr int kCycleWaitSeconds = kCycleWait / 1000;
 
 // The client program with the FileVersion of its version block rewritten (same length).
 QByteArray ClientOfVersion(const QByteArray& version) {
@@ -57,6 +59,8 @@ protected:
         folder.write(kGuide, QStringLiteral("옛 안내").toUtf8());
         environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "xcb");
+        // The client passes its environment on to the updater, and the updater to the client.
+        ASSERT_TRUE(ExposeWidgets(environment));
     }
     void TearDown() override {
         // The programs started one another detached: end every process of this folder.
@@ -93,8 +97,11 @@ protected:
         EXPECT_EQ(client.exitCode(), 0);
     }
     // Logs in as the demo user; answers the title of the main window.
-    QString logIn(const QString& login) {
-        LogInAsDemoUser(login);
+    QString logIn() {
+        if (const ::testing::AssertionResult typed = LogInAsDemoUser(kCycleWaitSeconds); !typed) {
+            ADD_FAILURE() << typed.message();
+            return {};
+        }
         QString title;
         WaitFor(
             [&] {
@@ -134,7 +141,7 @@ TEST_F(UpdateCycle, NewerClientIsDownloadedAndStartedOnce) {
     EXPECT_EQ(versionRequests(), 3);
     EXPECT_EQ(ftpLogins(), 1);
 
-    EXPECT_TRUE(logIn(login).startsWith(QStringLiteral("화주화물등록정보 (1.0.0.2)")))
+    EXPECT_TRUE(logIn().startsWith(QStringLiteral("화주화물등록정보 (1.0.0.2)")))
         << ProgramWindowTitles().join(", ").toStdString();
     EXPECT_EQ(ftpLogins(), 1) << "the updater was started again";
 }
@@ -148,8 +155,7 @@ TEST_F(UpdateCycle, UpdateThatDoesNotArriveIsNotHandedOverAgain) {
     const QString notice = WaitForWindow(QStringLiteral("DELVARO"), kCycleWait);
     ASSERT_FALSE(notice.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();
     EXPECT_FALSE(ProgramWindowTitles().contains(kLogin));
-    XDoTool({"windowfocus", "--sync", notice});
-    PressKey("Return");
+    ASSERT_TRUE(PressControl("DELVARO", "push button:확인", kCycleWaitSeconds));
     const QString login = WaitForWindow(kLogin, kCycleWait);
     ASSERT_FALSE(login.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();
     EXPECT_EQ(versionRequests(), 3);
@@ -180,8 +186,7 @@ TEST_F(UpdateCycle, VersionChangingAtEveryRequestHandsOverOnce) {
     startClientAndExpectHandOver();
     const QString notice = WaitForWindow(QStringLiteral("DELVARO"), kCycleWait);
     ASSERT_FALSE(notice.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();
-    XDoTool({"windowfocus", "--sync", notice});
-    PressKey("Return");
+    ASSERT_TRUE(PressControl("DELVARO", "push button:확인", kCycleWaitSeconds));
     EXPECT_FALSE(WaitForWindow(kLogin, kCycleWait).isEmpty())
         << ProgramWindowTitles().join(", ").toStdString();
     EXPECT_EQ(versionRequests(), 3);
@@ -208,8 +213,7 @@ TEST_F(UpdateCycle, SignedUpdateRefusesAFileChangedAfterSigning) {
     // The updater says which file it refused, in a box of its own.
     const QString refusal = WaitForWindow(QStringLiteral("자동업데이트"), kCycleWait);
     ASSERT_FALSE(refusal.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();
-    XDoTool({"windowfocus", "--sync", refusal});
-    PressKey("Return");
+    ASSERT_TRUE(PressControl("자동업데이트", "push button:확인", kCycleWaitSeconds));
 
     const QString login = WaitForWindow(kLogin, kCycleWait);
     ASSERT_FALSE(login.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();

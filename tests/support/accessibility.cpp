@@ -1,0 +1,135 @@
+#include "accessibility.h"
+
+#include "x_display.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+#include <QProcess>
+
+namespace {
+
+using ::testing::AssertionFailure;
+using ::testing::AssertionResult;
+using ::testing::AssertionSuccess;
+
+// Debian's interpreter: its GObject bindings reach the accessibility library.
+const QString kPython = QStringLiteral("/usr/bin/python3");
+
+} // namespace
+
+AssertionResult AskAccessibility(const QStringList& arguments, QJsonObject* answer, int seconds) {
+    QProcess helper;
+    helper.start(kPython, QStringList{QStringLiteral(ACCESSIBLE_HELPER),
+                                      QStringLiteral("--timeout"), QString::number(seconds)} +
+                              arguments);
+    // The helper's own waits end first; this only catches a helper that hangs.
+    if (!helper.waitForFinished((seconds + 30) * 1000)) {
+        helper.kill();
+        helper.waitForFinished();
+        return AssertionFailure() << "accessible.py " << arguments.join(u' ').toStdString()
+                                  << ": no answer";
+    }
+    const QByteArray output = helper.readAllStandardOutput().trimmed();
+    if (helper.exitStatus() != QProcess::NormalExit || helper.exitCode() != 0)
+        return AssertionFailure() << "accessible.py " << arguments.join(u' ').toStdString() << ": "
+                                  << helper.readAllStandardError().trimmed().toStdString();
+    if (answer) {
+        const QJsonDocument document = QJsonDocument::fromJson(output);
+        *answer = document.isObject() ? document.object()
+                                      : QJsonObject{{QStringLiteral("answer"), document.array()}};
+    }
+    return AssertionSuccess();
+}
+
+AssertionResult ExposeWidgets(QProcessEnvironment& environment) {
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return AssertionFailure() << "no session bus: run under dbus-run-session";
+    environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    return AskAccessibility({QStringLiteral("bus")});
+}
+
+AssertionResult PressControl(const QString& window, const QString& control, int seconds) {
+    return AskAccessibility({QStringLiteral("press"), window, control}, nullptr, seconds);
+}
+
+AssertionResult FocusWindow(const QString& window, int seconds) {
+    QJsonObject shown;
+    if (AssertionResult found = AskAccessibility({QStringLiteral("wait"), window}, &shown, seconds);
+        !found)
+        return found;
+    // Keys go to the window that has the X focus; without a window manager nothing gives it to
+    // the window the test works in.
+    const QString title = shown.value(QStringLiteral("name")).toString();
+    const QString id = ProgramWindowId(title);
+    if (id.isEmpty())
+        return AssertionFailure() << "no X window \"" << title.toStdString() << "\" among "
+                                  << ProgramWindowTitles().join(", ").toStdString();
+    XDoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
+    return AssertionSuccess();
+}
+
+AssertionResult FocusControl(const QString& window, const QString& control, int seconds) {
+    if (AssertionResult focused = FocusWindow(window, seconds); !focused)
+        return focused;
+    return AskAccessibility({QStringLiteral("focus"), window, control}, nullptr, seconds);
+}
+
+AssertionResult WaitForControl(const QString& window, const QString& control,
+                               const QStringList& conditions, QJsonObject* answer, int seconds) {
+    return AskAccessibility(QStringList{QStringLiteral("wait"), window, control} + conditions,
+                            answer, seconds);
+}
+
+AssertionResult TypeInto(const QString& window, const QString& control, const QString& text) {
+    if (AssertionResult focused = FocusControl(window, control); !focused)
+        return focused;
+    // What the field held goes: the typed text replaces it.
+    PressKey(QStringLiteral("ctrl+a"));
+    TypeText(text);
+    if (AssertionResult typed = WaitForControl(window, control, {QStringLiteral("--text"), text});
+        !typed)
+        return typed << " after typing \"" << text.toStdString() << '"';
+    return AssertionSuccess();
+}
+
+AssertionResult ClickCell(const QString& window, const QString& grid, const QString& text,
+                          int row) {
+    QStringList conditions{QStringLiteral("--cell"), text};
+    if (row >= 0)
+        conditions += {QStringLiteral("--row"), QString::number(row)};
+    QJsonObject table;
+    if (AssertionResult found = WaitForControl(window, grid, conditions, &table); !found)
+        return found;
+    const QJsonObject cell = table.value(QStringLiteral("cell")).toObject();
+    ClickAt(cell.value(QStringLiteral("x")).toInt(), cell.value(QStringLiteral("y")).toInt());
+    return AssertionSuccess();
+}
+
+QString WindowTexts(const QString& window) {
+    QJsonObject read;
+    const AssertionResult found = AskAccessibility({QStringLiteral("read"), window}, &read, 5);
+    if (!found)
+        return QString::fromStdString(found.message());
+    QStringList texts;
+    for (const QJsonValue& text : read.value(QStringLiteral("texts")).toArray())
+        texts.append(text.toString());
+    return texts.join(QStringLiteral(" | "));
+}
+
+AssertionResult LogInAsDemoUser(int seconds) {
+    const QString login = QStringLiteral("로그인화면");
+    // The login puts the focus on the password once it reached the company's database: the id
+    // is typed first all the same, as a user new to the machine does.
+    if (AssertionResult typed = TypeInto(login, QStringLiteral("text:아이디"), "demo"); !typed)
+        return typed;
+    PressKey(QStringLiteral("Return"));
+    // Enter checks the id and moves on to the password.
+    if (AssertionResult moved = WaitForControl(login, QStringLiteral("password text:비밀번호"),
+                                               {QStringLiteral("--focused")}, nullptr, seconds);
+        !moved)
+        return moved;
+    TypeText(QStringLiteral("demo1234"));
+    PressKey(QStringLiteral("Return"));
+    return AssertionSuccess();
+}
