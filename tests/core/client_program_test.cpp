@@ -351,6 +351,7 @@ TEST_F(SecondCopy, IsAllowedOnceDuplicationIsSet) {
 TEST_F(ClientProgram, AKilledCopyDoesNotBlockTheNext) {
     web.serve(kVersionFile, "1001");
     QProcess first;
+    first.setProcessChannelMode(QProcess::MergedChannels);
     start(first);
     ASSERT_TRUE(WaitFor([] { return ProgramWindowTitles().contains(kMainWindowTitle); }));
     first.kill();
@@ -360,7 +361,11 @@ TEST_F(ClientProgram, AKilledCopyDoesNotBlockTheNext) {
     start();
     EXPECT_TRUE(WaitFor([] { return ProgramWindowTitles().contains(kMainWindowTitle); }))
         << ProgramWindowTitles().join(", ").toStdString();
-    EXPECT_FALSE(ProgramWindowTitles().contains("DELVARO"));
+    // A box beside the main window says why in its text; the copies' output may tell more.
+    EXPECT_FALSE(ProgramWindowTitles().contains("DELVARO"))
+        << "the box says: " << WindowTexts("DELVARO").toStdString()
+        << "\nthe killed copy said: " << first.readAll().toStdString()
+        << "\nthe next copy said: " << client.readAll().toStdString();
 }
 
 } // namespace
