@@ -172,7 +172,7 @@ TEST_F(ClientProgram, FailedUpdaterDownloadShowsTheErrorAndWritesNoChannelFile) 
     QFile::remove(folder.path(UpdaterProgramName()));
     start();
     // The only window is the error box; the main window never appears.
-    EXPECT_TRUE(WaitFor([] { return ProgramWindowTitles().contains("DELVARO"); }))
+    EXPECT_FALSE(WaitForWindow("DELVARO").isEmpty())
         << ProgramWindowTitles().join(", ").toStdString();
     EXPECT_FALSE(ProgramWindowTitles().contains(kMainWindowTitle));
     EXPECT_FALSE(folder.exists("ZEVPATCH.ini"));
@@ -337,7 +337,8 @@ TEST_F(SecondCopy, IsRefusedAndAsksTheFirstToComeForward) {
     EXPECT_EQ(requests, QStringList{"DELVARO"});
     // The second copy shows the refusal (a box captioned with the program's name) and no main
     // window.
-    EXPECT_TRUE(WaitFor([] { return ProgramWindowTitles().contains("DELVARO"); }));
+    EXPECT_FALSE(WaitForWindow("DELVARO").isEmpty())
+        << ProgramWindowTitles().join(", ").toStdString();
     EXPECT_FALSE(ProgramWindowTitles().contains(kMainWindowTitle));
 }
 
@@ -354,18 +355,23 @@ TEST_F(ClientProgram, AKilledCopyDoesNotBlockTheNext) {
     first.setProcessChannelMode(QProcess::MergedChannels);
     start(first);
     ASSERT_TRUE(WaitFor([] { return ProgramWindowTitles().contains(kMainWindowTitle); }));
+    const qint64 killed = first.processId();
     first.kill();
     first.waitForFinished(5000);
     ASSERT_TRUE(WaitFor([] { return ProgramWindowTitles().isEmpty(); }));
 
     start();
-    EXPECT_TRUE(WaitFor([] { return ProgramWindowTitles().contains(kMainWindowTitle); }))
+    // The next copy starts as the first did: the main window, the login over it, and no box
+    // beside them.
+    ASSERT_FALSE(WaitForWindow(kLoginWindow).isEmpty())
         << ProgramWindowTitles().join(", ").toStdString();
-    // A box beside the main window says why in its text; the copies' output may tell more.
-    EXPECT_FALSE(ProgramWindowTitles().contains("DELVARO"))
-        << "the box says: " << WindowTexts("DELVARO").toStdString()
-        << "\nthe killed copy said: " << first.readAll().toStdString()
-        << "\nthe next copy said: " << client.readAll().toStdString();
+    const QStringList shown = ShownProgramWindowTitles();
+    EXPECT_TRUE(shown.contains(kMainWindowTitle)) << shown.join(", ").toStdString();
+    // A box says why in its text; the copies' output may tell more.
+    EXPECT_FALSE(shown.contains("DELVARO"))
+        << "the box says: " << WindowTexts("DELVARO").toStdString() << "\nthe killed copy ("
+        << killed << ") said: " << first.readAll().toStdString() << "\nthe next copy ("
+        << client.processId() << ") said: " << client.readAll().toStdString();
 }
 
 } // namespace

@@ -33,6 +33,14 @@ QStringList ProgramWindowTitles() {
     return titles;
 }
 
+QStringList ShownProgramWindowTitles() {
+    QStringList titles;
+    for (const ShownWindow& window : ProgramWindows())
+        if (IsViewable(window.id))
+            titles.append(window.title);
+    return titles;
+}
+
 QString ProgramWindowId(const QString& title) {
     for (const ShownWindow& window : ProgramWindows())
         if (window.title == title)

@@ -13,9 +13,13 @@ struct ShownWindow {
     QString title;
 };
 
-// The top-level windows of the client and of the updater, topmost last.
+// The top-level windows of the client and of the updater, topmost last, shown or not. While a
+// program makes a window, the window is titled with the program's name for a moment before it
+// gets its own title and shows.
 QList<ShownWindow> ProgramWindows();
 QStringList ProgramWindowTitles();
+// The titles of those windows that are shown.
+QStringList ShownProgramWindowTitles();
 // The id of the program window with exactly that title; empty when none.
 QString ProgramWindowId(const QString& title);
 // True once the window is mapped and can take input.

@@ -169,7 +169,8 @@ TEST_F(UpdateCycle, UpdateThatDoesNotArriveIsNotHandedOverAgain) {
     client.start(folder.path("DELVARO"), {});
     ASSERT_TRUE(client.waitForStarted(10000));
     EXPECT_FALSE(WaitForWindow(kLogin, kCycleWait).isEmpty());
-    EXPECT_FALSE(ProgramWindowTitles().contains("DELVARO"));
+    EXPECT_FALSE(ShownProgramWindowTitles().contains("DELVARO"))
+        << WindowTexts("DELVARO").toStdString();
     EXPECT_EQ(client.state(), QProcess::Running);
     EXPECT_EQ(ftpLogins(), 1);
     EXPECT_EQ(versionRequests(), 4);
