@@ -417,13 +417,13 @@ int Grid::appendRow() {
     return appendRow(std::move(cells));
 }
 
-int Grid::appendRow(const QStringList& cells, const QStringList& data) {
+int Grid::appendRow(const QStringList& cells, const QStringList& kept) {
     const int row = rowCount();
     if (model_->updating_) {
-        model_->rows_.push_back({PackedTexts(cells), PackedTexts(data)});
+        model_->rows_.push_back({PackedTexts(cells), PackedTexts(kept)});
     } else {
         model_->beginInsert(row);
-        model_->rows_.push_back({PackedTexts(cells), PackedTexts(data)});
+        model_->rows_.push_back({PackedTexts(cells), PackedTexts(kept)});
         model_->endInsert();
     }
     return row;
@@ -478,9 +478,9 @@ QString Grid::displayText(int row, int column) const {
     return model_->displayText(row, column);
 }
 
-void Grid::setRowData(int row, const QStringList& data) {
+void Grid::setRowData(int row, const QStringList& kept) {
     if (row >= 0 && row < rowCount())
-        model_->rows_[row].data = PackedTexts(data);
+        model_->rows_[row].data = PackedTexts(kept);
 }
 
 QStringList Grid::rowData(int row) const {

@@ -82,8 +82,8 @@ public:
     // Appends a row of default values; answers its index.
     int appendRow();
     // Appends a row with these cells (missing ones empty) and the data kept beside them; a
-    // column with a dataIndex shows its value from `data`, and its entry in `cells` is unused.
-    int appendRow(const QStringList& cells, const QStringList& data = {});
+    // column with a dataIndex shows its value from `kept`, and its entry in `cells` is unused.
+    int appendRow(const QStringList& cells, const QStringList& kept = {});
     void deleteRow(int row);
     void clearRows();
     // Many appends (of rows or columns) between these two update the view once.
@@ -95,7 +95,7 @@ public:
     // The text as displayed (number formats applied).
     QString displayText(int row, int column) const;
     // Data the program keeps beside a row's cells (for example the fields behind them).
-    void setRowData(int row, const QStringList& data);
+    void setRowData(int row, const QStringList& kept);
     QStringList rowData(int row) const;
     // One value of the data kept beside a row (without unpacking the rest); empty past its end.
     QString rowDataValue(int row, int index) const;

@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
                       VersionCase{"no_local_version", "1", "", true},
                       VersionCase{"trailing_line_break", "1001\r\n", "1.0.0.1", false},
                       VersionCase{"surrounding_blanks", " 1002\n", "1.0.0.1", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct NameCase {
     const char* name;
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"run_file_plain", UpdateRunSettingsFile, "/p/ZEVPATCH.exe", "/p/ZEVPATCH.ini"},
         NameCase{"run_file_folder_kept", UpdateRunSettingsFile, "/p_NEW/ZEVPATCH_NEW",
                  "/p_NEW/ZEVPATCH.ini"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ChannelFile, VersionFilePathOfTheClient) {
     EXPECT_EQ(VersionFileWebPath(ChannelName("/www/UPDATE/DELVARO")),
@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnfitValue{"emoji_in_host", With(&ChannelSettings::Host, "🚚.kr"), "HOST"},
         UnfitValue{"program_path_with_emoji", With(&ChannelSettings::Exe, "/home/김😀/DELVARO"),
                    "EXE"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ChannelFile, KoreanAndSymbolsOfTheCodePageFit) {
     for (const char* value : {"", "Upd#Demo9", "배차관리", "케스트란 ㈜ ①", "/www/UPDATE/DELVARO"})

@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {.body = "1002" + QByteArray(36, '0'), .secondsPerByte = 1},
                       ClientStartup::Outcome::RunWindows,
                       "-"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ClientStartupTest, WritesTheChannelFileOnEveryStart) {
     installUpdater();
@@ -355,7 +355,7 @@ INSTANTIATE_TEST_SUITE_P(
                                PeerAnswer{.body = QByteArray(40, 'x'), .secondsPerByte = 1});
                        },
                        "느립니다"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 const QByteArray kEarlierChannelFile = "[SERVER]\r\nHOST=b2xk\r\nNAME=b2xk\r\nPASS=b2xk\r\n";
 
@@ -439,7 +439,7 @@ INSTANTIATE_TEST_SUITE_P(
                          QDir(folder.path()).mkdir("ZEVPATCH.ini");
                      },
                      "ZEVPATCH.ini"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ClientStartupTest, WindowsRunOnlyWhenNoUpdateIsDue) {
     installUpdater();
@@ -649,7 +649,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      {},
                                      false,
                                      "서명이 맞지 않아"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // Runs `work` in a child process as the user "nobody", for whom the permission bits of files
 // and folders count (the tests run as root, who passes them all); a test that does not run as

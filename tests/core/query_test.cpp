@@ -359,7 +359,7 @@ public:
 
 TEST_F(QueryTest, StatementsOfAnHourglassConnectionShowTheBusyIndicator) {
     auto* indicator = new CountingIndicator;
-    std::unique_ptr<BusyIndicator> previous =
+    std::unique_ptr<BusyIndicator> before =
         BusyIndicator::install(std::unique_ptr<BusyIndicator>(indicator));
     dm->ZQuery1.SetSQL({"one", {"Select 1"}});
     dm->ZQuery1.Open();
@@ -374,7 +374,7 @@ TEST_F(QueryTest, StatementsOfAnHourglassConnectionShowTheBusyIndicator) {
     local.SetSQL({"one", {"Select 1"}});
     local.Open();
     EXPECT_EQ(indicator->begun, 2) << "the local layout file shows no hourglass";
-    BusyIndicator::install(std::move(previous));
+    BusyIndicator::install(std::move(before));
 }
 
 } // namespace

@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "SELECT SMS_SEND_MULTI('15880000', :smsRecvNo, :sendText, :inputUser)"},
         TranslationCase{"national_literal", "Select * From T Where A = N'고정'", "",
                         "Select * From T Where A = '고정'"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 class EmbeddedRefusal : public ::testing::TestWithParam<const char*> {};
 
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
             "exec_becomes_routine_call",
             " EXEC SMS_SEND_MULTI '15880000', :smsRecvNo, :sendText, :inputUser ", "",
             "SELECT dbo.SMS_SEND_MULTI('15880000', :smsRecvNo, :sendText, :inputUser)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 class PostgresRefusal : public ::testing::TestWithParam<const char*> {};
 

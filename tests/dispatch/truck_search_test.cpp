@@ -171,7 +171,7 @@ TEST_F(TruckSearchTest, CellsFollowTheLayout) {
         TruckSearch(dm->ZQuery1)
             .run(
                 Form(TruckSearchForm::Full), columns, [&](TruckRow&& row) { rows.append(row); },
-                [&](int rows) { counted = rows; });
+                [&](int total) { counted = total; });
     EXPECT_EQ(count, 5);
     EXPECT_EQ(counted, 5);
     ASSERT_EQ(rows.size(), 5);

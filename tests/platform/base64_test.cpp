@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Base64Case{"58_bytes", Repeat('z', 58),
                                  Repeat('z', 58).toBase64().left(76) + "\r\n" +
                                      Repeat('z', 58).toBase64().mid(76)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct LenientCase {
     const char* name;
@@ -60,6 +60,6 @@ INSTANTIATE_TEST_SUITE_P(
                       LenientCase{"blanks_and_padding_inside", " Y=W Jj ", "abc"},
                       LenientCase{"single_leftover_character_ignored", "YWJjZ", "abc"},
                       LenientCase{"nothing_in_the_alphabet", "==\r\n", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace

@@ -86,6 +86,6 @@ INSTANTIATE_TEST_SUITE_P(
         Exchange{"trickling_host_below_the_speed",
                  PeerAnswer{.body = QByteArray(30, '1'), .secondsPerByte = 1}, kLowSpeedRule,
                  std::nullopt, "너무 느립니다"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace

@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedProgram{"block_without_its_mark",
                        [](Elf64_Ehdr&, Elf64_Shdr* sections) { sections[2].sh_offset += 1; },
                        "프로그램 파일의 버전 정보가 손상되었습니다"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct ProgramKindCase {
     const char* name;
@@ -218,6 +218,6 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramKindCase{"core_dump",
                         [] { return BuiltProgramWith(offsetof(Elf64_Ehdr, e_type), ET_CORE); },
                         false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace

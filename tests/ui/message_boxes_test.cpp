@@ -54,9 +54,10 @@ TEST_P(BoxTexts, ShowMarkupAsTyped) {
 INSTANTIATE_TEST_SUITE_P(
     Table, BoxTexts,
     ::testing::Values(
-        BoxCase{"information", [](BoxMessages& b, const QString& t) { b.information(t); }},
-        BoxCase{"error", [](BoxMessages& b, const QString& t) { b.error("에러", t, "상세"); }},
-        BoxCase{"question", [](BoxMessages& b, const QString& t) { b.question("확인", t); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+        BoxCase{"information", [](BoxMessages& b, const QString& text) { b.information(text); }},
+        BoxCase{"error",
+                [](BoxMessages& b, const QString& text) { b.error("에러", text, "상세"); }},
+        BoxCase{"question", [](BoxMessages& b, const QString& text) { b.question("확인", text); }}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace

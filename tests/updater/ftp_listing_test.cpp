@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"garbage_permissions_only", "drwxr-xr-x", false, K::Other, "", 0},
         ListCase{"unix_size_not_a_number", "-rw-r--r-- 1 u g 1x Mar 14 09:26 a", false, K::Other,
                  "", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Listing, KeepsTheServersOrderAndSkipsWhatIsNoEntry) {
     const QByteArray listing = ToCp949(QStringLiteral("total 3\r\n"

@@ -447,57 +447,62 @@ const QString kManifest = kRoot + "/RELEASE.manifest";
 INSTANTIATE_TEST_SUITE_P(
     Table, RefusedReleases,
     ::testing::Values(
-        RefusedRelease{"manifest_missing",
-                       [](RefusedReleases& t) { QFile::remove(t.ftp.diskPath(kManifest)); },
-                       "목록을 받지 못해"},
         RefusedRelease{
-            "signature_missing",
-            [](RefusedReleases& t) { QFile::remove(t.ftp.diskPath(kManifest + ".sig")); },
-            "서명 파일이 없어"},
-        RefusedRelease{
-            "signature_cut_short",
-            [](RefusedReleases& t) { QFile::resize(t.ftp.diskPath(kManifest + ".sig"), 63); },
-            "서명이 맞지 않아"},
+            "manifest_missing",
+            [](RefusedReleases& fixture) { QFile::remove(fixture.ftp.diskPath(kManifest)); },
+            "목록을 받지 못해"},
+        RefusedRelease{"signature_missing",
+                       [](RefusedReleases& fixture) {
+                           QFile::remove(fixture.ftp.diskPath(kManifest + ".sig"));
+                       },
+                       "서명 파일이 없어"},
+        RefusedRelease{"signature_cut_short",
+                       [](RefusedReleases& fixture) {
+                           QFile::resize(fixture.ftp.diskPath(kManifest + ".sig"), 63);
+                       },
+                       "서명이 맞지 않아"},
         // Longer than a signature file may be: wrong, not missing.
-        RefusedRelease{
-            "signature_of_5000_bytes",
-            [](RefusedReleases& t) { t.ftp.serve(kManifest + ".sig", QByteArray(5000, 's')); },
-            "서명이 맞지 않아"},
+        RefusedRelease{"signature_of_5000_bytes",
+                       [](RefusedReleases& fixture) {
+                           fixture.ftp.serve(kManifest + ".sig", QByteArray(5000, 's'));
+                       },
+                       "서명이 맞지 않아"},
         RefusedRelease{"signed_by_another_key",
-                       [](RefusedReleases& t) {
+                       [](RefusedReleases& fixture) {
                            const ReleaseSigner other;
-                           other.signRelease(t.ftp.diskPath(kRoot));
+                           other.signRelease(fixture.ftp.diskPath(kRoot));
                        },
                        "서명이 맞지 않아"},
         RefusedRelease{"manifest_changed_after_signing",
-                       [](RefusedReleases& t) {
-                           QFile manifest(t.ftp.diskPath(kManifest));
+                       [](RefusedReleases& fixture) {
+                           QFile manifest(fixture.ftp.diskPath(kManifest));
                            manifest.open(QIODevice::Append);
                            manifest.write("file 4 " + QByteArray(64, 'a') + " SERVICE.INI\n");
                        },
                        "서명이 맞지 않아"},
         // An older release, properly signed, under a higher announced version.
         RefusedRelease{"older_release_announced_higher",
-                       [](RefusedReleases& t) {
-                           t.folder.write("DELVARO", ClientProgram("1.0.0.2"));
-                           t.serveRelease("1.0.0.1", {{"a.dll", "old library"}});
-                           t.web.serve("/UPDATE_CHK/DELVARO_UPDATE.txt", "1003");
+                       [](RefusedReleases& fixture) {
+                           fixture.folder.write("DELVARO", ClientProgram("1.0.0.2"));
+                           fixture.serveRelease("1.0.0.1", {{"a.dll", "old library"}});
+                           fixture.web.serve("/UPDATE_CHK/DELVARO_UPDATE.txt", "1003");
                        },
                        "웹 호스트가 알린 버전(1003)과 달라"},
         // The settings name a client elsewhere (so the update is due), but the client that
         // would be replaced is newer than the release.
         RefusedRelease{"release_not_above_the_installed_client",
-                       [](RefusedReleases& t) {
-                           t.folder.write("DELVARO", ClientProgram("1.0.0.3"));
-                           t.writeChannel(t.ftp.port(), kRoot, t.folder.path("elsewhere/DELVARO"));
+                       [](RefusedReleases& fixture) {
+                           fixture.folder.write("DELVARO", ClientProgram("1.0.0.3"));
+                           fixture.writeChannel(fixture.ftp.port(), kRoot,
+                                                fixture.folder.path("elsewhere/DELVARO"));
                        },
                        "설치된 버전(1.0.0.3)보다 높지 않아"},
         RefusedRelease{"release_installed_here_before",
-                       [](RefusedReleases& t) {
-                           t.folder.write(UpdateRun::kInstalledReleaseFile, "1.0.0.2\n");
+                       [](RefusedReleases& fixture) {
+                           fixture.folder.write(UpdateRun::kInstalledReleaseFile, "1.0.0.2\n");
                        },
                        "설치된 버전(1.0.0.2)보다 높지 않아"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SignedUpdateTest, UnusableKeyStopsTheRun) {
     writeService(QStringLiteral("not a key"));
@@ -563,9 +568,9 @@ INSTANTIATE_TEST_SUITE_P(
             SizeTrick{"endless_stream", 4, -1, -1, "목록의 크기 4바이트보다 큽니다"},
             SizeTrick{"size_answer_smaller", 4, 2, 4, "목록의 크기 4바이트와 다릅니다"}),
         ::testing::Bool()),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) +
-               (std::get<1>(info.param) ? "_signed" : "_unsigned");
+    [](const auto& test) {
+        return std::string(std::get<0>(test.param).name) +
+               (std::get<1>(test.param) ? "_signed" : "_unsigned");
     });
 
 struct ListedSizes {
@@ -616,7 +621,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "big0.bin (4294967297바이트"},
                       ListedSizes{"seventeen_files_of_4_gibibytes", FileLines(17, "4294967296"),
                                   "68719476736바이트를 넘어", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // A folder link already in the program folder must not carry a write outside it; a link that
 // stays inside is followed, and a file link is replaced, not written through.
@@ -761,7 +766,7 @@ INSTANTIATE_TEST_SUITE_P(
                        s.List("/www/UPDATE/NOWHERE/");
                    },
                    ": 550"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(UpdateRunTest, ChannelSettingsNormaliseTheRemoteFolder) {
     const QList<QPair<QString, QString>> cases = {{"/www/UPDATE/DELVARO", "/www/UPDATE/DELVARO/"},

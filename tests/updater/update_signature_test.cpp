@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
         ManifestText{"short_hash",
                      "DELVARO RELEASE 1\nversion 1.0.0.2\nfile 4 " + kHash.left(63) + " a\n",
                      "알 수 없는 줄"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ReleaseVersions, RankPartByPartAsNumbers) {
     EXPECT_TRUE(VersionIsAbove("1.0.0.10", "1.0.0.9"));

@@ -158,14 +158,14 @@ TFrmJU_GongCha::TFrmJU_GongCha(QWidget* parent) : QDialog(parent) {
         const int row = GBASE->currentRow();
         if (row < 0 || GBASE->rowCount() == 0)
             return std::nullopt;
-        const QStringList data = GBASE->rowData(row);
+        const QStringList kept = GBASE->rowData(row);
         DispatchTruck truck;
-        truck.TRECODE = data.value(DataTRECODE);
-        truck.ownerCode = data.value(DataCLCODE);
-        truck.ownerName = data.value(DataCLNAME);
-        truck.carNumber = data.value(DataCLCAR_NUMBER);
+        truck.TRECODE = kept.value(DataTRECODE);
+        truck.ownerCode = kept.value(DataCLCODE);
+        truck.ownerName = kept.value(DataCLNAME);
+        truck.carNumber = kept.value(DataCLCAR_NUMBER);
         truck.tonnage = GBASE->displayText(row, TruckColumnIndex.value(QStringLiteral("TRK_TON")));
-        truck.responsible = data.value(DataRESPON_YN) == QStringLiteral("Y");
+        truck.responsible = kept.value(DataRESPON_YN) == QStringLiteral("Y");
         return truck;
     };
     connect(TRANS_btn2, &QAbstractButton::clicked, this,
@@ -771,14 +771,14 @@ void TFrmJU_GongCha::SearchTrucks(bool fixedOnly) {
             .run(
                 filter, TruckLayout,
                 [this, &wait](TruckRow&& row) {
-                    QStringList data{row.TRECODE,
+                    QStringList kept{row.TRECODE,
                                      row.CLCODE,
                                      row.CLCAR_NUMBER,
                                      row.CLNAME,
                                      row.TRK_TON,
                                      row.SHCODE,
                                      row.responsible ? QStringLiteral("Y") : QStringLiteral("N")};
-                    GBASE->appendRow(std::move(row.cells), std::move(data));
+                    GBASE->appendRow(std::move(row.cells), std::move(kept));
                     wait.Gauge->advance();
                 },
                 [&wait](int rows) { wait.Gauge->setMaximum(rows); });
@@ -817,9 +817,9 @@ void TFrmJU_GongCha::AdvGlowButton2Click() {
     std::optional<FixedVehicle> truck;
     const int row = GBASE->currentRow();
     if (row >= 0 && GBASE->rowCount() > 0) {
-        const QStringList data = GBASE->rowData(row);
-        truck = FixedVehicle{data.value(DataCLCAR_NUMBER), data.value(DataCLNAME),
-                             data.value(DataCLCODE)};
+        const QStringList kept = GBASE->rowData(row);
+        truck = FixedVehicle{kept.value(DataCLCAR_NUMBER), kept.value(DataCLNAME),
+                             kept.value(DataCLCODE)};
     }
     FixedPanel->RegisterFixedVehicle(truck);
 }
@@ -939,10 +939,10 @@ void TFrmJU_GongCha::ChangeDispatchState(const QString& next) {
         Messages::instance().information(QStringLiteral("선택된 배차내역이 없습니다."));
         return;
     }
-    const QStringList data = GBASE2->rowData(row);
-    if (!DispatchHistory::CanMove(data.value(DataSTATUS), next)) {
+    const QStringList kept = GBASE2->rowData(row);
+    if (!DispatchHistory::CanMove(kept.value(DataSTATUS), next)) {
         Messages::instance().information(
-            DispatchHistory::RefusedMove(data.value(DataSTATUS), next));
+            DispatchHistory::RefusedMove(kept.value(DataSTATUS), next));
         return;
     }
     if (!Messages::instance().question(QStringLiteral("배차상태변경"),
@@ -951,11 +951,11 @@ void TFrmJU_GongCha::ChangeDispatchState(const QString& next) {
         return;
     const DispatchStateChange result =
         DispatchHistory(TFrmDM::instance().ZQuery1)
-            .changeState(data.value(DataDPID), data.value(DataSTATUS), next, Clock::now(),
+            .changeState(kept.value(DataDPID), kept.value(DataSTATUS), next, Clock::now(),
                          SessionContext::instance().CustomerId);
     if (!result.changed)
         Messages::instance().information(result.message);
-    SearchDispatchHistory(data.value(DataDPID));
+    SearchDispatchHistory(kept.value(DataDPID));
 }
 
 void TFrmJU_GongCha::TRANS_btn3Click() {

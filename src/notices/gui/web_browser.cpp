@@ -33,8 +33,8 @@ CreateBrowserEngineFunction EngineFactory() {
 WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    if (CreateBrowserEngineFunction create = EngineFactory()) {
-        engine_.reset(create(this));
+    if (CreateBrowserEngineFunction createEngine = EngineFactory()) {
+        engine_.reset(createEngine(this));
         layout->addWidget(engine_->widget());
         engine_->onLoadFinished([this](bool ok) { emit loadFinished(ok); });
         engine_->onExternalLink(Guarded([](const QUrl& url) { ShellOpen(url.toString()); }));

@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptCheck{"port_zero", "127.0.0.1", "0", "포트형식이 아닙니다.", "Port", true},
         AcceptCheck{"port_negative", "127.0.0.1", "-21", "포트형식이 아닙니다.", "Port", true},
         AcceptCheck{"port_too_large", "127.0.0.1", "65536", "포트형식이 아닙니다.", "Port", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(UpdaterWindows, AcceptWritesTheSixValuesEncodedForTheUpdateRun) {
     TInfoFrm dialog;
