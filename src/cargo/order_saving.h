@@ -11,6 +11,11 @@ class Query;
 // over the order it was read from.
 enum class OrderSaveKind { New, Copy, Edit };
 
+// The order stamped as inserted anew (a new order or a copy): dated today, "대기중", the
+// shipper's, created and last saved by `user` at `now`.
+CargoOrder StampedAsNew(CargoOrder order, const QString& shipperCode, const QString& user,
+                        const QDateTime& now);
+
 // Saves an entered order on the query: the entry checks (ValidateOrder), the cargo text against
 // the forbidden words, then the stamps (the edit time and user; for a new order or a copy also
 // today's date, "대기중", the shipper and the creation stamp) and the insert or the update.
