@@ -58,21 +58,24 @@ protected:
         return values.join(u'|');
     }
     // Makes the store refuse every `event` (INSERT, UPDATE, DELETE) on `table` with `message`,
-    // as a failing server would, until allowWrites.
+    // as a failing server would, until allowWrites; with `when` (a condition on the row, "NEW.X
+    // = 'y'"), only the writes of the rows it holds for.
     void refuseWrites(const QString& name, const QString& event, const QString& table,
-                      const QString& message) {
+                      const QString& message, const QString& when = QString()) {
+        const QString condition =
+            when.isEmpty() ? QString() : QStringLiteral(" WHEN (%1)").arg(when);
         if (!TestsRunOnPostgres()) {
-            execute(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, "
-                                   "'%4'); END")
-                        .arg(name, event, table, message));
+            execute(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3%4 BEGIN SELECT "
+                                   "RAISE(ABORT, '%5'); END")
+                        .arg(name, event, table, condition, message));
             return;
         }
         execute(QStringLiteral("CREATE FUNCTION %1_refusal() RETURNS trigger LANGUAGE plpgsql AS "
                                "$$ BEGIN RAISE EXCEPTION '%2'; END $$")
                     .arg(name, message));
-        execute(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION "
-                               "%1_refusal()")
-                    .arg(name, event, table));
+        execute(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW%4 EXECUTE "
+                               "FUNCTION %1_refusal()")
+                    .arg(name, event, table, condition));
     }
     void allowWrites(const QString& name, const QString& table) {
         execute(TestsRunOnPostgres() ? QStringLiteral("DROP TRIGGER %1 ON %2").arg(name, table)
