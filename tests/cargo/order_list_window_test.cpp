@@ -2,6 +2,7 @@
 #include "cargo/gui/dispatch_journal_window.h"
 #include "cargo/gui/order_entry_dialog.h"
 #include "cargo/gui/order_list_window.h"
+#include "cargo/gui/order_repeat_dialog.h"
 #include "cargo_fixture.h"
 #include "core/local_settings.h"
 #include "login/gui/login_window.h"
@@ -9,6 +10,7 @@
 #include "ui/date_field.h"
 #include "ui/exit_window.h"
 #include "ui/grid.h"
+#include "ui/multi_date_calendar.h"
 #include "ui/pick_combo.h"
 #include "ui/picture_button.h"
 
@@ -19,6 +21,7 @@
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -272,6 +275,7 @@ TEST_F(OrderListWindow, EditAndCopyNeedARow) {
     open();
     window->EditBtnClick();
     window->ETCCop_BtnClick();
+    window->RepeatBtnClick();
     window->DelBtnClick();
     window->AdvGlowButton2Click();
     EXPECT_TRUE(recorder->shown().isEmpty());
@@ -407,8 +411,9 @@ TEST_F(OrderListWindow, ASelectedDispatchingRowFlashesToo) {
         << "other cells keep the selection colour";
 }
 
-TEST_F(OrderListWindow, EditOrCopyOfAnOrderDeletedMeanwhileSaysSoAndSearchesAgain) {
-    for (auto command : {&TFrmSH_CARGO::EditBtnClick, &TFrmSH_CARGO::ETCCop_BtnClick}) {
+TEST_F(OrderListWindow, EditCopyOrRepeatOfAnOrderDeletedMeanwhileSaysSoAndSearchesAgain) {
+    for (auto command : {&TFrmSH_CARGO::EditBtnClick, &TFrmSH_CARGO::ETCCop_BtnClick,
+                         &TFrmSH_CARGO::RepeatBtnClick}) {
         execute("Delete From SH_KUVDSALE");
         const qint64 gone = addOrder("2026-12-02");
         const qint64 kept = addOrder("2026-12-03");
@@ -418,8 +423,7 @@ TEST_F(OrderListWindow, EditOrCopyOfAnOrderDeletedMeanwhileSaysSoAndSearchesAgai
         bool dialogOpened = false;
         QTimer::singleShot(0, [&dialogOpened] {
             for (QWidget* top : QApplication::topLevelWidgets())
-                if (auto* dialog = qobject_cast<TFrmSH_CARGO_POPUP*>(top);
-                    dialog && dialog->isVisible()) {
+                if (auto* dialog = qobject_cast<QDialog*>(top); dialog && dialog->isVisible()) {
                     dialogOpened = true;
                     dialog->reject();
                 }
@@ -433,6 +437,48 @@ TEST_F(OrderListWindow, EditOrCopyOfAnOrderDeletedMeanwhileSaysSoAndSearchesAgai
         EXPECT_EQ(column(0), QStringList{QString::number(kept)}) << "the list was searched again";
         EXPECT_EQ(scalar("Select count(*) From SH_KUVDSALE"), "1") << "nothing was inserted";
     }
+}
+
+// The selected order registered again on two days, one of them past the end of the range the
+// list shows: the list is searched again over the days registered and shows the new orders.
+TEST_F(OrderListWindow, RepeatRegistersTheSelectedOrderAgainAndTheListShowsTheNewOrders) {
+    addOrder("2026-12-03");
+    const qint64 chosen = addOrder("2026-12-09", "배차중", "C000000101", "WSD_BIGO = '철근'");
+    open();
+    window->GBASE->setCurrentCell(rowOf(chosen), 7);
+    qint64 repeated = 0;
+    QTimer::singleShot(0, [&repeated] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<TFrmSH_CARGO_REPEAT*>(top);
+                dialog && dialog->isVisible()) {
+                repeated = dialog->Order.ZEVNUM;
+                QTest::mouseClick(dialog->Calendar->dayButton(QDate(2026, 12, 13)), Qt::LeftButton);
+                QTest::mouseClick(dialog->Calendar->NextBtn, Qt::LeftButton);
+                QTest::mouseClick(dialog->Calendar->dayButton(QDate(2027, 1, 8)), Qt::LeftButton);
+                QTest::mouseClick(dialog->ConfirmBtn, Qt::LeftButton);
+                if (dialog->isVisible())
+                    dialog->reject();
+            }
+    });
+    QTest::mouseClick(window->RepeatBtn, Qt::LeftButton);
+    EXPECT_EQ(repeated, chosen) << "the dialog repeats the selected order";
+    EXPECT_EQ(recorder->texts().last(), "화물 2건을 반복등록 하였습니다.");
+    EXPECT_EQ(window->GDate1->dateText(), "2026-12-01");
+    EXPECT_EQ(window->Gdate2->dateText(), "2027-01-08");
+    EXPECT_EQ(window->cnt->text(), "건수(4)");
+    QStringList repeatedRows;
+    for (int row = 0; row < window->GBASE->rowCount(); ++row)
+        if (window->GBASE->cell(row, 18) == "긴급/철근" && window->GBASE->cell(row, 5) == "대기중")
+            repeatedRows.append(window->GBASE->cell(row, 1));
+    repeatedRows.sort();
+    EXPECT_EQ(repeatedRows, QStringList({"2026-12-13", "2027-01-08"}));
+    // The first new order stands selected, not the first row.
+    const QModelIndexList selected = window->GBASE->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.first().row(), window->GBASE->currentRow());
+    EXPECT_EQ(window->GBASE->cell(window->GBASE->currentRow(), 1), "2026-12-13");
+    EXPECT_EQ(window->GBASE->cell(window->GBASE->currentRow(), 5), "대기중");
+    EXPECT_NE(window->GBASE->cell(window->GBASE->currentRow(), 0), QString::number(chosen));
 }
 
 // At 1280, 1366 and 1920 pixels every control of the top bar is whole and none covers another,

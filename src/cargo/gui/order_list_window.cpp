@@ -4,6 +4,7 @@
 #include "cargo/gui/dispatch_journal_window.h"
 #include "cargo/gui/order_entry_dialog.h"
 #include "cargo/gui/order_list_grid.h"
+#include "cargo/gui/order_repeat_dialog.h"
 #include "cargo/gui/order_search_fields.h"
 #include "cargo/order_store.h"
 #include "core/data_module.h"
@@ -35,6 +36,7 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -97,6 +99,7 @@ void TFrmSH_CARGO::buildTopBar() {
     AllSearchBtn = CommandButton(PBASE, QStringLiteral("전체보기"));
     AdvGlowButton17 = CommandButton(PBASE, QStringLiteral("상세보기"));
     ETCCop_Btn = CommandButton(PBASE, QStringLiteral("화물복사"));
+    RepeatBtn = CommandButton(PBASE, QStringLiteral("반복등록"));
     EditBtn = CommandButton(PBASE, QStringLiteral("수정"), 66);
     DelBtn = CommandButton(PBASE, QStringLiteral("화물취소"));
     DelBtn->setFaceColor(QColor(200, 120, 0));
@@ -139,7 +142,7 @@ void TFrmSH_CARGO::buildTopBar() {
     bar->addWidget(AdvGlowButton17);
     bar->addStretch(1);
     bar->addWidget(AdvPanel2);
-    for (QWidget* button : {ETCCop_Btn, EditBtn, DelBtn, AdvGlowButton2})
+    for (QWidget* button : {ETCCop_Btn, RepeatBtn, EditBtn, DelBtn, AdvGlowButton2})
         commands->addWidget(button);
     commands->addWidget(lb_View, 1);
     commands->addWidget(Button1);
@@ -153,6 +156,7 @@ void TFrmSH_CARGO::buildTopBar() {
     connect(AdvGlowButton17, &QAbstractButton::clicked, this,
             Guarded([this] { AdvGlowButton17Click(); }));
     connect(ETCCop_Btn, &QAbstractButton::clicked, this, Guarded([this] { ETCCop_BtnClick(); }));
+    connect(RepeatBtn, &QAbstractButton::clicked, this, Guarded([this] { RepeatBtnClick(); }));
     connect(EditBtn, &QAbstractButton::clicked, this, Guarded([this] { EditBtnClick(); }));
     connect(DelBtn, &QAbstractButton::clicked, this, Guarded([this] { DelBtnClick(); }));
     connect(AdvGlowButton2, &QAbstractButton::clicked, this,
@@ -359,6 +363,45 @@ void TFrmSH_CARGO::EditBtnClick() {
 void TFrmSH_CARGO::ETCCop_BtnClick() {
     if (GBASE->rowCount() > 0)
         openEntryDialog(QStringLiteral("복사"));
+}
+
+void TFrmSH_CARGO::RepeatBtnClick() {
+    if (GBASE->rowCount() == 0)
+        return;
+    const qint64 number =
+        ListedOrderOfRow(*GBASE, OrderStore::List(), std::max(0, GBASE->currentRow())).ZEVNUM;
+    // The order as stored now: another workstation may have changed or deleted it.
+    const std::optional<CargoOrder> order = OrderStore(TFrmDM::instance().ZQuery3).load(number);
+    if (!order) {
+        Messages::instance().information(
+            QStringLiteral("선택하신 화물(%1)은 이미 삭제되어 없습니다.\r목록을 다시 "
+                           "조회합니다.")
+                .arg(number));
+        AllSearchBtnClick();
+        return;
+    }
+    TFrmSH_CARGO_REPEAT dialog(this);
+    dialog.Order = *order;
+    if (dialog.exec() != QDialog::Accepted || dialog.RepeatedDates.isEmpty())
+        return;
+    const OrderList& list = OrderStore::List();
+    QSet<QString> listedBefore;
+    for (int row = 0; row < GBASE->rowCount(); ++row)
+        listedBefore.insert(list.value(GBASE->rowData(row), QStringLiteral("ZEVNUM")));
+    // The range grows to the days registered, so that the search shows the new orders.
+    GDate1->setDate(std::min(GDate1->date(), dialog.RepeatedDates.first()));
+    Gdate2->setDate(std::max(Gdate2->date(), dialog.RepeatedDates.last()));
+    AllSearchBtnClick();
+    // The first new order stands selected and in view, however long the list.
+    for (int row = 0; row < GBASE->rowCount(); ++row) {
+        const QStringList listed = GBASE->rowData(row);
+        if (!listedBefore.contains(list.value(listed, QStringLiteral("ZEVNUM"))) &&
+            dialog.RepeatedDates.contains(
+                QDate::fromString(list.value(listed, QStringLiteral("WSD_DATE")), Qt::ISODate))) {
+            GBASE->setCurrentCell(row, 0);
+            break;
+        }
+    }
 }
 
 void TFrmSH_CARGO::changeCurrentOrder(void (OrderStore::*change)(const QString&)) {

@@ -51,6 +51,7 @@ public:
     PictureButton* AllSearchBtn;    // "전체보기": search
     PictureButton* AdvGlowButton17; // "상세보기": narrow to the current cell
     PictureButton* ETCCop_Btn;      // "화물복사": copy the order
+    PictureButton* RepeatBtn;       // "반복등록": register the order again on other days
     PictureButton* EditBtn;         // "수정": edit the order
     PictureButton* DelBtn;          // "화물취소": back to "대기중"
     PictureButton* AdvGlowButton2;  // "화물삭제": delete the order
@@ -82,6 +83,7 @@ public:
     void AdvGlowButton1Click();
     void EditBtnClick();
     void ETCCop_BtnClick();
+    void RepeatBtnClick();
     void DelBtnClick();
     void AdvGlowButton2Click();
     void ExcelBtnClick();
