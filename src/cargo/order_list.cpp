@@ -33,11 +33,15 @@ OrderList::OrderList(std::span<const OrderListColumn> columns) : columns_(column
 int OrderList::indexOf(const char* field) const {
     if (!field)
         return -1;
-    return FieldPosition(kept_, QString::fromLatin1(field));
+    return fieldIndex(QString::fromLatin1(field));
 }
 
 const OrderListColumn* OrderList::column(int index) const {
     return index >= 0 && index < static_cast<int>(columns_.size()) ? &columns_[index] : nullptr;
+}
+
+int OrderList::fieldIndex(QStringView field) const {
+    return FieldPosition(kept_, field);
 }
 
 int OrderList::keptIndex(int index) const {
@@ -63,7 +67,7 @@ QStringList OrderList::columnFields() const {
 }
 
 QString OrderList::value(const QStringList& listed, const QString& field) const {
-    const int index = FieldPosition(kept_, field);
+    const int index = fieldIndex(field);
     return index < 0 ? QString() : listed.value(index);
 }
 

@@ -44,6 +44,9 @@ public:
     // The fields behind the columns, by column ("" for a column with none).
     QStringList columnFields() const;
 
+    // The position of a field among the kept ones, whatever its letter case; -1 when the list
+    // does not keep it. A grid row's kept value of that position is Grid::rowDataValue.
+    int fieldIndex(QStringView field) const;
     // The stored text of a field of a listed order; empty for a field the list does not keep.
     QString value(const QStringList& listed, const QString& field) const;
     // The order with the fields the list keeps; the others as a new record has them.

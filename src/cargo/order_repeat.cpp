@@ -1,6 +1,5 @@
 #include "cargo/order_repeat.h"
 
-#include "cargo/forbidden_words.h"
 #include "cargo/order_saving.h"
 #include "cargo/order_store.h"
 #include "core/db_transaction.h"
@@ -98,13 +97,10 @@ std::optional<OrderCheck> RepeatOrder(Query& query, const CargoOrder& source,
     if (std::optional<QString> refusal = RefuseRepeatDates(source, dates, now.date()))
         return OrderCheck{*refusal, QString()};
     const QList<CargoOrder> orders = RepeatedOrders(source, dates, shipperCode, user, now);
-    for (const CargoOrder& order : orders)
-        if (std::optional<OrderCheck> check = ValidateOrder(order))
-            return check;
-    // Every order carries the same cargo text: one look at the forbidden words serves them all.
-    const ForbiddenWordCheck forbidden = CheckForbiddenWords(query, source.WSD_BIGO);
-    if (forbidden.Found)
-        return OrderCheck{ForbiddenWordMessage(forbidden.Word), QString()};
+    // The orders differ only in their dates and stamps, which no check looks at: one check (and
+    // one look at the forbidden words) serves them all.
+    if (std::optional<OrderCheck> check = CheckEnteredOrder(query, orders.first()))
+        return check;
 
     During(QStringLiteral("화물 %1 반복등록").arg(source.ZEVNUM), [&] {
         DbTransaction unit(query.connection());

@@ -22,14 +22,20 @@ CargoOrder StampedAsNew(CargoOrder order, const QString& shipperCode, const QStr
     return order;
 }
 
-std::optional<OrderCheck> SaveOrder(Query& query, CargoOrder order, OrderSaveKind kind,
-                                    const QString& shipperCode, const QString& user,
-                                    const QDateTime& now) {
+std::optional<OrderCheck> CheckEnteredOrder(Query& query, const CargoOrder& order) {
     if (std::optional<OrderCheck> check = ValidateOrder(order))
         return check;
     const ForbiddenWordCheck forbidden = CheckForbiddenWords(query, order.WSD_BIGO);
     if (forbidden.Found)
         return OrderCheck{ForbiddenWordMessage(forbidden.Word), QString()};
+    return std::nullopt;
+}
+
+std::optional<OrderCheck> SaveOrder(Query& query, CargoOrder order, OrderSaveKind kind,
+                                    const QString& shipperCode, const QString& user,
+                                    const QDateTime& now) {
+    if (std::optional<OrderCheck> check = CheckEnteredOrder(query, order))
+        return check;
 
     OrderStore store(query);
     if (kind == OrderSaveKind::Edit) {

@@ -16,6 +16,11 @@ enum class OrderSaveKind { New, Copy, Edit };
 CargoOrder StampedAsNew(CargoOrder order, const QString& shipperCode, const QString& user,
                         const QDateTime& now);
 
+// The checks an entered order must pass before it is written: the entry checks (ValidateOrder),
+// then its cargo text against the forbidden words (read on the query). Answers the first it
+// fails (the message and the field to focus, empty when the focus stays); none when it passes.
+std::optional<OrderCheck> CheckEnteredOrder(Query& query, const CargoOrder& order);
+
 // Saves an entered order on the query: the entry checks (ValidateOrder), the cargo text against
 // the forbidden words, then the stamps (the edit time and user; for a new order or a copy also
 // today's date, "대기중", the shipper and the creation stamp) and the insert or the update.

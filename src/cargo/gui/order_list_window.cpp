@@ -306,7 +306,7 @@ void TFrmSH_CARGO::AdvGlowButton17Click() {
         Messages::instance().information(QStringLiteral("검색할 데이타가 없습니다."));
         return;
     }
-    const int row = std::max(0, GBASE->currentRow());
+    const int row = currentListRow();
     const int column = std::max(0, GBASE->currentColumn());
     // The stored value of the field behind the column, also for a column that joins fields.
     const QString field = ColumnFields.value(column);
@@ -327,24 +327,35 @@ void TFrmSH_CARGO::Timer1Timer() {
     GBASE->repaintColumn(kStateColumn);
 }
 
+int TFrmSH_CARGO::currentListRow() const {
+    return std::max(0, GBASE->currentRow());
+}
+
+std::optional<CargoOrder> TFrmSH_CARGO::currentOrderAsStored() {
+    const qint64 number = ListedOrderOfRow(*GBASE, OrderStore::List(), currentListRow()).ZEVNUM;
+    std::optional<CargoOrder> order = OrderStore(TFrmDM::instance().ZQuery3).load(number);
+    // Another workstation may have deleted the order since the list was read.
+    if (!order) {
+        Messages::instance().information(
+            QStringLiteral("선택하신 화물(%1)은 이미 삭제되어 없습니다.\r목록을 다시 "
+                           "조회합니다.")
+                .arg(number));
+        AllSearchBtnClick();
+    }
+    return order;
+}
+
 void TFrmSH_CARGO::openEntryDialog(const QString& mode) {
     {
         TFrmSH_CARGO_POPUP dialog(this);
         dialog.OpenMode = mode;
         if (mode != QStringLiteral("신규")) {
-            const CargoOrder listed =
-                ListedOrderOfRow(*GBASE, OrderStore::List(), GBASE->currentRow());
-            dialog.OrderNum = listed.ZEVNUM;
-            dialog.OrderState = listed.WSD_STATE;
-            // Another workstation may have deleted the order since the list was read.
-            if (!OrderStore(TFrmDM::instance().ZQuery3).load(dialog.OrderNum)) {
-                Messages::instance().information(
-                    QStringLiteral("선택하신 화물(%1)은 이미 삭제되어 없습니다.\r목록을 다시 "
-                                   "조회합니다.")
-                        .arg(dialog.OrderNum));
-                AllSearchBtnClick();
+            const std::optional<CargoOrder> stored = currentOrderAsStored();
+            if (!stored)
                 return;
-            }
+            dialog.OrderNum = stored->ZEVNUM;
+            dialog.OrderState =
+                ListedOrderOfRow(*GBASE, OrderStore::List(), currentListRow()).WSD_STATE;
         }
         dialog.exec();
     }
@@ -368,36 +379,29 @@ void TFrmSH_CARGO::ETCCop_BtnClick() {
 void TFrmSH_CARGO::RepeatBtnClick() {
     if (GBASE->rowCount() == 0)
         return;
-    const qint64 number =
-        ListedOrderOfRow(*GBASE, OrderStore::List(), std::max(0, GBASE->currentRow())).ZEVNUM;
-    // The order as stored now: another workstation may have changed or deleted it.
-    const std::optional<CargoOrder> order = OrderStore(TFrmDM::instance().ZQuery3).load(number);
-    if (!order) {
-        Messages::instance().information(
-            QStringLiteral("선택하신 화물(%1)은 이미 삭제되어 없습니다.\r목록을 다시 "
-                           "조회합니다.")
-                .arg(number));
-        AllSearchBtnClick();
+    // The order as stored now: another workstation may have changed it.
+    const std::optional<CargoOrder> order = currentOrderAsStored();
+    if (!order)
         return;
-    }
     TFrmSH_CARGO_REPEAT dialog(this);
     dialog.Order = *order;
     if (dialog.exec() != QDialog::Accepted || dialog.RepeatedDates.isEmpty())
         return;
-    const OrderList& list = OrderStore::List();
+    // Two kept values per row, read without unpacking the rows of a long list.
+    const int numberIndex = OrderStore::List().fieldIndex(u"ZEVNUM");
+    const int dateIndex = OrderStore::List().fieldIndex(u"WSD_DATE");
     QSet<QString> listedBefore;
     for (int row = 0; row < GBASE->rowCount(); ++row)
-        listedBefore.insert(list.value(GBASE->rowData(row), QStringLiteral("ZEVNUM")));
+        listedBefore.insert(GBASE->rowDataValue(row, numberIndex));
     // The range grows to the days registered, so that the search shows the new orders.
     GDate1->setDate(std::min(GDate1->date(), dialog.RepeatedDates.first()));
     Gdate2->setDate(std::max(Gdate2->date(), dialog.RepeatedDates.last()));
     AllSearchBtnClick();
     // The first new order stands selected and in view, however long the list.
     for (int row = 0; row < GBASE->rowCount(); ++row) {
-        const QStringList listed = GBASE->rowData(row);
-        if (!listedBefore.contains(list.value(listed, QStringLiteral("ZEVNUM"))) &&
+        if (!listedBefore.contains(GBASE->rowDataValue(row, numberIndex)) &&
             dialog.RepeatedDates.contains(
-                QDate::fromString(list.value(listed, QStringLiteral("WSD_DATE")), Qt::ISODate))) {
+                QDate::fromString(GBASE->rowDataValue(row, dateIndex), Qt::ISODate))) {
             GBASE->setCurrentCell(row, 0);
             break;
         }
@@ -407,7 +411,7 @@ void TFrmSH_CARGO::RepeatBtnClick() {
 void TFrmSH_CARGO::changeCurrentOrder(void (OrderStore::*change)(const QString&)) {
     if (GBASE->rowCount() == 0)
         return;
-    const int row = std::max(0, GBASE->currentRow());
+    const int row = currentListRow();
     if (!Messages::instance().question(QStringLiteral("삭제"),
                                        QStringLiteral("현재 선택하신 데이타를 삭제 하시겠습니까?")))
         return;

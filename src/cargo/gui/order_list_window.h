@@ -1,8 +1,11 @@
 #pragma once
 
+#include "cargo/cargo_order.h"
+
 #include <QMainWindow>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class DateField;
 class OrderStore;
@@ -108,6 +111,11 @@ private:
     void showCount();
     void showNoticeBoard();
     void openEntryDialog(const QString& mode);
+    // The row a command acts on: the current one, the first when none was chosen.
+    int currentListRow() const;
+    // The order of that row as stored now; none, after saying so and searching again, when
+    // another workstation has deleted it since the list was read.
+    std::optional<CargoOrder> currentOrderAsStored();
     // Cancels or deletes the current order after the confirmation; the row leaves the grid
     // only when the store succeeded.
     void changeCurrentOrder(void (OrderStore::*change)(const QString&));
