@@ -566,14 +566,14 @@ TEST_F(PanelFixture, PanelsFitTheSmallestScreen) {
     const QRect screen(0, 0, 1366, 768);
     for (QWidget* panel : std::initializer_list<QWidget*>{entry, fixedPanel, messages})
         EXPECT_TRUE(screen.contains(panel->geometry())) << panel->objectName().toStdString();
-    const QString folder = qEnvironmentVariable("DISPATCH_PANEL_SHOTS");
-    if (folder.isEmpty())
+    const QString shotFolder = qEnvironmentVariable("DISPATCH_PANEL_SHOTS");
+    if (shotFolder.isEmpty())
         return;
-    QDir().mkpath(folder);
-    EXPECT_TRUE(host->grab().save(folder + "/window_simple.png"));
+    QDir().mkpath(shotFolder);
+    EXPECT_TRUE(host->grab().save(shotFolder + "/window_simple.png"));
     entry->PControl->setCurrentIndex(1);
-    EXPECT_TRUE(entry->grab().save(folder + "/entry_detailed.png"));
-    EXPECT_TRUE(messages->grab().save(folder + "/text_messages.png"));
+    EXPECT_TRUE(entry->grab().save(shotFolder + "/entry_detailed.png"));
+    EXPECT_TRUE(messages->grab().save(shotFolder + "/text_messages.png"));
 }
 
 } // namespace

@@ -305,9 +305,10 @@ TEST_F(ForwarderCargo, ExportWritesTheListUnderItsTitle) {
     open();
     window->AllSearchBtn->click();
     QTemporaryDir scratch;
-    const QString folder = scratch.filePath("export");
+    const QString exportFolder = scratch.filePath("export");
     QString shown;
-    window->RealExcel1 = GridExporter(folder, [&shown](const QString& path) { shown = path; });
+    window->RealExcel1 =
+        GridExporter(exportFolder, [&shown](const QString& path) { shown = path; });
     window->ExcelBtn->click();
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_TRUE(recorder->shown().isEmpty());
@@ -325,14 +326,15 @@ TEST_F(ForwarderCargo, ExportWritesTheListUnderItsTitle) {
     EXPECT_EQ(values[10].toDouble(), 150000);
 
     // Without a program for workbooks the workbook stays, and the user is told where.
-    window->RealExcel1 = GridExporter(folder, [](const QString&) { throw Failure("열 수 없음"); });
+    window->RealExcel1 =
+        GridExporter(exportFolder, [](const QString&) { throw Failure("열 수 없음"); });
     window->ExcelBtn->click();
-    QStringList kept = QDir(folder).entryList(QDir::Files);
+    QStringList kept = QDir(exportFolder).entryList(QDir::Files);
     ASSERT_EQ(kept.size(), 2);
     kept.removeOne(QFileInfo(shown).fileName());
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(recorder->texts(), QStringList{"엑셀 파일을 열 프로그램이 없습니다. 저장한 파일: " +
-                                             QDir(folder).filePath(kept.first())});
+                                             QDir(exportFolder).filePath(kept.first())});
 }
 
 TEST_F(ForwarderCargo, PostingMovesTheOrderAndShowsIt) {

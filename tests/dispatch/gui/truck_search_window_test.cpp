@@ -702,11 +702,11 @@ TEST_F(TruckWindow, ExcelWritesBothListsWithAmountsAsNumbers) {
     addDispatch("D1", "2026-12-13 09:00:00");
     open();
     window->ViewBtn2->click();
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
     QStringList shown;
     window->RealExcel1 =
-        GridExporter(folder.path() + "/out", [&shown](const QString& path) { shown << path; });
+        GridExporter(scratch.path() + "/out", [&shown](const QString& path) { shown << path; });
     window->ExcelBtn->click();
     window->AdvGlowButton4->click();
     ASSERT_EQ(shown.size(), 2);
