@@ -1,4 +1,5 @@
 #include "core/db_backend.h"
+#include "core/libpq_functions.h"
 #include "platform/failure.h"
 
 #include <cstdlib>
@@ -20,7 +21,7 @@ constexpr Oid kFloat8 = 701;
 constexpr Oid kNumeric = 1700;
 
 struct ResultFree {
-    void operator()(PGresult* result) const { PQclear(result); }
+    void operator()(PGresult* result) const { Pq().clear(result); }
 };
 using Result = std::unique_ptr<PGresult, ResultFree>;
 
@@ -31,26 +32,26 @@ bool IsConnectionState(const char* state) {
 
 Failure ConnectionFailure(PGconn* connection) {
     return Failure(QStringLiteral("데이터베이스 서버와 연결할 수 없습니다: ") +
-                       QString::fromUtf8(PQerrorMessage(connection)).trimmed(),
+                       QString::fromUtf8(Pq().errorMessage(connection)).trimmed(),
                    Failure::Kind::ConnectionLost);
 }
 
 // The failure of a result, or of the connection when there is no result.
 Failure ResultFailure(PGconn* connection, const PGresult* result) {
-    if (PQstatus(connection) != CONNECTION_OK)
+    if (Pq().status(connection) != CONNECTION_OK)
         return ConnectionFailure(connection);
-    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const char* state = result ? Pq().resultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     if (IsConnectionState(state))
         return ConnectionFailure(connection);
-    const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    const char* primary = result ? Pq().resultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     const QString message =
-        QString::fromUtf8(primary ? primary : PQerrorMessage(connection)).trimmed();
+        QString::fromUtf8(primary ? primary : Pq().errorMessage(connection)).trimmed();
     const bool keyTaken = state && qstrcmp(state, "23505") == 0;
     return Failure(message, keyTaken ? Failure::Kind::KeyTaken : Failure::Kind::General);
 }
 
 bool Failed(const PGresult* result) {
-    const ExecStatusType status = PQresultStatus(result);
+    const ExecStatusType status = Pq().resultStatus(result);
     return status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_SINGLE_TUPLE;
 }
 
@@ -110,9 +111,9 @@ private:
 };
 
 QVariant ValueOf(const PGresult* row, int column, Oid type) {
-    if (PQgetisnull(row, 0, column))
+    if (Pq().getisnull(row, 0, column))
         return {};
-    const char* text = PQgetvalue(row, 0, column);
+    const char* text = Pq().getvalue(row, 0, column);
     switch (type) {
     case kInt2:
     case kInt4:
@@ -125,7 +126,7 @@ QVariant ValueOf(const PGresult* row, int column, Oid type) {
     case kBool:
         return QVariant(text[0] == 't');
     default:
-        return QString::fromUtf8(text, PQgetlength(row, 0, column));
+        return QString::fromUtf8(text, Pq().getlength(row, 0, column));
     }
 }
 
@@ -185,13 +186,13 @@ public:
 
     // Reads and drops every result still on the way.
     static void Discard(PGconn* connection) {
-        while (PGresult* result = PQgetResult(connection))
-            PQclear(result);
+        while (PGresult* result = Pq().getResult(connection))
+            Pq().clear(result);
     }
 
 private:
     void take(Result result) {
-        if (PQresultStatus(result.get()) == PGRES_SINGLE_TUPLE) {
+        if (Pq().resultStatus(result.get()) == PGRES_SINGLE_TUPLE) {
             buffered_.push_back(std::move(result));
             return;
         }
@@ -204,10 +205,10 @@ private:
 
     void receive();
     void describe(const PGresult* result) {
-        const int columns = PQnfields(result);
+        const int columns = Pq().nfields(result);
         for (int i = 0; i < columns; ++i) {
-            names_.append(QString::fromUtf8(PQfname(result, i)));
-            types_.append(PQftype(result, i));
+            names_.append(QString::fromUtf8(Pq().fname(result, i)));
+            types_.append(Pq().ftype(result, i));
         }
     }
 
@@ -243,11 +244,13 @@ public:
             streaming_ = nullptr;
         }
         if (connection_)
-            PQfinish(connection_);
+            Pq().finish(connection_);
         connection_ = nullptr;
     }
 
-    bool isOpen() const override { return connection_ && PQstatus(connection_) == CONNECTION_OK; }
+    bool isOpen() const override {
+        return connection_ && Pq().status(connection_) == CONNECTION_OK;
+    }
 
     void useDatabase(const QString& name) override {
         if (name == database_ && isOpen())
@@ -268,19 +271,19 @@ public:
         const QByteArray sql = NumberedPlaces(statement.sql);
         const BoundValues values(statement.values);
         if (!expectRows) {
-            const Result result(PQexecParams(connection, sql.constData(), values.count(), nullptr,
-                                             values.values(), nullptr, nullptr, 0));
+            const Result result(Pq().execParams(connection, sql.constData(), values.count(),
+                                                nullptr, values.values(), nullptr, nullptr, 0));
             if (!result || Failed(result.get()))
                 throw ResultFailure(connection, result.get());
-            changedRows_ = std::atoi(PQcmdTuples(result.get()));
+            changedRows_ = std::atoi(Pq().cmdTuples(result.get()));
             return nullptr;
         }
-        if (!PQsendQueryParams(connection, sql.constData(), values.count(), nullptr,
-                               values.values(), nullptr, nullptr, 0) ||
-            !PQsetSingleRowMode(connection))
+        if (!Pq().sendQueryParams(connection, sql.constData(), values.count(), nullptr,
+                                  values.values(), nullptr, nullptr, 0) ||
+            !Pq().setSingleRowMode(connection))
             throw ResultFailure(connection, nullptr);
-        Result first(PQgetResult(connection));
-        const ExecStatusType status = first ? PQresultStatus(first.get()) : PGRES_FATAL_ERROR;
+        Result first(Pq().getResult(connection));
+        const ExecStatusType status = first ? Pq().resultStatus(first.get()) : PGRES_FATAL_ERROR;
         if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK) {
             const Failure failure =
                 status == PGRES_COMMAND_OK
@@ -340,10 +343,10 @@ private:
                                 "UTF8",
                                 "DELVARO",
                                 nullptr};
-        PGconn* connection = PQconnectdbParams(keys, values, 0);
-        if (PQstatus(connection) != CONNECTION_OK) {
+        PGconn* connection = Pq().connectdbParams(keys, values, 0);
+        if (Pq().status(connection) != CONNECTION_OK) {
             const Failure failure = ConnectionFailure(connection);
-            PQfinish(connection);
+            Pq().finish(connection);
             throw failure;
         }
         connection_ = connection;
@@ -364,7 +367,7 @@ private:
 
     void run(const QByteArray& statement) {
         PGconn* connection = ready();
-        const Result result(PQexec(connection, statement.constData()));
+        const Result result(Pq().exec(connection, statement.constData()));
         if (!result || Failed(result.get()))
             throw ResultFailure(connection, result.get());
     }
@@ -376,7 +379,7 @@ private:
             streaming_->abandon();
             streaming_ = nullptr;
         }
-        PQclear(PQexec(connection_, statement.constData()));
+        Pq().clear(Pq().exec(connection_, statement.constData()));
     }
 
     std::unique_ptr<SqlDialect> dialect_;
@@ -401,7 +404,7 @@ PostgresCursor::~PostgresCursor() {
 }
 
 void PostgresCursor::receive() {
-    Result result(PQgetResult(connection_));
+    Result result(Pq().getResult(connection_));
     if (!result) {
         streaming_ = false;
         pending_ = ResultFailure(connection_, nullptr);

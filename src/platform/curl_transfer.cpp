@@ -1,6 +1,7 @@
 #include "platform/curl_transfer.h"
 
 #include "platform/event_pump.h"
+#include "platform/library_on_demand.h"
 
 #include <memory>
 
@@ -10,8 +11,8 @@ namespace {
 constexpr int kPumpIntervalMs = 50;
 
 struct CurlGlobal {
-    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-    ~CurlGlobal() { curl_global_cleanup(); }
+    CurlGlobal() { Curl().global_init(CURL_GLOBAL_DEFAULT); }
+    ~CurlGlobal() { Curl().global_cleanup(); }
 };
 
 QString ReasonOf(CURLcode result) {
@@ -59,6 +60,29 @@ QString ReasonOf(CURLcode result) {
 
 } // namespace
 
+CurlFunctions::CurlFunctions() {
+    LibraryOnDemand library(QStringLiteral("curl"), 4);
+    global_init = library.resolve<decltype(global_init)>("curl_global_init");
+    global_cleanup = library.resolve<decltype(global_cleanup)>("curl_global_cleanup");
+    easy_init = library.resolve<decltype(easy_init)>("curl_easy_init");
+    easy_cleanup = library.resolve<decltype(easy_cleanup)>("curl_easy_cleanup");
+    easy_setopt = library.resolve<decltype(easy_setopt)>("curl_easy_setopt");
+    easy_getinfo = library.resolve<decltype(easy_getinfo)>("curl_easy_getinfo");
+    multi_init = library.resolve<decltype(multi_init)>("curl_multi_init");
+    multi_cleanup = library.resolve<decltype(multi_cleanup)>("curl_multi_cleanup");
+    multi_add_handle = library.resolve<decltype(multi_add_handle)>("curl_multi_add_handle");
+    multi_remove_handle =
+        library.resolve<decltype(multi_remove_handle)>("curl_multi_remove_handle");
+    multi_perform = library.resolve<decltype(multi_perform)>("curl_multi_perform");
+    multi_poll = library.resolve<decltype(multi_poll)>("curl_multi_poll");
+    multi_info_read = library.resolve<decltype(multi_info_read)>("curl_multi_info_read");
+}
+
+const CurlFunctions& Curl() {
+    static const CurlFunctions functions;
+    return functions;
+}
+
 void InitCurl() {
     static CurlGlobal global;
 }
@@ -71,8 +95,9 @@ QString DescribeTransferFailure(CURLcode result, const QByteArray& serverReply) 
 
 CURLcode RunTransfer(CURL* handle, const TransferCancelled& cancelled) {
     InitCurl();
-    std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(),
-                                                                curl_multi_cleanup);
+    const CurlFunctions& curl = Curl();
+    std::unique_ptr<CURLM, decltype(curl.multi_cleanup)> multi(curl.multi_init(),
+                                                               curl.multi_cleanup);
     if (!multi)
         return CURLE_FAILED_INIT;
     return RunTransfer(handle, multi.get(), cancelled);
@@ -80,34 +105,35 @@ CURLcode RunTransfer(CURL* handle, const TransferCancelled& cancelled) {
 
 CURLcode RunTransfer(CURL* handle, CURLM* multi, const TransferCancelled& cancelled) {
     InitCurl();
-    if (curl_multi_add_handle(multi, handle) != CURLM_OK)
+    const CurlFunctions& curl = Curl();
+    if (curl.multi_add_handle(multi, handle) != CURLM_OK)
         return CURLE_FAILED_INIT;
     CURLcode result = CURLE_OK;
     for (int running = 1; running > 0;) {
-        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+        if (curl.multi_perform(multi, &running) != CURLM_OK) {
             result = CURLE_FAILED_INIT;
             break;
         }
         // Some steps leave the next one to the following call without setting a timer (libcurl
         // 7.88 does so with an FTP data connection when no change of folder is needed): a wait
         // here would hold every such transfer for the whole poll interval.
-        if (running > 0 && curl_multi_perform(multi, &running) != CURLM_OK) {
+        if (running > 0 && curl.multi_perform(multi, &running) != CURLM_OK) {
             result = CURLE_FAILED_INIT;
             break;
         }
         if (running > 0) {
-            curl_multi_poll(multi, nullptr, 0, kPumpIntervalMs, nullptr);
+            curl.multi_poll(multi, nullptr, 0, kPumpIntervalMs, nullptr);
             PumpPendingEvents();
             if (cancelled && cancelled()) {
-                curl_multi_remove_handle(multi, handle);
+                curl.multi_remove_handle(multi, handle);
                 return CURLE_ABORTED_BY_CALLBACK;
             }
         }
     }
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &queued))
+    while (CURLMsg* message = curl.multi_info_read(multi, &queued))
         if (message->msg == CURLMSG_DONE && message->easy_handle == handle)
             result = message->data.result;
-    curl_multi_remove_handle(multi, handle);
+    curl.multi_remove_handle(multi, handle);
     return result;
 }

@@ -7,6 +7,28 @@
 #include <curl/curl.h>
 #include <functional>
 
+// The functions of libcurl that the transfers here call. The library is loaded on first use
+// (LibraryOnDemand), so that the client starts without it; Curl() throws Failure when it
+// cannot be loaded. A program that links libcurl itself may call it directly as well.
+struct CurlFunctions {
+    CurlFunctions();
+
+    decltype(&curl_global_init) global_init;
+    decltype(&curl_global_cleanup) global_cleanup;
+    decltype(&curl_easy_init) easy_init;
+    decltype(&curl_easy_cleanup) easy_cleanup;
+    decltype(&curl_easy_setopt) easy_setopt;
+    decltype(&curl_easy_getinfo) easy_getinfo;
+    decltype(&curl_multi_init) multi_init;
+    decltype(&curl_multi_cleanup) multi_cleanup;
+    decltype(&curl_multi_add_handle) multi_add_handle;
+    decltype(&curl_multi_remove_handle) multi_remove_handle;
+    decltype(&curl_multi_perform) multi_perform;
+    decltype(&curl_multi_poll) multi_poll;
+    decltype(&curl_multi_info_read) multi_info_read;
+};
+const CurlFunctions& Curl();
+
 // Initialises libcurl once for the process (it is cleaned up at exit). RunTransfer does this
 // itself; call it before making the first easy or multi handle of your own.
 void InitCurl();

@@ -45,7 +45,9 @@ size_t ReceiveHeader(char* data, size_t size, size_t count, void* target) {
 } // namespace
 
 QByteArray HttpGet(const QString& url, const HttpLimits& limits) {
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+    const CurlFunctions& functions = Curl();
+    std::unique_ptr<CURL, decltype(functions.easy_cleanup)> curl(functions.easy_init(),
+                                                                 functions.easy_cleanup);
     if (!curl)
         Fail(QStringLiteral("웹 통신을 시작할 수 없습니다"), url);
 
@@ -53,20 +55,20 @@ QByteArray HttpGet(const QString& url, const HttpLimits& limits) {
     Reception reception;
     reception.maxBodyBytes = limits.maxBodyBytes;
     CURL* handle = curl.get();
-    curl_easy_setopt(handle, CURLOPT_URL, address.constData());
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, ReceiveBody);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &reception);
-    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, ReceiveHeader);
-    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &reception);
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    functions.easy_setopt(handle, CURLOPT_URL, address.constData());
+    functions.easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    functions.easy_setopt(handle, CURLOPT_WRITEFUNCTION, ReceiveBody);
+    functions.easy_setopt(handle, CURLOPT_WRITEDATA, &reception);
+    functions.easy_setopt(handle, CURLOPT_HEADERFUNCTION, ReceiveHeader);
+    functions.easy_setopt(handle, CURLOPT_HEADERDATA, &reception);
+    functions.easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     // A declared length over the limit is refused before any of the body is read.
-    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE,
-                     static_cast<curl_off_t>(limits.maxBodyBytes));
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.total.count()));
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME,
-                     static_cast<long>(limits.lowSpeedTime.count()));
+    functions.easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE,
+                          static_cast<curl_off_t>(limits.maxBodyBytes));
+    functions.easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.total.count()));
+    functions.easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
+    functions.easy_setopt(handle, CURLOPT_LOW_SPEED_TIME,
+                          static_cast<long>(limits.lowSpeedTime.count()));
 
     const CURLcode result = RunTransfer(handle);
     const QString detail = DescribeTransferFailure(result);
@@ -78,7 +80,7 @@ QByteArray HttpGet(const QString& url, const HttpLimits& limits) {
         // The same code ends a transfer that ran out of time and one that fell below the
         // minimum speed; the time spent tells them apart.
         curl_off_t elapsedMicroseconds = 0;
-        curl_easy_getinfo(handle, CURLINFO_TOTAL_TIME_T, &elapsedMicroseconds);
+        functions.easy_getinfo(handle, CURLINFO_TOTAL_TIME_T, &elapsedMicroseconds);
         const bool totalSpent =
             limits.total.count() > 0 && elapsedMicroseconds / 1000 + 50 >= limits.total.count();
         Fail(totalSpent ? QStringLiteral("웹 호스트의 응답이 제한 시간 안에 끝나지 않았습니다")
@@ -88,7 +90,7 @@ QByteArray HttpGet(const QString& url, const HttpLimits& limits) {
     if (result != CURLE_OK)
         Fail(QStringLiteral("웹 호스트와 통신할 수 없습니다"), url, detail);
     long status = 0;
-    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+    functions.easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
     if (status < 200 || status >= 300)
         Fail(QStringLiteral("웹 호스트가 요청을 거절했습니다"), url,
              reception.statusLine.isEmpty() ? QStringLiteral("HTTP %1").arg(status)

@@ -156,6 +156,13 @@ TEST_F(ClientProgram, CurrentVersionShowsTheMainWindowAndLeavesTheUpdaterAlone) 
         << ProgramWindowTitles().join(", ").toStdString();
     EXPECT_EQ(client.state(), QProcess::Running);
     EXPECT_FALSE(folder.exists("updater_ran"));
+    // The PostgreSQL client library is loaded with the first PostgreSQL connection, never by a
+    // client on another store; the web library is there, since the version was asked.
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(client.processId()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    EXPECT_FALSE(mapped.contains("libpq.so"));
+    EXPECT_TRUE(mapped.contains("libcurl.so"));
 }
 
 TEST_F(ClientProgram, NewerVersionStartsTheUpdaterAndEndsWithoutAWindow) {

@@ -1,0 +1,31 @@
+#include "core/libpq_functions.h"
+
+#include "platform/library_on_demand.h"
+
+PqFunctions::PqFunctions() {
+    LibraryOnDemand library(QStringLiteral("pq"), 5);
+    clear = library.resolve<decltype(clear)>("PQclear");
+    cmdTuples = library.resolve<decltype(cmdTuples)>("PQcmdTuples");
+    connectdbParams = library.resolve<decltype(connectdbParams)>("PQconnectdbParams");
+    errorMessage = library.resolve<decltype(errorMessage)>("PQerrorMessage");
+    exec = library.resolve<decltype(exec)>("PQexec");
+    execParams = library.resolve<decltype(execParams)>("PQexecParams");
+    finish = library.resolve<decltype(finish)>("PQfinish");
+    fname = library.resolve<decltype(fname)>("PQfname");
+    ftype = library.resolve<decltype(ftype)>("PQftype");
+    getResult = library.resolve<decltype(getResult)>("PQgetResult");
+    getisnull = library.resolve<decltype(getisnull)>("PQgetisnull");
+    getlength = library.resolve<decltype(getlength)>("PQgetlength");
+    getvalue = library.resolve<decltype(getvalue)>("PQgetvalue");
+    nfields = library.resolve<decltype(nfields)>("PQnfields");
+    resultErrorField = library.resolve<decltype(resultErrorField)>("PQresultErrorField");
+    resultStatus = library.resolve<decltype(resultStatus)>("PQresultStatus");
+    sendQueryParams = library.resolve<decltype(sendQueryParams)>("PQsendQueryParams");
+    setSingleRowMode = library.resolve<decltype(setSingleRowMode)>("PQsetSingleRowMode");
+    status = library.resolve<decltype(status)>("PQstatus");
+}
+
+const PqFunctions& Pq() {
+    static const PqFunctions functions;
+    return functions;
+}

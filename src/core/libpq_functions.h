@@ -1,0 +1,33 @@
+#pragma once
+
+#include <libpq-fe.h>
+
+// The functions of the PostgreSQL client library that the PostgreSQL backend calls. The
+// library is loaded when the first PostgreSQL connection is made (LibraryOnDemand), so that a
+// client on another server starts without it and its TLS, Kerberos and LDAP libraries.
+struct PqFunctions {
+    PqFunctions();
+
+    decltype(&PQclear) clear;
+    decltype(&PQcmdTuples) cmdTuples;
+    decltype(&PQconnectdbParams) connectdbParams;
+    decltype(&PQerrorMessage) errorMessage;
+    decltype(&PQexec) exec;
+    decltype(&PQexecParams) execParams;
+    decltype(&PQfinish) finish;
+    decltype(&PQfname) fname;
+    decltype(&PQftype) ftype;
+    decltype(&PQgetResult) getResult;
+    decltype(&PQgetisnull) getisnull;
+    decltype(&PQgetlength) getlength;
+    decltype(&PQgetvalue) getvalue;
+    decltype(&PQnfields) nfields;
+    decltype(&PQresultErrorField) resultErrorField;
+    decltype(&PQresultStatus) resultStatus;
+    decltype(&PQsendQueryParams) sendQueryParams;
+    decltype(&PQsetSingleRowMode) setSingleRowMode;
+    decltype(&PQstatus) status;
+};
+
+// Loads the library once; throws Failure when it cannot be loaded.
+const PqFunctions& Pq();
