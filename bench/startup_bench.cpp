@@ -1,6 +1,7 @@
 // Start-up benchmark: time from process start to the first top-level window mapped on the X
 // display, for the client (web host on loopback answering "1001") and for a minimal Qt Widgets
-// program, alternating in the same run. Run it on an X display (bench/run uses xvfb-run).
+// program showing one Hangul label (and none), alternating in the same run. Run it on an X display
+// (bench/run uses xvfb-run).
 #include "bench_support.h"
 #include "http_peer.h"
 #include "program_folder.h"
@@ -76,11 +77,11 @@ int main(int argc, char* argv[]) {
         hangulTimes.push_back(TimeToFirstWindow(display, minimal, "hangul"));
     }
     const double clientMedian = Bench::Median(clientTimes);
-    const double minimalMedian = Bench::Median(minimalTimes);
-    std::printf("startup: client %.1f ms, minimal Qt program %.1f ms (medians of %d), ratio %.2f "
-                "(target <= 1.5); the minimal program with one Hangul label %.1f ms\n",
-                clientMedian, minimalMedian, runs, clientMedian / minimalMedian,
-                Bench::Median(hangulTimes));
+    const double hangulMedian = Bench::Median(hangulTimes);
+    std::printf("startup: client %.1f ms, minimal Qt program with one Hangul label %.1f ms "
+                "(medians of %d), ratio %.2f (target <= 1.3); without the label %.1f ms\n",
+                clientMedian, hangulMedian, runs, clientMedian / hangulMedian,
+                Bench::Median(minimalTimes));
     XCloseDisplay(display);
     return 0;
 }
