@@ -22,7 +22,8 @@ const char* kSelect =
     "Select * From SH_KUVDSALE Where CU_CODE = :CU_CODE and WSD_DATE >= :WSD_DATE1 "
     "and WSD_DATE <= :WSD_DATE2";
 
-// The same through Query, with the row count asked first as the windows do.
+// The same through Query as the lists read their rows: the row count asked first (for the wait
+// gauge), each column's position found once, then every value of every row as text.
 qint64 ReadThroughQuery(DatabaseConnection& connection, int& rows) {
     Query query(connection);
     query.AddLine(QString::fromLatin1(kSelect));
@@ -31,11 +32,13 @@ qint64 ReadThroughQuery(DatabaseConnection& connection, int& rows) {
     query.SetString("WSD_DATE2", "2026-12-31");
     query.Open();
     rows = query.RecordCount();
-    const QStringList fields = query.FieldNames();
+    std::vector<int> columns;
+    for (const QString& field : query.FieldNames())
+        columns.push_back(query.FieldIndex(field));
     qint64 bytes = 0;
     for (; !query.Eof(); query.Next())
-        for (const QString& field : fields)
-            bytes += query.FieldByName(field).AsString().size();
+        for (const int column : columns)
+            bytes += query.Field(column).AsString().size();
     return bytes;
 }
 
