@@ -184,7 +184,7 @@ BoundStatement Query::bind(const QString& statement) const {
 void Query::run(bool expectRows) {
     refuseWhileWalking(name_);
     Close();
-    BusyScope busy(connection_.hourglass());
+    BusyScope busy(hourglass_ && connection_.hourglass());
     std::unique_ptr<ResultCursor> cursor;
     try {
         const TranslatedStatement statement = connection_.dialect().translate(lines_.join(u'\n'));

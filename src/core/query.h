@@ -45,6 +45,11 @@ public:
 
     DatabaseConnection& connection() const { return connection_; }
 
+    // Whether the statements of this query show the connection's hourglass (on by default). A
+    // query that runs without the user asking (a list kept up to date in the background) turns
+    // it off, so that the cursor does not flicker under the user's hand.
+    void SetHourglass(bool shown) { hourglass_ = shown; }
+
     // The statement's lines; changing them closes the query and forgets its parameters.
     void Close();
     void ClearSQL();
@@ -103,6 +108,7 @@ private:
     std::optional<int> recordCount_;
     bool eof_ = true;
     bool walking_ = false;
+    bool hourglass_ = true;
 };
 
 // Marks the query as walked for its lifetime.

@@ -369,6 +369,12 @@ TEST_F(QueryTest, StatementsOfAnHourglassConnectionShowTheBusyIndicator) {
     EXPECT_THROW(dm->ZQuery1.Open(), Failure);
     EXPECT_EQ(indicator->ended, 2) << "a failing statement ends the hourglass too";
 
+    Query background(dm->KUVCRMDB);
+    background.SetHourglass(false);
+    background.SetSQL({"one", {"Select 1"}});
+    background.Open();
+    EXPECT_EQ(indicator->begun, 2) << "a query kept from the hourglass shows none";
+
     Query local(dm->SQLITEDB);
     dm->SQLITEDB.setSettings({folder.path("DATA/KUVENV.db3"), {}, {}, {}, 0});
     local.SetSQL({"one", {"Select 1"}});
