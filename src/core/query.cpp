@@ -145,39 +145,56 @@ void Query::SetBoolean(const QString& name, bool value) {
     parameters_.insert(name.toUpper(), value);
 }
 
-BoundStatement Query::bind(const QString& statement) const {
-    BoundStatement bound;
-    bound.sql.reserve(statement.size());
-    const qsizetype n = statement.size();
+Query::Placed Query::Place(const TranslatedStatement& statement) {
+    const QString& text = statement.sql;
+    Placed placed{statement.useDatabase, QString(), {}};
+    placed.sql.reserve(text.size());
+    const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = statement[i];
+        const QChar c = text[i];
         if (c == u'\'' || c == u'"') {
             // A quoted literal or identifier is copied whole: a colon inside it is no parameter.
             qsizetype j = i + 1;
-            while (j < n && statement[j] != c)
+            while (j < n && text[j] != c)
                 ++j;
-            bound.sql += statement.mid(i, j - i + 1);
+            placed.sql += text.mid(i, j - i + 1);
             i = j;
             continue;
         }
-        if (c == u':' && i + 1 < n && statement[i + 1] == u':') {
+        if (c == u':' && i + 1 < n && text[i + 1] == u':') {
             // A cast ("x::text") that a dialect wrote: no parameter.
-            bound.sql += QStringLiteral("::");
+            placed.sql += QStringLiteral("::");
             ++i;
             continue;
         }
-        if (c == u':' && i + 1 < n && IsNameStart(statement[i + 1])) {
+        if (c == u':' && i + 1 < n && IsNameStart(text[i + 1])) {
             qsizetype j = i + 1;
-            while (j < n && IsNamePart(statement[j]))
+            while (j < n && IsNamePart(text[j]))
                 ++j;
-            // A parameter that was never set is bound as NULL.
-            bound.values.append(parameters_.value(statement.mid(i + 1, j - i - 1).toUpper()));
-            bound.sql += u'?';
+            placed.places.append(text.mid(i + 1, j - i - 1).toUpper());
+            placed.sql += u'?';
             i = j - 1;
             continue;
         }
-        bound.sql += c;
+        placed.sql += c;
     }
+    return placed;
+}
+
+const Query::Placed& Query::placed() {
+    if (!placed_ || placedLines_ != lines_) {
+        placed_ = Place(connection_.dialect().translate(lines_.join(u'\n')));
+        placedLines_ = lines_;
+    }
+    return *placed_;
+}
+
+BoundStatement Query::bind(const Placed& statement) const {
+    BoundStatement bound{statement.sql, {}};
+    bound.values.reserve(statement.places.size());
+    // A parameter that was never set is bound as NULL.
+    for (const QString& place : statement.places)
+        bound.values.append(parameters_.value(place));
     return bound;
 }
 
@@ -187,7 +204,7 @@ void Query::run(bool expectRows) {
     BusyScope busy(hourglass_ && connection_.hourglass());
     std::unique_ptr<ResultCursor> cursor;
     try {
-        const TranslatedStatement statement = connection_.dialect().translate(lines_.join(u'\n'));
+        const Placed& statement = placed();
         connection_.ensureOpen();
         if (!statement.useDatabase.isEmpty())
             connection_.useDatabase(statement.useDatabase);
@@ -196,7 +213,7 @@ void Query::run(bool expectRows) {
                 throw Failure(QStringLiteral("이 문장은 행을 돌려주지 않습니다."));
             return;
         }
-        cursor = connection_.backend().execute(bind(statement.sql), expectRows);
+        cursor = connection_.backend().execute(bind(statement), expectRows);
     } catch (Failure& error) {
         error.during(statementStep());
         throw;

@@ -2,6 +2,7 @@
 
 #include "core/database_connection.h"
 #include "core/result_cursor.h"
+#include "core/sql_dialect.h"
 #include "core/sql_statement.h"
 #include "platform/failure.h"
 
@@ -88,7 +89,18 @@ public:
 
 private:
     class Walk;
-    BoundStatement bind(const QString& statement) const;
+    // A statement as the connection's dialect runs it, with "?" for each parameter, and the
+    // parameter of each place (its upper-case name).
+    struct Placed {
+        QString useDatabase;
+        QString sql;
+        QStringList places;
+    };
+    static Placed Place(const TranslatedStatement& statement);
+    // The lines placed. The last statement's is kept: a statement is often run again with other
+    // values (a list read in runs of many keys).
+    const Placed& placed();
+    BoundStatement bind(const Placed& statement) const;
     void run(bool expectRows);
     int fieldIndex(const QString& name) const;
     // Refuses to change the statement while ForEachRow walks the rows.
@@ -101,6 +113,8 @@ private:
     QString name_;
     QStringList lines_;
     QHash<QString, QVariant> parameters_; // by upper-case name
+    QStringList placedLines_;
+    std::optional<Placed> placed_;
     std::unique_ptr<ResultCursor> cursor_;
     QStringList fieldNames_;
     QHash<QString, int> fieldIndex_;         // by upper-case name

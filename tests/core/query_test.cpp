@@ -35,6 +35,45 @@ TEST_F(QueryTest, ServerFormsRunAndGiveTheServersRows) {
     EXPECT_EQ(query.FieldByName("DANAME").AsString(), "추레라");
 }
 
+// A query keeps the statement it ran last as its connection runs it: a statement run again, with
+// other values, with a line added, or another of the same name, runs as its lines and values now
+// say.
+TEST_F(QueryTest, EachRunRunsTheLinesAndValuesAsTheyAreNow) {
+    Query& query = dm->ZQuery1;
+    const SqlStatement equal{"codes", {"Select count(*) From DAYCLASS Where DACLASS = :DACLASS"}};
+    const SqlStatement below{"codes", {"Select count(*) From DAYCLASS Where DACLASS < :DACLASS"}};
+    const QString named = " and DANAME = '5톤'";
+    const auto count = [this](const QString& condition) {
+        return scalar("Select count(*) From DAYCLASS Where DACLASS " + condition);
+    };
+    struct Case {
+        const SqlStatement& statement;
+        QString added;
+        QString value;
+        QString count;
+    };
+    const Case cases[] = {
+        {equal, "", "002", count("= '002'")},
+        {equal, "", "001", count("= '001'")},
+        {equal, named, "002", count("= '002'" + named)},
+        {below, "", "002", count("< '002'")},
+        {equal, "", "002", count("= '002'")},
+    };
+    ASSERT_NE(cases[0].count, cases[1].count);
+    ASSERT_NE(cases[0].count, cases[2].count);
+    ASSERT_NE(cases[0].count, cases[3].count);
+    for (const Case& c : cases) {
+        query.SetSQL(c.statement);
+        if (!c.added.isEmpty())
+            query.AddLine(c.added);
+        query.SetString("DACLASS", c.value);
+        query.Open();
+        EXPECT_EQ(query.Field(0).AsString(), c.count)
+            << c.statement.lines[0].toStdString() << c.added.toStdString() << " "
+            << c.value.toStdString();
+    }
+}
+
 TEST_F(QueryTest, ColonsInsideLiteralsAreNoParameters) {
     Query query(dm->KUVCRMDB);
     query.AddLine("Select 'a:b' as T, :P as P");
