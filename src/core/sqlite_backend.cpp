@@ -3,8 +3,10 @@
 #include "platform/failure.h"
 
 #include <QFileInfo>
+#include <memory>
 #include <optional>
 #include <sqlite3.h>
+#include <utility>
 
 namespace {
 
@@ -15,17 +17,52 @@ Failure StoreFailure(sqlite3* db) {
                    keyTaken ? Failure::Kind::KeyTaken : Failure::Kind::General);
 }
 
+// The prepared statement of the last run of a connection, kept for the next run of the same
+// text: preparing a long statement (a list's keys, a thousand places) costs more than running it.
+struct SpareStatement {
+    QByteArray sql;
+    sqlite3_stmt* handle = nullptr;
+
+    ~SpareStatement() { sqlite3_finalize(handle); }
+    // The spare statement when it is of this text; null otherwise.
+    sqlite3_stmt* take(const QByteArray& text) {
+        return handle && text == sql ? std::exchange(handle, nullptr) : nullptr;
+    }
+    void keep(QByteArray text, sqlite3_stmt* statement) {
+        sqlite3_finalize(std::exchange(handle, statement));
+        sql = std::move(text);
+    }
+};
+
 class SqliteStatement {
 public:
-    SqliteStatement(sqlite3* db, const BoundStatement& statement) : db_(db) {
-        const QByteArray sql = statement.sql.toUtf8();
-        if (sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &handle_,
-                               nullptr) != SQLITE_OK)
+    // Prepares the statement, or takes the spare one of the same text, and binds its values.
+    SqliteStatement(sqlite3* db, const BoundStatement& statement,
+                    std::weak_ptr<SpareStatement> spare = {})
+        : db_(db), sql_(statement.sql.toUtf8()), spare_(std::move(spare)) {
+        if (const auto kept = spare_.lock())
+            handle_ = kept->take(sql_);
+        if (!handle_ && sqlite3_prepare_v2(db, sql_.constData(), static_cast<int>(sql_.size()),
+                                           &handle_, nullptr) != SQLITE_OK)
             throw StoreFailure(db_);
-        for (int i = 0; i < statement.values.size(); ++i)
-            bind(i + 1, statement.values[i]);
+        try {
+            for (int i = 0; i < statement.values.size(); ++i)
+                bind(i + 1, statement.values[i]);
+        } catch (...) {
+            sqlite3_finalize(handle_);
+            throw;
+        }
     }
-    ~SqliteStatement() { sqlite3_finalize(handle_); }
+    // Leaves the statement to the next run of its text when the connection still has it.
+    ~SqliteStatement() {
+        if (const auto kept = spare_.lock()) {
+            sqlite3_reset(handle_);
+            sqlite3_clear_bindings(handle_);
+            kept->keep(std::move(sql_), handle_);
+        } else {
+            sqlite3_finalize(handle_);
+        }
+    }
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
 
@@ -66,13 +103,15 @@ private:
     }
 
     sqlite3* db_;
+    QByteArray sql_;
+    std::weak_ptr<SpareStatement> spare_;
     sqlite3_stmt* handle_ = nullptr;
 };
 
 class SqliteCursor : public ResultCursor {
 public:
-    SqliteCursor(sqlite3* db, BoundStatement statement)
-        : db_(db), bound_(std::move(statement)), statement_(db, bound_) {}
+    SqliteCursor(sqlite3* db, BoundStatement statement, std::weak_ptr<SpareStatement> spare)
+        : db_(db), bound_(std::move(statement)), statement_(db, bound_, std::move(spare)) {}
 
     bool next() override { return statement_.step(); }
 
@@ -136,6 +175,8 @@ public:
     }
 
     void close() override {
+        // Statements still running finalize themselves; none is left to the next connection.
+        spare_ = std::make_shared<SpareStatement>();
         if (db_)
             sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -154,12 +195,12 @@ public:
                                           bool expectRows) override {
         sqlite3* db = handle();
         if (!expectRows) {
-            SqliteStatement running(db, statement);
+            SqliteStatement running(db, statement, spare_);
             while (running.step()) {
             }
             return nullptr;
         }
-        auto cursor = std::make_unique<SqliteCursor>(db, statement);
+        auto cursor = std::make_unique<SqliteCursor>(db, statement, spare_);
         if (cursor->fieldNames().isEmpty())
             throw Failure(QStringLiteral("이 문장은 행을 돌려주지 않습니다."));
         return cursor;
@@ -229,6 +270,7 @@ private:
     std::unique_ptr<SqlDialect> dialect_;
     QString database_;
     sqlite3* db_ = nullptr;
+    std::shared_ptr<SpareStatement> spare_ = std::make_shared<SpareStatement>();
 };
 
 } // namespace

@@ -35,9 +35,9 @@ TEST_F(QueryTest, ServerFormsRunAndGiveTheServersRows) {
     EXPECT_EQ(query.FieldByName("DANAME").AsString(), "추레라");
 }
 
-// A query keeps the statement it ran last as its connection runs it: a statement run again, with
-// other values, with a line added, or another of the same name, runs as its lines and values now
-// say.
+// A query keeps the statement it ran last as its connection runs it, and the embedded store
+// keeps it prepared: a statement run again, with other values, with a line added, or another of
+// the same name, runs as its lines and values now say.
 TEST_F(QueryTest, EachRunRunsTheLinesAndValuesAsTheyAreNow) {
     Query& query = dm->ZQuery1;
     const SqlStatement equal{"codes", {"Select count(*) From DAYCLASS Where DACLASS = :DACLASS"}};
