@@ -28,11 +28,12 @@ public:
 
     qsizetype size() const { return static_cast<qsizetype>(ends_.size()); }
     // The i-th text; empty past the end.
-    QString at(qsizetype i) const {
+    QString at(qsizetype i) const { return view(i).toString(); }
+    QStringView view(qsizetype i) const {
         if (i < 0 || i >= size())
             return {};
         const qsizetype begin = i == 0 ? 0 : ends_[i - 1];
-        return text_.mid(begin, ends_[i] - begin);
+        return QStringView(text_).mid(begin, ends_[i] - begin);
     }
     QStringList toList() const {
         QStringList texts;
@@ -489,6 +490,10 @@ QStringList Grid::rowData(int row) const {
 
 QString Grid::rowDataValue(int row, int index) const {
     return row >= 0 && row < rowCount() ? model_->rows_[row].data.at(index) : QString();
+}
+
+QStringView Grid::rowDataView(int row, int index) const {
+    return row >= 0 && row < rowCount() ? model_->rows_[row].data.view(index) : QStringView();
 }
 
 // With rows and nothing chosen yet, the first cell stands current, as in the grids users know.

@@ -99,6 +99,8 @@ public:
     QStringList rowData(int row) const;
     // One value of the data kept beside a row (without unpacking the rest); empty past its end.
     QString rowDataValue(int row, int index) const;
+    // The same without a copy, for comparing many rows; valid until the row changes.
+    QStringView rowDataView(int row, int index) const;
 
     int currentRow() const;
     int currentColumn() const;
