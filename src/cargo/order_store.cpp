@@ -2,6 +2,8 @@
 
 #include "core/query.h"
 
+#include <algorithm>
+
 namespace {
 
 const RecordField<CargoOrder> kFields[] = {
@@ -77,11 +79,24 @@ const OrderListColumn kListColumns[] = {
     {"CU_CODE", "화주코드", 80, Qt::AlignCenter, nullptr, nullptr, false, false},
 };
 
+// The names of the places of kStates: ZEVNUM_1 and on.
+QStringList StateKeyNames() {
+    QStringList names;
+    for (int i = 1; i <= OrderStore::kStateKeys; ++i)
+        names.append(QStringLiteral("ZEVNUM_%1").arg(i));
+    return names;
+}
+
 QString OrderStep(const QString& what, qint64 number) {
     return QStringLiteral("화물 %1 %2").arg(number).arg(what);
 }
 
 } // namespace
+
+const SqlStatement OrderStore::kStates{
+    QStringLiteral("order_states"),
+    {QStringLiteral("Select ZEVNUM, WSD_STATE From SH_KUVDSALE"),
+     QStringLiteral("Where ZEVNUM in (:") + StateKeyNames().join(QStringLiteral(", :")) + u')'}};
 
 std::span<const RecordField<CargoOrder>> OrderStore::Fields() {
     return kFields;
@@ -140,6 +155,27 @@ int OrderStore::search(const OrderSearch& search, const OrderList::RowReceiver& 
     query_.SetString(QStringLiteral("WSD_DATE2"), search.dateTo);
     query_.Open();
     return List().read(query_, row);
+}
+
+void OrderStore::states(std::span<const qint64> numbers, const StateReceiver& state) {
+    static const QStringList names = StateKeyNames();
+    During(QStringLiteral("화물 상태 읽기"), [&] {
+        for (size_t first = 0; first < numbers.size(); first += kStateKeys) {
+            const std::span<const qint64> run =
+                numbers.subspan(first, std::min<size_t>(kStateKeys, numbers.size() - first));
+            query_.SetSQL(kStates);
+            // A short last run repeats its last number in the places left over.
+            for (size_t i = 0; i < static_cast<size_t>(kStateKeys); ++i)
+                query_.SetInteger(names[static_cast<qsizetype>(i)],
+                                  run[std::min(i, run.size() - 1)]);
+            query_.Open();
+            const int number = query_.FieldIndex(QStringLiteral("ZEVNUM"));
+            const int stored = query_.FieldIndex(QStringLiteral("WSD_STATE"));
+            query_.ForEachRow(
+                [&] { state(query_.Field(number).AsInteger(), query_.Field(stored).AsString()); });
+            query_.Close();
+        }
+    });
 }
 
 void OrderStore::cancel(const QString& number) {

@@ -5,7 +5,9 @@
 #include "core/record_fields.h"
 #include "core/sql_statement.h"
 
+#include <functional>
 #include <optional>
+#include <span>
 
 // Which orders a list shows: one shipper's orders of a date range, optionally those whose
 // search field contains a text, and optionally those whose narrowing field equals a value.
@@ -22,6 +24,8 @@ struct OrderSearch {
 // The shipper's orders in SH_KUVDSALE, on the query it is given.
 class OrderStore {
 public:
+    using StateReceiver = std::function<void(qint64 number, const QString& state)>;
+
     static inline const SqlStatement kLoad{
         QStringLiteral("order_load"),
         {QStringLiteral("Select * From SH_KUVDSALE"), QStringLiteral("Where Zevnum = :ZEVNum")}};
@@ -90,6 +94,13 @@ public:
                                              {QStringLiteral("update SH_KUVDSALE set"),
                                               QStringLiteral("WSD_STATE = :WSD_STATE"),
                                               QStringLiteral("where ZEVNUM = :ZEVNUM")}};
+    // The stored states of listed orders, by number: "Select ZEVNUM, WSD_STATE From
+    // SH_KUVDSALE" / "Where ZEVNUM in (:ZEVNUM_1, ..., :ZEVNUM_<kStateKeys>)". The numbers are
+    // bound, never written into the text, and one text serves every run.
+    static const SqlStatement kStates;
+    // Numbers bound in one run of kStates: below the 2,100 values that SQL Server binds in one
+    // statement, and far below PostgreSQL's 65,535 and the embedded store's 32,766.
+    static constexpr int kStateKeys = 1000;
     static inline const SqlStatement kDelete{
         QStringLiteral("order_delete"),
         {QStringLiteral("Delete From SH_KUVDSALE"), QStringLiteral("where ZEVNUM = :ZEVNUM")}};
@@ -112,6 +123,10 @@ public:
     // Runs the search and hands each order found to `row` as List() keeps it, in the order
     // returned; answers the number of rows. Closes the query.
     int search(const OrderSearch& search, const OrderList::RowReceiver& row);
+    // Hands the stored state of each order of `numbers` to `state`, in no particular order; an
+    // order no longer stored is left out. Runs kStates once per kStateKeys numbers. Closes the
+    // query.
+    void states(std::span<const qint64> numbers, const StateReceiver& state);
     // Puts the order back to "대기중"; `number` is the list cell's text of ZEVNUM.
     void cancel(const QString& number);
     void remove(const QString& number);

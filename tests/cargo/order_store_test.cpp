@@ -4,7 +4,9 @@
 #include "core/query.h"
 #include "listed_order_check.h"
 
+#include <map>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -184,6 +186,46 @@ TEST_F(OrderStoreTest, CancelPutsBackToWaitingAndRemoveDeletesOneRow) {
     store().remove(QString::number(dispatching));
     EXPECT_EQ(scalar("Select count(*) From SH_KUVDSALE"), "1");
     EXPECT_EQ(orderField(other, "WSD_STATE"), "배차중");
+}
+
+// kStates binds a fixed number of keys; a list of any length reads in runs of it, the last one
+// short. Each stored order comes back once, with its state, and nothing else does: no order of
+// the places a short run fills, no order deleted meanwhile.
+TEST_F(OrderStoreTest, StatesComeBackOncePerListedOrderWhateverTheRuns) {
+    constexpr int kRun = OrderStore::kStateKeys;
+    execute(QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                "INSERT INTO SH_KUVDSALE (WSD_DATE, WSD_STATE, CU_CODE) SELECT '2026-12-10', "
+                "CASE WHEN i % 3 = 0 THEN '배차중' ELSE '대기중' END, 'C000000101' FROM n")
+                .arg(2 * kRun + 5));
+    std::map<qint64, QString> stored;
+    Query all(dm->KUVCRMDB);
+    all.AddLine("Select ZEVNUM, WSD_STATE From SH_KUVDSALE");
+    all.Open();
+    for (; !all.Eof(); all.Next())
+        stored[all.Field(0).AsInteger()] = all.Field(1).AsString();
+    std::vector<qint64> numbers;
+    for (const auto& [number, state] : stored)
+        numbers.push_back(number);
+    const qint64 deleted = numbers[kRun];
+    execute(QStringLiteral("Delete From SH_KUVDSALE Where ZEVNUM = %1").arg(deleted));
+
+    for (const size_t listed :
+         {size_t{0}, size_t{1}, size_t{kRun}, size_t{kRun + 1}, numbers.size()}) {
+        const std::vector<qint64> asked(numbers.begin(), numbers.begin() + listed);
+        std::map<qint64, QString> expected;
+        for (const qint64 number : asked)
+            if (number != deleted)
+                expected[number] = stored[number];
+        std::map<qint64, QString> answered;
+        int handed = 0;
+        store().states(asked, [&](qint64 number, const QString& state) {
+            ++handed;
+            answered[number] = state;
+        });
+        EXPECT_EQ(answered, expected) << listed << " listed";
+        EXPECT_EQ(handed, static_cast<int>(expected.size())) << listed << " listed";
+    }
 }
 
 TEST_F(OrderStoreTest, AFailureSaysWhichOrderAndStatement) {
