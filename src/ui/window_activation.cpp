@@ -3,10 +3,10 @@
 #include <QWidget>
 
 void BringForward(QWidget& window) {
-    if (window.isMinimized()) {
-        window.showNormal();
-    } else {
-        window.raise();
-        window.activateWindow();
-    }
+    // Back to the state it had before it was minimised: a maximised window stays maximised.
+    if (window.isMinimized())
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
 }

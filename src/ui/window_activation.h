@@ -2,5 +2,6 @@
 
 class QWidget;
 
-// Brings a window to the user: a minimised window is restored, any other raised and activated.
+// Brings a window to the user: restored if minimised (maximised again if it was), raised and
+// activated.
 void BringForward(QWidget& window);

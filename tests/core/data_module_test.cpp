@@ -147,13 +147,20 @@ TEST_F(CodeTables, FailingQueryLeavesAtMostTheFirstEntry) {
 
 namespace {
 
-TEST(WindowActivation, RestoresAMinimisedWindow) {
-    QMainWindow window;
-    window.showMinimized();
-    ASSERT_TRUE(window.isMinimized());
-    BringForward(window);
-    EXPECT_FALSE(window.isMinimized());
-    EXPECT_TRUE(window.isVisible());
+TEST(WindowActivation, RestoresAMinimisedWindowAsItWas) {
+    for (const bool maximised : {false, true}) {
+        QMainWindow window;
+        if (maximised)
+            window.showMaximized();
+        else
+            window.show();
+        window.showMinimized();
+        ASSERT_TRUE(window.isMinimized());
+        BringForward(window);
+        EXPECT_FALSE(window.isMinimized()) << maximised;
+        EXPECT_TRUE(window.isVisible()) << maximised;
+        EXPECT_EQ(window.isMaximized(), maximised);
+    }
 }
 
 TEST(WindowActivation, ActivatesAWindowBehindAnother) {
