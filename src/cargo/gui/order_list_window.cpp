@@ -2,6 +2,7 @@
 
 #include "cargo/cargo_order.h"
 #include "cargo/gui/dispatch_journal_window.h"
+#include "cargo/gui/listed_order_states.h"
 #include "cargo/gui/order_entry_dialog.h"
 #include "cargo/gui/order_list_grid.h"
 #include "cargo/gui/order_repeat_dialog.h"
@@ -9,6 +10,7 @@
 #include "cargo/order_store.h"
 #include "core/data_module.h"
 #include "core/local_settings.h"
+#include "core/query.h"
 #include "core/session_context.h"
 #include "login/gui/login_window.h"
 #include "notices/gui/account_window.h"
@@ -36,13 +38,17 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
 constexpr int kStateColumn = 5;
+// The longest wait between two readings of the states that the setting may ask for: a day.
+constexpr int kLongestStateSeconds = 24 * 60 * 60;
 
 } // namespace
 
@@ -64,6 +70,10 @@ TFrmSH_CARGO::TFrmSH_CARGO(QWidget* parent) : QMainWindow(parent) {
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     Timer1->start();
+
+    StateTimer = new QTimer(this);
+    connect(StateTimer, &QTimer::timeout, this, Guarded([this] { StateTimerTimer(); }));
+    states_ = new ListedOrderStates(*GBASE, OrderStore::List());
 }
 
 void TFrmSH_CARGO::buildTopBar() {
@@ -107,6 +117,10 @@ void TFrmSH_CARGO::buildTopBar() {
     AdvGlowButton2->setFaceColor(QColor(190, 40, 40));
     lb_View = new QLabel(QStringLiteral("."), PBASE);
     lb_View->setMinimumWidth(120);
+    lb_Refresh = new QLabel(PBASE);
+    lb_Refresh->setObjectName(QStringLiteral("lb_Refresh"));
+    lb_Refresh->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lb_Refresh->hide();
     Button1 = CommandButton(PBASE, QStringLiteral("주선사화물정보검색"), 130);
     Button1->hide();
     Button2 = CommandButton(PBASE, QStringLiteral("주선사공차정보배차"), 130);
@@ -147,6 +161,7 @@ void TFrmSH_CARGO::buildTopBar() {
     commands->addWidget(lb_View, 1);
     commands->addWidget(Button1);
     commands->addWidget(Button2);
+    commands->addWidget(lb_Refresh);
 
     connect(AdvGlowButton1, &QAbstractButton::clicked, this,
             Guarded([this] { AdvGlowButton1Click(); }));
@@ -246,6 +261,10 @@ void TFrmSH_CARGO::ShowOrders() {
     cb_CargoList->setCurrentIndex(0);
     edSearch->setFocus();
     ColumnFields = OrderStore::List().columnFields();
+    StateSeconds = std::clamp(VarSaveReadInteger(QStringLiteral("STATE_REFRESH"), 30), 0,
+                              kLongestStateSeconds);
+    StateTimer->setInterval(StateSeconds * 1000);
+    lb_Refresh->setVisible(StateSeconds > 0);
     if (NoticeBoardDueOn(Clock::today()))
         showNoticeBoard();
     AllSearchBtnClick();
@@ -263,6 +282,8 @@ void TFrmSH_CARGO::ComposeTitle() {
 
 void TFrmSH_CARGO::SearchCargo(const QString& shipperCode, const QString& narrowField,
                                const QString& narrowValue) {
+    // The states are not read while the rows come in.
+    const QScopedValueRollback<bool> searching(searching_, true);
     GBASE->clearRows();
     OrderSearch search;
     search.shipperCode = shipperCode;
@@ -289,6 +310,7 @@ void TFrmSH_CARGO::SearchCargo(const QString& shipperCode, const QString& narrow
         GBASE->setCurrentCell(0, 0);
     lb_View->clear();
     showCount();
+    statesRead();
 }
 
 void TFrmSH_CARGO::showCount() {
@@ -325,6 +347,36 @@ void TFrmSH_CARGO::GBASEClick() {
 void TFrmSH_CARGO::Timer1Timer() {
     ++BlinkCount;
     GBASE->repaintColumn(kStateColumn);
+}
+
+void TFrmSH_CARGO::statesRead() {
+    if (StateSeconds == 0)
+        return;
+    lb_Refresh->setText(QStringLiteral("상태 갱신 ") + Clock::now().toString(u"hh:mm:ss"));
+    lb_Refresh->setToolTip(QString());
+    lb_Refresh->setStyleSheet(QString());
+    StateTimer->start();
+}
+
+void TFrmSH_CARGO::StateTimerTimer() {
+    // Not while the rows come in, nor under a dialog of the window, where the user may be
+    // working on an order of the list: the next interval will do.
+    if (searching_ || QApplication::activeModalWidget())
+        return;
+    try {
+        Query query(TFrmDM::instance().KUVCRMDB);
+        query.SetHourglass(false);
+        OrderStore store(query);
+        states_->refresh(store);
+    } catch (const Failure& error) {
+        // Said in the label only: the user did not ask for this reading, and the next
+        // interval tries again.
+        lb_Refresh->setText(QStringLiteral("상태 갱신 실패 ") + Clock::now().toString(u"hh:mm:ss"));
+        lb_Refresh->setToolTip(error.message());
+        lb_Refresh->setStyleSheet(QStringLiteral("color: #c00000;"));
+        return;
+    }
+    statesRead();
 }
 
 int TFrmSH_CARGO::currentListRow() const {

@@ -8,6 +8,7 @@
 #include <optional>
 
 class DateField;
+class ListedOrderStates;
 class OrderStore;
 class Grid;
 class PickCombo;
@@ -43,6 +44,9 @@ public:
     // FORWARDER_MENU=1) and only when their opener is set.
     std::function<void(QWidget*)> OpenForwarderCargo;
     std::function<void(QWidget*)> OpenTruckSearch;
+    // Seconds between two readings of the listed orders' states (local setting STATE_REFRESH,
+    // 30 when not set); 0: the states change only with a search.
+    int StateSeconds = 0;
 
     QWidget* PBASE;                 // top bar
     PictureButton* AdvGlowButton1;  // "화물등록": new order
@@ -59,6 +63,7 @@ public:
     PictureButton* DelBtn;          // "화물취소": back to "대기중"
     PictureButton* AdvGlowButton2;  // "화물삭제": delete the order
     QLabel* lb_View;                // the clicked cell, title + " : " + text
+    QLabel* lb_Refresh;             // when the states were last read, or that it failed
     PictureButton* Button1;         // "주선사화물정보검색" (hidden)
     PictureButton* Button2;         // "주선사공차정보배차" (hidden)
     QWidget* AdvPanel2;             // right-hand group of the bar
@@ -68,6 +73,7 @@ public:
     PictureButton* CloseBtn;        // "닫기"
     Grid* GBASE;                    // the order list
     QTimer* Timer1;                 // 1000 ms: flashes "배차중" cells
+    QTimer* StateTimer;             // every StateSeconds: reads the listed orders' states
     QAction* q1;                    // menu "배차일지"
     QAction* N5;                    // menu "내정보" > "비밀번호변경"
     QAction* N3;                    // menu "공지사항"
@@ -83,6 +89,8 @@ public:
     void AdvGlowButton17Click();
     void GBASEClick();
     void Timer1Timer();
+    // Brings the state cells up to the store.
+    void StateTimerTimer();
     void AdvGlowButton1Click();
     void EditBtnClick();
     void ETCCop_BtnClick();
@@ -109,6 +117,9 @@ private:
     void buildGrid();
     void buildMenu();
     void showCount();
+    // The states were read now (by a search or StateTimer): says when, and starts the wait for
+    // the next reading.
+    void statesRead();
     void showNoticeBoard();
     void openEntryDialog(const QString& mode);
     // The row a command acts on: the current one, the first when none was chosen.
@@ -121,4 +132,6 @@ private:
     void changeCurrentOrder(void (OrderStore::*change)(const QString&));
 
     bool shown_ = false;
+    bool searching_ = false;
+    ListedOrderStates* states_;
 };
