@@ -1,6 +1,7 @@
 // The order list keeps its state cells as the store holds them while another workstation
 // changes states: the real main window offscreen, two connections on one service.
 #include "cargo/gui/order_list_grid.h"
+#include "cargo/order_notice.h"
 #include "core/local_settings.h"
 #include "live_states_fixture.h"
 #include "ui/date_field.h"
@@ -19,6 +20,8 @@ using LiveStates = LiveStatesFixture;
 const QDate kDay(2026, 12, 13);
 
 TEST_F(LiveStates, AReadingChangesTheStateCellsInPlaceAndKeepsTheView) {
+    // No session bus: the notice of the order that turned "배차중" goes nowhere, without a word.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + folder.path("no-bus").toUtf8());
     std::vector<qint64> orders;
     for (int i = 0; i < 80; ++i)
         orders.push_back(addOrder("2026-12-10", i % 4 == 0 ? "배차중" : "대기중"));
@@ -167,6 +170,43 @@ TEST_F(LiveStates, TheIntervalIsALocalSettingAndZeroMeansNoTimer) {
             EXPECT_EQ(window->StateTimer->interval(), c.seconds * 1000) << c.stored;
         }
         EXPECT_EQ(window->lb_Refresh->isVisibleTo(window.get()), c.seconds > 0) << c.stored;
+    }
+}
+
+CargoOrder PlacedOrder(qint64 number, const QString& load, const QString& waypoint) {
+    CargoOrder order = TestOrder("2026-12-10");
+    order.ZEVNUM = number;
+    order.WSD_LoadArea = load;
+    order.WSD_LoadArea2 = waypoint;
+    return order;
+}
+
+TEST(DispatchingNotice, NamesEachOrderWithItsPlacesAndScheduleUpToFiveLines) {
+    const QString first = "화물 1: 서울 강서구 경유1 → 부산 강서구, 상차 2026-12-10 지금-오전1시, "
+                          "하차 당착-오전1시";
+    std::vector<CargoOrder> orders;
+    orders.push_back(PlacedOrder(1, "서울 강서구", "경유1"));
+    for (int number = 2; number <= 7; ++number)
+        orders.push_back(PlacedOrder(number, QStringLiteral("인천 %1").arg(number), QString()));
+    struct Case {
+        size_t orders;
+        QString summary;
+        int lines;
+        QString last;
+    };
+    for (const Case& c :
+         {Case{1, "화물 1 배차중", 1, first},
+          Case{2, "화물 2건 배차중", 2,
+               "화물 2: 인천 2 → 부산 강서구, 상차 2026-12-10 지금-오전1시, 하차 당착-오전1시"},
+          Case{5, "화물 5건 배차중", 5,
+               "화물 5: 인천 5 → 부산 강서구, 상차 2026-12-10 지금-오전1시, 하차 당착-오전1시"},
+          Case{7, "화물 7건 배차중", 6, "외 2건"}}) {
+        const OrderNotice notice = DispatchingNotice(std::span(orders).first(c.orders));
+        EXPECT_EQ(notice.summary, c.summary);
+        const QStringList lines = notice.body.split(u'\n');
+        EXPECT_EQ(lines.size(), c.lines) << c.orders;
+        EXPECT_EQ(lines.first(), first) << c.orders;
+        EXPECT_EQ(lines.last(), c.last) << c.orders;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "cargo/gui/order_list_grid.h"
 #include "cargo/gui/order_repeat_dialog.h"
 #include "cargo/gui/order_search_fields.h"
+#include "cargo/order_notice.h"
 #include "cargo/order_store.h"
 #include "core/data_module.h"
 #include "core/local_settings.h"
@@ -16,6 +17,7 @@
 #include "notices/gui/account_window.h"
 #include "notices/gui/notice_board_window.h"
 #include "notices/notice_pages.h"
+#include "platform/desktop_notices.h"
 #include "platform/failure.h"
 #include "platform/messages.h"
 #include "platform/program_location.h"
@@ -30,6 +32,7 @@
 #include "ui/handler_guard.h"
 #include "ui/pick_combo.h"
 #include "ui/picture_button.h"
+#include "ui/window_activation.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -74,6 +77,9 @@ TFrmSH_CARGO::TFrmSH_CARGO(QWidget* parent) : QMainWindow(parent) {
     StateTimer = new QTimer(this);
     connect(StateTimer, &QTimer::timeout, this, Guarded([this] { StateTimerTimer(); }));
     states_ = new ListedOrderStates(*GBASE, OrderStore::List());
+    Notices = new DesktopNotices(this);
+    connect(Notices, &DesktopNotices::clicked, this,
+            Guarded([this](const QString& tag) { NoticesClicked(tag); }));
 }
 
 void TFrmSH_CARGO::buildTopBar() {
@@ -363,11 +369,12 @@ void TFrmSH_CARGO::StateTimerTimer() {
     // working on an order of the list: the next interval will do.
     if (searching_ || QApplication::activeModalWidget())
         return;
+    std::vector<int> turned;
     try {
         Query query(TFrmDM::instance().KUVCRMDB);
         query.SetHourglass(false);
         OrderStore store(query);
-        states_->refresh(store);
+        turned = states_->refresh(store);
     } catch (const Failure& error) {
         // Said in the label only: the user did not ask for this reading, and the next
         // interval tries again.
@@ -377,6 +384,30 @@ void TFrmSH_CARGO::StateTimerTimer() {
         return;
     }
     statesRead();
+    noticeTurnedOrders(turned);
+}
+
+void TFrmSH_CARGO::noticeTurnedOrders(const std::vector<int>& rows) {
+    if (rows.empty())
+        return;
+    std::vector<CargoOrder> orders;
+    orders.reserve(rows.size());
+    for (int row : rows)
+        orders.push_back(ListedOrderOfRow(*GBASE, OrderStore::List(), row));
+    const OrderNotice notice = DispatchingNotice(orders);
+    Notices->show(notice.summary, notice.body, QString::number(orders.front().ZEVNUM));
+}
+
+void TFrmSH_CARGO::NoticesClicked(const QString& tag) {
+    BringForward(*this);
+    const int numberIndex = OrderStore::List().fieldIndex(u"ZEVNUM");
+    for (int row = 0; row < GBASE->rowCount(); ++row) {
+        if (GBASE->rowDataValue(row, numberIndex) == tag) {
+            GBASE->setCurrentCell(row, std::max(0, GBASE->currentColumn()));
+            GBASE->scrollTo(GBASE->currentIndex());
+            return;
+        }
+    }
 }
 
 int TFrmSH_CARGO::currentListRow() const {

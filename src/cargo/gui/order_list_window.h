@@ -6,8 +6,10 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class DateField;
+class DesktopNotices;
 class ListedOrderStates;
 class OrderStore;
 class Grid;
@@ -74,6 +76,7 @@ public:
     Grid* GBASE;                    // the order list
     QTimer* Timer1;                 // 1000 ms: flashes "배차중" cells
     QTimer* StateTimer;             // every StateSeconds: reads the listed orders' states
+    DesktopNotices* Notices;        // says on the desktop which orders turned "배차중"
     QAction* q1;                    // menu "배차일지"
     QAction* N5;                    // menu "내정보" > "비밀번호변경"
     QAction* N3;                    // menu "공지사항"
@@ -89,8 +92,10 @@ public:
     void AdvGlowButton17Click();
     void GBASEClick();
     void Timer1Timer();
-    // Brings the state cells up to the store.
+    // Brings the state cells up to the store, and tells of the orders that turned "배차중".
     void StateTimerTimer();
+    // A notice was clicked: the window comes forward with its order selected.
+    void NoticesClicked(const QString& tag);
     void AdvGlowButton1Click();
     void EditBtnClick();
     void ETCCop_BtnClick();
@@ -120,6 +125,7 @@ private:
     // The states were read now (by a search or StateTimer): says when, and starts the wait for
     // the next reading.
     void statesRead();
+    void noticeTurnedOrders(const std::vector<int>& rows);
     void showNoticeBoard();
     void openEntryDialog(const QString& mode);
     // The row a command acts on: the current one, the first when none was chosen.
