@@ -9,7 +9,7 @@
 #include "cargo/gui/order_list_window.h"
 #include "core/data_module.h"
 #include "core/session_context.h"
-#include "login/gui/login_window.h"
+#include "logged_in_order_list.h"
 #include "postgres_bench_support.h"
 #include "program_folder.h"
 #include "ui/clock.h"
@@ -19,7 +19,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QLineEdit>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -69,21 +68,7 @@ int main(int argc, char* argv[]) {
     TFrmDM dataModule(ServiceProfile::Load());
     TFrmSH_CARGO window;
     window.resize(1920, 1000);
-    // The demo user logs in as soon as the login window is up; the window then lists the month.
-    QTimer loginAnswer;
-    QObject::connect(&loginAnswer, &QTimer::timeout, [&loginAnswer] {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* login = qobject_cast<TFrmLogin*>(top); login && login->isVisible()) {
-                loginAnswer.stop();
-                login->USERID->setText("demo");
-                login->USERPW->setText("demo1234");
-                login->LoginBtnClick();
-            }
-    });
-    loginAnswer.start(50);
-    window.show();
-    while (!window.LoggedIn || window.GBASE->rowCount() == 0)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    Bench::ShowLoggedIn(window);
 
     // The whole month, as the raw read takes it.
     window.Gdate2->setDateText("2026-12-31");

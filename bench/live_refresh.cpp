@@ -13,7 +13,7 @@
 #include "cargo/order_store.h"
 #include "core/data_module.h"
 #include "core/query.h"
-#include "login/gui/login_window.h"
+#include "logged_in_order_list.h"
 #include "postgres_bench_support.h"
 #include "program_folder.h"
 #include "ui/clock.h"
@@ -23,7 +23,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QLineEdit>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -136,21 +135,7 @@ int main(int argc, char* argv[]) {
     TFrmDM dataModule(ServiceProfile::Load());
     TFrmSH_CARGO window;
     window.resize(1920, 1000);
-    // The demo user logs in as soon as the login window is up; the window then lists the month.
-    QTimer loginAnswer;
-    QObject::connect(&loginAnswer, &QTimer::timeout, [&loginAnswer] {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* login = qobject_cast<TFrmLogin*>(top); login && login->isVisible()) {
-                loginAnswer.stop();
-                login->USERID->setText("demo");
-                login->USERPW->setText("demo1234");
-                login->LoginBtnClick();
-            }
-    });
-    loginAnswer.start(50);
-    window.show();
-    while (!window.LoggedIn || window.GBASE->rowCount() == 0)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    Bench::ShowLoggedIn(window);
     const int rows = window.GBASE->rowCount();
 
     // Readings that find 100 states changed, spread over the list.
