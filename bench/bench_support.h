@@ -46,5 +46,7 @@ double ReadRawMilliseconds(const QString& databasePath);
 
 double Median(std::vector<double> values);
 long PeakKilobytes();
+// CPU time the process has used, user and system, in seconds.
+double CpuSeconds();
 
 } // namespace Bench

@@ -22,19 +22,11 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
 
 constexpr int kRows = 100000;
-
-double CpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 } // namespace
 
@@ -99,13 +91,13 @@ int main(int argc, char* argv[]) {
     }
 
     // Flashing: the window's own timer runs for the given time with the rows loaded.
-    const double cpuBefore = CpuSeconds();
+    const double cpuBefore = Bench::CpuSeconds();
     QElapsedTimer wall;
     wall.start();
     QEventLoop flashing;
     QTimer::singleShot(flashSeconds * 1000, &flashing, &QEventLoop::quit);
     flashing.exec();
-    const double cpuShare = (CpuSeconds() - cpuBefore) / (wall.nsecsElapsed() / 1e9);
+    const double cpuShare = (Bench::CpuSeconds() - cpuBefore) / (wall.nsecsElapsed() / 1e9);
 
     std::printf(
         "cargo_search: %d rows, SearchCargo %.0f ms, sqlite3 C API %.0f ms (medians of 3), "

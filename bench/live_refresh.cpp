@@ -28,7 +28,6 @@
 #include <cstdio>
 #include <ctime>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -36,13 +35,6 @@ namespace {
 constexpr int kRows = 100000;
 constexpr int kChanged = 100;
 constexpr int kRuns = 10;
-
-double CpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 // The floor of a reading on the embedded store: the listed numbers' states read with the sqlite3
 // C API alone, in runs of OrderStore::kStateKeys numbers through one statement prepared once,
@@ -183,14 +175,14 @@ int main(int argc, char* argv[]) {
     window.StateTimer->installEventFilter(&readings);
     window.AllSearchBtnClick();
     QApplication::processEvents();
-    const double cpuBefore = CpuSeconds();
+    const double cpuBefore = Bench::CpuSeconds();
     QElapsedTimer wall;
     wall.start();
     QEventLoop running;
     QTimer::singleShot(timerSeconds * 1000, &running, &QEventLoop::quit);
     running.exec();
     const double seconds = wall.nsecsElapsed() / 1e9;
-    const double cpu = CpuSeconds() - cpuBefore;
+    const double cpu = Bench::CpuSeconds() - cpuBefore;
     if (server)
         PQfinish(server);
 
