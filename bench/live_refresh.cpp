@@ -1,9 +1,10 @@
 // Live states benchmark: the main window listing 100,000 orders keeps their state cells as the
 // store holds them. Measures a reading that finds 100 states changed by another writer (the
 // whole StateTimer handler with the repaint that follows it, and apart its reading and its
-// update of the cells) against the same states read with the sqlite3 C API alone, in the same
-// run; then a minute of the window's own timers at the default interval: what the readings cost
-// as a share of one core, and what the flashing of "배차중" cells costs beside them. With
+// update of the cells) against the same statement read with the sqlite3 C API alone (the
+// listed shipper's orders of the month, by the shipper index), in the same run; then a minute of
+// the window's own timers at the default interval: what the readings cost as a share of one core,
+// and what the flashing of "배차중" cells costs beside them. With
 // --postgres the orders are on a PostgreSQL server of its own and there is no floor.
 // Run it on an X display with a session bus (bench/run uses xvfb-run and dbus-run-session).
 // Arguments: [--postgres] [seconds of timers (60)].
@@ -17,6 +18,7 @@
 #include "postgres_bench_support.h"
 #include "program_folder.h"
 #include "ui/clock.h"
+#include "ui/date_field.h"
 #include "ui/grid.h"
 
 #include <QApplication>
@@ -27,7 +29,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <sqlite3.h>
 #include <vector>
 
 namespace {
@@ -35,37 +36,6 @@ namespace {
 constexpr int kRows = 100000;
 constexpr int kChanged = 100;
 constexpr int kRuns = 10;
-
-// The floor of a reading on the embedded store: the listed numbers' states read with the sqlite3
-// C API alone, in runs of OrderStore::kStateKeys numbers through one statement prepared once,
-// opening the file included.
-double ReadStatesRawMilliseconds(const QString& databasePath, const std::vector<qint64>& numbers) {
-    QElapsedTimer timer;
-    timer.start();
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(databasePath).constData(), &db, SQLITE_OPEN_READONLY,
-                    nullptr);
-    QByteArray sql = "SELECT ZEVNUM, WSD_STATE FROM SH_KUVDSALE WHERE ZEVNUM IN (?";
-    for (int i = 1; i < OrderStore::kStateKeys; ++i)
-        sql += ",?";
-    sql += ")";
-    sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(db, sql.constData(), -1, &select, nullptr);
-    for (size_t first = 0; first < numbers.size(); first += OrderStore::kStateKeys) {
-        for (int i = 0; i < OrderStore::kStateKeys; ++i)
-            sqlite3_bind_int64(
-                select, i + 1,
-                numbers[std::min(first + static_cast<size_t>(i), numbers.size() - 1)]);
-        while (sqlite3_step(select) == SQLITE_ROW) {
-            sqlite3_column_int64(select, 0);
-            sqlite3_column_text(select, 1);
-        }
-        sqlite3_reset(select);
-    }
-    sqlite3_finalize(select);
-    sqlite3_close(db);
-    return timer.nsecsElapsed() / 1e6;
-}
 
 double ThreadCpuSeconds() {
     timespec now{};
@@ -132,14 +102,15 @@ int main(int argc, char* argv[]) {
 
     // Readings that find 100 states changed, spread over the list.
     std::vector<double> whole, reading, update, raw;
-    std::vector<qint64> listed;
-    for (int row = 0; row < rows; ++row)
-        listed.push_back(window.GBASE->cell(row, 0).toLongLong());
-    std::sort(listed.begin(), listed.end());
     Query query(dataModule.KUVCRMDB);
     query.SetHourglass(false);
     OrderStore store(query);
     ListedOrderStates states(*window.GBASE, OrderStore::List());
+    OrderSearch listedBy;
+    listedBy.shipperCode = QStringLiteral("C000000101");
+    listedBy.dateFrom = window.GDate1->dateText();
+    listedBy.dateTo = window.Gdate2->dateText();
+    states.listedBy(listedBy);
     // The first reading after a search also indexes the listed orders.
     QElapsedTimer first;
     first.start();
@@ -155,7 +126,11 @@ int main(int argc, char* argv[]) {
         whole.push_back(timer.nsecsElapsed() / 1e6);
 
         if (!onPostgres)
-            raw.push_back(ReadStatesRawMilliseconds(database, listed));
+            raw.push_back(Bench::ReadRawMilliseconds(
+                database,
+                "SELECT ZEVNUM, WSD_STATE FROM SH_KUVDSALE WHERE CU_CODE = ?1 AND "
+                "WSD_DATE >= ?2 AND WSD_DATE <= ?3",
+                {"C000000101", qPrintable(listedBy.dateFrom), qPrintable(listedBy.dateTo)}));
         changeStates(run * (kRows / kRuns) + kChanged);
         timer.restart();
         const std::vector<StateChange> changes = states.read(store);

@@ -145,7 +145,9 @@ CREATE TABLE SH_KUVDSALE (
     SU_NAME          TEXT,
     SU_TEL           TEXT
 );
-CREATE INDEX SH_KUVDSALE_Shipper ON SH_KUVDSALE (CU_CODE, WSD_DATE);
+-- The shipper's list, a day's orders in the order they were written (ZEVNUM before the state);
+-- the live reading of the list's states reads this index alone.
+CREATE INDEX SH_KUVDSALE_Shipper ON SH_KUVDSALE (CU_CODE, WSD_DATE, ZEVNUM, WSD_STATE);
 CREATE INDEX SH_KUVDSALE_Date ON SH_KUVDSALE (WSD_DATE);
 
 CREATE TABLE CLIENT (

@@ -290,7 +290,8 @@ CREATE TABLE SMS_OUTBOX (
 
 CREATE INDEX ZevFormEnv_SubCode ON ZevFormEnv (SubCode, ZevPosition);
 
-CREATE INDEX SH_KUVDSALE_Shipper ON SH_KUVDSALE (CU_CODE, WSD_DATE);
+-- The shipper's list; the live reading of its states reads this index alone.
+CREATE INDEX SH_KUVDSALE_Shipper ON SH_KUVDSALE (CU_CODE, WSD_DATE) INCLUDE (WSD_STATE, ZEVNUM);
 
 CREATE INDEX SH_KUVDSALE_Date ON SH_KUVDSALE (WSD_DATE);
 

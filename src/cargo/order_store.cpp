@@ -168,14 +168,28 @@ void OrderStore::states(std::span<const qint64> numbers, const StateReceiver& st
             for (size_t i = 0; i < static_cast<size_t>(kStateKeys); ++i)
                 query_.SetInteger(names[static_cast<qsizetype>(i)],
                                   run[std::min(i, run.size() - 1)]);
-            query_.Open();
-            const int number = query_.FieldIndex(QStringLiteral("ZEVNUM"));
-            const int stored = query_.FieldIndex(QStringLiteral("WSD_STATE"));
-            query_.ForEachRow(
-                [&] { state(query_.Field(number).AsInteger(), query_.Field(stored).AsString()); });
-            query_.Close();
+            readStates(state);
         }
     });
+}
+
+void OrderStore::rangeStates(const OrderSearch& search, const StateReceiver& state) {
+    During(QStringLiteral("화물 상태 읽기"), [&] {
+        query_.SetSQL(kRangeStates);
+        query_.SetString(QStringLiteral("CU_CODE"), search.shipperCode);
+        query_.SetString(QStringLiteral("WSD_DATE1"), search.dateFrom);
+        query_.SetString(QStringLiteral("WSD_DATE2"), search.dateTo);
+        readStates(state);
+    });
+}
+
+void OrderStore::readStates(const StateReceiver& state) {
+    query_.Open();
+    const int number = query_.FieldIndex(QStringLiteral("ZEVNUM"));
+    const int stored = query_.FieldIndex(QStringLiteral("WSD_STATE"));
+    query_.ForEachRow(
+        [&] { state(query_.Field(number).AsInteger(), query_.Field(stored).AsString()); });
+    query_.Close();
 }
 
 void OrderStore::cancel(const QString& number) {

@@ -101,6 +101,15 @@ public:
     // Numbers bound in one run of kStates: below the 2,100 values that SQL Server binds in one
     // statement, and far below PostgreSQL's 65,535 and the embedded store's 32,766.
     static constexpr int kStateKeys = 1000;
+    // The stored states of one shipper's orders of a date range: a list longer than one run of
+    // kStates is read in one statement over its search's shipper and dates, which no order
+    // changes, rather than key by key. The shipper index holds the state, so that this reads
+    // the index alone.
+    static inline const SqlStatement kRangeStates{
+        QStringLiteral("order_range_states"),
+        {QStringLiteral("Select ZEVNUM, WSD_STATE From SH_KUVDSALE"),
+         QStringLiteral("Where CU_CODE   = :CU_CODE"), QStringLiteral("and WSD_DATE >= :WSD_DATE1"),
+         QStringLiteral("and WSD_DATE <= :WSD_DATE2")}};
     static inline const SqlStatement kDelete{
         QStringLiteral("order_delete"),
         {QStringLiteral("Delete From SH_KUVDSALE"), QStringLiteral("where ZEVNUM = :ZEVNUM")}};
@@ -127,10 +136,16 @@ public:
     // order no longer stored is left out. Runs kStates once per kStateKeys numbers. Closes the
     // query.
     void states(std::span<const qint64> numbers, const StateReceiver& state);
+    // Hands the stored state of every order of the search's shipper and date range to `state`,
+    // in no particular order, whatever its text search and narrowing. Closes the query.
+    void rangeStates(const OrderSearch& search, const StateReceiver& state);
     // Puts the order back to "대기중"; `number` is the list cell's text of ZEVNUM.
     void cancel(const QString& number);
     void remove(const QString& number);
 
 private:
+    // Runs the statement set on the query and hands each row's number and state to `state`.
+    void readStates(const StateReceiver& state);
+
     Query& query_;
 };

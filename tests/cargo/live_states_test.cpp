@@ -5,6 +5,7 @@
 #include "core/local_settings.h"
 #include "live_states_fixture.h"
 #include "ui/date_field.h"
+#include "ui/pick_combo.h"
 
 #include <QDialog>
 #include <QItemSelectionModel>
@@ -132,6 +133,39 @@ TEST_F(LiveStates, AReadingAfterTheRowsChangedFindsEachOrderInItsRow) {
         for (qint64 order : orders)
             EXPECT_EQ(stateCell(order), order == orders[2] ? "배차중" : "대기중") << c.name;
     }
+}
+
+// A list longer than one run of keys is read through the shipper and dates of its search, in one
+// statement. Every order it lists follows the store; the orders of that range that its text
+// search left out, and other shippers' and other months' orders, never come into it.
+TEST_F(LiveStates, ALongListIsReadThroughTheShipperAndDatesOfItsSearch) {
+    const int listedCount = OrderStore::kStateKeys + 5;
+    execute(QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                "INSERT INTO SH_KUVDSALE (WSD_DATE, WSD_STATE, CU_CODE, WSD_LoadArea) SELECT "
+                "'2026-12-10', '대기중', 'C000000101', '서울 강서구 ' || i FROM n")
+                .arg(listedCount));
+    execute("INSERT INTO SH_KUVDSALE (WSD_DATE, WSD_STATE, CU_CODE, WSD_LoadArea) VALUES "
+            "('2026-12-10', '대기중', 'C000000101', '대전 유성구')");
+    const qint64 leftOutByText = lastOrder();
+    const qint64 otherShipper = addOrder("2026-12-10", "대기중", "C000000999");
+    const qint64 otherMonth = addOrder("2026-10-10");
+    open();
+    window->cb_CargoList->setCurrentIndex(3); // 상차지
+    window->edSearch->setText("서울");
+    window->AllSearchBtnClick();
+    ASSERT_EQ(window->GBASE->rowCount(), listedCount);
+
+    other->execute("Update SH_KUVDSALE set WSD_STATE = '배차중'");
+    window->StateTimerTimer();
+
+    EXPECT_EQ(window->GBASE->rowCount(), listedCount);
+    for (int row = 0; row < listedCount; ++row)
+        ASSERT_EQ(window->GBASE->cell(row, 5), "배차중") << "row " << row;
+    for (const qint64 order : {leftOutByText, otherShipper, otherMonth})
+        EXPECT_EQ(rowOf(order), -1) << order;
+    EXPECT_FALSE(window->lb_Refresh->text().contains("실패"))
+        << window->lb_Refresh->toolTip().toStdString();
 }
 
 // The user may be working on an order of the list in a dialog of the window: its rows stay as

@@ -162,6 +162,21 @@ TEST_F(OrderStoreTest, ASearchFindsExactlyItsRows) {
     EXPECT_THROW(store().search(injected, [](QStringList&&) {}), Failure);
 }
 
+// The list shows the orders by day and, within a day, as they were written, whatever their
+// states: the index that the state reading uses must not regroup them.
+TEST_F(OrderStoreTest, ASearchListsADaysOrdersAsTheyWereWritten) {
+    std::vector<qint64> written;
+    for (const char* state : {"대기중", "배차중", "대기중", "운행중", "배차중", "대기중"})
+        written.push_back(addOrder("2026-12-10", state));
+    const qint64 earlierDay = addOrder("2026-12-09", "배차중");
+    written.insert(written.begin(), earlierDay);
+    std::vector<qint64> listed;
+    store().search(
+        {"C000000101", "2026-12-01", "2026-12-31", {}, {}, {}, {}},
+        [&](QStringList&& row) { listed.push_back(OrderStore::List().order(row).ZEVNUM); });
+    EXPECT_EQ(listed, written);
+}
+
 // A row of the shipper's list keeps the order's fields behind its columns as stored.
 TEST_F(OrderStoreTest, AListedOrderIsTheStoredOrder) {
     store().insert(FullOrder());
@@ -226,6 +241,34 @@ TEST_F(OrderStoreTest, StatesComeBackOncePerListedOrderWhateverTheRuns) {
         EXPECT_EQ(answered, expected) << listed << " listed";
         EXPECT_EQ(handed, static_cast<int>(expected.size())) << listed << " listed";
     }
+}
+
+// The range reading hands every order of the shipper whose date lies within the search's
+// bounds, both included, whatever its text search and narrowing would keep, and nothing else.
+TEST_F(OrderStoreTest, RangeStatesAreTheShippersOrdersOfTheDates) {
+    const qint64 first = addOrder("2026-12-01", "배차중");
+    const qint64 inside = addOrder("2026-12-15");
+    const qint64 last = addOrder("2026-12-31", "운행중");
+    addOrder("2026-11-30");
+    addOrder("2027-01-01");
+    addOrder("2026-12-15", "대기중", "C000000999");
+    OrderSearch search;
+    search.shipperCode = "C000000101";
+    search.dateFrom = "2026-12-01";
+    search.dateTo = "2026-12-31";
+    search.searchField = "WSD_BIGO";
+    search.searchText = "no order holds this";
+    search.narrowField = "WSD_STATE";
+    search.narrowValue = "배차중";
+
+    std::map<qint64, QString> answered;
+    store().rangeStates(search, [&](qint64 number, const QString& state) {
+        EXPECT_TRUE(answered.emplace(number, state).second) << "twice: " << number;
+    });
+
+    const std::map<qint64, QString> expected{
+        {first, "배차중"}, {inside, "대기중"}, {last, "운행중"}};
+    EXPECT_EQ(answered, expected);
 }
 
 TEST_F(OrderStoreTest, AFailureSaysWhichOrderAndStatement) {

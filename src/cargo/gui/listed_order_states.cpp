@@ -2,7 +2,6 @@
 
 #include "cargo/cargo_order.h"
 #include "cargo/order_list.h"
-#include "cargo/order_store.h"
 #include "ui/grid.h"
 
 #include <QAbstractItemModel>
@@ -45,14 +44,19 @@ void ListedOrderStates::indexRows() {
 std::vector<StateChange> ListedOrderStates::read(OrderStore& store) {
     indexRows();
     std::vector<StateChange> changes;
-    store.states(numbers_, [this, &changes](qint64 number, const QString& state) {
+    // Orders of the search's range that the list does not show are passed over.
+    const auto compare = [this, &changes](qint64 number, const QString& state) {
         const auto found = std::lower_bound(numbers_.begin(), numbers_.end(), number);
         if (found == numbers_.end() || *found != number)
             return;
         const int row = rows_[static_cast<size_t>(found - numbers_.begin())];
         if (grid_.rowDataView(row, stateIndex_) != state)
             changes.push_back({row, state});
-    });
+    };
+    if (search_ && numbers_.size() > static_cast<size_t>(OrderStore::kStateKeys))
+        store.rangeStates(*search_, compare);
+    else
+        store.states(numbers_, compare);
     // In the order of the list, whatever order the store answered in.
     std::sort(changes.begin(), changes.end(),
               [](const StateChange& a, const StateChange& b) { return a.row < b.row; });

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "cargo/order_store.h"
+
 #include <QObject>
 #include <QString>
+#include <optional>
 #include <vector>
 
 class Grid;
 class OrderList;
-class OrderStore;
 
 // A state cell whose order the store holds in another state now.
 struct StateChange {
@@ -22,9 +24,12 @@ class ListedOrderStates : public QObject {
 public:
     ListedOrderStates(Grid& grid, const OrderList& list);
 
-    // The cells whose order is stored in another state, in the order of the rows; read through
-    // the store with one run of its state statement per OrderStore::kStateKeys listed orders.
-    // A failing store throws.
+    // The search whose orders the grid lists now; none when its rows came otherwise.
+    void listedBy(std::optional<OrderSearch> search) { search_ = std::move(search); }
+    // The cells whose order is stored in another state, in the order of the rows. Up to
+    // OrderStore::kStateKeys listed orders are read by their numbers; more through the shipper
+    // and dates of the search that listed them, in one statement, or else by their numbers in
+    // runs of kStateKeys. A failing store throws.
     std::vector<StateChange> read(OrderStore& store);
     // Changes the cells (rows of the grid as read); answers the rows whose order turned "배차중".
     std::vector<int> apply(const std::vector<StateChange>& changes);
@@ -43,4 +48,5 @@ private:
     std::vector<qint64> numbers_;
     std::vector<int> rows_;
     bool indexed_ = false;
+    std::optional<OrderSearch> search_;
 };

@@ -299,6 +299,7 @@ void TFrmSH_CARGO::SearchCargo(const QString& shipperCode, const QString& narrow
     search.searchText = edSearch->text();
     search.narrowField = narrowField;
     search.narrowValue = narrowValue;
+    states_->listedBy(search);
     // The rows come into the grid as they are read; a failure leaves those read so far.
     GBASE->beginUpdate();
     try {
