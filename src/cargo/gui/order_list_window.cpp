@@ -30,6 +30,7 @@
 #include "ui/grid.h"
 #include "ui/grid_export.h"
 #include "ui/handler_guard.h"
+#include "ui/list_fill.h"
 #include "ui/pick_combo.h"
 #include "ui/picture_button.h"
 #include "ui/window_activation.h"
@@ -301,10 +302,12 @@ void TFrmSH_CARGO::SearchCargo(const QString& shipperCode, const QString& narrow
     search.narrowValue = narrowValue;
     states_->listedBy(search);
     // The rows come into the grid as they are read; a failure leaves those read so far.
+    ListFill fill(this);
     GBASE->beginUpdate();
     try {
-        OrderStore(TFrmDM::instance().ZQuery3).search(search, [this](QStringList&& listed) {
+        OrderStore(TFrmDM::instance().ZQuery3).search(search, [this, &fill](QStringList&& listed) {
             GBASE->appendRow({}, listed);
+            fill.added();
         });
     } catch (...) {
         GBASE->endUpdate();

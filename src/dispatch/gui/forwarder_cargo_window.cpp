@@ -11,6 +11,7 @@
 #include "ui/form_controls.h"
 #include "ui/grid.h"
 #include "ui/handler_guard.h"
+#include "ui/list_fill.h"
 #include "ui/pick_combo.h"
 #include "ui/picture_button.h"
 
@@ -191,11 +192,14 @@ void TFrmJU_CARGO_INFO::SearchForwarderCargo(const QString& field, const QString
     filter.narrowValue = value;
     filter.narrowToEmpty = toEmpty;
     // The rows come into the grid as they are read; a failure leaves those read so far.
+    ListFill fill(this);
     GBASE->beginUpdate();
     try {
-        ForwarderCargoSearch(TFrmDM::instance().ZQuery3).run(filter, [this](QStringList&& listed) {
-            GBASE->appendRow({}, listed);
-        });
+        ForwarderCargoSearch(TFrmDM::instance().ZQuery3)
+            .run(filter, [this, &fill](QStringList&& listed) {
+                GBASE->appendRow({}, listed);
+                fill.added();
+            });
     } catch (...) {
         GBASE->endUpdate();
         fitColumnsToFont();

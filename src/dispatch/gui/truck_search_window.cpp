@@ -20,9 +20,9 @@
 #include "ui/form_controls.h"
 #include "ui/grid.h"
 #include "ui/handler_guard.h"
+#include "ui/list_fill.h"
 #include "ui/pick_combo.h"
 #include "ui/picture_button.h"
-#include "ui/wait_window.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -760,37 +760,39 @@ TruckSearchFilter TFrmJU_GongCha::CurrentFilter(bool fixedOnly) const {
 
 void TFrmJU_GongCha::SearchTrucks(bool fixedOnly) {
     GBASE->clearRows();
-    TFrmWait wait(this);
-    wait.show();
-    wait.Gauge->setMaximum(0);
-    wait.Gauge->setPosition(0);
     const TruckSearchFilter filter = CurrentFilter(fixedOnly);
-    GBASE->beginUpdate();
-    try {
-        TruckSearch(TFrmDM::instance().ZQuery3)
-            .run(
-                filter, TruckLayout,
-                [this, &wait](TruckRow&& row) {
-                    QStringList kept{row.TRECODE,
-                                     row.CLCODE,
-                                     row.CLCAR_NUMBER,
-                                     row.CLNAME,
-                                     row.TRK_TON,
-                                     row.SHCODE,
-                                     row.responsible ? QStringLiteral("Y") : QStringLiteral("N")};
-                    GBASE->appendRow(std::move(row.cells), std::move(kept));
-                    wait.Gauge->advance();
-                },
-                [&wait](int rows) { wait.Gauge->setMaximum(rows); });
-    } catch (const Failure&) {
-        // The rows read so far stay in the list.
+    bool failed = false;
+    {
+        // The wait window comes up at once.
+        ListFill fill(this, std::chrono::milliseconds(0));
+        GBASE->beginUpdate();
+        try {
+            TruckSearch(TFrmDM::instance().ZQuery3)
+                .run(
+                    filter, TruckLayout,
+                    [this, &fill](TruckRow&& row) {
+                        QStringList kept{row.TRECODE,
+                                         row.CLCODE,
+                                         row.CLCAR_NUMBER,
+                                         row.CLNAME,
+                                         row.TRK_TON,
+                                         row.SHCODE,
+                                         row.responsible ? QStringLiteral("Y")
+                                                         : QStringLiteral("N")};
+                        GBASE->appendRow(std::move(row.cells), std::move(kept));
+                        fill.added();
+                    },
+                    [&fill](int rows) { fill.setTotal(rows); });
+        } catch (const Failure&) {
+            // The rows read so far stay in the list.
+            failed = true;
+        }
         GBASE->endUpdate();
-        wait.close();
+    }
+    if (failed) {
         Messages::instance().information(TruckSearch::LoadFailed);
         return;
     }
-    GBASE->endUpdate();
-    wait.close();
     // The first row stands selected, so that a command acts on the row the user sees, and the
     // order panel shows that row's order.
     if (GBASE->rowCount() > 0)
