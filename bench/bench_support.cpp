@@ -3,13 +3,16 @@
 #include "platform/program_location.h"
 #include "program_folder.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace Bench {
 
@@ -135,6 +138,81 @@ double CpuSeconds() {
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+long ResidentKilobytes() {
+    QFile status(QStringLiteral("/proc/self/statm"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> pages = status.readAll().split(' ');
+    return pages.size() > 1 ? pages[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+int TakeRows(QStringList& arguments, int rows) {
+    const qsizetype at = arguments.indexOf(QStringLiteral("--rows"));
+    if (at < 0 || at + 1 >= arguments.size())
+        return rows;
+    const int given = arguments[at + 1].toInt();
+    arguments.remove(at, 2);
+    return given > 0 ? given : rows;
+}
+
+void PrintFill(const FillFigures& figures) {
+    std::printf("fill %d %.3f %.3f %ld %.1f\n", figures.rows, figures.milliseconds,
+                figures.floorMilliseconds, figures.kilobytes, figures.longestWithoutPaint);
+    std::fflush(stdout);
+}
+
+int RunGrowth(const char* name, const QStringList& arguments) {
+    std::vector<FillFigures> sizes;
+    for (const int rows : {10000, 100000, 1000000}) {
+        QProcess run;
+        run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        run.start(QCoreApplication::applicationFilePath(),
+                  QStringList(arguments) << QStringLiteral("--rows") << QString::number(rows));
+        run.waitForFinished(-1);
+        FillFigures figures;
+        for (const QByteArray& line : run.readAllStandardOutput().split('\n'))
+            if (line.startsWith("fill "))
+                std::sscanf(line.constData(), "fill %d %lf %lf %ld %lf", &figures.rows,
+                            &figures.milliseconds, &figures.floorMilliseconds, &figures.kilobytes,
+                            &figures.longestWithoutPaint);
+        if (run.exitCode() != 0 || figures.rows == 0) {
+            std::fprintf(stderr, "%s: the run of %d rows failed\n", name, rows);
+            return 1;
+        }
+        sizes.push_back(figures);
+    }
+    const auto microseconds = [](double milliseconds, int rows) {
+        return milliseconds * 1000 / rows;
+    };
+    const auto kilobytes = [](const FillFigures& f) {
+        return static_cast<double>(f.kilobytes) / f.rows;
+    };
+    const FillFigures& small = sizes[0];
+    const FillFigures& middle = sizes[1];
+    const FillFigures& large = sizes[2];
+    std::printf(
+        "%s growth at %d / %d / %d rows: per row %.2f / %.2f / %.2f us (C API %.2f / %.2f / "
+        "%.2f us) and %.2f / %.2f / %.2f KB; at %d rows per-row time %.2fx and memory %.2fx "
+        "those at %d (target <= 1.2)",
+        name, small.rows, middle.rows, large.rows, microseconds(small.milliseconds, small.rows),
+        microseconds(middle.milliseconds, middle.rows),
+        microseconds(large.milliseconds, large.rows),
+        microseconds(small.floorMilliseconds, small.rows),
+        microseconds(middle.floorMilliseconds, middle.rows),
+        microseconds(large.floorMilliseconds, large.rows), kilobytes(small), kilobytes(middle),
+        kilobytes(large), large.rows,
+        microseconds(large.milliseconds, large.rows) /
+            microseconds(middle.milliseconds, middle.rows),
+        kilobytes(large) / kilobytes(middle), middle.rows);
+    if (large.longestWithoutPaint >= 0)
+        std::printf("; longest time the window went unpainted during a search %.0f / %.0f / %.0f "
+                    "ms",
+                    small.longestWithoutPaint, middle.longestWithoutPaint,
+                    large.longestWithoutPaint);
+    std::printf("\n");
+    return 0;
 }
 
 } // namespace Bench

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <initializer_list>
 #include <vector>
 
@@ -46,7 +47,29 @@ double ReadRawMilliseconds(const QString& databasePath);
 
 double Median(std::vector<double> values);
 long PeakKilobytes();
+// Resident memory of the process now.
+long ResidentKilobytes();
 // CPU time the process has used, user and system, in seconds.
 double CpuSeconds();
+
+// What a list benchmark measured at one size of its data, as a run with --rows N prints it for
+// RunGrowth.
+struct FillFigures {
+    int rows = 0;
+    double milliseconds = 0;         // the search filling the list, median
+    double floorMilliseconds = 0;    // the C API reading the same rows, median
+    long kilobytes = 0;              // peak resident memory above that before the first search
+    double longestWithoutPaint = -1; // ms the window went unpainted during a search; -1: none
+};
+
+// Takes "--rows N" out of the arguments: N, or `rows` when they hold none.
+int TakeRows(QStringList& arguments, int rows);
+// Prints the figures on a line of their own that RunGrowth reads.
+void PrintFill(const FillFigures& figures);
+// How a list benchmark's cost grows: runs this program with `arguments` and --rows 10,000,
+// 100,000 and 1,000,000, each in a process of its own so that each has its own peak memory, and
+// prints per-row time and memory at the three sizes, and those at 1,000,000 against those at
+// 100,000 (target: within 1.2x). Answers the exit status.
+int RunGrowth(const char* name, const QStringList& arguments);
 
 } // namespace Bench

@@ -3,13 +3,17 @@
 // of the process; and the CPU time of flashing "배차중" cells for a while with the rows loaded.
 // With --postgres the orders are on a PostgreSQL server of its own and the floor is libpq
 // reading them; there is no flashing then.
-// Run it on an X display (bench/run uses xvfb-run). Arguments: [--postgres] [seconds of
-// flashing (60)].
+// With --growth it runs again at 10,000, 100,000 and 1,000,000 orders on the embedded store (a
+// run with --rows N measures the search at N orders alone) and prints the time and memory per
+// row at each size, and how long the window went without a repaint during a search.
+// Run it on an X display (bench/run uses xvfb-run). Arguments: [--postgres | --growth]
+// [seconds of flashing (60)].
 #include "bench_support.h"
 #include "cargo/gui/order_list_window.h"
 #include "core/data_module.h"
 #include "core/session_context.h"
 #include "logged_in_order_list.h"
+#include "paint_watch.h"
 #include "postgres_bench_support.h"
 #include "program_folder.h"
 #include "ui/clock.h"
@@ -33,6 +37,10 @@ constexpr int kRows = 100000;
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QStringList arguments = application.arguments();
+    if (arguments.removeAll("--growth") > 0)
+        return Bench::RunGrowth("cargo_search", arguments.mid(1));
+    const int growthRows = Bench::TakeRows(arguments, 0);
+    const int orders = growthRows > 0 ? growthRows : kRows;
     const bool onPostgres = arguments.removeAll("--postgres") > 0;
     const int flashSeconds = arguments.size() > 1 ? std::max(1, arguments[1].toInt()) : 60;
 
@@ -40,12 +48,12 @@ int main(int argc, char* argv[]) {
     QString database;
     PGconn* server = nullptr;
     if (onPostgres) {
-        Bench::FillPostgresOrders(kRows);
+        Bench::FillPostgresOrders(orders);
         Bench::UsePostgresService(folder);
         server = Bench::ConnectPostgres();
     } else {
         database = Bench::UseDemoService(folder);
-        Bench::AddOrders(database, kRows);
+        Bench::AddOrders(database, orders);
     }
     const auto readRaw = [&] {
         return onPostgres ? Bench::ReadPostgresMilliseconds(
@@ -65,16 +73,29 @@ int main(int argc, char* argv[]) {
     // The whole month, as the raw read takes it.
     window.Gdate2->setDateText("2026-12-31");
     std::vector<double> raw, search;
+    PaintWatch painting(window);
+    double longestWithoutPaint = 0;
+    const long residentBefore = Bench::ResidentKilobytes();
     for (int run = 0; run < 3; ++run) {
         if (!onPostgres)
             raw.push_back(readRaw());
+        if (growthRows > 0)
+            painting.start();
         QElapsedTimer timer;
         timer.start();
         window.SearchCargo("C000000101", QString(), QString());
         search.push_back(timer.nsecsElapsed() / 1e6);
+        if (growthRows > 0)
+            longestWithoutPaint = std::max(longestWithoutPaint, painting.stop());
     }
     QApplication::processEvents();
     const int rows = window.GBASE->rowCount();
+    if (growthRows > 0) {
+        Bench::PrintFill({rows, Bench::Median(search), Bench::Median(raw),
+                          Bench::PeakKilobytes() - residentBefore, longestWithoutPaint});
+        window.LoggedIn = false;
+        return rows == orders ? 0 : 1;
+    }
     if (onPostgres) {
         // libpq holds the whole result: its reads come after the search's peak is taken.
         const long peak = Bench::PeakKilobytes();

@@ -2,10 +2,14 @@
 // grid with 100,000 orders of all shippers, against reading the same rows with the sqlite3 C
 // API, in the same run; and the peak memory of the process. With --postgres the orders are on a
 // PostgreSQL server of its own and the floor is libpq reading them.
+// With --growth it runs again at 10,000, 100,000 and 1,000,000 orders on the embedded store (a
+// run with --rows N measures the search at N orders alone) and prints the time and memory per
+// row at each size, and how long the window went without a repaint during a search.
 // Run it on an X display (bench/run uses xvfb-run) or with QT_QPA_PLATFORM=offscreen.
 #include "bench_support.h"
 #include "core/data_module.h"
 #include "dispatch/gui/forwarder_cargo_window.h"
+#include "paint_watch.h"
 #include "postgres_bench_support.h"
 #include "postgres_server.h"
 #include "program_folder.h"
@@ -14,6 +18,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -49,20 +54,25 @@ const char* const kOrdersOfAllShippers = BENCH_ORDER_INSERT
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    const bool onPostgres = application.arguments().contains("--postgres");
+    QStringList arguments = application.arguments();
+    if (arguments.removeAll("--growth") > 0)
+        return Bench::RunGrowth("forwarder_search", arguments.mid(1));
+    const int growthRows = Bench::TakeRows(arguments, 0);
+    const int orders = growthRows > 0 ? growthRows : kRows;
+    const bool onPostgres = arguments.contains("--postgres");
 
     ProgramFolder folder;
     QString database;
     PGconn* server = nullptr;
     QMap<QString, QString> serverProfile{{"SqlUser", "sa"}, {"SqlPort", "26000"}};
     if (onPostgres) {
-        Bench::FillPostgresOrders(kRows, kShippers);
+        Bench::FillPostgresOrders(orders, kShippers);
         Bench::UsePostgresService(folder);
         server = Bench::ConnectPostgres();
         serverProfile = PostgresServer::instance().serviceProfile();
     } else {
         database = Bench::UseDemoService(folder);
-        Bench::AddOrders(database, kRows, kOrdersOfAllShippers, kShippers);
+        Bench::AddOrders(database, orders, kOrdersOfAllShippers, kShippers);
     }
     const auto readRaw = [&] {
         return onPostgres ? Bench::ReadPostgresMilliseconds(
@@ -88,15 +98,28 @@ int main(int argc, char* argv[]) {
     window.Gdate2->setDateText("2026-12-31");
 
     std::vector<double> raw, search;
+    PaintWatch painting(window);
+    double longestWithoutPaint = 0;
+    const long residentBefore = Bench::ResidentKilobytes();
     for (int run = 0; run < 3; ++run) {
         if (!onPostgres)
             raw.push_back(readRaw());
+        if (growthRows > 0)
+            painting.start();
         QElapsedTimer timer;
         timer.start();
         window.SearchForwarderCargo(QString(), QString());
         search.push_back(timer.nsecsElapsed() / 1e6);
+        if (growthRows > 0)
+            longestWithoutPaint = std::max(longestWithoutPaint, painting.stop());
     }
     QApplication::processEvents();
+    if (growthRows > 0) {
+        const int rows = window.GBASE->rowCount();
+        Bench::PrintFill({rows, Bench::Median(search), Bench::Median(raw),
+                          Bench::PeakKilobytes() - residentBefore, longestWithoutPaint});
+        return rows == orders ? 0 : 1;
+    }
     // libpq holds the whole result: its reads come after the search's peak is taken.
     const long peak = Bench::PeakKilobytes();
     if (onPostgres) {

@@ -1,6 +1,8 @@
 // Truck search benchmark: SearchTrucks (TruckSearch::run with the server routines in the select
 // list, the gauge's row count and the cells of layout "153") over 50,000 truck records, against
 // the same select written with plain joins and read through the sqlite3 C API, in the same run.
+// With --growth it runs again at 10,000, 100,000 and 1,000,000 truck records (a run with --rows N
+// measures N records alone) and prints the time and memory per record at each size.
 #include "dispatch/truck_search.h"
 #include "bench_support.h"
 #include "core/data_module.h"
@@ -9,15 +11,16 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
 
 constexpr int kTrucks = 50000;
 
-// 1000 vehicle owners, 50 of them fixed vehicles of the (empty) user, and 50,000 truck records
-// of them: nine in ten waiting, the rest in other states or deleted.
-const char* const kAddTrucks =
+// 1000 vehicle owners, 50 of them fixed vehicles of the (empty) user, and truck records of them
+// (50,000 in the headline run): nine in ten waiting, the rest in other states or deleted.
+const char* const kAddTrucksHead =
     "DELETE FROM SH_TREINFO; DELETE FROM USER_RELATION; BEGIN; "
     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
     "INSERT INTO CLIENT (CLCODE, CLNAME, CLCAR_NUMBER, CLPHONE, CLCAR_SDATE, CLCAR_EDATE, "
@@ -26,8 +29,10 @@ const char* const kAddTrucks =
     "INSERT INTO USER_RELATION (SUCODE, USERNO, RELATION, REF_CODE) SELECT '', '', "
     "'001', CLCODE FROM CLIENT WHERE CLCODE LIKE 'B%' AND CAST(substr(CLCODE, 2) AS "
     "INTEGER) % 20 = 0; "
-    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000) "
-    "INSERT INTO SH_TREINFO (TRECODE, SHCODE, CLCODE, STATUS, DEL_YN, ACTIVE_YN, "
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ";
+// The count of truck records comes between the two.
+const char* const kAddTrucksTail =
+    ") INSERT INTO SH_TREINFO (TRECODE, SHCODE, CLCODE, STATUS, DEL_YN, ACTIVE_YN, "
     "ACTIVE_DATE, START_POI, END_POI, START_TYPE, END_TYPE, TRK_TYPE, TRK_TON, TR_METHOD, "
     "MIX_TYPE, START_X, START_Y, TRK_LENGTH, AMOUNT) SELECT printf('STRE%016d', i), i, "
     "printf('B%09d', 1 + i % 1000), CASE WHEN i % 10 = 0 THEN '30' ELSE '20' END, "
@@ -73,9 +78,14 @@ LayoutColumns TruckLayout() {
 
 int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
+    QStringList arguments = application.arguments();
+    if (arguments.removeAll("--growth") > 0)
+        return Bench::RunGrowth("truck_search", arguments.mid(1));
+    const int growthRows = Bench::TakeRows(arguments, 0);
+    const int trucks = growthRows > 0 ? growthRows : kTrucks;
     ProgramFolder folder;
     const QString database = Bench::UseDemoService(folder);
-    Bench::Execute(database, kAddTrucks);
+    Bench::Execute(database, (kAddTrucksHead + std::to_string(trucks) + kAddTrucksTail).c_str());
 
     TFrmDM dataModule(ServiceProfile::Load());
     if (!dataModule.ConnectCrm("KESTRAN_DEV", "127.0.0.1", "sa", "", 26000))
@@ -83,6 +93,7 @@ int main(int argc, char* argv[]) {
     const LayoutColumns columns = TruckLayout();
     std::vector<double> raw, search;
     int rawRows = 0, searchRows = 0;
+    const long residentBefore = Bench::ResidentKilobytes();
     for (int run = 0; run < 3; ++run) {
         raw.push_back(Bench::ReadRawMilliseconds(database, kPlainJoins, {"", ""}, &rawRows));
         std::vector<TruckRow> rows; // what the window keeps until it fills its grid
@@ -97,6 +108,12 @@ int main(int argc, char* argv[]) {
         search.push_back(timer.nsecsElapsed() / 1e6);
         if (gauge != searchRows)
             return 1;
+    }
+    if (growthRows > 0) {
+        // Per truck record, as the headline run counts them.
+        Bench::PrintFill({trucks, Bench::Median(search), Bench::Median(raw),
+                          Bench::PeakKilobytes() - residentBefore, -1});
+        return searchRows == rawRows ? 0 : 1;
     }
     std::printf("truck_search: %d truck records, %d listed; SearchTrucks %.0f ms, plain joins "
                 "through the sqlite3 C API %.0f ms (%d rows) (medians of 3), ratio %.2f (target "
