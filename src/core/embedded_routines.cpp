@@ -6,9 +6,12 @@
 #include <QString>
 #include <QVariant>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <sqlite3.h>
+#include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace {
 
@@ -178,21 +181,82 @@ void GetCodeInfo(sqlite3_context* context, int, sqlite3_value** argv) {
     });
 }
 
+// The clients whose vehicles a user keeps as fixed vehicles, read once for all rows of the
+// statement that asks. Kept as the auxiliary data of GET_RELATIONINFO's company argument, which
+// SQLite holds while that argument is a constant of the calling statement and drops when the
+// statement ends or is run again, so a later statement sees the relations as they are then.
+struct FixedVehicles {
+    std::string company;
+    std::string user;
+    std::unordered_set<std::string> clients;
+};
+
+std::string_view ArgumentText(sqlite3_value* value) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return text ? std::string_view(text, static_cast<size_t>(sqlite3_value_bytes(value)))
+                : std::string_view();
+}
+
+// The fixed vehicles kept for the statement, when they are those of this company and user.
+const FixedVehicles* KeptFixedVehicles(sqlite3_context* context, sqlite3_value* company,
+                                       sqlite3_value* user) {
+    const auto* kept = static_cast<const FixedVehicles*>(sqlite3_get_auxdata(context, 1));
+    return kept && kept->company == ArgumentText(company) && kept->user == ArgumentText(user)
+               ? kept
+               : nullptr;
+}
+
+std::unique_ptr<FixedVehicles> ReadFixedVehicles(sqlite3_context* context, sqlite3_value* company,
+                                                 sqlite3_value* user) {
+    static const char* const sql =
+        "SELECT REF_CODE FROM USER_RELATION WHERE IFNULL(SUCODE, '') = ?1 AND "
+        "IFNULL(USERNO, '') = ?2 AND RELATION = '001'";
+    auto fixed = std::make_unique<FixedVehicles>();
+    fixed->company = ArgumentText(company);
+    fixed->user = ArgumentText(user);
+    sqlite3* db = sqlite3_context_db_handle(context);
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        throw StoreFailure(db);
+    }
+    BindText(statement, 1, company);
+    BindText(statement, 2, user);
+    int step;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW)
+        if (const auto* client = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)))
+            fixed->clients.emplace(client);
+    sqlite3_finalize(statement);
+    if (step != SQLITE_DONE)
+        throw StoreFailure(db);
+    return fixed;
+}
+
+void ResultFixed(sqlite3_context* context, const FixedVehicles& fixed, sqlite3_value* client) {
+    if (fixed.clients.contains(std::string(ArgumentText(client))))
+        sqlite3_result_text(context, "고정", -1, SQLITE_STATIC);
+    else
+        ResultEmpty(context);
+}
+
 // GET_RELATIONINFO('차량구분', company code, user number, client code): "고정" when the user
 // keeps the client's vehicle as a fixed vehicle, else the empty text.
 void GetRelationInfo(sqlite3_context* context, int, sqlite3_value** argv) {
-    static const char* const sql =
-        "SELECT '고정' FROM USER_RELATION WHERE IFNULL(SUCODE, '') = ?1 AND "
-        "IFNULL(USERNO, '') = ?2 AND RELATION = '001' AND REF_CODE = ?3 LIMIT 1";
     Guarded(context, [&] {
         if (!ArgumentIs(argv[0], "차량구분")) {
             ResultEmpty(context);
             return;
         }
-        Lookup lookup(context, sql);
-        for (int i = 1; i <= 3; ++i)
-            lookup.bind(i, argv[i]);
-        lookup.answer(context);
+        if (const FixedVehicles* kept = KeptFixedVehicles(context, argv[1], argv[2])) {
+            ResultFixed(context, *kept, argv[3]);
+            return;
+        }
+        std::unique_ptr<FixedVehicles> read = ReadFixedVehicles(context, argv[1], argv[2]);
+        ResultFixed(context, *read, argv[3]);
+        // Kept for the statement's next rows; SQLite may drop it at once (out of memory), so it
+        // is not used after this.
+        sqlite3_set_auxdata(context, 1, read.release(),
+                            [](void* data) { delete static_cast<FixedVehicles*>(data); });
     });
 }
 

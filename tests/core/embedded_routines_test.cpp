@@ -124,7 +124,18 @@ TEST_F(EmbeddedRoutines, LookupsAnswerEachRowOfOneStatement) {
                      "'/' || RELATION, '|') From (Select * From USER_RELATION Order By "
                      "REF_CODE, RELATION)"),
               QString::fromUtf8("고정/001|/001|/002"));
+    // The company and user taken from each row rather than from the statement.
+    EXPECT_EQ(scalar("Select group_concat(DBO.GET_RELATIONINFO('차량구분', SUCODE, USERNO, "
+                     "REF_CODE), '|') From (Select * From USER_RELATION Order By REF_CODE, "
+                     "RELATION)"),
+              QString::fromUtf8("고정|고정|"));
     // A second run of the same select sees what changed in between.
+    execute("Insert into USER_RELATION (SUCODE, USERNO, RELATION, REF_CODE) "
+            "Values ('', '', '001', '0000114641')");
+    EXPECT_EQ(scalar("Select group_concat(DBO.GET_RELATIONINFO('차량구분', '', '', REF_CODE) || "
+                     "'/' || RELATION, '|') From (Select * From USER_RELATION Order By "
+                     "REF_CODE, RELATION)"),
+              QString::fromUtf8("고정/001|고정/001|고정/001|고정/002"));
     execute("Update DAYCLASS Set DANAME = '윙' Where DACLASS = '001' And DACODE = '002'");
     EXPECT_EQ(scalar("Select group_concat(DBO.GET_CODEINFO('NAME', A, B), '|') From (Select * "
                      "From ROUTINE_ROWS Where N in (1, 3, 5, 7) Order By N)"),
