@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -72,27 +73,16 @@ int main(int argc, char* argv[]) {
 
     // The whole month, as the raw read takes it.
     window.Gdate2->setDateText("2026-12-31");
-    std::vector<double> raw, search;
-    PaintWatch painting(window);
-    double longestWithoutPaint = 0;
-    const long residentBefore = Bench::ResidentKilobytes();
-    for (int run = 0; run < 3; ++run) {
-        if (!onPostgres)
-            raw.push_back(readRaw());
-        if (growthRows > 0)
-            painting.start();
-        QElapsedTimer timer;
-        timer.start();
-        window.SearchCargo("C000000101", QString(), QString());
-        search.push_back(timer.nsecsElapsed() / 1e6);
-        if (growthRows > 0)
-            longestWithoutPaint = std::max(longestWithoutPaint, painting.stop());
-    }
+    SearchRuns runs =
+        RunSearches(window, growthRows > 0, onPostgres ? std::function<double()>() : readRaw,
+                    [&window] { window.SearchCargo("C000000101", QString(), QString()); });
+    std::vector<double>& raw = runs.raw;
+    const std::vector<double>& search = runs.search;
     QApplication::processEvents();
     const int rows = window.GBASE->rowCount();
     if (growthRows > 0) {
-        Bench::PrintFill({rows, Bench::Median(search), Bench::Median(raw),
-                          Bench::PeakKilobytes() - residentBefore, longestWithoutPaint});
+        Bench::PrintFill({rows, Bench::Median(search), Bench::Median(raw), runs.kilobytes,
+                          runs.longestWithoutPaint});
         window.LoggedIn = false;
         return rows == orders ? 0 : 1;
     }

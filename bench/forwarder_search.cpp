@@ -17,9 +17,8 @@
 #include "ui/grid.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -97,27 +96,16 @@ int main(int argc, char* argv[]) {
     window.GDate1->setDateText("2026-12-01");
     window.Gdate2->setDateText("2026-12-31");
 
-    std::vector<double> raw, search;
-    PaintWatch painting(window);
-    double longestWithoutPaint = 0;
-    const long residentBefore = Bench::ResidentKilobytes();
-    for (int run = 0; run < 3; ++run) {
-        if (!onPostgres)
-            raw.push_back(readRaw());
-        if (growthRows > 0)
-            painting.start();
-        QElapsedTimer timer;
-        timer.start();
-        window.SearchForwarderCargo(QString(), QString());
-        search.push_back(timer.nsecsElapsed() / 1e6);
-        if (growthRows > 0)
-            longestWithoutPaint = std::max(longestWithoutPaint, painting.stop());
-    }
+    SearchRuns runs =
+        RunSearches(window, growthRows > 0, onPostgres ? std::function<double()>() : readRaw,
+                    [&window] { window.SearchForwarderCargo(QString(), QString()); });
+    std::vector<double>& raw = runs.raw;
+    const std::vector<double>& search = runs.search;
     QApplication::processEvents();
     if (growthRows > 0) {
         const int rows = window.GBASE->rowCount();
-        Bench::PrintFill({rows, Bench::Median(search), Bench::Median(raw),
-                          Bench::PeakKilobytes() - residentBefore, longestWithoutPaint});
+        Bench::PrintFill({rows, Bench::Median(search), Bench::Median(raw), runs.kilobytes,
+                          runs.longestWithoutPaint});
         return rows == orders ? 0 : 1;
     }
     // libpq holds the whole result: its reads come after the search's peak is taken.

@@ -1,5 +1,7 @@
 #include "paint_watch.h"
 
+#include "bench_support.h"
+
 #include <QEvent>
 #include <QWidget>
 #include <algorithm>
@@ -32,4 +34,25 @@ bool PaintWatch::eventFilter(QObject* watched, QEvent* event) {
 void PaintWatch::painted() {
     longest_ = std::max(longest_, sincePaint_.nsecsElapsed() / 1e6);
     sincePaint_.start();
+}
+
+SearchRuns RunSearches(QWidget& window, bool watchPaints, const std::function<double()>& readRaw,
+                       const std::function<void()>& search) {
+    SearchRuns runs;
+    PaintWatch painting(window);
+    const long residentBefore = Bench::ResidentKilobytes();
+    for (int run = 0; run < 3; ++run) {
+        if (readRaw)
+            runs.raw.push_back(readRaw());
+        if (watchPaints)
+            painting.start();
+        QElapsedTimer timer;
+        timer.start();
+        search();
+        runs.search.push_back(timer.nsecsElapsed() / 1e6);
+        if (watchPaints)
+            runs.longestWithoutPaint = std::max(runs.longestWithoutPaint, painting.stop());
+    }
+    runs.kilobytes = Bench::PeakKilobytes() - residentBefore;
+    return runs;
 }

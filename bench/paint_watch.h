@@ -3,6 +3,8 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
+#include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -26,3 +28,14 @@ private:
     QElapsedTimer sincePaint_;
     double longest_ = 0;
 };
+
+// A list benchmark's three searches, each after a read of the floor where there is one.
+struct SearchRuns {
+    std::vector<double> raw;    // ms
+    std::vector<double> search; // ms
+    double longestWithoutPaint = 0;
+    long kilobytes = 0; // peak resident memory above that before the first search
+};
+// With `watchPaints` the window is asked to repaint during the searches (PaintWatch).
+SearchRuns RunSearches(QWidget& window, bool watchPaints, const std::function<double()>& readRaw,
+                       const std::function<void()>& search);
