@@ -190,7 +190,8 @@ private:
                 QDate(today.year(), today.month(), today.daysInMonth()).toString(Qt::ISODate);
             const OrderList& list = OrderStore::List();
             waitingOrders_.clear();
-            OrderStore(ZQuery3).search(search, [&](QStringList&& row) {
+            OrderStore(ZQuery3).search(search, [&](PackedTexts&& packed) {
+                const QStringList row = packed.toList();
                 if (list.value(row, QStringLiteral("WSD_STATE")) == CargoOrder::Waiting)
                     waitingOrders_.push_back(
                         list.value(row, QStringLiteral("ZEVNUM")).toLongLong());
@@ -291,7 +292,8 @@ private:
         timed(ForwarderSearch, [&] {
             int waiting = 0;
             const OrderList& list = ForwarderCargoSearch::List();
-            ForwarderCargoSearch(ZQuery3).run(filter, [&](QStringList&& row) {
+            ForwarderCargoSearch(ZQuery3).run(filter, [&](PackedTexts&& packed) {
+                const QStringList row = packed.toList();
                 if (waiting == kRowsOnScreen ||
                     list.value(row, QStringLiteral("WSD_STATE")) != CargoOrder::Waiting)
                     return;

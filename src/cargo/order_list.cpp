@@ -87,12 +87,11 @@ int OrderList::read(Query& query, const RowReceiver& row) const {
     for (const QString& field : kept_)
         fields.push_back(query.FieldIndex(field));
     int rows = 0;
+    PackedTextsWriter listed;
     query.ForEachRow([&] {
-        QStringList listed;
-        listed.reserve(static_cast<qsizetype>(fields.size()));
         for (int field : fields)
-            listed.append(query.Field(field).AsString());
-        row(std::move(listed));
+            listed.add([&](QString& text) { query.Field(field).AppendTo(text); });
+        row(listed.take());
         ++rows;
     });
     query.Close();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cargo/cargo_order.h"
+#include "platform/packed_texts.h"
 
 #include <QStringList>
 #include <functional>
@@ -30,7 +31,7 @@ struct OrderListColumn {
 // listed order when shown, and commands act on it, never on a cell's text.
 class OrderList {
 public:
-    using RowReceiver = std::function<void(QStringList&& listed)>;
+    using RowReceiver = std::function<void(PackedTexts&& listed)>;
 
     explicit OrderList(std::span<const OrderListColumn> columns);
 

@@ -18,48 +18,58 @@ bool IsNamePart(QChar c) {
 
 } // namespace
 
-QString QueryField::AsString() const {
-    if (value_.isNull())
+QString ValueText(const QVariant& value) {
+    if (value.isNull())
         return {};
-    if (value_.typeId() == QMetaType::Double) {
-        const double number = value_.toDouble();
+    if (value.typeId() == QMetaType::Double) {
+        const double number = value.toDouble();
         // Whole amounts are the common case; they print as integers, much faster.
         if (std::abs(number) < 1e15 && number == std::trunc(number))
             return QString::number(static_cast<qint64>(number));
         return QString::number(number, 'g', 15);
     }
-    return value_.toString();
+    return value.toString();
+}
+
+void QueryField::AppendTo(QString& text) const {
+    if (row_)
+        row_->appendText(column_, text);
+    else
+        text += ValueText(value_);
 }
 
 qint64 QueryField::AsInteger() const {
-    if (value_.isNull())
+    const QVariant value = this->value();
+    if (value.isNull())
         return 0;
     bool ok = false;
-    const qint64 integer = value_.toLongLong(&ok);
+    const qint64 integer = value.toLongLong(&ok);
     if (ok)
         return integer;
-    const double number = value_.toString().trimmed().toDouble(&ok);
+    const double number = value.toString().trimmed().toDouble(&ok);
     if (!ok)
-        throw Failure(QStringLiteral("\"%1\"은(는) 올바른 정수가 아닙니다").arg(value_.toString()));
+        throw Failure(QStringLiteral("\"%1\"은(는) 올바른 정수가 아닙니다").arg(value.toString()));
     return static_cast<qint64>(number);
 }
 
 double QueryField::AsFloat() const {
-    if (value_.isNull())
+    const QVariant value = this->value();
+    if (value.isNull())
         return 0;
     bool ok = false;
-    const double number = value_.toString().trimmed().toDouble(&ok);
+    const double number = value.toString().trimmed().toDouble(&ok);
     if (!ok)
-        throw Failure(QStringLiteral("\"%1\"은(는) 올바른 숫자가 아닙니다").arg(value_.toString()));
+        throw Failure(QStringLiteral("\"%1\"은(는) 올바른 숫자가 아닙니다").arg(value.toString()));
     return number;
 }
 
 bool QueryField::AsBoolean() const {
-    if (value_.isNull())
+    const QVariant value = this->value();
+    if (value.isNull())
         return false;
-    if (value_.typeId() == QMetaType::Bool)
-        return value_.toBool();
-    const QString text = value_.toString().trimmed().toUpper();
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    const QString text = value.toString().trimmed().toUpper();
     bool numeric = false;
     const double number = text.toDouble(&numeric);
     if (numeric)
@@ -277,7 +287,7 @@ int Query::FieldIndex(const QString& name) const {
 QueryField Query::Field(int index) const {
     if (Eof())
         throw failure(QStringLiteral("%1: 현재 행이 없습니다").arg(fieldNames_.value(index)));
-    return QueryField(cursor_->value(index));
+    return QueryField(*cursor_, index);
 }
 
 QString SqlIdentifier(const QString& name) {

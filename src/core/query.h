@@ -13,18 +13,26 @@
 #include <optional>
 #include <type_traits>
 
-// One value of the current row, read in the kind the caller wants. NULL reads as the empty
-// text, 0 or false.
+// One value, read in the kind the caller wants. NULL reads as the empty text, 0 or false. A
+// field of a query reads its column of the current row when asked: use it before the query
+// moves on.
 class QueryField {
 public:
     explicit QueryField(QVariant value) : value_(std::move(value)) {}
-    QString AsString() const;
+    QueryField(const ResultCursor& row, int column) : row_(&row), column_(column) {}
+    QString AsString() const { return row_ ? row_->text(column_) : ValueText(value_); }
+    // Appends what AsString answers to `text`, without a text of its own.
+    void AppendTo(QString& text) const;
     qint64 AsInteger() const;
     double AsFloat() const;
     bool AsBoolean() const;
-    bool IsNull() const { return value_.isNull(); }
+    bool IsNull() const { return value().isNull(); }
 
 private:
+    QVariant value() const { return row_ ? row_->value(column_) : value_; }
+
+    const ResultCursor* row_ = nullptr;
+    int column_ = 0;
     QVariant value_;
 };
 

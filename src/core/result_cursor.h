@@ -3,6 +3,10 @@
 #include <QStringList>
 #include <QVariant>
 
+// A value of a row as text: NULL as the empty text, a whole floating-point number without a
+// fraction ("12000", not "12000.0"), other numbers with up to 15 digits.
+QString ValueText(const QVariant& value);
+
 // The rows of one executed statement, read forward. Each backend reads them its own way and
 // converts only the values a caller asks for.
 class ResultCursor {
@@ -11,6 +15,11 @@ public:
     // Moves to the next row; false past the last one.
     virtual bool next() = 0;
     virtual QVariant value(int column) const = 0;
+    // The value as text (ValueText); a backend whose rows hold text answers it without the
+    // detour through QVariant.
+    virtual QString text(int column) const { return ValueText(value(column)); }
+    // The same appended to `to`, for rows packed into one buffer.
+    virtual void appendText(int column, QString& to) const { to += text(column); }
     virtual QStringList fieldNames() const = 0;
     // Number of rows of the whole result.
     virtual int count() = 0;

@@ -3,6 +3,9 @@
 #include "platform/failure.h"
 
 #include <QFileInfo>
+#include <QStringDecoder>
+#include <charconv>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
@@ -108,6 +111,17 @@ private:
     sqlite3_stmt* handle_ = nullptr;
 };
 
+// Decodes UTF-8 straight into the end of `to`, as QString::fromUtf8 would (an initial byte
+// order mark dropped, invalid bytes replaced), without a text of its own.
+void AppendUtf8(QByteArrayView utf8, QString& to) {
+    const qsizetype at = to.size();
+    // UTF-16 never needs more units than UTF-8 has bytes.
+    to.resize(at + utf8.size());
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QChar* end = decoder.appendToBuffer(to.data() + at, utf8);
+    to.truncate(end - to.constData());
+}
+
 class SqliteCursor : public ResultCursor {
 public:
     SqliteCursor(sqlite3* db, BoundStatement statement, std::weak_ptr<SpareStatement> spare)
@@ -128,6 +142,45 @@ public:
             return QString::fromUtf8(
                 reinterpret_cast<const char*>(sqlite3_column_text(handle, column)),
                 sqlite3_column_bytes(handle, column));
+        }
+    }
+
+    QString text(int column) const override {
+        sqlite3_stmt* handle = statement_.handle();
+        switch (sqlite3_column_type(handle, column)) {
+        case SQLITE_INTEGER:
+            return QString::number(sqlite3_column_int64(handle, column));
+        case SQLITE_FLOAT:
+            return ValueText(QVariant(sqlite3_column_double(handle, column)));
+        case SQLITE_NULL:
+            return {};
+        default:
+            return QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(handle, column)),
+                sqlite3_column_bytes(handle, column));
+        }
+    }
+
+    void appendText(int column, QString& to) const override {
+        sqlite3_stmt* handle = statement_.handle();
+        switch (sqlite3_column_type(handle, column)) {
+        case SQLITE_INTEGER: {
+            char digits[24];
+            const auto written =
+                std::to_chars(std::begin(digits), std::end(digits),
+                              static_cast<qint64>(sqlite3_column_int64(handle, column)));
+            to.append(QLatin1StringView(digits, written.ptr - digits));
+            break;
+        }
+        case SQLITE_FLOAT:
+            to += text(column);
+            break;
+        case SQLITE_NULL:
+            break;
+        default: {
+            const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(handle, column));
+            AppendUtf8(QByteArrayView(bytes, sqlite3_column_bytes(handle, column)), to);
+        }
         }
     }
 

@@ -18,70 +18,6 @@ constexpr int OverSelectionRole = Qt::UserRole + 1;
 // Date editors read and write this format whatever the column's edit format spells.
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
-// The texts of one row in one buffer, each ending where `ends_` says. A grid holds hundreds of
-// thousands of rows: one allocation for a row's texts instead of one for each keeps the memory
-// and the time of a fill down.
-class PackedTexts {
-public:
-    PackedTexts() = default;
-    explicit PackedTexts(const QStringList& texts) { assign(texts); }
-
-    qsizetype size() const { return static_cast<qsizetype>(ends_.size()); }
-    // The i-th text; empty past the end.
-    QString at(qsizetype i) const { return view(i).toString(); }
-    QStringView view(qsizetype i) const {
-        if (i < 0 || i >= size())
-            return {};
-        const qsizetype begin = i == 0 ? 0 : ends_[i - 1];
-        return QStringView(text_).mid(begin, ends_[i] - begin);
-    }
-    QStringList toList() const {
-        QStringList texts;
-        texts.reserve(size());
-        for (qsizetype i = 0; i < size(); ++i)
-            texts.append(at(i));
-        return texts;
-    }
-    // Sets the i-th text, adding empty ones before it where the row is shorter.
-    void set(qsizetype i, const QString& value) {
-        while (size() <= i)
-            append(QString());
-        const qsizetype begin = i == 0 ? 0 : ends_[i - 1];
-        const qsizetype replaced = ends_[i] - begin;
-        text_.replace(begin, replaced, value);
-        const auto shift = static_cast<qint64>(value.size() - replaced);
-        for (auto end = ends_.begin() + i; end != ends_.end(); ++end)
-            *end = static_cast<quint32>(*end + shift);
-    }
-    void append(const QString& value) {
-        text_.append(value);
-        ends_.push_back(static_cast<quint32>(text_.size()));
-    }
-    void clear() {
-        text_.clear();
-        ends_.clear();
-    }
-
-private:
-    void assign(const QStringList& texts) {
-        qsizetype length = 0;
-        for (const QString& text : texts)
-            length += text.size();
-        QString packed;
-        packed.reserve(length);
-        ends_.clear();
-        ends_.reserve(static_cast<size_t>(texts.size()));
-        for (const QString& text : texts) {
-            packed.append(text);
-            ends_.push_back(static_cast<quint32>(packed.size()));
-        }
-        text_ = std::move(packed);
-    }
-
-    QString text_;
-    std::vector<quint32> ends_;
-};
-
 bool IsDateColumn(const GridColumn& column) {
     return column.dataType == QLatin1String("wdtDate") ||
            column.editStyle == QLatin1String("wesDate");
@@ -376,7 +312,7 @@ void Grid::removeAllColumns() {
     model_->beginReset();
     model_->columns_.clear();
     for (GridModel::Row& row : model_->rows_)
-        row.cells.clear();
+        row.cells = PackedTexts();
     model_->endReset();
 }
 
@@ -419,12 +355,16 @@ int Grid::appendRow() {
 }
 
 int Grid::appendRow(const QStringList& cells, const QStringList& kept) {
+    return appendRow(cells, PackedTexts(kept));
+}
+
+int Grid::appendRow(const QStringList& cells, PackedTexts&& kept) {
     const int row = rowCount();
     if (model_->updating_) {
-        model_->rows_.push_back({PackedTexts(cells), PackedTexts(kept)});
+        model_->rows_.push_back({PackedTexts(cells), std::move(kept)});
     } else {
         model_->beginInsert(row);
-        model_->rows_.push_back({PackedTexts(cells), PackedTexts(kept)});
+        model_->rows_.push_back({PackedTexts(cells), std::move(kept)});
         model_->endInsert();
     }
     return row;

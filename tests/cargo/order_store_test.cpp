@@ -58,7 +58,8 @@ protected:
     OrderStore store() { return OrderStore(dm->ZQuery3); }
     std::set<qint64> found(const OrderSearch& search) {
         std::set<qint64> numbers;
-        const int count = store().search(search, [&](QStringList&& row) {
+        const int count = store().search(search, [&](PackedTexts&& packed) {
+            const QStringList row = packed.toList();
             numbers.insert(OrderStore::List().order(row).ZEVNUM);
         });
         EXPECT_EQ(count, static_cast<int>(numbers.size()));
@@ -159,7 +160,7 @@ TEST_F(OrderStoreTest, ASearchFindsExactlyItsRows) {
     }
     OrderSearch injected = december;
     injected.searchField = "WSD_BIGO like '%' or 1=1 --";
-    EXPECT_THROW(store().search(injected, [](QStringList&&) {}), Failure);
+    EXPECT_THROW(store().search(injected, [](PackedTexts&&) {}), Failure);
 }
 
 // The list shows the orders by day and, within a day, as they were written, whatever their
@@ -171,9 +172,10 @@ TEST_F(OrderStoreTest, ASearchListsADaysOrdersAsTheyWereWritten) {
     const qint64 earlierDay = addOrder("2026-12-09", "배차중");
     written.insert(written.begin(), earlierDay);
     std::vector<qint64> listed;
-    store().search(
-        {"C000000101", "2026-12-01", "2026-12-31", {}, {}, {}, {}},
-        [&](QStringList&& row) { listed.push_back(OrderStore::List().order(row).ZEVNUM); });
+    store().search({"C000000101", "2026-12-01", "2026-12-31", {}, {}, {}, {}},
+                   [&](PackedTexts&& row) {
+                       listed.push_back(OrderStore::List().order(row.toList()).ZEVNUM);
+                   });
     EXPECT_EQ(listed, written);
 }
 
@@ -187,7 +189,7 @@ TEST_F(OrderStoreTest, AListedOrderIsTheStoredOrder) {
     search.dateFrom = stored->WSD_DATE;
     search.dateTo = stored->WSD_DATE;
     QList<QStringList> rows;
-    store().search(search, [&](QStringList&& row) { rows.append(row); });
+    store().search(search, [&](PackedTexts&& row) { rows.append(row.toList()); });
     ASSERT_EQ(rows.size(), 1);
     ExpectListedOrderKeepsItsFields(OrderStore::List(), rows[0], *stored);
 }

@@ -1,6 +1,7 @@
 #include "core/query.h"
 #include "platform/busy_indicator.h"
 #include "platform/failure.h"
+#include "platform/packed_texts.h"
 #include "service_fixture.h"
 
 namespace {
@@ -134,6 +135,56 @@ TEST_F(QueryTest, NullsReadAsEmptyZeroAndFalse) {
     EXPECT_EQ(query.FieldByName("Real").AsString(), "2.5");
     EXPECT_EQ(query.FieldByName("Whole").AsInteger(), 7);
     EXPECT_EQ(query.FieldByName("Whole").AsString(), "7");
+}
+
+// Lists pack a row's values into one buffer (AppendTo) instead of taking a text of each
+// (AsString): both read the same text, and the packed row holds each value after the others.
+TEST_F(QueryTest, AValueAppendedToARowReadsAsItsText) {
+    struct Case {
+        QString expression;
+        QString text;
+        bool embeddedOnly = false;
+    };
+    const QList<Case> cases = {
+        {"'한글 텍스트 경기도 화성시'", "한글 텍스트 경기도 화성시"},
+        {"''", ""},
+        {"NULL", ""},
+        {"'a'", "a"},
+        {"0", "0"},
+        {"-9000000000", "-9000000000"},
+        {"9223372036854775807", "9223372036854775807"},
+        {"7.0", "7"},
+        {"-2.5", "-2.5"},
+        {"1234567.891", "1234567.891"},
+        // Bytes that are no UTF-8 are replaced; a byte order mark at the start is dropped.
+        {"CAST(X'41FF42' AS TEXT)", QStringLiteral("A\uFFFDB"), true},
+        {"CAST(X'EFBBBF41' AS TEXT)", "A", true},
+    };
+    QStringList columns;
+    QStringList texts;
+    for (const Case& c : cases) {
+        if (c.embeddedOnly && TestsRunOnPostgres())
+            continue;
+        columns.append(c.expression + " as V" + QString::number(columns.size()));
+        texts.append(c.text);
+    }
+    Query query(dm->KUVCRMDB);
+    query.AddLine("Select " + columns.join(", "));
+    query.Open();
+    ASSERT_FALSE(query.Eof());
+    PackedTextsWriter row;
+    for (int i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(columns[i].toStdString());
+        EXPECT_EQ(query.Field(i).AsString(), texts[i]);
+        QString after = "앞";
+        query.Field(i).AppendTo(after);
+        EXPECT_EQ(after, "앞" + texts[i]);
+        row.add([&](QString& text) { query.Field(i).AppendTo(text); });
+    }
+    EXPECT_EQ(row.take().toList(), texts);
+    // The writer starts the next row empty.
+    row.add([&](QString& text) { query.Field(0).AppendTo(text); });
+    EXPECT_EQ(row.take().toList(), QStringList{texts[0]});
 }
 
 TEST_F(QueryTest, RecordCountOfEmptyAndLargeResults) {

@@ -15,8 +15,8 @@ protected:
     };
     Listed search(const ForwarderCargoFilter& filter) {
         Listed listed;
-        listed.count = ForwarderCargoSearch(dm->ZQuery3).run(filter, [&](QStringList&& row) {
-            listed.rows.append(row);
+        listed.count = ForwarderCargoSearch(dm->ZQuery3).run(filter, [&](PackedTexts&& row) {
+            listed.rows.append(row.toList());
         });
         return listed;
     }
@@ -154,8 +154,8 @@ TEST_F(ForwarderSearchTest, OrderOfATruckComesAsTheListKeepsIt) {
         SCOPED_TRACE(key.toStdString());
         QList<QStringList> panel;
         const int rows =
-            ForwarderCargoSearch(dm->ZQuery3).orderOfTruck(key, [&](QStringList&& row) {
-                panel.append(row);
+            ForwarderCargoSearch(dm->ZQuery3).orderOfTruck(key, [&](PackedTexts&& row) {
+                panel.append(row.toList());
             });
         EXPECT_EQ(rows, panel.size());
         EXPECT_EQ(panel, key == QString::number(number) ? listed.rows : QList<QStringList>());

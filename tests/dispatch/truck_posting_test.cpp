@@ -172,7 +172,7 @@ TEST_F(TruckPostingTest, ListedRowFromTheSearchPostsLikeTheOrder) {
     CargoOrder listed;
     ForwarderCargoSearch(dm->ZQuery3)
         .run({"2026-12-01", "2026-12-31", "전체", "", "", ""},
-             [&](QStringList&& row) { listed = ForwarderCargoSearch::List().order(row); });
+             [&](PackedTexts&& row) { listed = ForwarderCargoSearch::List().order(row.toList()); });
     ASSERT_EQ(listed.ZEVNUM, number);
     ASSERT_TRUE(post(listed).posted);
     const TruckRecord record = trucksOf(number).value(0);

@@ -305,8 +305,8 @@ void TFrmSH_CARGO::SearchCargo(const QString& shipperCode, const QString& narrow
     ListFill fill(this);
     GBASE->beginUpdate();
     try {
-        OrderStore(TFrmDM::instance().ZQuery3).search(search, [this, &fill](QStringList&& listed) {
-            GBASE->appendRow({}, listed);
+        OrderStore(TFrmDM::instance().ZQuery3).search(search, [this, &fill](PackedTexts&& listed) {
+            GBASE->appendRow({}, std::move(listed));
             fill.added();
         });
     } catch (...) {

@@ -196,8 +196,8 @@ void TFrmJU_CARGO_INFO::SearchForwarderCargo(const QString& field, const QString
     GBASE->beginUpdate();
     try {
         ForwarderCargoSearch(TFrmDM::instance().ZQuery3)
-            .run(filter, [this, &fill](QStringList&& listed) {
-                GBASE->appendRow({}, listed);
+            .run(filter, [this, &fill](PackedTexts&& listed) {
+                GBASE->appendRow({}, std::move(listed));
                 fill.added();
             });
     } catch (...) {

@@ -860,7 +860,7 @@ void TFrmJU_GongCha::GBASEClick() {
     const auto updated = qScopeGuard([this] { RG1->endUpdate(); });
     ForwarderCargoSearch(TFrmDM::instance().ZQuery3)
         .orderOfTruck(GBASE->rowDataValue(row, DataSHCODE),
-                      [this](QStringList&& listed) { RG1->appendRow({}, listed); });
+                      [this](PackedTexts&& listed) { RG1->appendRow({}, std::move(listed)); });
 }
 
 void TFrmJU_GongCha::lbUPDOWN1Click() {
