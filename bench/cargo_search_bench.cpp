@@ -112,7 +112,7 @@ int main(int argc, char* argv[]) {
 
     std::printf(
         "cargo_search: %d rows, SearchCargo %.0f ms, sqlite3 C API %.0f ms (medians of 3), "
-        "ratio %.2f (target <= 3); peak memory %ld MB (target < 300); flashing %d s: %.2f%% "
+        "ratio %.2f (target <= 1.5); peak memory %ld MB (target < 120); flashing %d s: %.2f%% "
         "of one core (target < 2%%), BlinkCount %d\n",
         rows, Bench::Median(search), Bench::Median(raw), Bench::Median(search) / Bench::Median(raw),
         Bench::PeakKilobytes() / 1024, flashSeconds, cpuShare * 100, window.BlinkCount);

@@ -116,11 +116,11 @@ int main(int argc, char* argv[]) {
         PQfinish(server);
     }
     std::printf("forwarder_search%s: %d rows of %d shippers, SearchForwarderCargo %.0f ms, %s "
-                "%.0f ms (medians of 3), ratio %.2f (target <= %d); peak memory %ld MB (target < "
+                "%.0f ms (medians of 3), ratio %.2f (target <= %s); peak memory %ld MB (target < "
                 "%d)\n",
                 onPostgres ? " on postgres" : "", window.GBASE->rowCount(), kShippers,
                 Bench::Median(search), onPostgres ? "libpq" : "sqlite3 C API", Bench::Median(raw),
-                Bench::Median(search) / Bench::Median(raw), onPostgres ? 2 : 3, peak / 1024,
-                onPostgres ? 250 : 300);
+                Bench::Median(search) / Bench::Median(raw), onPostgres ? "2" : "1.5", peak / 1024,
+                onPostgres ? 250 : 120);
     return 0;
 }

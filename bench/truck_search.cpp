@@ -117,7 +117,7 @@ int main(int argc, char* argv[]) {
     }
     std::printf("truck_search: %d truck records, %d listed; SearchTrucks %.0f ms, plain joins "
                 "through the sqlite3 C API %.0f ms (%d rows) (medians of 3), ratio %.2f (target "
-                "<= 4)\n",
+                "<= 2)\n",
                 kTrucks, searchRows, Bench::Median(search), Bench::Median(raw), rawRows,
                 Bench::Median(search) / Bench::Median(raw));
     return searchRows == rawRows ? 0 : 1;
