@@ -140,7 +140,7 @@ int DispatchHistory::run(const DispatchHistoryFilter& filter, const LayoutColumn
         }
         query_.Open();
 
-        const GridCellReader cells(query_, columns, OwnCellOf);
+        GridCellReader cells(query_, columns, OwnCellOf);
         auto at = [this](const char* field) { return query_.FieldIndex(QLatin1String(field)); };
         const int startName = at("START_PIC_NAME"), startTel = at("START_PIC_TEL");
         const int endName = at("END_PIC_NAME"), endTel = at("END_PIC_TEL");

@@ -21,7 +21,7 @@ struct DispatchHistoryFilter {
 
 // One listed dispatch: the cells of the grid's columns and its key and shown state.
 struct DispatchHistoryRow {
-    QStringList cells; // one per layout column 0..LastIndex
+    PackedTexts cells; // one per layout column 0..LastIndex
     QString DPID;
     QString STATUS;
 };

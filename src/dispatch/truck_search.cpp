@@ -213,7 +213,7 @@ void TruckSearch::readRows(const TruckSearchFilter& filter, const LayoutColumns&
         prepare(filter);
         query_.Open();
 
-        const GridCellReader cells(query_, columns, OwnCellOf);
+        GridCellReader cells(query_, columns, OwnCellOf);
         auto at = [this](const char* field) { return query_.FieldIndex(QLatin1String(field)); };
         const int startX = at("START_X"), startY = at("START_Y"), respon = at("RESPON_YN");
         const int trecode = at("TRECODE"), clcode = at("CLCODE"), carNumber = at("CLCAR_NUMBER");
@@ -225,16 +225,17 @@ void TruckSearch::readRows(const TruckSearchFilter& filter, const LayoutColumns&
             return ActiveDateCell(text(field));
         };
 
+        // In the order of TruckRow::Kept.
+        const int keptFields[] = {trecode, clcode, carNumber, clname, trkTon, shcode};
+        PackedTextsWriter kept;
         query_.ForEachRow([&] {
             TruckRow listed;
             listed.cells = cells.cells(ownCell);
-            listed.responsible = query_.Field(respon).AsBoolean();
-            listed.TRECODE = text(trecode);
-            listed.CLCODE = text(clcode);
-            listed.CLCAR_NUMBER = text(carNumber);
-            listed.CLNAME = text(clname);
-            listed.TRK_TON = text(trkTon);
-            listed.SHCODE = text(shcode);
+            for (const int field : keptFields)
+                kept.add([&](QString& value) { query_.Field(field).AppendTo(value); });
+            kept.add(
+                [&](QString& value) { value += query_.Field(respon).AsBoolean() ? u'Y' : u'N'; });
+            listed.kept = kept.take();
             read.push_back(std::move(listed));
         });
         query_.Close();

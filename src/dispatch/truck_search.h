@@ -52,17 +52,24 @@ struct TruckSearchFilter {
     QString userNo;
 };
 
-// One listed truck: the cells of the grid's columns and what the window needs beside them.
+// One listed truck: the cells of the grid's columns and, kept beside them, the record's own
+// values whatever the layout shows.
 struct TruckRow {
-    QStringList cells;        // one per layout column 0..LastIndex; empty for a nameless column
-    bool responsible = false; // RESPON_YN: a responsibility record, painted green
-    // The record's own values, whatever the layout shows.
-    QString TRECODE;
-    QString CLCODE; // the vehicle owner
-    QString CLCAR_NUMBER;
-    QString CLNAME;
-    QString TRK_TON;
-    QString SHCODE; // the cargo order it was posted from
+    // The kept values, in this order.
+    enum Kept {
+        TRECODE,
+        CLCODE, // the vehicle owner
+        CLCAR_NUMBER,
+        CLNAME,
+        TRK_TON,
+        SHCODE,   // the cargo order it was posted from
+        RESPON_YN // "Y" for a responsibility record (painted green), else "N"
+    };
+    PackedTexts cells; // one per layout column 0..LastIndex; empty for a nameless column
+    PackedTexts kept;
+
+    QString value(Kept field) const { return kept.at(field); }
+    bool responsible() const { return kept.view(RESPON_YN) == u"Y"; }
 };
 
 // The truck search of the forwarder truck window (SearchTrucks) on the query it is given:

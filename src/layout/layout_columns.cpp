@@ -64,24 +64,23 @@ GridCellReader::GridCellReader(const Query& query, const LayoutColumns& columns,
     }
 }
 
-QStringList GridCellReader::cells(const MakeOwnCell& make) const {
-    QStringList cells;
-    cells.reserve(static_cast<qsizetype>(columns_.size()));
+PackedTexts GridCellReader::cells(const MakeOwnCell& make) {
     for (const Column& column : columns_) {
-        switch (column.source) {
-        case Source::Empty:
-            cells.append(QString());
-            break;
-        case Source::Text:
-            cells.append(query_.Field(column.field).AsString());
-            break;
-        case Source::Float:
-            cells.append(FormatGridFloat(query_.Field(column.field).AsFloat()));
-            break;
-        case Source::Own:
-            cells.append(make(column.kind, column.field));
-            break;
-        }
+        row_.add([&](QString& text) {
+            switch (column.source) {
+            case Source::Empty:
+                break;
+            case Source::Text:
+                query_.Field(column.field).AppendTo(text);
+                break;
+            case Source::Float:
+                text += FormatGridFloat(query_.Field(column.field).AsFloat());
+                break;
+            case Source::Own:
+                text += make(column.kind, column.field);
+                break;
+            }
+        });
     }
-    return cells;
+    return row_.take();
 }

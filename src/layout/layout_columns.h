@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/packed_texts.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -48,7 +50,7 @@ public:
                    const std::function<OwnCell(const QString& field)>& own);
 
     // The cells of the query's current row, one per column.
-    QStringList cells(const MakeOwnCell& make) const;
+    PackedTexts cells(const MakeOwnCell& make);
 
 private:
     enum class Source { Empty, Text, Float, Own };
@@ -60,4 +62,5 @@ private:
 
     const Query& query_;
     std::vector<Column> columns_;
+    PackedTextsWriter row_;
 };

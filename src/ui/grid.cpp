@@ -355,16 +355,16 @@ int Grid::appendRow() {
 }
 
 int Grid::appendRow(const QStringList& cells, const QStringList& kept) {
-    return appendRow(cells, PackedTexts(kept));
+    return appendRow(PackedTexts(cells), PackedTexts(kept));
 }
 
-int Grid::appendRow(const QStringList& cells, PackedTexts&& kept) {
+int Grid::appendRow(PackedTexts&& cells, PackedTexts&& kept) {
     const int row = rowCount();
     if (model_->updating_) {
-        model_->rows_.push_back({PackedTexts(cells), std::move(kept)});
+        model_->rows_.push_back({std::move(cells), std::move(kept)});
     } else {
         model_->beginInsert(row);
-        model_->rows_.push_back({PackedTexts(cells), std::move(kept)});
+        model_->rows_.push_back({std::move(cells), std::move(kept)});
         model_->endInsert();
     }
     return row;

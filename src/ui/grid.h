@@ -86,8 +86,8 @@ public:
     // Appends a row with these cells (missing ones empty) and the data kept beside them; a
     // column with a dataIndex shows its value from `kept`, and its entry in `cells` is unused.
     int appendRow(const QStringList& cells, const QStringList& kept = {});
-    // The same with the kept data packed already (a row read from the store).
-    int appendRow(const QStringList& cells, PackedTexts&& kept);
+    // The same packed already (a row read from the store).
+    int appendRow(PackedTexts&& cells, PackedTexts&& kept);
     void deleteRow(int row);
     void clearRows();
     // Many appends (of rows or columns) between these two update the view once.

@@ -81,7 +81,7 @@ TEST_F(DispatchHistoryTest, CellsFollowTheLayout) {
                           .run(Range("2026-12-13", "2026-12-13"), columns,
                                [&](DispatchHistoryRow&& row) { rows.append(row); });
     ASSERT_EQ(count, 1);
-    EXPECT_EQ(rows[0].cells,
+    EXPECT_EQ(rows[0].cells.toList(),
               QStringList({"A", "최과장/02-1234-5679", "정대리/02-1234-5680", "12-13",
                            "12-13 23:59", "12-14 08:01", "150,000", "5,000", "한빛물산", "박기사",
                            "박상철", "135-02-11111", "윙바디", "추레라", "호이스트", "9.5", ""}));

@@ -18,7 +18,7 @@ protected:
         filter.fixedOnly = fixedOnly;
         QStringList keys;
         TruckSearch(dm->ZQuery2).run(filter, Columns({"TRECODE"}), [&](TruckRow&& row) {
-            keys.append(row.TRECODE);
+            keys.append(row.value(TruckRow::TRECODE));
         });
         keys.sort();
         return keys;

@@ -31,7 +31,7 @@ protected:
     QStringList found(const TruckSearchFilter& filter) {
         QStringList keys;
         TruckSearch(dm->ZQuery1).run(filter, Columns({"TRECODE"}), [&](TruckRow&& row) {
-            keys.append(row.TRECODE);
+            keys.append(row.value(TruckRow::TRECODE));
         });
         return keys;
     }
@@ -177,33 +177,33 @@ TEST_F(TruckSearchTest, CellsFollowTheLayout) {
     ASSERT_EQ(rows.size(), 5);
 
     const TruckRow& t8 = rows[0];
-    EXPECT_EQ(t8.cells, QStringList({"T8", "", "26-12-13 08:00", "", "70,000,000", "", "", "내일",
-                                     "26-05-10", "이차주"}));
-    EXPECT_FALSE(t8.responsible);
-    EXPECT_EQ(t8.CLCODE, "0000114641");
-    EXPECT_EQ(t8.CLCAR_NUMBER, "부산85아4321");
+    EXPECT_EQ(t8.cells.toList(), QStringList({"T8", "", "26-12-13 08:00", "", "70,000,000", "", "",
+                                              "내일", "26-05-10", "이차주"}));
+    EXPECT_FALSE(t8.responsible());
+    EXPECT_EQ(t8.value(TruckRow::CLCODE), "0000114641");
+    EXPECT_EQ(t8.value(TruckRow::CLCAR_NUMBER), "부산85아4321");
 
     const TruckRow& t2 = rows[2]; // one coordinate only
-    EXPECT_EQ(t2.cells[0], "T2");
-    EXPECT_EQ(t2.cells[1], "");
-    EXPECT_EQ(t2.cells[3], "15,000");
-    EXPECT_EQ(t2.cells[6], "고정");
+    EXPECT_EQ(t2.cells.at(0), "T2");
+    EXPECT_EQ(t2.cells.at(1), "");
+    EXPECT_EQ(t2.cells.at(3), "15,000");
+    EXPECT_EQ(t2.cells.at(6), "고정");
 
     const TruckRow& t1 = rows[3];
-    EXPECT_EQ(t1.cells[0], "T1");
-    EXPECT_EQ(t1.cells[1], "위치확인");
-    EXPECT_EQ(t1.cells[3], "100,000");
-    EXPECT_TRUE(t1.responsible);
-    EXPECT_EQ(t1.TRK_TON, "005");
-    EXPECT_EQ(t1.SHCODE, "7");
-    EXPECT_EQ(t1.CLNAME, "박기사");
+    EXPECT_EQ(t1.cells.at(0), "T1");
+    EXPECT_EQ(t1.cells.at(1), "위치확인");
+    EXPECT_EQ(t1.cells.at(3), "100,000");
+    EXPECT_TRUE(t1.responsible());
+    EXPECT_EQ(t1.value(TruckRow::TRK_TON), "005");
+    EXPECT_EQ(t1.value(TruckRow::SHCODE), "7");
+    EXPECT_EQ(t1.value(TruckRow::CLNAME), "박기사");
 }
 
 TEST_F(TruckSearchTest, LayoutFieldTheSearchDoesNotReturnFails) {
     QStringList handed;
     EXPECT_THROW(TruckSearch(dm->ZQuery1)
                      .run(TruckSearchFilter(), Columns({"TRECODE", "NO_SUCH_FIELD"}),
-                          [&](TruckRow&& row) { handed.append(row.TRECODE); }),
+                          [&](TruckRow&& row) { handed.append(row.value(TruckRow::TRECODE)); }),
                  Failure);
     EXPECT_TRUE(handed.isEmpty());
 
@@ -215,7 +215,7 @@ TEST_F(TruckSearchTest, LayoutFieldTheSearchDoesNotReturnFails) {
                      .run(
                          Form(TruckSearchForm::Full),
                          Columns({"TRECODE", "SUMARRY_02"}, {"", "wdtFloat"}),
-                         [&](TruckRow&& row) { handed.append(row.TRECODE); },
+                         [&](TruckRow&& row) { handed.append(row.value(TruckRow::TRECODE)); },
                          [&](int rows) { counted = rows; }),
                  Failure);
     // The rows before the faulty one were handed over.

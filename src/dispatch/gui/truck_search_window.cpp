@@ -55,16 +55,7 @@ const QString kFold = QStringLiteral("- 접기");
 const QString kUnfold = QStringLiteral("+ 열기");
 const QColor kResponsibleRow(0, 255, 0);
 
-// Row data kept beside a GBASE row.
-enum TruckData {
-    DataTRECODE,
-    DataCLCODE,
-    DataCLCAR_NUMBER,
-    DataCLNAME,
-    DataTRK_TON,
-    DataSHCODE,
-    DataRESPON_YN
-};
+// Row data kept beside a GBASE row: a listed truck's TruckRow::kept.
 // Row data kept beside a GBASE2 row.
 enum DispatchData { DataDPID, DataSTATUS };
 
@@ -160,12 +151,12 @@ TFrmJU_GongCha::TFrmJU_GongCha(QWidget* parent) : QDialog(parent) {
             return std::nullopt;
         const QStringList kept = GBASE->rowData(row);
         DispatchTruck truck;
-        truck.TRECODE = kept.value(DataTRECODE);
-        truck.ownerCode = kept.value(DataCLCODE);
-        truck.ownerName = kept.value(DataCLNAME);
-        truck.carNumber = kept.value(DataCLCAR_NUMBER);
+        truck.TRECODE = kept.value(TruckRow::TRECODE);
+        truck.ownerCode = kept.value(TruckRow::CLCODE);
+        truck.ownerName = kept.value(TruckRow::CLNAME);
+        truck.carNumber = kept.value(TruckRow::CLCAR_NUMBER);
         truck.tonnage = GBASE->displayText(row, TruckColumnIndex.value(QStringLiteral("TRK_TON")));
-        truck.responsible = kept.value(DataRESPON_YN) == QStringLiteral("Y");
+        truck.responsible = kept.value(TruckRow::RESPON_YN) == QStringLiteral("Y");
         return truck;
     };
     connect(TRANS_btn2, &QAbstractButton::clicked, this,
@@ -302,7 +293,7 @@ void TFrmJU_GongCha::buildTruckList() {
     GBASE->setAccessibleName(QStringLiteral("공차목록"));
     StyleGrid(*GBASE);
     GBASE->setCellPainter([this](int row, int, CellStyle& style) {
-        if (GBASE->rowDataValue(row, DataRESPON_YN) == QStringLiteral("Y"))
+        if (GBASE->rowDataValue(row, TruckRow::RESPON_YN) == QStringLiteral("Y"))
             style.background = kResponsibleRow;
     });
     plCAR_Fixed = new QWidget(TruckSplitter);
@@ -771,15 +762,7 @@ void TFrmJU_GongCha::SearchTrucks(bool fixedOnly) {
                 .run(
                     filter, TruckLayout,
                     [this, &fill](TruckRow&& row) {
-                        QStringList kept{row.TRECODE,
-                                         row.CLCODE,
-                                         row.CLCAR_NUMBER,
-                                         row.CLNAME,
-                                         row.TRK_TON,
-                                         row.SHCODE,
-                                         row.responsible ? QStringLiteral("Y")
-                                                         : QStringLiteral("N")};
-                        GBASE->appendRow(std::move(row.cells), std::move(kept));
+                        GBASE->appendRow(std::move(row.cells), std::move(row.kept));
                         fill.added();
                     },
                     [&fill](int rows) { fill.setTotal(rows); });
@@ -820,8 +803,8 @@ void TFrmJU_GongCha::AdvGlowButton2Click() {
     const int row = GBASE->currentRow();
     if (row >= 0 && GBASE->rowCount() > 0) {
         const QStringList kept = GBASE->rowData(row);
-        truck = FixedVehicle{kept.value(DataCLCAR_NUMBER), kept.value(DataCLNAME),
-                             kept.value(DataCLCODE)};
+        truck = FixedVehicle{kept.value(TruckRow::CLCAR_NUMBER), kept.value(TruckRow::CLNAME),
+                             kept.value(TruckRow::CLCODE)};
     }
     FixedPanel->RegisterFixedVehicle(truck);
 }
@@ -859,7 +842,7 @@ void TFrmJU_GongCha::GBASEClick() {
     RG1->beginUpdate();
     const auto updated = qScopeGuard([this] { RG1->endUpdate(); });
     ForwarderCargoSearch(TFrmDM::instance().ZQuery3)
-        .orderOfTruck(GBASE->rowDataValue(row, DataSHCODE),
+        .orderOfTruck(GBASE->rowDataValue(row, TruckRow::SHCODE),
                       [this](PackedTexts&& listed) { RG1->appendRow({}, std::move(listed)); });
 }
 
@@ -894,7 +877,7 @@ void TFrmJU_GongCha::SearchDispatchHistory(const QString& selectDpid) {
     try {
         DispatchHistory(TFrmDM::instance().ZQuery1)
             .run(filter, DispatchLayout, [this](DispatchHistoryRow&& row) {
-                GBASE2->appendRow(std::move(row.cells), {row.DPID, row.STATUS});
+                GBASE2->appendRow(std::move(row.cells), PackedTexts({row.DPID, row.STATUS}));
             });
     } catch (...) {
         GBASE2->endUpdate();
