@@ -24,11 +24,15 @@ QString ValueText(const QVariant& value) {
     if (value.typeId() == QMetaType::Double) {
         const double number = value.toDouble();
         // Whole amounts are the common case; they print as integers, much faster.
-        if (std::abs(number) < 1e15 && number == std::trunc(number))
+        if (IsWholeNumber(number))
             return QString::number(static_cast<qint64>(number));
         return QString::number(number, 'g', 15);
     }
     return value.toString();
+}
+
+bool IsWholeNumber(double number) {
+    return std::abs(number) < 1e15 && number == std::trunc(number);
 }
 
 void QueryField::AppendTo(QString& text) const {

@@ -6,6 +6,8 @@
 // A value of a row as text: NULL as the empty text, a whole floating-point number without a
 // fraction ("12000", not "12000.0"), other numbers with up to 15 digits.
 QString ValueText(const QVariant& value);
+// Whether ValueText writes a floating-point number as an integer.
+bool IsWholeNumber(double number);
 
 // The rows of one executed statement, read forward. Each backend reads them its own way and
 // converts only the values a caller asks for.

@@ -122,6 +122,12 @@ void AppendUtf8(QByteArrayView utf8, QString& to) {
     to.truncate(end - to.constData());
 }
 
+void AppendInteger(qint64 integer, QString& to) {
+    char digits[24];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), integer);
+    to.append(QLatin1StringView(digits, written.ptr - digits));
+}
+
 class SqliteCursor : public ResultCursor {
 public:
     SqliteCursor(sqlite3* db, BoundStatement statement, std::weak_ptr<SpareStatement> spare)
@@ -164,17 +170,18 @@ public:
     void appendText(int column, QString& to) const override {
         sqlite3_stmt* handle = statement_.handle();
         switch (sqlite3_column_type(handle, column)) {
-        case SQLITE_INTEGER: {
-            char digits[24];
-            const auto written =
-                std::to_chars(std::begin(digits), std::end(digits),
-                              static_cast<qint64>(sqlite3_column_int64(handle, column)));
-            to.append(QLatin1StringView(digits, written.ptr - digits));
+        case SQLITE_INTEGER:
+            AppendInteger(sqlite3_column_int64(handle, column), to);
+            break;
+        case SQLITE_FLOAT: {
+            // Amounts are floats holding whole numbers; they print as integers (ValueText).
+            const double number = sqlite3_column_double(handle, column);
+            if (IsWholeNumber(number))
+                AppendInteger(static_cast<qint64>(number), to);
+            else
+                to += ValueText(QVariant(number));
             break;
         }
-        case SQLITE_FLOAT:
-            to += text(column);
-            break;
         case SQLITE_NULL:
             break;
         default: {

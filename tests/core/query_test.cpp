@@ -154,6 +154,7 @@ TEST_F(QueryTest, AValueAppendedToARowReadsAsItsText) {
         {"-9000000000", "-9000000000"},
         {"9223372036854775807", "9223372036854775807"},
         {"7.0", "7"},
+        {"-12000.0", "-12000"},
         {"-2.5", "-2.5"},
         {"1234567.891", "1234567.891"},
         // Bytes that are no UTF-8 are replaced; a byte order mark at the start is dropped.
