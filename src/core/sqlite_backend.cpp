@@ -128,6 +128,11 @@ void AppendInteger(qint64 integer, QString& to) {
     to.append(QLatin1StringView(digits, written.ptr - digits));
 }
 
+QString ColumnText(sqlite3_stmt* handle, int column) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(handle, column)),
+                             sqlite3_column_bytes(handle, column));
+}
+
 class SqliteCursor : public ResultCursor {
 public:
     SqliteCursor(sqlite3* db, BoundStatement statement, std::weak_ptr<SpareStatement> spare)
@@ -145,9 +150,7 @@ public:
         case SQLITE_NULL:
             return {};
         default:
-            return QString::fromUtf8(
-                reinterpret_cast<const char*>(sqlite3_column_text(handle, column)),
-                sqlite3_column_bytes(handle, column));
+            return ColumnText(handle, column);
         }
     }
 
@@ -161,9 +164,7 @@ public:
         case SQLITE_NULL:
             return {};
         default:
-            return QString::fromUtf8(
-                reinterpret_cast<const char*>(sqlite3_column_text(handle, column)),
-                sqlite3_column_bytes(handle, column));
+            return ColumnText(handle, column);
         }
     }
 
