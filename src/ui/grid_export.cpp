@@ -5,6 +5,7 @@
 #include "platform/shell.h"
 #include "ui/clock.h"
 #include "ui/grid.h"
+#include "ui/xlsxwriter_functions.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +22,6 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <xlsxwriter.h>
 
 namespace {
 
@@ -122,19 +122,19 @@ public:
         : path_(QFile::encodeName(path)), scratch_(QFile::encodeName(scratchFolder)) {
         lxw_workbook_options options = {};
         options.tmpdir = scratch_.data();
-        book_ = workbook_new_opt(path_.constData(), &options);
+        book_ = Xlsx().workbookNewOpt(path_.constData(), &options);
         if (!book_)
             throw Failure(QStringLiteral("%1: 통합 문서를 만들 수 없습니다").arg(path));
-        sheet_ = workbook_add_worksheet(book_, "Sheet1");
+        sheet_ = Xlsx().workbookAddWorksheet(book_, "Sheet1");
         if (!sheet_)
             throw Failure(QStringLiteral("%1: 워크시트를 만들 수 없습니다").arg(path));
-        bold_ = workbook_add_format(book_);
-        format_set_bold(bold_);
+        bold_ = Xlsx().workbookAddFormat(book_);
+        Xlsx().formatSetBold(bold_);
     }
     // A workbook that was not closed is dropped unwritten.
     ~Workbook() {
         if (book_)
-            lxw_workbook_free(book_);
+            Xlsx().workbookFree(book_);
     }
     Workbook(const Workbook&) = delete;
     Workbook& operator=(const Workbook&) = delete;
@@ -145,17 +145,17 @@ public:
     lxw_format* numberFormat(const QString& pattern) {
         lxw_format*& format = numberFormats_[pattern];
         if (!format) {
-            format = workbook_add_format(book_);
-            format_set_num_format(format, pattern.toUtf8().constData());
+            format = Xlsx().workbookAddFormat(book_);
+            Xlsx().formatSetNumFormat(format, pattern.toUtf8().constData());
         }
         return format;
     }
     // Writes the file.
     void close() {
-        const lxw_error result = workbook_close(book_);
+        const lxw_error result = Xlsx().workbookClose(book_);
         book_ = nullptr;
         if (result != LXW_NO_ERROR)
-            throw Failure(QString::fromUtf8(lxw_strerror(result)));
+            throw Failure(QString::fromUtf8(Xlsx().strerror(result)));
     }
 
 private:
@@ -169,7 +169,7 @@ private:
 
 void Check(lxw_error result) {
     if (result != LXW_NO_ERROR)
-        throw Failure(QString::fromUtf8(lxw_strerror(result)));
+        throw Failure(QString::fromUtf8(Xlsx().strerror(result)));
 }
 
 // The text as a cell holds it: at most kCellLimit UTF-16 code units (as the spreadsheet counts),
@@ -184,8 +184,9 @@ QString FitCell(const QString& text) {
 }
 
 void WriteText(lxw_worksheet* sheet, int row, int column, const QString& text, lxw_format* format) {
-    Check(worksheet_write_string(sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
-                                 FitCell(text).toUtf8().constData(), format));
+    Check(Xlsx().worksheetWriteString(sheet, static_cast<lxw_row_t>(row),
+                                      static_cast<lxw_col_t>(column),
+                                      FitCell(text).toUtf8().constData(), format));
 }
 
 enum class NumberCells {
@@ -278,17 +279,18 @@ void WriteWorkbook(const Grid& grid, const QString& title, const QList<int>& sho
                 ParseNumber(definition, numbers, grid.cell(row, column));
             if (number) {
                 texts.append(number->shown);
-                Check(worksheet_write_number(sheet, static_cast<lxw_row_t>(row + 2),
-                                             static_cast<lxw_col_t>(target), number->value,
-                                             book.numberFormat(number->pattern)));
+                Check(Xlsx().worksheetWriteNumber(sheet, static_cast<lxw_row_t>(row + 2),
+                                                  static_cast<lxw_col_t>(target), number->value,
+                                                  book.numberFormat(number->pattern)));
             } else {
                 const QString text = grid.displayText(row, column);
                 texts.append(text);
                 WriteText(sheet, row + 2, target, text, nullptr);
             }
         }
-        Check(worksheet_set_column(sheet, static_cast<lxw_col_t>(target),
-                                   static_cast<lxw_col_t>(target), ColumnWidth(texts), nullptr));
+        Check(Xlsx().worksheetSetColumn(sheet, static_cast<lxw_col_t>(target),
+                                        static_cast<lxw_col_t>(target), ColumnWidth(texts),
+                                        nullptr));
         ++target;
     }
     book.close();
