@@ -204,11 +204,13 @@ void ClientStartup::checkUpdaterSignature(const QByteArray& program, const QStri
 }
 
 bool ClientStartup::CheckServerVersion() {
-    const QString versionFile = VersionFileWebPath(ChannelName(kClientChannelPath));
+    const QString url = profile_.webUrl(VersionFileWebPath(ChannelName(kClientChannelPath)));
     std::optional<QByteArray> announced;
     try {
-        const QByteArray body =
-            HttpGet(profile_.webUrl(versionFile), kVersionCheckLimits).trimmed();
+        // Asked at every start, before the first window: without libcurl where it can be.
+        const QByteArray body = (DirectHttpGetServes(url) ? DirectHttpGet(url, kVersionCheckLimits)
+                                                          : HttpGet(url, kVersionCheckLimits))
+                                    .trimmed();
         if (IsVersionNumber(body))
             announced = body;
     } catch (const Failure&) {

@@ -22,3 +22,15 @@ struct HttpLimits {
 // or the reason in Korean after it) otherwise; TransferTooLarge for a body over the limit. While it
 // waits it keeps the application's windows painted.
 QByteArray HttpGet(const QString& url, const HttpLimits& limits);
+
+// The same GET over a socket of its own, without libcurl, for a small file on a plain-HTTP web
+// host: loading libcurl with its TLS, Kerberos and LDAP libraries costs some 20 ms of processor
+// time, which the client's start cannot spare for the few digits of a version file. It asks in
+// HTTP/1.0 (the answer ends with the connection; no redirect is followed) and keeps `limits` as
+// HttpGet does, the slow-speed rule counted over whole periods of `lowSpeedTime`. Only for
+// addresses that DirectHttpGetServes.
+QByteArray DirectHttpGet(const QString& url, const HttpLimits& limits);
+
+// Whether DirectHttpGet can take `url`: plain http without user or password, and no proxy named
+// in the environment (libcurl would go through it; DirectHttpGet does not).
+bool DirectHttpGetServes(const QString& url);

@@ -156,13 +156,15 @@ TEST_F(ClientProgram, CurrentVersionShowsTheMainWindowAndLeavesTheUpdaterAlone) 
         << ProgramWindowTitles().join(", ").toStdString();
     EXPECT_EQ(client.state(), QProcess::Running);
     EXPECT_FALSE(folder.exists("updater_ran"));
-    // The PostgreSQL client library is loaded with the first PostgreSQL connection, never by a
-    // client on another store; the web library is there, since the version was asked.
+    // The libraries loaded on demand stay out of a start on the embedded store: the PostgreSQL
+    // client's, the spreadsheet writer's, and the web library's, since the version file of a
+    // plain-HTTP host is asked for without it.
+    EXPECT_EQ(web.requestedPaths(), QStringList{kVersionFile});
     QFile maps(QStringLiteral("/proc/%1/maps").arg(client.processId()));
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     const QByteArray mapped = maps.readAll();
-    EXPECT_FALSE(mapped.contains("libpq.so"));
-    EXPECT_TRUE(mapped.contains("libcurl.so"));
+    for (const char* library : {"libpq.so", "libxlsxwriter.so", "libcurl.so"})
+        EXPECT_FALSE(mapped.contains(library)) << library;
 }
 
 TEST_F(ClientProgram, NewerVersionStartsTheUpdaterAndEndsWithoutAWindow) {

@@ -237,6 +237,22 @@ TEST_F(ClientStartupTest, AnswerThatIsNoVersionCountsAsOffline) {
     EXPECT_EQ(VarSaveReadString("SERVER_VERSION", "-"), "1002");
 }
 
+// An office that reaches the web only through a proxy names it in the environment: the version
+// file is asked for through it (the host's own name is not known here).
+TEST_F(ClientStartupTest, AProxyNamedInTheEnvironmentCarriesTheVersionCheck) {
+    installUpdater();
+    const QString versionUrl = QStringLiteral("http://web.invalid") + kVersionFile;
+    web.answer(versionUrl, PeerAnswer{.body = "1002"});
+    useWebHost(QStringLiteral("web.invalid"));
+    qputenv("http_proxy", QStringLiteral("http://%1").arg(web.hostAndPort()).toLatin1());
+    const ClientStartup::Outcome outcome = runStartup();
+    qunsetenv("http_proxy");
+
+    EXPECT_EQ(outcome, ClientStartup::Outcome::StartUpdater);
+    EXPECT_EQ(web.requestedPaths(), QStringList{versionUrl});
+    EXPECT_EQ(VarSaveReadString("SERVER_VERSION", "-"), "1002");
+}
+
 TEST_F(ClientStartupTest, VersionFileMissingOnTheServerCountsAsOffline) {
     installUpdater();
     useWebHost(web.hostAndPort());
