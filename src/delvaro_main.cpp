@@ -5,6 +5,7 @@
 #include "dispatch/gui/forwarder_cargo_window.h"
 #include "dispatch/gui/truck_search_window.h"
 #include "notices/gui/notice_board_window.h"
+#include "ui/application_style.h"
 #include "ui/hourglass_cursor.h"
 #include "ui/korean_translation.h"
 #include "ui/message_boxes.h"
@@ -18,6 +19,7 @@ int main(int argc, char* argv[]) {
     auto startup = BeginClientStartup();
     QApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("DELVARO"));
+    QApplication::setStyle(new ApplicationStyle);
     InstallKoreanTranslation(application);
     Messages::install(std::make_unique<BoxMessages>());
     BusyIndicator::install(std::make_unique<HourglassCursor>());
