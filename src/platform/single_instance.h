@@ -3,11 +3,12 @@
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
+class QSocketNotifier;
 
 // One running copy of a program per program folder: a lock that the system frees when the
 // copy ends (also when it dies), and a local channel through which a second copy asks the
-// first to come forward.
+// first to come forward. The channel is a socket in the system's abstract namespace (no file
+// to leave behind), answered only for copies run by the same user.
 class SingleInstance : public QObject {
     Q_OBJECT
 
@@ -27,9 +28,12 @@ signals:
 
 private:
     void listen();
+    void acceptRequests();
+    void readRequest(int connection);
 
     QString lockPath_;
-    QString channelName_;
+    QByteArray channelName_;
     int lockFile_ = -1;
-    QLocalServer* server_ = nullptr;
+    int listener_ = -1;
+    QSocketNotifier* listening_ = nullptr; // watches listener_
 };

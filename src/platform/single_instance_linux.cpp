@@ -3,27 +3,64 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
+#include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
 
 const QByteArray kShowCommand = QByteArrayLiteral("SHOW ");
+// A request is one short line; a peer that sends more or takes longer is not heard further.
+constexpr qsizetype kMostRequestBytes = 4096;
+constexpr int kRequestWaitMs = 2000;
+
+// The channel's address: the name in the abstract namespace (a leading zero byte).
+socklen_t ChannelAddress(const QByteArray& name, sockaddr_un& address) {
+    address = {};
+    address.sun_family = AF_UNIX;
+    const size_t length = std::min(static_cast<size_t>(name.size()), sizeof address.sun_path - 1);
+    std::memcpy(address.sun_path + 1, name.constData(), length);
+    return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
+}
+
+bool RunBySameUser(int connection) {
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    return ::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 &&
+           peer.uid == ::getuid();
+}
+
+// Waits for `events` on `descriptor` for at most `milliseconds`.
+bool WaitFor(int descriptor, short events, int milliseconds) {
+    pollfd watched{descriptor, events, 0};
+    int ready = 0;
+    do
+        ready = ::poll(&watched, 1, milliseconds);
+    while (ready < 0 && errno == EINTR);
+    return ready > 0;
+}
 
 } // namespace
 
 SingleInstance::SingleInstance(const QString& scope, QObject* parent) : QObject(parent) {
     const QByteArray key =
         QCryptographicHash::hash(scope.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
-    channelName_ = QStringLiteral("DIZURER-") + QString::fromLatin1(key);
-    lockPath_ = QDir::temp().filePath(channelName_ + QStringLiteral(".lock"));
+    channelName_ = QByteArrayLiteral("DIZURER-") + key;
+    lockPath_ = QDir::temp().filePath(QString::fromLatin1(channelName_) + QStringLiteral(".lock"));
 }
 
 SingleInstance::~SingleInstance() {
+    delete listening_; // before the socket it watches is closed
+    if (listener_ >= 0)
+        ::close(listener_);
     if (lockFile_ >= 0)
         ::close(lockFile_);
 }
@@ -45,33 +82,60 @@ bool SingleInstance::anotherCopyIsRunning(const QString& title) {
     ::close(file);
     if (!heldElsewhere)
         return false;
-    QLocalSocket socket;
-    socket.connectToServer(channelName_);
-    if (socket.waitForConnected(2000)) {
-        socket.write(kShowCommand + title.toUtf8() + '\n');
-        socket.waitForBytesWritten(2000);
-        socket.disconnectFromServer();
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket < 0)
+        return true;
+    sockaddr_un address;
+    const socklen_t length = ChannelAddress(channelName_, address);
+    if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
+        const QByteArray request = kShowCommand + title.toUtf8() + '\n';
+        (void)!::send(socket, request.constData(), static_cast<size_t>(request.size()),
+                      MSG_NOSIGNAL);
     }
+    ::close(socket);
     return true;
 }
 
 void SingleInstance::listen() {
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    // Holding the lock, any channel left behind is a dead copy's.
-    QLocalServer::removeServer(channelName_);
-    if (!server_->listen(channelName_))
+    listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (listener_ < 0)
         return;
-    connect(server_, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = server_->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                while (socket->canReadLine()) {
-                    const QByteArray line = socket->readLine().trimmed();
-                    if (line.startsWith(kShowCommand.trimmed()))
-                        emit showRequested(QString::fromUtf8(line.mid(kShowCommand.size())));
-                }
-            });
-        }
-    });
+    sockaddr_un address;
+    const socklen_t length = ChannelAddress(channelName_, address);
+    // Holding the lock, no other copy of this folder listens: a name still taken belongs to
+    // another user's copy, which this one does not answer.
+    if (::bind(listener_, reinterpret_cast<const sockaddr*>(&address), length) != 0 ||
+        ::listen(listener_, 8) != 0) {
+        ::close(listener_);
+        listener_ = -1;
+        return;
+    }
+    listening_ = new QSocketNotifier(listener_, QSocketNotifier::Read, this);
+    connect(listening_, &QSocketNotifier::activated, this, &SingleInstance::acceptRequests);
+}
+
+void SingleInstance::acceptRequests() {
+    for (;;) {
+        const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection < 0)
+            return;
+        if (RunBySameUser(connection))
+            readRequest(connection);
+        ::close(connection);
+    }
+}
+
+void SingleInstance::readRequest(int connection) {
+    // The second copy writes its line and closes at once.
+    QByteArray received;
+    char buffer[512];
+    while (received.size() < kMostRequestBytes && WaitFor(connection, POLLIN, kRequestWaitMs)) {
+        const ssize_t count = ::recv(connection, buffer, sizeof buffer, 0);
+        if (count <= 0)
+            break;
+        received.append(buffer, count);
+    }
+    for (const QByteArray& line : received.split('\n'))
+        if (line.startsWith(kShowCommand))
+            emit showRequested(QString::fromUtf8(line.mid(kShowCommand.size()).trimmed()));
 }
