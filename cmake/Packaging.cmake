@@ -97,7 +97,7 @@ The package includes an embedded demo service and its demo web host.")
 # with the engine's library, through its shlibs.)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-translations-l10n, fonts-nanum, libqt6sql6-odbc, tdsodbc, libpq5, libxlsxwriter4, xdg-utils, python3")
+    "qt6-translations-l10n, fonts-nanum, libqt6sql6-odbc, tdsodbc, libpq5, libxlsxwriter4, libsodium23, xdg-utils, python3")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)

@@ -1,15 +1,28 @@
 #include "channel/update_signature.h"
 
 #include "platform/failure.h"
+#include "platform/library_on_demand.h"
 
 #include <sodium.h>
 
 namespace {
 
-void InitialiseSodium() {
-    static const int ready = sodium_init();
-    if (ready < 0)
-        throw Failure(QStringLiteral("서명 확인 기능을 시작할 수 없습니다"));
+// libsodium is loaded at the first signature check (LibraryOnDemand): the client checks one
+// only when it downloads the updater, and its start need not load the library.
+struct SodiumFunctions {
+    SodiumFunctions() {
+        LibraryOnDemand library(QStringLiteral("sodium"), 23);
+        verifyDetached = library.resolve<decltype(verifyDetached)>("crypto_sign_verify_detached");
+        if (library.resolve<decltype(&sodium_init)>("sodium_init")() < 0)
+            throw Failure(QStringLiteral("서명 확인 기능을 시작할 수 없습니다"));
+    }
+
+    decltype(&crypto_sign_verify_detached) verifyDetached;
+};
+
+const SodiumFunctions& Sodium() {
+    static const SodiumFunctions functions;
+    return functions;
 }
 
 } // namespace
@@ -28,12 +41,12 @@ QByteArray DecodeUpdateSigningKey(const QString& base64Key) {
 
 bool VerifyUpdateSignature(QByteArrayView content, const QByteArray& signature,
                            const QByteArray& publicKey) {
-    InitialiseSodium();
+    const SodiumFunctions& sodium = Sodium();
     if (signature.size() != crypto_sign_BYTES || publicKey.size() != crypto_sign_PUBLICKEYBYTES)
         return false;
-    return crypto_sign_verify_detached(
-               reinterpret_cast<const unsigned char*>(signature.constData()),
-               reinterpret_cast<const unsigned char*>(content.data()),
-               static_cast<unsigned long long>(content.size()),
-               reinterpret_cast<const unsigned char*>(publicKey.constData())) == 0;
+    return sodium.verifyDetached(reinterpret_cast<const unsigned char*>(signature.constData()),
+                                 reinterpret_cast<const unsigned char*>(content.data()),
+                                 static_cast<unsigned long long>(content.size()),
+                                 reinterpret_cast<const unsigned char*>(publicKey.constData())) ==
+           0;
 }

@@ -157,13 +157,15 @@ TEST_F(ClientProgram, CurrentVersionShowsTheMainWindowAndLeavesTheUpdaterAlone) 
     EXPECT_EQ(client.state(), QProcess::Running);
     EXPECT_FALSE(folder.exists("updater_ran"));
     // The libraries loaded on demand stay out of a start on the embedded store: the PostgreSQL
-    // client's, the spreadsheet writer's, and the web library's, since the version file of a
-    // plain-HTTP host is asked for without it; Qt's network module is not linked at all.
+    // client's, the spreadsheet writer's, the signature checker's, and the web library's, since the
+    // version file of a plain-HTTP host is asked for without it; Qt's network module is not linked
+    // at all.
     EXPECT_EQ(web.requestedPaths(), QStringList{kVersionFile});
     QFile maps(QStringLiteral("/proc/%1/maps").arg(client.processId()));
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     const QByteArray mapped = maps.readAll();
-    for (const char* library : {"libpq.so", "libxlsxwriter.so", "libcurl.so", "libQt6Network.so"})
+    for (const char* library :
+         {"libpq.so", "libxlsxwriter.so", "libsodium.so", "libcurl.so", "libQt6Network.so"})
         EXPECT_FALSE(mapped.contains(library)) << library;
 }
 

@@ -143,7 +143,7 @@ TEST_F(DebianPackage, HoldsTheProgramFolderLauncherAndDesktopFiles) {
     const QStringList depends = field("Depends").split(QStringLiteral(", "));
     // Computed from the programs' libraries, then what they load while running.
     for (const char* computed :
-         {"libc6 ", "libqt6widgets6 ", "libqt6webenginewidgets6 ", "libcurl4 ", "libsodium23 "})
+         {"libc6 ", "libqt6widgets6 ", "libqt6webenginewidgets6 ", "libcurl4 "})
         EXPECT_EQ(depends
                       .filter(QRegularExpression("^" + QRegularExpression::escape(computed) +
                                                  "\\(>= [^)]+\\)$"))
@@ -151,7 +151,7 @@ TEST_F(DebianPackage, HoldsTheProgramFolderLauncherAndDesktopFiles) {
                   1)
             << computed << " in " << field("Depends").toStdString();
     for (const char* loaded : {"qt6-translations-l10n", "fonts-nanum", "libqt6sql6-odbc", "tdsodbc",
-                               "libpq5", "xdg-utils", "python3"})
+                               "libpq5", "libxlsxwriter4", "libsodium23", "xdg-utils", "python3"})
         EXPECT_TRUE(depends.contains(QString::fromLatin1(loaded))) << loaded;
 }
 
