@@ -2,6 +2,7 @@
 
 #include "platform/curl_transfer.h"
 #include "platform/failure.h"
+#include "platform/file_descriptor.h"
 
 #include <QUrl>
 #include <algorithm>
@@ -115,21 +116,6 @@ using Clock = std::chrono::steady_clock;
 
 // The most bytes of status line and headers taken before the body.
 constexpr qsizetype kMostHeaderBytes = 64 * 1024;
-
-class SocketFile {
-public:
-    explicit SocketFile(int descriptor) : descriptor_(descriptor) {}
-    ~SocketFile() {
-        if (descriptor_ >= 0)
-            ::close(descriptor_);
-    }
-    SocketFile(const SocketFile&) = delete;
-    SocketFile& operator=(const SocketFile&) = delete;
-    int get() const { return descriptor_; }
-
-private:
-    int descriptor_;
-};
 
 // A failure of the direct GET, told with the reasons libcurl's failures are told with.
 class DirectFailure {
@@ -302,7 +288,7 @@ QByteArray DirectHttpGet(const QString& url, const HttpLimits& limits) {
         failure.fail(CURLE_OPERATION_TIMEDOUT);
     if (lookup->result != 0)
         failure.fail(CURLE_COULDNT_RESOLVE_HOST);
-    const SocketFile socket(Connect(lookup->addresses, deadline, failure));
+    const FileDescriptor socket(Connect(lookup->addresses, deadline, failure));
 
     QByteArray target =
         address.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);

@@ -1,6 +1,7 @@
 #include "ui/grid_export.h"
 
 #include "platform/failure.h"
+#include "platform/file_descriptor.h"
 #include "platform/messages.h"
 #include "platform/shell.h"
 #include "ui/clock.h"
@@ -34,21 +35,6 @@ constexpr int kMostDecimals = 15;
     throw Failure(
         QStringLiteral("%1: %2").arg(subject, QString::fromLocal8Bit(std::strerror(error))));
 }
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int descriptor) : descriptor_(descriptor) {}
-    ~FileDescriptor() {
-        if (descriptor_ >= 0)
-            ::close(descriptor_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return descriptor_; }
-
-private:
-    int descriptor_;
-};
 
 // The workbooks hold the company's orders: their folder is made the user's alone (0700, also
 // when it exists with a wider mode), and a link or a folder of another user is refused, since
