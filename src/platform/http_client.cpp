@@ -281,9 +281,7 @@ QByteArray DirectHttpGet(const QString& url, const HttpLimits& limits) {
     const Clock::time_point deadline = Clock::now() + limits.total;
     const QByteArray host = address.host(QUrl::FullyEncoded).toLatin1();
     const int port = address.port(80);
-    const std::shared_ptr<Lookup> lookup =
-        LookUp(host.startsWith('[') ? host.mid(1, host.size() - 2) : host, QByteArray::number(port),
-               deadline);
+    const std::shared_ptr<Lookup> lookup = LookUp(host, QByteArray::number(port), deadline);
     if (!lookup)
         failure.fail(CURLE_OPERATION_TIMEDOUT);
     if (lookup->result != 0)
@@ -294,7 +292,10 @@ QByteArray DirectHttpGet(const QString& url, const HttpLimits& limits) {
         address.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
     if (target.isEmpty())
         target = "/";
-    const QByteArray hostHeader = port == 80 ? host : host + ':' + QByteArray::number(port);
+    // An IPv6 address is named in brackets, as in the address.
+    QByteArray hostHeader = host.contains(':') ? '[' + host + ']' : host;
+    if (port != 80)
+        hostHeader += ':' + QByteArray::number(port);
     SendAll(socket.get(),
             "GET " + target + " HTTP/1.0\r\nHost: " + hostHeader +
                 "\r\nAccept: */*\r\nConnection: close\r\n\r\n",
@@ -354,6 +355,9 @@ QByteArray DirectHttpGet(const QString& url, const HttpLimits& limits) {
         }
         if (received.size() - bodyStart > limits.maxBodyBytes)
             tooLarge();
+        // A host that keeps the connection open after the declared body is not waited for.
+        if (head->declaredLength >= 0 && received.size() - bodyStart >= head->declaredLength)
+            break;
     }
     if (!head)
         failure.fail(received.isEmpty() ? CURLE_GOT_NOTHING : CURLE_WEIRD_SERVER_REPLY);

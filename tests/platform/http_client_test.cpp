@@ -5,9 +5,15 @@
 #include "platform/http_client.h"
 
 #include <QRegularExpression>
+#include <arpa/inet.h>
+#include <future>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <optional>
+#include <sys/socket.h>
+#include <thread>
 #include <tuple>
+#include <unistd.h>
 
 namespace {
 
@@ -112,6 +118,38 @@ TEST(DirectHttpGet, FindsAHostByItsName) {
     const QString url =
         QStringLiteral("http://localhost:%1%2").arg(web.hostAndPort().section(u':', 1), kPath);
     EXPECT_EQ(DirectHttpGet(url, kLimits), "1002");
+}
+
+// A host that answers with the declared length and keeps the connection open, against the
+// request's "Connection: close": the body is complete, and the GET ends without waiting.
+TEST(DirectHttpGet, EndsWithTheDeclaredBodyWhenTheHostKeepsTheConnection) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    std::promise<void> done;
+    std::thread host([listener, finished = done.get_future()] {
+        const int connection = ::accept(listener, nullptr, nullptr);
+        char request[4096];
+        (void)!::recv(connection, request, sizeof request, 0);
+        const char answer[] = "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\n1002";
+        (void)!::send(connection, answer, sizeof answer - 1, MSG_NOSIGNAL);
+        finished.wait();
+        ::close(connection);
+    });
+    const QString url =
+        QStringLiteral("http://127.0.0.1:%1%2").arg(ntohs(address.sin_port)).arg(kPath);
+    QByteArray body;
+    EXPECT_NO_THROW(body = DirectHttpGet(url, kLimits));
+    EXPECT_EQ(body, "1002");
+    done.set_value();
+    host.join();
+    ::close(listener);
 }
 
 // What the direct GET leaves to libcurl: other schemes, a user or password in the address, and
