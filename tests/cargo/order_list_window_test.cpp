@@ -322,6 +322,13 @@ TEST_F(OrderListWindow, TheJournalIsAnEmptyFrame) {
     TFrmSH_CARGO_INFO journal;
     journal.show();
     EXPECT_EQ(journal.windowTitle(), "화주 배차일보(차량현황)");
+    // Designed at 1484 x 908, it is cut to a smaller screen (as far as its contents allow)
+    // rather than cut off by it.
+    const QSize fitting =
+        journal.screen()->availableGeometry().size().expandedTo(journal.minimumSizeHint());
+    EXPECT_LT(journal.width(), 1484);
+    EXPECT_LE(journal.width(), fitting.width());
+    EXPECT_LE(journal.height(), fitting.height());
     EXPECT_EQ(journal.GDate1->dateText(), "2026-12-13");
     EXPECT_EQ(journal.Gdate2->dateText(), "2026-12-13");
     EXPECT_EQ(journal.cb_CargoList->currentText(), "전체");

@@ -3,6 +3,7 @@
 #include "cargo/gui/order_search_fields.h"
 #include "ui/clock.h"
 #include "ui/date_field.h"
+#include "ui/form_controls.h"
 #include "ui/grid.h"
 #include "ui/pick_combo.h"
 #include "ui/picture_button.h"
@@ -90,6 +91,8 @@ void TFrmSH_CARGO_INFO::showEvent(QShowEvent* event) {
 }
 
 void TFrmSH_CARGO_INFO::FormShow() {
+    // A smaller screen than the design's gets the window within its working area.
+    FitToScreen(*this);
     GDate1->setDate(Clock::today());
     Gdate2->setDate(Clock::today());
     cb_CargoList->setCurrentIndex(0);
