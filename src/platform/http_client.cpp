@@ -278,7 +278,9 @@ QByteArray DirectHttpGet(const QString& url, const HttpLimits& limits) {
     const QUrl address(url);
     if (!DirectHttpGetServes(url))
         failure.fail(CURLE_UNSUPPORTED_PROTOCOL);
-    const Clock::time_point deadline = Clock::now() + limits.total;
+    // As for libcurl, a limit of 0 is no limit.
+    const Clock::time_point deadline =
+        limits.total.count() > 0 ? Clock::now() + limits.total : Clock::time_point::max();
     const QByteArray host = address.host(QUrl::FullyEncoded).toLatin1();
     const int port = address.port(80);
     const std::shared_ptr<Lookup> lookup = LookUp(host, QByteArray::number(port), deadline);
@@ -313,7 +315,8 @@ QByteArray DirectHttpGet(const QString& url, const HttpLimits& limits) {
     qint64 periodBytes = 0;
     char buffer[16 * 1024];
     for (;;) {
-        const Clock::time_point periodEnd = periodStart + limits.lowSpeedTime;
+        const Clock::time_point periodEnd =
+            limits.lowSpeedTime.count() > 0 ? periodStart + limits.lowSpeedTime : deadline;
         if (!WaitFor(socket.get(), POLLIN, std::min(deadline, periodEnd))) {
             if (Clock::now() >= deadline)
                 failure.fail(CURLE_OPERATION_TIMEDOUT);
@@ -327,7 +330,7 @@ QByteArray DirectHttpGet(const QString& url, const HttpLimits& limits) {
             received.append(buffer, count);
             periodBytes += count;
         }
-        if (Clock::now() >= periodEnd) {
+        if (limits.lowSpeedTime.count() > 0 && Clock::now() >= periodEnd) {
             if (periodBytes < limits.lowSpeedBytesPerSecond * limits.lowSpeedTime.count())
                 Fail(QStringLiteral("웹 호스트의 응답이 너무 느립니다"), url,
                      DescribeTransferFailure(CURLE_OPERATION_TIMEDOUT));

@@ -152,6 +152,15 @@ TEST(DirectHttpGet, EndsWithTheDeclaredBodyWhenTheHostKeepsTheConnection) {
     ::close(listener);
 }
 
+// Limits of 0 are no limits, as libcurl takes them: the GET neither fails at once nor spins.
+TEST(DirectHttpGet, LimitsOfZeroAreNoLimits) {
+    HttpPeer web;
+    web.serve(kPath, "1002");
+    const HttpLimits unlimited{.maxBodyBytes = 1000, .total = 0s, .lowSpeedTime = 0s};
+    EXPECT_EQ(DirectHttpGet(QStringLiteral("http://%1%2").arg(web.hostAndPort(), kPath), unlimited),
+              "1002");
+}
+
 // What the direct GET leaves to libcurl: other schemes, a user or password in the address, and
 // a proxy that libcurl would take from the environment.
 TEST(DirectHttpGet, ServesPlainHttpWithoutAProxyOnly) {
