@@ -54,6 +54,23 @@ size_t ReceiveHeader(char* data, size_t size, size_t count, void* target) {
                                    : QStringLiteral("%1: %2 (%3)").arg(why, url, detail));
 }
 
+[[noreturn]] void FailTooLarge(const HttpLimits& limits, const QString& url) {
+    throw TransferTooLarge(QStringLiteral("웹 호스트의 응답이 %1바이트보다 큽니다: %2")
+                               .arg(limits.maxBodyBytes)
+                               .arg(url));
+}
+
+// A transfer that ran past its total time or (`tooSlow`) fell below the minimum speed.
+[[noreturn]] void FailOutOfTime(const QString& url, bool tooSlow) {
+    Fail(tooSlow ? QStringLiteral("웹 호스트의 응답이 너무 느립니다")
+                 : QStringLiteral("웹 호스트의 응답이 제한 시간 안에 끝나지 않았습니다"),
+         url, DescribeTransferFailure(CURLE_OPERATION_TIMEDOUT));
+}
+
+[[noreturn]] void FailRefused(const QString& url, const QString& statusLine) {
+    Fail(QStringLiteral("웹 호스트가 요청을 거절했습니다"), url, statusLine);
+}
+
 } // namespace
 
 QByteArray HttpGet(const QString& url, const HttpLimits& limits) {
@@ -85,9 +102,7 @@ QByteArray HttpGet(const QString& url, const HttpLimits& limits) {
     const CURLcode result = RunTransfer(handle);
     const QString detail = DescribeTransferFailure(result);
     if (reception.bodyTooLarge || result == CURLE_FILESIZE_EXCEEDED)
-        throw TransferTooLarge(QStringLiteral("웹 호스트의 응답이 %1바이트보다 큽니다: %2")
-                                   .arg(limits.maxBodyBytes)
-                                   .arg(url));
+        FailTooLarge(limits, url);
     if (result == CURLE_OPERATION_TIMEDOUT) {
         // The same code ends a transfer that ran out of time and one that fell below the
         // minimum speed; the time spent tells them apart.
@@ -95,18 +110,16 @@ QByteArray HttpGet(const QString& url, const HttpLimits& limits) {
         functions.easy_getinfo(handle, CURLINFO_TOTAL_TIME_T, &elapsedMicroseconds);
         const bool totalSpent =
             limits.total.count() > 0 && elapsedMicroseconds / 1000 + 50 >= limits.total.count();
-        Fail(totalSpent ? QStringLiteral("웹 호스트의 응답이 제한 시간 안에 끝나지 않았습니다")
-                        : QStringLiteral("웹 호스트의 응답이 너무 느립니다"),
-             url, detail);
+        FailOutOfTime(url, !totalSpent);
     }
     if (result != CURLE_OK)
         Fail(QStringLiteral("웹 호스트와 통신할 수 없습니다"), url, detail);
     long status = 0;
     functions.easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
     if (status < 200 || status >= 300)
-        Fail(QStringLiteral("웹 호스트가 요청을 거절했습니다"), url,
-             reception.statusLine.isEmpty() ? QStringLiteral("HTTP %1").arg(status)
-                                            : QString::fromLatin1(reception.statusLine));
+        FailRefused(url, reception.statusLine.isEmpty()
+                             ? QStringLiteral("HTTP %1").arg(status)
+                             : QString::fromLatin1(reception.statusLine));
     return reception.body;
 }
 
@@ -123,8 +136,7 @@ public:
     explicit DirectFailure(const QString& url) : url_(url) {}
     [[noreturn]] void fail(CURLcode reason) const {
         if (reason == CURLE_OPERATION_TIMEDOUT)
-            Fail(QStringLiteral("웹 호스트의 응답이 제한 시간 안에 끝나지 않았습니다"), url_,
-                 DescribeTransferFailure(reason));
+            FailOutOfTime(url_, false);
         Fail(QStringLiteral("웹 호스트와 통신할 수 없습니다"), url_,
              DescribeTransferFailure(reason));
     }
@@ -306,11 +318,6 @@ QByteArray DirectHttpGet(const QString& url, const HttpLimits& limits) {
     QByteArray received;
     std::optional<Head> head;
     qsizetype bodyStart = 0;
-    const auto tooLarge = [&] {
-        throw TransferTooLarge(QStringLiteral("웹 호스트의 응답이 %1바이트보다 큽니다: %2")
-                                   .arg(limits.maxBodyBytes)
-                                   .arg(url));
-    };
     Clock::time_point periodStart = Clock::now();
     qint64 periodBytes = 0;
     char buffer[16 * 1024];
@@ -332,8 +339,7 @@ QByteArray DirectHttpGet(const QString& url, const HttpLimits& limits) {
         }
         if (limits.lowSpeedTime.count() > 0 && Clock::now() >= periodEnd) {
             if (periodBytes < limits.lowSpeedBytesPerSecond * limits.lowSpeedTime.count())
-                Fail(QStringLiteral("웹 호스트의 응답이 너무 느립니다"), url,
-                     DescribeTransferFailure(CURLE_OPERATION_TIMEDOUT));
+                FailOutOfTime(url, true);
             periodStart = Clock::now();
             periodBytes = 0;
         }
@@ -353,11 +359,11 @@ QByteArray DirectHttpGet(const QString& url, const HttpLimits& limits) {
             if (!head)
                 failure.fail(CURLE_WEIRD_SERVER_REPLY);
             if (head->declaredLength > limits.maxBodyBytes)
-                tooLarge();
+                FailTooLarge(limits, url);
             bodyStart = end + separator;
         }
         if (received.size() - bodyStart > limits.maxBodyBytes)
-            tooLarge();
+            FailTooLarge(limits, url);
         // A host that keeps the connection open after the declared body is not waited for.
         if (head->declaredLength >= 0 && received.size() - bodyStart >= head->declaredLength)
             break;
@@ -371,7 +377,6 @@ QByteArray DirectHttpGet(const QString& url, const HttpLimits& limits) {
         body.truncate(head->declaredLength);
     }
     if (head->status < 200 || head->status >= 300)
-        Fail(QStringLiteral("웹 호스트가 요청을 거절했습니다"), url,
-             QString::fromLatin1(head->statusLine));
+        FailRefused(url, QString::fromLatin1(head->statusLine));
     return body;
 }
