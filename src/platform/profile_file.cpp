@@ -25,6 +25,7 @@ const QByteArray kUtf16Mark = QByteArrayLiteral("\xFF\xFE");
 struct FileLines {
     Lines lines;
     bool utf16 = false;
+    QByteArray bytes; // as read, to tell a write that changes nothing
 
     Encoding lineEncoding(Encoding ansi) const { return utf16 ? Encoding::Utf8 : ansi; }
 };
@@ -44,6 +45,7 @@ Load LoadLines(const QString& path, FileLines& file, QString& error) {
         error = input.errorString();
         return Load::Unreadable;
     }
+    file.bytes = content;
     file.utf16 = content.startsWith(kUtf16Mark);
     if (file.utf16) {
         const QByteArrayView units = QByteArrayView(content).sliced(kUtf16Mark.size());
@@ -155,6 +157,13 @@ void SetEntry(Lines& lines, Encoding encoding, const QByteArray& section, const 
             insertAt = i + 1;
     }
     lines.insert(insertAt, entry);
+}
+
+// The permissions of owner, group and others, without the ones Qt adds for the current user.
+QFileDevice::Permissions ModeBits(QFileDevice::Permissions permissions) {
+    constexpr QFileDevice::Permissions kUserFlags =
+        QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    return permissions & ~kUserFlags;
 }
 
 [[noreturn]] void FailToWrite(const QString& path, const QString& error) {
@@ -274,7 +283,8 @@ void ProfileFile::writeStrings(const QString& section, const Entries& entries,
     FileLines file;
     QString error;
     // Rewriting a file that could not be read would drop every other value it holds.
-    if (LoadLines(path_, file, error) == Load::Unreadable)
+    const Load load = LoadLines(path_, file, error);
+    if (load == Load::Unreadable)
         throw Failure(QStringLiteral("설정 파일을 읽을 수 없어 저장하지 않았습니다: %1 (%2)")
                           .arg(path_, error));
     const Encoding encoding = file.lineEncoding(encoding_);
@@ -296,5 +306,10 @@ void ProfileFile::writeStrings(const QString& section, const Entries& entries,
             content += static_cast<char>(c.unicode() >> 8);
         }
     }
-    Replace(path_, content, permissions);
+    // The programs store the same values at every start: a file that already holds them is
+    // left alone rather than rewritten and flushed to disk again.
+    const bool unchanged = load == Load::Read && content == file.bytes &&
+                           (!permissions || ModeBits(QFile::permissions(path_)) == *permissions);
+    if (!unchanged)
+        Replace(path_, content, permissions);
 }

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -216,6 +217,40 @@ TEST(ProfileFile, WritableFolderGetsAWholeNewFile) {
     EXPECT_NE(Inode(path), before);
     EXPECT_EQ(ReadAll(path), "[Var_Save]\r\nUSERID=demo\r\nSERVER_VERSION=1001\r\n");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"DELVARO.INI"});
+}
+
+// The programs store the same values at every start; a file that already holds them, with the
+// permissions asked for, is not written again. Anything else to change replaces it.
+TEST(ProfileFile, AFileThatAlreadyHoldsTheValuesIsNotWrittenAgain) {
+    constexpr QFileDevice::Permissions kOwnerOnly = ProfileFile::OwnerOnlyPermissions;
+    constexpr QFileDevice::Permissions kReadable = kOwnerOnly | QFileDevice::ReadOther;
+    const struct {
+        const char* name;
+        QFileDevice::Permissions before;
+        QString value;
+        std::optional<QFileDevice::Permissions> asked;
+        bool replaced;
+        QFileDevice::Permissions after;
+    } cases[] = {
+        {"same value", kReadable, "1001", std::nullopt, false, kReadable},
+        {"same value, owner only as asked", kOwnerOnly, "1001", kOwnerOnly, false, kOwnerOnly},
+        {"same value, readable by others", kReadable, "1001", kOwnerOnly, true, kOwnerOnly},
+        {"another value", kReadable, "1002", std::nullopt, true, kReadable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("DELVARO.INI");
+        const QByteArray before = "[Var_Save]\r\nUSERID=demo\r\nSERVER_VERSION=1001\r\n";
+        WriteAll(path, before);
+        QFile(path).setPermissions(c.before);
+        const ino_t inode = Inode(path);
+        ProfileFile(path).writeStrings(kSection, {{"SERVER_VERSION", c.value}}, c.asked);
+        EXPECT_EQ(Inode(path) != inode, c.replaced);
+        EXPECT_EQ(ReadAll(path), QByteArray(before).replace("1001", c.value.toLatin1()));
+        EXPECT_EQ(QFile(path).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                  c.after);
+    }
 }
 
 // A file that is there but cannot be read is neither read as empty where it must be read, nor
