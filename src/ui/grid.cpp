@@ -118,6 +118,22 @@ private:
     Grid& grid_;
 };
 
+// The title row. Qt's header measures every caption in bold for its size hint (how a
+// highlighted section is drawn), loading the bold faces of the fonts; the table reads only the
+// hint's height, so a title row of fixed height answers that height without measuring.
+class GridHeader : public QHeaderView {
+public:
+    explicit GridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+        setSectionsClickable(true); // as the table's own header
+    }
+
+    QSize sizeHint() const override {
+        if (minimumHeight() != maximumHeight())
+            return QHeaderView::sizeHint();
+        return {length(), maximumHeight()};
+    }
+};
+
 } // namespace
 
 // The rows and columns behind a Grid.
@@ -274,6 +290,7 @@ private:
 };
 
 Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(*this)) {
+    setHorizontalHeader(new GridHeader(this));
     setModel(model_);
     setItemDelegate(new GridDelegate(*this));
     setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -230,6 +230,37 @@ TEST(Grid, ColumnsChangeInPlaceAndTitlesAnswerClicksWhenAsked) {
     EXPECT_EQ(clicks.first().first().toInt(), 1);
 }
 
+// The table sizes its title row from the header's size hint. A title row of fixed height keeps
+// that height without its captions being measured; one without takes its captions' height.
+TEST(Grid, TitleRowOfFixedHeightIsNotMeasured) {
+    const struct {
+        const char* name;
+        int fixedHeight; // 0: none
+    } cases[] = {{"fixed", 30}, {"measured", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Grid grid;
+        grid.resize(300, 120);
+        GridColumn tall = Column("큰 제목");
+        QFont font = grid.font();
+        font.setPointSize(40);
+        tall.titleFont = font;
+        grid.addColumn(tall);
+        if (c.fixedHeight > 0)
+            grid.setHeaderHeight(c.fixedHeight);
+        grid.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+        const int captionHeight = QFontMetrics(font).height();
+        if (c.fixedHeight > 0) {
+            EXPECT_EQ(grid.horizontalHeader()->sizeHint().height(), c.fixedHeight);
+            EXPECT_EQ(grid.horizontalHeader()->height(), c.fixedHeight);
+        } else {
+            EXPECT_GE(grid.horizontalHeader()->sizeHint().height(), captionHeight);
+            EXPECT_GE(grid.horizontalHeader()->height(), captionHeight);
+        }
+    }
+}
+
 TEST(Grid, LinesTitlesAndIndicatorsTakeTheGridsColours) {
     Grid grid;
     grid.resize(300, 120);
