@@ -79,7 +79,7 @@ const OrderListColumn kListColumns[] = {
     {"CU_CODE", "화주코드", 80, Qt::AlignCenter, nullptr, nullptr, false, false},
 };
 
-// The names of the places of kStates: ZEVNUM_1 and on.
+// The names of the places of States(): ZEVNUM_1 and on.
 QStringList StateKeyNames() {
     QStringList names;
     for (int i = 1; i <= OrderStore::kStateKeys; ++i)
@@ -93,10 +93,14 @@ QString OrderStep(const QString& what, qint64 number) {
 
 } // namespace
 
-const SqlStatement OrderStore::kStates{
-    QStringLiteral("order_states"),
-    {QStringLiteral("Select ZEVNUM, WSD_STATE From SH_KUVDSALE"),
-     QStringLiteral("Where ZEVNUM in (:") + StateKeyNames().join(QStringLiteral(", :")) + u')'}};
+const SqlStatement& OrderStore::States() {
+    static const SqlStatement statement{
+        QStringLiteral("order_states"),
+        {QStringLiteral("Select ZEVNUM, WSD_STATE From SH_KUVDSALE"),
+         QStringLiteral("Where ZEVNUM in (:") + StateKeyNames().join(QStringLiteral(", :")) +
+             u')'}};
+    return statement;
+}
 
 std::span<const RecordField<CargoOrder>> OrderStore::Fields() {
     return kFields;
@@ -163,7 +167,7 @@ void OrderStore::states(std::span<const qint64> numbers, const StateReceiver& st
         for (size_t first = 0; first < numbers.size(); first += kStateKeys) {
             const std::span<const qint64> run =
                 numbers.subspan(first, std::min<size_t>(kStateKeys, numbers.size() - first));
-            query_.SetSQL(kStates);
+            query_.SetSQL(States());
             // A short last run repeats its last number in the places left over.
             for (size_t i = 0; i < static_cast<size_t>(kStateKeys); ++i)
                 query_.SetInteger(names[static_cast<qsizetype>(i)],

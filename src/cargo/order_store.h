@@ -96,13 +96,14 @@ public:
                                               QStringLiteral("where ZEVNUM = :ZEVNUM")}};
     // The stored states of listed orders, by number: "Select ZEVNUM, WSD_STATE From
     // SH_KUVDSALE" / "Where ZEVNUM in (:ZEVNUM_1, ..., :ZEVNUM_<kStateKeys>)". The numbers are
-    // bound, never written into the text, and one text serves every run.
-    static const SqlStatement kStates;
-    // Numbers bound in one run of kStates: below the 2,100 values that SQL Server binds in one
+    // bound, never written into the text, and one text serves every run. Built at its first use,
+    // not at every start of the program: the text of a thousand places is some 15 KB.
+    static const SqlStatement& States();
+    // Numbers bound in one run of States(): below the 2,100 values that SQL Server binds in one
     // statement, and far below PostgreSQL's 65,535 and the embedded store's 32,766.
     static constexpr int kStateKeys = 1000;
     // The stored states of one shipper's orders of a date range: a list longer than one run of
-    // kStates is read in one statement over its search's shipper and dates, which no order
+    // States() is read in one statement over its search's shipper and dates, which no order
     // changes, rather than key by key. The shipper index holds the state, so that this reads
     // the index alone.
     static inline const SqlStatement kRangeStates{
@@ -133,7 +134,7 @@ public:
     // returned; answers the number of rows. Closes the query.
     int search(const OrderSearch& search, const OrderList::RowReceiver& row);
     // Hands the stored state of each order of `numbers` to `state`, in no particular order; an
-    // order no longer stored is left out. Runs kStates once per kStateKeys numbers. Closes the
+    // order no longer stored is left out. Runs States() once per kStateKeys numbers. Closes the
     // query.
     void states(std::span<const qint64> numbers, const StateReceiver& state);
     // Hands the stored state of every order of the search's shipper and date range to `state`,

@@ -205,7 +205,7 @@ TEST_F(OrderStoreTest, CancelPutsBackToWaitingAndRemoveDeletesOneRow) {
     EXPECT_EQ(orderField(other, "WSD_STATE"), "배차중");
 }
 
-// kStates binds a fixed number of keys; a list of any length reads in runs of it, the last one
+// States() binds a fixed number of keys; a list of any length reads in runs of it, the last one
 // short. Each stored order comes back once, with its state, and nothing else does: no order of
 // the places a short run fills, no order deleted meanwhile.
 TEST_F(OrderStoreTest, StatesComeBackOncePerListedOrderWhateverTheRuns) {
