@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <unistd.h>
 
 // A file or socket descriptor of the system, closed when it goes out of scope.
@@ -17,3 +18,8 @@ public:
 private:
     int descriptor_;
 };
+
+// Waits until `descriptor` is ready for `events` (poll's) or `deadline` has passed; false when
+// the time ran out. A failing wait answers true: the next read or write tells what is wrong.
+bool WaitForDescriptor(int descriptor, short events,
+                       std::chrono::steady_clock::time_point deadline);

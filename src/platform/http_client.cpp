@@ -180,26 +180,6 @@ std::shared_ptr<Lookup> LookUp(const QByteArray& host, const QByteArray& port,
     return lookup;
 }
 
-int MillisecondsUntil(Clock::time_point deadline) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    return static_cast<int>(std::clamp<long long>(left.count(), 0, 60 * 60 * 1000));
-}
-
-// Waits for `events` on the socket until `deadline`; false when the time ran out.
-bool WaitFor(int socket, short events, Clock::time_point deadline) {
-    for (;;) {
-        pollfd watched{socket, events, 0};
-        const int ready = ::poll(&watched, 1, MillisecondsUntil(deadline));
-        if (ready > 0)
-            return true;
-        if (ready == 0)
-            return false;
-        if (errno != EINTR)
-            return true; // the next read or write tells what is wrong
-    }
-}
-
 int Connect(const addrinfo* addresses, Clock::time_point deadline, const DirectFailure& failure) {
     for (const addrinfo* address = addresses; address; address = address->ai_next) {
         const int socket =
@@ -210,7 +190,7 @@ int Connect(const addrinfo* addresses, Clock::time_point deadline, const DirectF
         if (::connect(socket, address->ai_addr, address->ai_addrlen) == 0)
             return socket;
         if (errno == EINPROGRESS) {
-            if (!WaitFor(socket, POLLOUT, deadline)) {
+            if (!WaitForDescriptor(socket, POLLOUT, deadline)) {
                 ::close(socket);
                 failure.fail(CURLE_OPERATION_TIMEDOUT);
             }
@@ -233,7 +213,7 @@ void SendAll(int socket, const QByteArray& request, Clock::time_point deadline,
         if (count > 0) {
             sent += count;
         } else if (count < 0 && errno == EAGAIN) {
-            if (!WaitFor(socket, POLLOUT, deadline))
+            if (!WaitForDescriptor(socket, POLLOUT, deadline))
                 failure.fail(CURLE_OPERATION_TIMEDOUT);
         } else if (!(count < 0 && errno == EINTR)) {
             failure.fail(CURLE_SEND_ERROR);
@@ -324,7 +304,7 @@ QByteArray DirectHttpGet(const QString& url, const HttpLimits& limits) {
     for (;;) {
         const Clock::time_point periodEnd =
             limits.lowSpeedTime.count() > 0 ? periodStart + limits.lowSpeedTime : deadline;
-        if (!WaitFor(socket.get(), POLLIN, std::min(deadline, periodEnd))) {
+        if (!WaitForDescriptor(socket.get(), POLLIN, std::min(deadline, periodEnd))) {
             if (Clock::now() >= deadline)
                 failure.fail(CURLE_OPERATION_TIMEDOUT);
         }

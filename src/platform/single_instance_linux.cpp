@@ -1,11 +1,14 @@
 #include "platform/single_instance.h"
 
+#include "platform/file_descriptor.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSocketNotifier>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstring>
 #include <fcntl.h>
@@ -20,7 +23,7 @@ namespace {
 const QByteArray kShowCommand = QByteArrayLiteral("SHOW ");
 // A request is one short line; a peer that sends more or takes longer is not heard further.
 constexpr qsizetype kMostRequestBytes = 4096;
-constexpr int kRequestWaitMs = 2000;
+constexpr std::chrono::milliseconds kRequestWait{2000};
 
 // The channel's address: the name in the abstract namespace (a leading zero byte).
 socklen_t ChannelAddress(const QByteArray& name, sockaddr_un& address) {
@@ -36,16 +39,6 @@ bool RunBySameUser(int connection) {
     socklen_t length = sizeof peer;
     return ::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 &&
            peer.uid == ::getuid();
-}
-
-// Waits for `events` on `descriptor` for at most `milliseconds`.
-bool WaitFor(int descriptor, short events, int milliseconds) {
-    pollfd watched{descriptor, events, 0};
-    int ready = 0;
-    do
-        ready = ::poll(&watched, 1, milliseconds);
-    while (ready < 0 && errno == EINTR);
-    return ready > 0;
 }
 
 } // namespace
@@ -82,17 +75,15 @@ bool SingleInstance::anotherCopyIsRunning(const QString& title) {
     ::close(file);
     if (!heldElsewhere)
         return false;
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (socket < 0)
-        return true;
+    const FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     sockaddr_un address;
     const socklen_t length = ChannelAddress(channelName_, address);
-    if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
+    if (socket.get() >= 0 &&
+        ::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), length) == 0) {
         const QByteArray request = kShowCommand + title.toUtf8() + '\n';
-        (void)!::send(socket, request.constData(), static_cast<size_t>(request.size()),
+        (void)!::send(socket.get(), request.constData(), static_cast<size_t>(request.size()),
                       MSG_NOSIGNAL);
     }
-    ::close(socket);
     return true;
 }
 
@@ -116,20 +107,20 @@ void SingleInstance::listen() {
 
 void SingleInstance::acceptRequests() {
     for (;;) {
-        const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (connection < 0)
+        const FileDescriptor connection(::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC));
+        if (connection.get() < 0)
             return;
-        if (RunBySameUser(connection))
-            readRequest(connection);
-        ::close(connection);
+        if (RunBySameUser(connection.get()))
+            readRequest(connection.get());
     }
 }
 
 void SingleInstance::readRequest(int connection) {
     // The second copy writes its line and closes at once.
+    const auto deadline = std::chrono::steady_clock::now() + kRequestWait;
     QByteArray received;
     char buffer[512];
-    while (received.size() < kMostRequestBytes && WaitFor(connection, POLLIN, kRequestWaitMs)) {
+    while (received.size() < kMostRequestBytes && WaitForDescriptor(connection, POLLIN, deadline)) {
         const ssize_t count = ::recv(connection, buffer, sizeof buffer, 0);
         if (count <= 0)
             break;
