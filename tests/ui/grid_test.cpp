@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
@@ -327,6 +328,48 @@ TEST(DateField, ReadsAndWritesYearMonthDay) {
     EXPECT_EQ(field.dateText(), "2026-12-01");
     EXPECT_FALSE(field.setDateText("2026/12/31"));
     EXPECT_EQ(field.dateText(), "2026-12-01");
+}
+
+// A click into a part of the date picks that part, so that the digits typed after it replace it
+// (a click that only placed the cursor made the typed digits an invalid date, and they were
+// dropped). A part dragged over keeps what was dragged.
+TEST(DateField, AClickPicksThePartThatTypingReplaces) {
+    const struct {
+        const char* name;
+        int character; // the clicked character of "2026-12-01"
+        const char* typed;
+        const char* expected;
+    } cases[] = {
+        {"day", 9, "05", "2026-12-05"},
+        {"month", 6, "03", "2026-03-01"},
+        {"year", 1, "2025", "2025-12-01"},
+        {"the blank after the text: the day", 10, "05", "2026-12-05"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The field takes the focus with the click, from a field before it.
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* before = new QLineEdit(&window);
+        auto& field = *new DateField(&window);
+        layout->addWidget(before);
+        layout->addWidget(&field);
+        field.setDateText("2026-12-01");
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        before->setFocus();
+        QLineEdit* text = field.findChild<QLineEdit*>();
+        ASSERT_NE(text, nullptr);
+        // Just right of the place before the character; past the text, well into the blank.
+        QPoint at(0, text->height() / 2);
+        while (at.x() < text->width() && text->cursorPositionAt(at) < c.character)
+            at.rx() += 1;
+        at.rx() += c.character < 10 ? 1 : 20;
+        QTest::mouseClick(text, Qt::LeftButton, {}, at);
+        QTest::keyClicks(text, c.typed);
+        EXPECT_EQ(field.dateText().toStdString(), c.expected);
+    }
 }
 
 TEST(Clock, CanStandStill) {
