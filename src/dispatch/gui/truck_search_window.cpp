@@ -590,7 +590,7 @@ bool TFrmJU_GongCha::floatingPanelKey(int key) {
     }
     if (key != Qt::Key_Escape)
         return false;
-    // Escape closes the floating panel in front, not the window behind it; a dispatch entry
+    // Escape closes the floating panel in front, never the window behind it; a dispatch entry
     // with something typed into it asks first.
     if (plTRANS_INFO->isVisible()) {
         plTRANS_INFO->EscapePressed();
@@ -601,7 +601,9 @@ bool TFrmJU_GongCha::floatingPanelKey(int key) {
     else if (panel != 0)
         searchPanel(panel)->hide();
     else
-        return false;
+        // With no panel open Escape does nothing: the window closes by "닫기" only, since an
+        // Escape meant for a panel already closed would otherwise close the whole window.
+        return true;
     GBASE->setFocus();
     return true;
 }

@@ -197,8 +197,8 @@ private:
     // Shows only the changes of state the current history row may make.
     void offerStateChanges();
     QWidget* searchPanel(int panel) const;
-    // Enter in a search panel and Escape over a floating panel; false for a key left to the
-    // dialog.
+    // Enter in a search panel, and Escape (which closes the floating panel in front, and
+    // nothing else); false for a key left to the dialog.
     bool floatingPanelKey(int key);
     int visiblePanel() const;
 };

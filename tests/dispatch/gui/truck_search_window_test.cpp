@@ -264,7 +264,7 @@ TEST_F(TruckWindow, SearchPanelsFilterWhileOpenAndCloseAfterTheSearch) {
     EXPECT_TRUE(window->plSearch2->isHidden());
 }
 
-TEST_F(TruckWindow, EnterSearchesInAPanelAndEscapeClosesThePanelBeforeTheWindow) {
+TEST_F(TruckWindow, EnterSearchesInAPanelAndEscapeClosesThePanelNeverTheWindow) {
     addTruck("T1", "START_POI = '대전 유성구'");
     addTruck("T2");
     open();
@@ -296,8 +296,15 @@ TEST_F(TruckWindow, EnterSearchesInAPanelAndEscapeClosesThePanelBeforeTheWindow)
     EXPECT_FALSE(window->plTRANS_INFO->isVisible());
     EXPECT_TRUE(window->isVisible());
 
-    // With no panel in front, Escape closes the window.
-    QTest::keyClick(window->focusWidget(), Qt::Key_Escape);
+    // With no panel in front, Escape does nothing, wherever the focus is; "닫기" closes.
+    for (QWidget* focus :
+         {static_cast<QWidget*>(window->GBASE), static_cast<QWidget*>(window->GBASE2),
+          static_cast<QWidget*>(window->CSNAME)}) {
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_Escape);
+        EXPECT_TRUE(window->isVisible()) << focus->objectName().toStdString();
+    }
+    window->CloseBtn->click();
     EXPECT_FALSE(window->isVisible());
 }
 
