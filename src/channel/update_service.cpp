@@ -1,5 +1,6 @@
 #include "channel/update_service.h"
 
+#include "channel/update_protected.h"
 #include "platform/failure.h"
 #include "platform/profile_file.h"
 
@@ -12,7 +13,8 @@ UpdateServiceValues ReadUpdateServiceValues(const QString& serviceIniPath) {
                                               .readSectionOfExistingFile(QStringLiteral("SERVICE"));
     // The profile file answers keys in upper case.
     return {values.value(QStringLiteral("WEBHOST")),
-            values.value(QStringLiteral("UPDATESIGNINGKEY"))};
+            values.value(QStringLiteral("UPDATESIGNINGKEY")),
+            ParseUpdateProtected(values.value(QStringLiteral("UPDATEPROTECTED")))};
 }
 
 QString WebHostUrl(const QString& webHost, const QString& path) {
