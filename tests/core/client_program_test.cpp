@@ -79,7 +79,7 @@ void RegisterOrderByKeyboard(const ProgramFolder& folder, const QString& loadPla
                              const QString& quitPlace, const QString& cargo) {
     ASSERT_TRUE(PressControl(kLoggedInMainWindow, "push button:화물등록"));
     const QString entry = WaitForWindow(kEntryWindow);
-    ASSERT_FALSE(entry.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();
+    ASSERT_FALSE(entry.isEmpty()) << ShownWindowsReport().toStdString();
     ASSERT_TRUE(FocusWindow(kEntryWindow));
     const struct {
         const char* focused;
@@ -113,7 +113,8 @@ void RegisterOrderByKeyboard(const ProgramFolder& folder, const QString& loadPla
     })) << WindowTexts("DELVARO").toStdString();
     ASSERT_TRUE(FocusWindow(kEntryWindow));
     PressKey("Escape");
-    ASSERT_TRUE(WaitFor([&entry] { return !IsViewable(entry); }));
+    ASSERT_TRUE(WaitFor([&entry] { return !IsViewable(entry); }))
+        << ShownWindowsReport().toStdString();
 }
 
 class ClientProgram : public ::testing::Test {
@@ -153,7 +154,7 @@ TEST_F(ClientProgram, CurrentVersionShowsTheMainWindowAndLeavesTheUpdaterAlone) 
     web.serve(kVersionFile, "1001");
     start();
     EXPECT_TRUE(WaitFor([] { return ProgramWindowTitles().contains(kMainWindowTitle); }))
-        << ProgramWindowTitles().join(", ").toStdString();
+        << ShownWindowsReport().toStdString();
     EXPECT_EQ(client.state(), QProcess::Running);
     EXPECT_FALSE(folder.exists("updater_ran"));
     // The libraries loaded on demand stay out of a start on the embedded store: the PostgreSQL
@@ -183,8 +184,7 @@ TEST_F(ClientProgram, FailedUpdaterDownloadShowsTheErrorAndWritesNoChannelFile) 
     QFile::remove(folder.path(UpdaterProgramName()));
     start();
     // The only window is the error box; the main window never appears.
-    EXPECT_FALSE(WaitForWindow("DELVARO").isEmpty())
-        << ProgramWindowTitles().join(", ").toStdString();
+    EXPECT_FALSE(WaitForWindow("DELVARO").isEmpty()) << ShownWindowsReport().toStdString();
     EXPECT_FALSE(ProgramWindowTitles().contains(kMainWindowTitle));
     EXPECT_FALSE(folder.exists("ZEVPATCH.ini"));
     EXPECT_FALSE(folder.exists(UpdaterProgramName()));
@@ -195,13 +195,13 @@ TEST_F(ClientProgram, LogsInAndRegistersAnOrderByKeyboard) {
     web.serve(kVersionFile, "1001");
     start();
     const QString login = WaitForWindow(kLoginWindow);
-    ASSERT_FALSE(login.isEmpty()) << "windows: " << ProgramWindowTitles().join(", ").toStdString()
+    ASSERT_FALSE(login.isEmpty()) << "windows: " << ShownWindowsReport().toStdString()
                                   << "\nclient said: " << client.readAll().toStdString();
     ASSERT_TRUE(LogInAsDemoUser());
     ASSERT_TRUE(WaitFor([] { return ProgramWindowId(kLoginWindow).isEmpty(); }))
         << WindowTexts("DELVARO").toStdString();
     const QString main = LoggedInMainWindow();
-    ASSERT_FALSE(main.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();
+    ASSERT_FALSE(main.isEmpty()) << ShownWindowsReport().toStdString();
 
     RegisterOrderByKeyboard(folder, "Seoul Gangseo 1", "Busan Noksan 2", "box 20");
     EXPECT_EQ(ServiceValue(folder, "Select WSD_LoadArea, WSD_QuitArea, WSD_BIGO, WSD_STATE, "
@@ -231,13 +231,13 @@ TEST_F(ClientProgram, ForwarderPostsSearchesDispatchesAndFindsTheDispatch) {
     client.setProcessEnvironment(environment);
     start();
     const QString login = WaitForWindow(kLoginWindow);
-    ASSERT_FALSE(login.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();
+    ASSERT_FALSE(login.isEmpty()) << ShownWindowsReport().toStdString();
     ASSERT_TRUE(LogInAsDemoUser());
     const QString main = LoggedInMainWindow();
-    ASSERT_FALSE(main.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();
+    ASSERT_FALSE(main.isEmpty()) << ShownWindowsReport().toStdString();
     // The notice board opens over the list after the login.
     const QString board = WaitForWindow(kNoticeBoard);
-    ASSERT_FALSE(board.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();
+    ASSERT_FALSE(board.isEmpty()) << ShownWindowsReport().toStdString();
     ASSERT_TRUE(PressControl(kNoticeBoard, "push button:닫기"));
     ASSERT_TRUE(WaitFor([&board] { return !IsViewable(board); }));
     RegisterOrderByKeyboard(folder, "Incheon Port 9", "Daegu Seobu 3", "steel 7");
@@ -248,7 +248,7 @@ TEST_F(ClientProgram, ForwarderPostsSearchesDispatchesAndFindsTheDispatch) {
     // "주선사화물정보검색": the orders whose loading place starts so, then "공차배차".
     ASSERT_TRUE(PressControl(kLoggedInMainWindow, "push button:주선사화물정보검색"));
     const QString cargo = WaitForWindow(kCargoSearch);
-    ASSERT_FALSE(cargo.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();
+    ASSERT_FALSE(cargo.isEmpty()) << ShownWindowsReport().toStdString();
     // The place list stands before the search words; on this desktop a list is known by its
     // entry. "상차지" follows "전체".
     ASSERT_TRUE(FocusControl(kCargoSearch, "text:검색어"));
@@ -262,12 +262,11 @@ TEST_F(ClientProgram, ForwarderPostsSearchesDispatchesAndFindsTheDispatch) {
     ASSERT_TRUE(WaitForControl(kCargoSearch, "table:주선사화물목록",
                                {"--cell", "Incheon Port 9", "--row", "0"}));
     ASSERT_TRUE(PressControl(kCargoSearch, "push button:공차배차"));
-    ASSERT_FALSE(WaitForWindow("DELVARO").isEmpty())
-        << ProgramWindowTitles().join(", ").toStdString();
+    ASSERT_FALSE(WaitForWindow("DELVARO").isEmpty()) << ShownWindowsReport().toStdString();
     EXPECT_EQ(ServiceValue(folder, "Select WSD_STATE From SH_KUVDSALE Where ZEVNUM = " + order),
               "배차중")
         << WindowTexts("DELVARO").toStdString();
-    ASSERT_TRUE(PressControl("DELVARO", "push button:확인"));
+    ASSERT_TRUE(AnswerBox("DELVARO"));
     const QString truck =
         ServiceValue(folder, "Select TRECODE From SH_TREINFO Where START_POI = 'Incheon Port 9'");
     ASSERT_TRUE(truck.startsWith("STRE")) << truck.toStdString();
@@ -278,7 +277,7 @@ TEST_F(ClientProgram, ForwarderPostsSearchesDispatchesAndFindsTheDispatch) {
     // "주선사공차정보배차": the newest posting heads the truck list; "공차배차확정" on it.
     ASSERT_TRUE(PressControl(kLoggedInMainWindow, "push button:주선사공차정보배차"));
     const QString trucks = WaitForWindow(kTruckSearch);
-    ASSERT_FALSE(trucks.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();
+    ASSERT_FALSE(trucks.isEmpty()) << ShownWindowsReport().toStdString();
     ASSERT_TRUE(ClickCell(kTruckSearch, "table:공차목록", "Incheon Port 9", 0));
     ASSERT_TRUE(PressControl(kTruckSearch, "push button:공차배차확정"));
     ASSERT_TRUE(TypeInto(kTruckSearch, "spin button:운송료", "60000"));
@@ -291,8 +290,7 @@ TEST_F(ClientProgram, ForwarderPostsSearchesDispatchesAndFindsTheDispatch) {
                                         truck + "'");
     };
     ASSERT_TRUE(WaitFor([&] { return !dispatched().isEmpty(); }))
-        << ProgramWindowTitles().join(", ").toStdString() << ": "
-        << WindowTexts("DELVARO").toStdString();
+        << ShownWindowsReport().toStdString() << ": " << WindowTexts("DELVARO").toStdString();
     const QStringList dispatch = dispatched().split(u'|');
     EXPECT_EQ(dispatch.mid(0, 2), QStringList({"steel 7 coils", "50"}));
     EXPECT_EQ(dispatch.value(2).toDouble(), 60000);
@@ -300,7 +298,7 @@ TEST_F(ClientProgram, ForwarderPostsSearchesDispatchesAndFindsTheDispatch) {
     // The history's "엑셀": today's dispatches, ours among them.
     ASSERT_TRUE(PressControl(kTruckSearch, "push button:엑셀"));
     ASSERT_TRUE(WaitFor([this] { return folder.exists("desktop/opened.xlsx"); }))
-        << ProgramWindowTitles().join(", ").toStdString();
+        << ShownWindowsReport().toStdString();
     EXPECT_EQ(QDir(folder.path("documents/DELVARO")).entryList({"배차내역_*.xlsx"}).size(), 1);
     const QJsonArray history = WorkbookRows(folder.path("desktop/opened.xlsx"));
     ASSERT_GT(history.size(), 2);
@@ -348,8 +346,7 @@ TEST_F(SecondCopy, IsRefusedAndAsksTheFirstToComeForward) {
     EXPECT_EQ(requests, QStringList{"DELVARO"});
     // The second copy shows the refusal (a box captioned with the program's name) and no main
     // window.
-    EXPECT_FALSE(WaitForWindow("DELVARO").isEmpty())
-        << ProgramWindowTitles().join(", ").toStdString();
+    EXPECT_FALSE(WaitForWindow("DELVARO").isEmpty()) << ShownWindowsReport().toStdString();
     EXPECT_FALSE(ProgramWindowTitles().contains(kMainWindowTitle));
 }
 
@@ -357,7 +354,7 @@ TEST_F(SecondCopy, IsAllowedOnceDuplicationIsSet) {
     VarSaveWriteString("duplication", "1");
     start();
     EXPECT_TRUE(WaitFor([] { return ProgramWindowTitles().contains(kMainWindowTitle); }))
-        << ProgramWindowTitles().join(", ").toStdString();
+        << ShownWindowsReport().toStdString();
 }
 
 TEST_F(ClientProgram, AKilledCopyDoesNotBlockTheNext) {
@@ -374,8 +371,7 @@ TEST_F(ClientProgram, AKilledCopyDoesNotBlockTheNext) {
     start();
     // The next copy starts as the first did: the main window, the login over it, and no box
     // beside them.
-    ASSERT_FALSE(WaitForWindow(kLoginWindow).isEmpty())
-        << ProgramWindowTitles().join(", ").toStdString();
+    ASSERT_FALSE(WaitForWindow(kLoginWindow).isEmpty()) << ShownWindowsReport().toStdString();
     const QStringList shown = ShownProgramWindowTitles();
     EXPECT_TRUE(shown.contains(kMainWindowTitle)) << shown.join(", ").toStdString();
     // A box says why in its text; the copies' output may tell more.

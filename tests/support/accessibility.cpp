@@ -53,6 +53,20 @@ AssertionResult PressControl(const QString& window, const QString& control, int 
     return AskAccessibility({QStringLiteral("press"), window, control}, nullptr, seconds);
 }
 
+AssertionResult AnswerBox(const QString& box, const QString& button, int seconds) {
+    const QString id = WaitForWindow(box, seconds * 1000);
+    if (id.isEmpty())
+        return AssertionFailure() << "no box \"" << box.toStdString() << "\" among "
+                                  << ShownWindowsReport().toStdString();
+    if (AssertionResult pressed = PressControl(box, button, seconds); !pressed)
+        return pressed;
+    if (!WaitFor([&id] { return !IsViewable(id); }, seconds * 1000))
+        return AssertionFailure() << "the box \"" << box.toStdString() << "\" stays after "
+                                  << button.toStdString() << ": "
+                                  << ShownWindowsReport().toStdString();
+    return AssertionSuccess();
+}
+
 AssertionResult FocusWindow(const QString& window, int seconds) {
     QJsonObject shown;
     if (AssertionResult found = AskAccessibility({QStringLiteral("wait"), window}, &shown, seconds);
@@ -132,4 +146,11 @@ AssertionResult LogInAsDemoUser(int seconds) {
     TypeText(QStringLiteral("demo1234"));
     PressKey(QStringLiteral("Return"));
     return AssertionSuccess();
+}
+
+QString ShownWindowsReport() {
+    QStringList lines;
+    for (const QString& title : ShownProgramWindowTitles())
+        lines.append(QStringLiteral("[%1] %2").arg(title, WindowTexts(title)));
+    return lines.isEmpty() ? QStringLiteral("no window shown") : lines.join(u'\n');
 }

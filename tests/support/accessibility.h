@@ -30,6 +30,12 @@ constexpr int kControlWait = 30;
 // The control's action: a button is pressed, a box's "확인" too.
 ::testing::AssertionResult PressControl(const QString& window, const QString& control,
                                         int seconds = kControlWait);
+// Presses a button of a message box and waits until the box is gone. Qt presses a button for the
+// bus a moment after the action (an animated click), and until the box closes it holds the keys
+// of every other window of the program: keys sent before then are lost.
+::testing::AssertionResult AnswerBox(const QString& box,
+                                     const QString& button = QStringLiteral("push button:확인"),
+                                     int seconds = kControlWait);
 // Gives the window the keyboard (the X focus): keys typed then go to its focused control.
 ::testing::AssertionResult FocusWindow(const QString& window, int seconds = kControlWait);
 // Gives the window the keyboard (the X focus) and the control the focus, and waits until it has
@@ -53,6 +59,9 @@ constexpr int kControlWait = 30;
 // Every text a window shows (a message box's message), for a failure's message; the complaint
 // when the window is not there.
 QString WindowTexts(const QString& window);
+// Each shown window of the programs with every text it shows, one window a line: what a failed
+// wait prints, so that a box or a window left open says why.
+QString ShownWindowsReport();
 
 // Logs the demo user in through the login window ("로그인화면") with the keyboard: the id, Enter,
 // the password, Enter.
