@@ -9,7 +9,6 @@
 #include "platform/version_info.h"
 #include "x_display.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,7 +16,11 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/stat.h>
@@ -58,12 +61,13 @@ void WriteFile(const QString& path, const QByteArray& content) {
     ASSERT_EQ(file.write(content), content.size());
 }
 
-// Sets the file's modification time `seconds` away from now.
+// Sets the file's modification time `seconds` away from now. Set by name: opening a program file
+// for writing fails while any process runs it.
 void Touch(const QString& path, int seconds) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(seconds),
-                                 QFileDevice::FileModificationTime));
+    const timespec times[2] = {{0, UTIME_OMIT},
+                               {static_cast<time_t>(::time(nullptr) + seconds), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0)
+        << path.toStdString() << ": " << std::strerror(errno);
 }
 
 struct stat Status(const QString& path) {
@@ -89,6 +93,17 @@ QList<int> ProgramsIn(const QString& folder) {
             ids.append(id);
     }
     return ids;
+}
+
+// The command lines of the processes, for a failure's message.
+QString RunningCommands(const QList<int>& ids) {
+    QStringList commands;
+    for (const int id : ids)
+        commands.append(
+            QString::number(id) + u' ' +
+            QString::fromLocal8Bit(
+                ReadFile(QStringLiteral("/proc/%1/cmdline").arg(id)).replace('\0', ' ')));
+    return commands.join(QStringLiteral(", "));
 }
 
 // The package, built once for every case from this build's installed files.
@@ -217,13 +232,22 @@ public:
     }
     QString dataHome() const { return home_.filePath(QStringLiteral(".local/share")); }
     // Ends every program running from the user's folder (the client, the updater it started).
+    // A program may start another while it is being ended (the client the updater, the updater
+    // the client again): every scan kills what it finds, until a scan finds nothing.
     void stop() {
-        for (const int id : ProgramsIn(folder()))
-            ::kill(id, SIGKILL);
+        const bool ended = WaitFor(
+            [this] {
+                const QList<int> running = ProgramsIn(folder());
+                for (const int id : running)
+                    ::kill(id, SIGKILL);
+                return running.isEmpty();
+            },
+            15000);
         for (auto& launcher : launchers_)
             launcher->waitForFinished(5000);
         launchers_.clear();
-        WaitFor([this] { return ProgramsIn(folder()).isEmpty(); }, 15000);
+        EXPECT_TRUE(ended) << "still running from " << folder().toStdString() << ": "
+                           << RunningCommands(ProgramsIn(folder())).toStdString();
     }
 
 private:
