@@ -16,7 +16,6 @@ CONFIG is a JSON file, read on every command that uses it:
   send      {FTP path: n}: RETR sends n bytes (the file's bytes, then as many "x" as needed),
             then ends normally with "226"; a negative n sends without end
 """
-import asynchat
 import json
 import logging
 import os
@@ -131,7 +130,9 @@ class PeerHandler(FTPHandler):
         return data.decode(self.wire_encoding(), self.unicode_errors)
 
     def push(self, s):
-        asynchat.async_chat.push(self, s.encode(self.wire_encoding(), "replace"))
+        # FTPHandler.push encodes in UTF-8 only; the channel class below it (asynchat's, or the
+        # copy that pyftpdlib carries where Python no longer has asynchat) takes the bytes.
+        super(FTPHandler, self).push(s.encode(self.wire_encoding(), "replace"))
 
     def pre_process_command(self, line, cmd, arg):
         with open(self.log_path, "a", encoding="utf-8") as log:
