@@ -138,23 +138,34 @@ constexpr TargetRules kEmbeddedRules{"내장 저장소", "IFNULL", "LENGTH", "",
 constexpr TargetRules kPostgresRules{"PostgreSQL", "COALESCE", "length", "dbo.", true,
                                      true,         true,       true,     true,   true};
 
+// What "INFORMATION_SCHEMA.TABLES" reads on each target: the working database's own tables and
+// views by TABLE_NAME, as on SQL Server, without the system's catalogs.
+constexpr const char* kEmbeddedOwnTables =
+    "(Select name As TABLE_NAME From sqlite_master Where type In ('table', 'view') "
+    "And substr(name, 1, 7) <> 'sqlite_') As INFORMATION_SCHEMA_TABLES";
+constexpr const char* kPostgresOwnTables =
+    "(Select table_name As TABLE_NAME From information_schema.tables "
+    "Where table_schema = Any (current_schemas(false)) "
+    "And table_schema Not In ('pg_catalog', 'information_schema')) As INFORMATION_SCHEMA_TABLES";
+
 // Turns T-SQL into the target's SQL in one pass over the tokens, so that the work grows with
 // the statement's length.
 class TranslatingDialect : public SqlDialect {
 public:
-    explicit TranslatingDialect(const TargetRules& rules) : rules_(rules) {}
+    TranslatingDialect(const TargetRules& rules, const char* ownTables)
+        : rules_(rules), ownTables_(ownTables) {}
 
     TranslatedStatement translate(const QString& tsql) const override {
         TranslatedStatement statement = SplitUse(tsql);
-        statement.sql = Translation(rules_, statement.sql).run();
+        statement.sql = Translation(rules_, ownTables_, statement.sql).run();
         return statement;
     }
 
 private:
     class Translation {
     public:
-        Translation(const TargetRules& rules, const QString& tsql)
-            : rules_(rules), tsql_(tsql), in_(Tokenize(tsql)) {}
+        Translation(const TargetRules& rules, const char* ownTables, const QString& tsql)
+            : rules_(rules), ownTables_(ownTables), tsql_(tsql), in_(Tokenize(tsql)) {}
 
         QString run() {
             if (const qsizetype first = NextSolid(in_, 0);
@@ -220,6 +231,11 @@ private:
                 out_.append({Token::Word, QStringLiteral("dbo")});
                 out_.append(in_[i + 1]);
                 return i + 1;
+            }
+            if (token.isWord("INFORMATION_SCHEMA") && i + 2 < in_.size() &&
+                in_[i + 1].isSymbol(u'.') && in_[i + 2].isWord("TABLES")) {
+                out_.append({Token::Word, QString::fromLatin1(ownTables_)});
+                return i + 2;
             }
             if (token.isWord("SELECT"))
                 ++selects_;
@@ -417,6 +433,7 @@ private:
         }
 
         const TargetRules& rules_;
+        const char* ownTables_;
         const QString& tsql_;
         const QList<Token> in_;
         QList<Token> out_;
@@ -429,6 +446,7 @@ private:
     };
 
     const TargetRules& rules_;
+    const char* ownTables_;
 };
 
 } // namespace
@@ -438,11 +456,11 @@ std::unique_ptr<SqlDialect> SqlDialect::SqlServer() {
 }
 
 std::unique_ptr<SqlDialect> SqlDialect::Embedded() {
-    return std::make_unique<TranslatingDialect>(kEmbeddedRules);
+    return std::make_unique<TranslatingDialect>(kEmbeddedRules, kEmbeddedOwnTables);
 }
 
 std::unique_ptr<SqlDialect> SqlDialect::Postgres() {
-    return std::make_unique<TranslatingDialect>(kPostgresRules);
+    return std::make_unique<TranslatingDialect>(kPostgresRules, kPostgresOwnTables);
 }
 
 std::unique_ptr<SqlDialect> SqlDialect::NativeSqlite() {

@@ -10,6 +10,49 @@ bool IsBlank(QChar c) {
     return c.unicode() <= u' ';
 }
 
+const SqlStatement kOwnTables{
+    QStringLiteral("layout_own_tables"),
+    {QStringLiteral(" Select TABLE_NAME From INFORMATION_SCHEMA.TABLES")}};
+
+// A table or view of the company database itself, at most under the service's schema "dbo":
+// never a system catalog (pg_authid, sqlite_master, sys.sql_logins), another schema or another
+// database, which a layout row could otherwise list.
+SqlObjectName CompanyTable(Query& query, const QString& name) {
+    const SqlObjectName table = SqlObjectName::Of(name);
+    const QStringList parts = name.split(u'.');
+    const bool ownSchema =
+        parts.size() == 1 ||
+        (parts.size() == 2 && (parts[0].compare(u"dbo", Qt::CaseInsensitive) == 0 ||
+                               parts[0].compare(u"[dbo]", Qt::CaseInsensitive) == 0));
+    bool own = false;
+    if (ownSchema) {
+        query.SetSQL(kOwnTables);
+        query.Open();
+        query.ForEachRow([&] {
+            own = query.Field(0).AsString().compare(table.field, Qt::CaseInsensitive) == 0;
+            return !own;
+        });
+        query.Close();
+    }
+    if (!own)
+        throw Failure(
+            QStringLiteral("\"%1\"은(는) 이 회사 데이터베이스의 테이블이 아니어서 목록으로 "
+                           "읽을 수 없습니다")
+                .arg(name));
+    return table;
+}
+
+// A column a pick list may show, read or filter on: never one that holds passwords.
+SqlObjectName ListedColumn(const QString& name) {
+    const SqlObjectName column = SqlObjectName::Of(name);
+    const QString upper = column.field.toUpper();
+    if (upper.contains(u"PASS") || upper.contains(u"PWD") || upper == u"PW" ||
+        upper.endsWith(u"_PW") || upper.contains(u"비밀번호") || upper.contains(u"암호"))
+        throw Failure(
+            QStringLiteral("\"%1\"은(는) 비밀번호 열이어서 목록으로 읽을 수 없습니다").arg(name));
+    return column;
+}
+
 } // namespace
 
 QStringList CommaTextEntries(const QString& text) {
@@ -58,13 +101,13 @@ QList<CodeEntry> ReadLayoutTableValues(Query& query, const QString& description)
     if (entries.size() < 3)
         throw Failure(
             QStringLiteral("\"%1\": 테이블, 표시 열, 값 열이 있어야 합니다").arg(description));
-    const SqlObjectName table = SqlObjectName::Of(entries[0]);
-    const SqlObjectName display = SqlObjectName::Of(entries[1]);
-    const SqlObjectName value = SqlObjectName::Of(entries[2]);
+    const SqlObjectName display = ListedColumn(entries[1]);
+    const SqlObjectName value = ListedColumn(entries[2]);
     const qsizetype filters = entries.size() == 5 ? 1 : entries.size() == 7 ? 2 : 0;
     QList<SqlObjectName> filterColumns;
     for (qsizetype f = 0; f < filters; ++f)
-        filterColumns.append(SqlObjectName::Of(entries[3 + 2 * f]));
+        filterColumns.append(ListedColumn(entries[3 + 2 * f]));
+    const SqlObjectName table = CompanyTable(query, entries[0]);
 
     query.SetSQL({QStringLiteral("layout_table_values"), {}});
     query.AddLine(QStringLiteral(" Select ") + display.sql + QStringLiteral(" ,  ") + value.sql);
@@ -85,9 +128,9 @@ QList<CodeEntry> ReadLayoutTableValues(Query& query, const QString& description)
 
 QList<CodeEntry> ReadTablePickList(Query& query, const QString& table, const QString& displayField,
                                    const QString& valueField) {
-    const SqlObjectName source = SqlObjectName::Of(table);
-    const SqlObjectName display = SqlObjectName::Of(displayField);
-    const SqlObjectName value = SqlObjectName::Of(valueField);
+    const SqlObjectName display = ListedColumn(displayField);
+    const SqlObjectName value = ListedColumn(valueField);
+    const SqlObjectName source = CompanyTable(query, table);
     query.SetSQL({QStringLiteral("layout_pick_list"), {}});
     query.AddLine(QStringLiteral(" Select ") + display.sql + QStringLiteral(", ") + value.sql +
                   QStringLiteral(" From ") + source.sql);

@@ -82,4 +82,18 @@ TEST_F(StoresTest, TheWayBackRefusesADatabaseNameThatIsNoName) {
     EXPECT_EQ(VersionStore::UseDatabase("KUVORDER").lines, QStringList{" Use KUVORDER "});
 }
 
+// The README's server setup made the programs' account the server's superuser, which can read
+// every account's password hash (pg_authid): the account is an ordinary one that owns the
+// service's databases.
+TEST_F(StoresTest, TheServiceAccountIsNoSuperuserOfTheServer) {
+    if (!TestsRunOnPostgres())
+        GTEST_SKIP() << "the embedded store has no accounts";
+    EXPECT_EQ(scalar("Select Count(*) From pg_roles Where rolname = current_user And rolsuper"),
+              "0");
+    EXPECT_THROW(scalar("Select rolpassword From pg_authid"), Failure);
+    EXPECT_EQ(scalar("Select Count(*) From pg_database Where datname = current_database() "
+                     "And pg_get_userbyid(datdba) = current_user"),
+              "1");
+}
+
 } // namespace

@@ -13,7 +13,10 @@
 
 namespace {
 
+// The programs' account may create databases and owns the service's, and nothing more; the
+// server's superuser, another account, only prepares and resets them.
 const QString kUser = QStringLiteral("delvaro");
+const QString kAdministrator = QStringLiteral("delvaro_admin");
 const QStringList kServiceDatabases = {QStringLiteral("KUVORDER"), QStringLiteral("KESTRAN_DEV")};
 
 QString Quoted(const QString& name) {
@@ -61,18 +64,23 @@ PostgresServer::PostgresServer() : bin_(ServerBinaries()) {
             throw std::runtime_error("cannot hand the server's folder to the user postgres");
     }
     password_ = QString::number(QRandomGenerator::system()->generate64(), 36);
+    administratorPassword_ = QString::number(QRandomGenerator::system()->generate64(), 36);
     QFile passwordFile(dir_.filePath(QStringLiteral("password")));
-    if (!passwordFile.open(QIODevice::WriteOnly) || passwordFile.write(password_.toUtf8()) <= 0)
+    if (!passwordFile.open(QIODevice::WriteOnly) ||
+        passwordFile.write(administratorPassword_.toUtf8()) <= 0)
         throw std::runtime_error("cannot write the server's password file");
     passwordFile.close();
     passwordFile.setPermissions(QFile::ReadOwner | QFile::ReadOther);
     run({binary(QStringLiteral("initdb")), QStringLiteral("-D"), dir_.filePath("data"),
-         QStringLiteral("-U"), kUser, QStringLiteral("--pwfile=") + passwordFile.fileName(),
-         QStringLiteral("-A"), QStringLiteral("scram-sha-256"), QStringLiteral("-E"),
-         QStringLiteral("UTF8"), QStringLiteral("--locale=C"), QStringLiteral("-N")});
+         QStringLiteral("-U"), kAdministrator,
+         QStringLiteral("--pwfile=") + passwordFile.fileName(), QStringLiteral("-A"),
+         QStringLiteral("scram-sha-256"), QStringLiteral("-E"), QStringLiteral("UTF8"),
+         QStringLiteral("--locale=C"), QStringLiteral("-N")});
     passwordFile.remove();
     port_ = FreePort();
     start();
+    execute(QStringLiteral("postgres"),
+            QStringLiteral("CREATE ROLE %1 LOGIN CREATEDB PASSWORD '%2'").arg(kUser, password_));
 
     ProgramFolder demo;
     demo.addDemoData();
@@ -155,15 +163,16 @@ void PostgresServer::resetServiceDatabases() {
         execute(QStringLiteral("postgres"),
                 QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(Quoted(database)));
     for (const QString& database : kServiceDatabases)
-        execute(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE %1 TEMPLATE %2")
-                                                .arg(Quoted(database), Quoted(database + "_demo")));
+        execute(QStringLiteral("postgres"),
+                QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 OWNER %3")
+                    .arg(Quoted(database), Quoted(database + "_demo"), kUser));
 }
 
 void PostgresServer::execute(const QString& database, const QString& sql) const {
     const QByteArray port = QByteArray::number(port_);
     const QByteArray name = database.toUtf8();
-    const QByteArray user = kUser.toUtf8();
-    const QByteArray password = password_.toUtf8();
+    const QByteArray user = kAdministrator.toUtf8();
+    const QByteArray password = administratorPassword_.toUtf8();
     const char* keys[] = {"host", "port", "dbname", "user", "password", nullptr};
     const char* values[] = {"127.0.0.1",      port.constData(),     name.constData(),
                             user.constData(), password.constData(), nullptr};

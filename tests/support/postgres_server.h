@@ -19,7 +19,8 @@ public:
     QMap<QString, QString> serviceProfile() const;
     // Makes KUVORDER and KESTRAN_DEV fresh copies of the demo service.
     void resetServiceDatabases();
-    // Runs statements in one database as the server's owner; throws std::runtime_error.
+    // Runs statements in one database as the server's superuser (not the account the programs
+    // use); throws std::runtime_error.
     void execute(const QString& database, const QString& sql) const;
 
     // Stops and starts the server, as an outage would, keeping its data.
@@ -34,6 +35,7 @@ private:
     QTemporaryDir dir_;
     QString bin_;
     QString password_;
+    QString administratorPassword_;
     int port_ = 0;
     bool running_ = false;
 };

@@ -383,6 +383,74 @@ TEST_F(LayoutGridTest, AFailureOrAnUnsafeNameStopsTheBuildKeepingTheColumnsBuilt
     EXPECT_EQ(users(), usersBefore);
 }
 
+// A layout row naming CUST_PW listed every user's password, and on PostgreSQL pg_authid the
+// service account's hash: pick lists read only the company database's own tables, and no
+// password column.
+TEST_F(LayoutGridTest, PickListsOfPasswordsOrSystemCatalogsAreRefused) {
+    struct Case {
+        const char* name;
+        std::function<void(LayoutRow&)> change;
+        const char* inMessage;
+    };
+    const auto table = [](const char* combo) {
+        return [combo](LayoutRow& r) {
+            r.ZEVGRIDSELECT = "테이블값표시(컴보박스)";
+            r.ZEVGRIDCOMBO = combo;
+        };
+    };
+    const auto fromTable = [](const char* base, const char* join, const char* field) {
+        return [=](LayoutRow& r) {
+            r.ZevFormCompo = "TREALGRID";
+            r.ZevBaseTable = base;
+            r.ZEVBASEJOIN = join;
+            r.ZevFieldName = field;
+        };
+    };
+    const std::vector<Case> cases{
+        {"password as value", table("CUST,CUST_ID,CUST_PW"), "CUST_PW"},
+        {"password as display", table("CUST,CUST_PW,CUST_ID"), "CUST_PW"},
+        {"password as filter", table("CUST,CUST_ID,CUST_ID,CUST_PW,x"), "CUST_PW"},
+        {"password of the version table", table("Version,P_PW,version"), "P_PW"},
+        {"password from a base table", fromTable("CUST", "CUST_ID", "[CUST_PW]"), "CUST_PW"},
+        {"password by another name", table("PICK_SOURCE,PKNAME,USER_PASSWORD"), "USER_PASSWORD"},
+        {"server's roles", table("pg_authid,rolname,rolname"), "pg_authid"},
+        {"server's catalog", table("pg_catalog.pg_roles,rolname,rolname"), "pg_roles"},
+        {"embedded catalog", table("sqlite_master,name,sql"), "sqlite_master"},
+        {"embedded catalog as base table", fromTable("sqlite_master", "name", "sql"),
+         "sqlite_master"},
+        {"standard catalog", table("information_schema.tables,table_name,table_schema"),
+         "information_schema.tables"},
+        {"SQL Server's logins", table("sys.sql_logins,name,name"), "sys.sql_logins"},
+        {"another database", table("KUVORDER.dbo.KUVCUSTOMER,WCSNAME,WCSCODE"), "KUVORDER"},
+        {"another schema", table("main.PICK_SOURCE,PKNAME,PKCODE"), "main.PICK_SOURCE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        execute("Delete From ZevFormEnv");
+        LayoutRow row = Row("PKCODE", 1);
+        c.change(row);
+        add(row);
+        try {
+            build();
+            ADD_FAILURE() << "the build went through";
+        } catch (const Failure& failure) {
+            EXPECT_TRUE(
+                failure.message().contains(QString::fromUtf8(c.inMessage), Qt::CaseInsensitive))
+                << failure.message().toStdString();
+        }
+        ASSERT_EQ(grid.columnCount(), 1);
+        EXPECT_TRUE(grid.column(0).pickItems.isEmpty());
+        EXPECT_TRUE(grid.column(0).pickValues.isEmpty());
+    }
+    // The company's own tables stay readable, also under "dbo".
+    execute("Delete From ZevFormEnv");
+    LayoutRow clients = Row("CUST_ID", 1);
+    fromTable("dbo.CUST", "CUST_NAME", "CUST_ID")(clients);
+    add(clients);
+    ASSERT_NO_THROW(build());
+    EXPECT_FALSE(grid.column(0).pickValues.isEmpty());
+}
+
 // A service whose layout rows qualify or bracket their names, or name Hangul tables and
 // columns, used to stop the truck window's start: such names are read as the server reads them.
 TEST_F(LayoutGridTest, QualifiedBracketedAndHangulNamesReadTheirPickLists) {
