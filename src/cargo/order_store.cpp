@@ -195,20 +195,3 @@ void OrderStore::readStates(const StateReceiver& state) {
         [&] { state(query_.Field(number).AsInteger(), query_.Field(stored).AsString()); });
     query_.Close();
 }
-
-void OrderStore::cancel(const QString& number) {
-    During(QStringLiteral("화물 %1 취소").arg(number), [&] {
-        query_.SetSQL(kCancel);
-        query_.SetString(QStringLiteral("WSD_STATE"), CargoOrder::Waiting);
-        query_.SetString(QStringLiteral("ZEVNUM"), number);
-        query_.ExecSQL();
-    });
-}
-
-void OrderStore::remove(const QString& number) {
-    During(QStringLiteral("화물 %1 삭제").arg(number), [&] {
-        query_.SetSQL(kDelete);
-        query_.SetString(QStringLiteral("ZEVNUM"), number);
-        query_.ExecSQL();
-    });
-}

@@ -90,10 +90,6 @@ public:
                                               QStringLiteral("Where CU_CODE   = :CU_CODE"),
                                               QStringLiteral("and WSD_DATE >= :WSD_DATE1"),
                                               QStringLiteral("and WSD_DATE <= :WSD_DATE2")}};
-    static inline const SqlStatement kCancel{QStringLiteral("order_cancel"),
-                                             {QStringLiteral("update SH_KUVDSALE set"),
-                                              QStringLiteral("WSD_STATE = :WSD_STATE"),
-                                              QStringLiteral("where ZEVNUM = :ZEVNUM")}};
     // The stored states of listed orders, by number: "Select ZEVNUM, WSD_STATE From
     // SH_KUVDSALE" / "Where ZEVNUM in (:ZEVNUM_1, ..., :ZEVNUM_<kStateKeys>)". The numbers are
     // bound, never written into the text, and one text serves every run. Built at its first use,
@@ -111,10 +107,6 @@ public:
         {QStringLiteral("Select ZEVNUM, WSD_STATE From SH_KUVDSALE"),
          QStringLiteral("Where CU_CODE   = :CU_CODE"), QStringLiteral("and WSD_DATE >= :WSD_DATE1"),
          QStringLiteral("and WSD_DATE <= :WSD_DATE2")}};
-    static inline const SqlStatement kDelete{
-        QStringLiteral("order_delete"),
-        {QStringLiteral("Delete From SH_KUVDSALE"), QStringLiteral("where ZEVNUM = :ZEVNUM")}};
-
     // Every column of the record; the insert and the update take the ones their text names.
     static std::span<const RecordField<CargoOrder>> Fields();
 
@@ -140,9 +132,6 @@ public:
     // Hands the stored state of every order of the search's shipper and date range to `state`,
     // in no particular order, whatever its text search and narrowing. Closes the query.
     void rangeStates(const OrderSearch& search, const StateReceiver& state);
-    // Puts the order back to "대기중"; `number` is the list cell's text of ZEVNUM.
-    void cancel(const QString& number);
-    void remove(const QString& number);
 
 private:
     // Runs the statement set on the query and hands each row's number and state to `state`.

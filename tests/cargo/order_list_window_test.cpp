@@ -271,6 +271,24 @@ TEST_F(OrderListWindow, AFailingCancelOrDeleteSaysSoAndKeepsTheRow) {
     EXPECT_EQ(orderField(order, "WSD_STATE"), "배차중");
 }
 
+// A trip on the road keeps its order: the box says why and the row stays.
+TEST_F(OrderListWindow, ACancelOrDeleteOfAnOrderOnTheRoadSaysWhyAndKeepsTheRow) {
+    const qint64 order = addOrder("2026-12-02", "배차중");
+    execute(QStringLiteral("Insert into SH_TREINFO (TRECODE, SHCODE) Values ('T-ROAD', '%1')")
+                .arg(order));
+    execute("Insert into SH_DISPATCH (DPID, TRECODE, STATUS) Values ('SDIS-ROAD', 'T-ROAD', '60')");
+    open();
+    for (bool deleting : {false, true}) {
+        recorder->clear();
+        recorder->answerNextQuestions({true});
+        deleting ? window->AdvGlowButton2Click() : window->DelBtnClick();
+        ASSERT_EQ(recorder->texts().size(), 2);
+        EXPECT_TRUE(recorder->texts().last().contains("SDIS-ROAD")) << deleting;
+        EXPECT_EQ(window->GBASE->rowCount(), 1);
+    }
+    EXPECT_EQ(orderField(order, "WSD_STATE"), "배차중");
+}
+
 TEST_F(OrderListWindow, EditAndCopyNeedARow) {
     open();
     window->EditBtnClick();

@@ -194,17 +194,6 @@ TEST_F(OrderStoreTest, AListedOrderIsTheStoredOrder) {
     ExpectListedOrderKeepsItsFields(OrderStore::List(), rows[0], *stored);
 }
 
-TEST_F(OrderStoreTest, CancelPutsBackToWaitingAndRemoveDeletesOneRow) {
-    const qint64 dispatching = addOrder("2026-12-10", "배차중");
-    const qint64 other = addOrder("2026-12-10", "배차중");
-    store().cancel(QString::number(dispatching));
-    EXPECT_EQ(orderField(dispatching, "WSD_STATE"), "대기중");
-    EXPECT_EQ(orderField(other, "WSD_STATE"), "배차중");
-    store().remove(QString::number(dispatching));
-    EXPECT_EQ(scalar("Select count(*) From SH_KUVDSALE"), "1");
-    EXPECT_EQ(orderField(other, "WSD_STATE"), "배차중");
-}
-
 // States() binds a fixed number of keys; a list of any length reads in runs of it, the last one
 // short. Each stored order comes back once, with its state, and nothing else does: no order of
 // the places a short run fills, no order deleted meanwhile.

@@ -9,6 +9,7 @@
 #include "cargo/gui/order_search_fields.h"
 #include "cargo/order_notice.h"
 #include "cargo/order_store.h"
+#include "cargo/order_withdrawal.h"
 #include "core/data_module.h"
 #include "core/local_settings.h"
 #include "core/query.h"
@@ -495,21 +496,29 @@ void TFrmSH_CARGO::RepeatBtnClick() {
     }
 }
 
-void TFrmSH_CARGO::changeCurrentOrder(void (OrderStore::*change)(const QString&)) {
+void TFrmSH_CARGO::changeCurrentOrder(
+    WithdrawalResult (OrderWithdrawal::*change)(qint64, const QDateTime&)) {
     if (GBASE->rowCount() == 0)
         return;
     const int row = currentListRow();
     if (!Messages::instance().question(QStringLiteral("삭제"),
                                        QStringLiteral("현재 선택하신 데이타를 삭제 하시겠습니까?")))
         return;
-    OrderStore store(TFrmDM::instance().ZQuery3);
+    const qint64 number = ListedOrderOfRow(*GBASE, OrderStore::List(), row).ZEVNUM;
+    OrderWithdrawal withdrawal(TFrmDM::instance().ZQuery3, SessionContext::instance().CustomerName);
+    WithdrawalResult result;
     try {
-        (store.*change)(OrderStore::List().value(GBASE->rowData(row), QStringLiteral("ZEVNUM")));
+        result = (withdrawal.*change)(number, Clock::now());
     } catch (const Failure& error) {
         Messages::instance().error(QApplication::applicationName(), error.message(),
                                    error.details());
         return;
     }
+    if (result.outcome != WithdrawalResult::Outcome::Done)
+        Messages::instance().information(result.message);
+    // A refused order stays listed; a deleted one leaves the list whoever deleted it.
+    if (result.outcome == WithdrawalResult::Outcome::Refused)
+        return;
     const int column = std::max(0, GBASE->currentColumn());
     GBASE->deleteRow(row);
     if (GBASE->rowCount() > 0)
@@ -518,11 +527,11 @@ void TFrmSH_CARGO::changeCurrentOrder(void (OrderStore::*change)(const QString&)
 }
 
 void TFrmSH_CARGO::DelBtnClick() {
-    changeCurrentOrder(&OrderStore::cancel);
+    changeCurrentOrder(&OrderWithdrawal::cancel);
 }
 
 void TFrmSH_CARGO::AdvGlowButton2Click() {
-    changeCurrentOrder(&OrderStore::remove);
+    changeCurrentOrder(&OrderWithdrawal::remove);
 }
 
 void TFrmSH_CARGO::ExcelBtnClick() {

@@ -12,6 +12,9 @@ class DateField;
 class DesktopNotices;
 class ListedOrderStates;
 class OrderStore;
+class OrderWithdrawal;
+class QDateTime;
+struct WithdrawalResult;
 class Grid;
 class PickCombo;
 class PictureButton;
@@ -134,8 +137,8 @@ private:
     // another workstation has deleted it since the list was read.
     std::optional<CargoOrder> currentOrderAsStored();
     // Cancels or deletes the current order after the confirmation; the row leaves the grid
-    // only when the store succeeded.
-    void changeCurrentOrder(void (OrderStore::*change)(const QString&));
+    // only when the store did it (or another workstation had deleted the order).
+    void changeCurrentOrder(WithdrawalResult (OrderWithdrawal::*change)(qint64, const QDateTime&));
 
     bool shown_ = false;
     bool searching_ = false;

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/sql_statement.h"
+
+#include <QDateTime>
+#include <QString>
+
+class Query;
+
+// What a cancel or a delete of an order did.
+struct WithdrawalResult {
+    enum class Outcome {
+        Done,    // the order is cancelled or deleted, with its trucks and dispatches
+        Refused, // a trip of the order has started or ended: nothing changed
+        Gone     // another workstation had deleted the order: nothing to change
+    };
+    Outcome outcome = Outcome::Done;
+    QString message; // why, when not done
+};
+
+// "화물취소" and "화물삭제": the order, the truck records posted from it (SH_TREINFO rows whose
+// SHCODE is its number) and their dispatches change in one unit of work. The trucks are
+// withdrawn (DEL_YN 'Y', ACTIVE_YN 'N': no longer offered), their dispatches in "50" move to "99"
+// with CANCEL_DATE; an order one of whose dispatches is "60" or "90" (the trip has started or
+// ended) is left as it is. The order's row is changed first, so that a unit waiting on the lock
+// of a posting or a dispatch decides on what that one wrote.
+class OrderWithdrawal {
+public:
+    static const SqlStatement kCancelOrder;      // back to "대기중", forwarder columns cleared
+    static const SqlStatement kDeleteOrder;      // the order's row removed
+    static const SqlStatement kWithdrawTrucks;   // the order's live truck records withdrawn
+    static const SqlStatement kCancelDispatches; // their confirmed dispatches to "99"
+    static const SqlStatement kDispatchesOnTheRoad; // their dispatches in "60" or "90"
+
+    // `user` is written as the last editor of what changes.
+    OrderWithdrawal(Query& query, QString user) : query_(query), user_(std::move(user)) {}
+
+    WithdrawalResult cancel(qint64 number, const QDateTime& now);
+    WithdrawalResult remove(qint64 number, const QDateTime& now);
+
+private:
+    enum class Kind { Cancel, Delete };
+    WithdrawalResult withdraw(Kind kind, qint64 number, const QDateTime& now);
+    // The first dispatch of the order's trucks whose trip has started or ended, as its key and
+    // state; empty when none.
+    std::pair<QString, QString> dispatchOnTheRoad(qint64 number);
+
+    Query& query_;
+    QString user_;
+};
