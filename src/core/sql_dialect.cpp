@@ -4,6 +4,8 @@
 
 #include <QList>
 #include <QRegularExpression>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -127,15 +129,16 @@ struct TargetRules {
     const char* routinePath; // what stands before a routine's name: "" or "dbo."
     bool keepSchemaPrefix;   // "DBO.F(" stays as written
     bool caseBlindLike;      // LIKE compares without regard to case, as the service's server does
+    bool likeEscapesNothing; // a backslash in a LIKE pattern is a character, as on the server
     bool textPlus;           // "+" beside a text literal joins texts ("||")
     bool bracketNames;       // "[Name]" is a name
     bool emptyTextNames;     // "name <> ''" compares the name's text, whatever its type
     bool nullsLowest;        // ORDER BY puts NULL first ascending and last descending
 };
 
-constexpr TargetRules kEmbeddedRules{"내장 저장소", "IFNULL", "LENGTH", "",    false,
+constexpr TargetRules kEmbeddedRules{"내장 저장소", "IFNULL", "LENGTH", "",    false, false,
                                      false,         false,    false,    false, false};
-constexpr TargetRules kPostgresRules{"PostgreSQL", "COALESCE", "length", "dbo.", true,
+constexpr TargetRules kPostgresRules{"PostgreSQL", "COALESCE", "length", "dbo.", true, true,
                                      true,         true,       true,     true,   true};
 
 // What "INFORMATION_SCHEMA.TABLES" reads on each target: the working database's own tables and
@@ -172,8 +175,13 @@ private:
                 first >= 0 && (in_[first].isWord("EXEC") || in_[first].isWord("EXECUTE")))
                 return exec(first);
             out_.reserve(in_.size());
-            for (qsizetype i = 0; i < in_.size(); ++i)
+            for (qsizetype i = 0; i < in_.size(); ++i) {
+                if (likeDepth_ >= 0 && endsLikePattern(in_[i]))
+                    endLikePattern(in_[i].isWord("ESCAPE"));
                 i = step(i);
+            }
+            if (likeDepth_ >= 0)
+                endLikePattern(false);
             endOrderItem();
             QString sql = Join(out_).trimmed();
             if (!limit_.isEmpty()) {
@@ -251,8 +259,11 @@ private:
             if (token.text.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0 &&
                 i + 1 < in_.size() && in_[i + 1].kind == Token::String)
                 return i;
-            if (rules_.caseBlindLike && token.isWord("LIKE")) {
-                out_.append({Token::Word, QStringLiteral("ILIKE")});
+            if (token.isWord("LIKE")) {
+                out_.append(rules_.caseBlindLike ? Token{Token::Word, QStringLiteral("ILIKE")}
+                                                 : token);
+                if (rules_.likeEscapesNothing)
+                    likeDepth_ = depth_;
                 return i;
             }
             const bool call = next >= 0 && in_[next].isSymbol(u'(');
@@ -309,6 +320,30 @@ private:
             }
             out_.append(token);
             return i;
+        }
+
+        // PostgreSQL reads a backslash in a LIKE pattern as its escape (so "C:\temp" finds
+        // "C:temp"); the service's server and the embedded store take it as a character. The
+        // pattern ends at the first word or symbol that cannot be part of it, and gets
+        // "ESCAPE ''" unless it names an escape of its own.
+        bool endsLikePattern(const Token& token) const {
+            static const char* const ends[] = {"AND",   "OR",     "THEN",  "WHEN",   "ELSE",
+                                               "END",   "ORDER",  "GROUP", "HAVING", "LIMIT",
+                                               "UNION", "ESCAPE", "FROM",  "WHERE"};
+            if (token.kind == Token::Word)
+                return std::any_of(std::begin(ends), std::end(ends),
+                                   [&](const char* end) { return token.isWord(end); });
+            return (token.isSymbol(u')') && depth_ == likeDepth_) ||
+                   (token.isSymbol(u',') && depth_ == likeDepth_) || token.isSymbol(u';');
+        }
+        void endLikePattern(bool escapeNamed) {
+            likeDepth_ = -1;
+            if (escapeNamed)
+                return;
+            qsizetype at = out_.size();
+            while (at > 0 && out_[at - 1].kind == Token::Space)
+                --at;
+            out_.insert(at, {Token::Word, QStringLiteral(" ESCAPE ''")});
         }
 
         // SQL Server reads '' as 0 beside a number ("a.ZEVNUM <> ''"); PostgreSQL refuses to
@@ -441,6 +476,7 @@ private:
         int selects_ = 0;
         int depth_ = 0;       // parentheses open at this point
         int orderDepth_ = -1; // the depth of the ORDER BY being read; -1 outside one
+        int likeDepth_ = -1;  // the depth of the LIKE pattern being read; -1 outside one
         bool orderItemDone_ = false;
         bool orderDescending_ = false;
     };

@@ -235,6 +235,35 @@ TEST_F(QueryTest, ErrorsCarryTheStoresMessage) {
     EXPECT_THROW(query.FieldByName("NOPE"), Failure);
 }
 
+// PostgreSQL read a backslash in a pattern as its escape ("C:\\temp" found "C:temp"), the
+// embedded store as a character; both now take it as a character, "%" and "_" as wildcards.
+TEST_F(QueryTest, BackslashInALikePatternIsACharacterOnEveryBackend) {
+    execute("CREATE TABLE PLACES (NAME VARCHAR(40))");
+    Query insert(dm->KUVCRMDB);
+    insert.AddLine("Insert into PLACES (NAME) Values (:NAME)");
+    for (const char* name : {"C:\\temp", "C:temp", "C:\\\\temp", "a\\b_c", "a\\bxc"}) {
+        insert.SetString("NAME", QString::fromUtf8(name));
+        insert.ExecSQL();
+    }
+    struct Case {
+        const char* pattern;
+        const char* found;
+    };
+    for (const Case& c :
+         {Case{"C:\\temp", "C:\\temp"}, Case{"C:\\%", "C:\\\\temp|C:\\temp"},
+          Case{"%\\\\%", "C:\\\\temp"}, Case{"a\\b\\_c", ""}, Case{"a\\b_c", "a\\b_c|a\\bxc"},
+          Case{"%temp", "C:\\\\temp|C:\\temp|C:temp"}}) {
+        Query search(dm->KUVCRMDB);
+        search.AddLine("Select NAME From PLACES Where NAME like :P Order by NAME");
+        search.SetString("P", QString::fromUtf8(c.pattern));
+        search.Open();
+        QStringList found;
+        for (; !search.Eof(); search.Next())
+            found.append(search.Field(0).AsString());
+        EXPECT_EQ(found.join(u'|'), QString::fromUtf8(c.found)) << c.pattern;
+    }
+}
+
 TEST_F(QueryTest, AFailingInsertWritesNothing) {
     Query insert(dm->KUVCRMDB);
     insert.AddLine("Insert into DAYCLASS (DACLASS, DACODE, DANAME) Values (:A, :B, :C)");

@@ -102,7 +102,16 @@ INSTANTIATE_TEST_SUITE_P(
                         "Select A || '-' || B, '가' || C, X + 1 From T"},
         TranslationCase{"like_ignores_case_as_the_service_does",
                         "Select * From T Where A like :A and B LIKE 'x%'", "",
-                        "Select * From T Where A ILIKE :A and B ILIKE 'x%'"},
+                        "Select * From T Where A ILIKE :A ESCAPE '' and B ILIKE 'x%' ESCAPE ''"},
+        TranslationCase{"like_patterns_end_where_the_condition_ends",
+                        "Select * From T Where (A Like '%' + :A + '%') Or F(B) like :B\n"
+                        "  Order by A",
+                        "",
+                        "Select * From T Where (A ILIKE '%' || :A || '%' ESCAPE '') Or F(B) "
+                        "ILIKE :B ESCAPE ''\n  Order by A NULLS FIRST"},
+        TranslationCase{"like_keeps_an_escape_of_its_own",
+                        "Select * From T Where A like :A escape '!'", "",
+                        "Select * From T Where A ILIKE :A escape '!'"},
         TranslationCase{"names_beside_the_empty_text_compare_as_text",
                         "Update T set B = '' Where a.ZEVNUM <> '' and B != '' and "
                         "ISNULL(C, '') <> ''",
@@ -147,8 +156,9 @@ TEST(DialectTranslation, HandlesVeryLongStatementsWhole) {
     for (int i = 0; i < 20000; ++i)
         tsql += QStringLiteral(" and DBO.F(ISNULL(A%1, '')) like 'x' + B").arg(i);
     const QString sql = SqlDialect::Postgres()->translate(tsql).sql;
-    EXPECT_TRUE(sql.endsWith(QStringLiteral("ILIKE 'x' || B LIMIT 5")));
+    EXPECT_TRUE(sql.endsWith(QStringLiteral("ILIKE 'x' || B ESCAPE '' LIMIT 5")));
     EXPECT_EQ(sql.count(QStringLiteral("COALESCE(")), 20000);
+    EXPECT_EQ(sql.count(QStringLiteral("ESCAPE ''")), 20000);
     EXPECT_FALSE(SqlDialect::Embedded()->translate(tsql).sql.contains(QStringLiteral("DBO.")));
 }
 
