@@ -207,8 +207,14 @@ BoundStatement Query::bind(const Placed& statement) const {
     BoundStatement bound{statement.sql, {}};
     bound.values.reserve(statement.places.size());
     // A parameter that was never set is bound as NULL.
-    for (const QString& place : statement.places)
-        bound.values.append(parameters_.value(place));
+    for (const QString& place : statement.places) {
+        const QVariant& value = parameters_.value(place);
+        // PostgreSQL would cut the text at the NUL and store the rest silently.
+        if (value.typeId() == QMetaType::QString && value.toString().contains(QChar(u'\0')))
+            throw Failure(QStringLiteral("입력한 내용에 저장할 수 없는 문자(NUL)가 들어 있습니다. "
+                                         "그 문자를 지우고 다시 해 주세요."));
+        bound.values.append(value);
+    }
     return bound;
 }
 

@@ -264,6 +264,26 @@ TEST_F(QueryTest, BackslashInALikePatternIsACharacterOnEveryBackend) {
     }
 }
 
+// PostgreSQL stored "앞\\0뒤" as "앞" without a word; a NUL is refused on every backend before
+// the statement runs.
+TEST_F(QueryTest, ANulInATextIsRefusedBeforeTheStatement) {
+    Query insert(dm->KUVCRMDB);
+    insert.SetSQL({"name_insert",
+                   {"Insert into DAYCLASS (DACLASS, DACODE, DANAME) Values ('777', '1', :N)"}});
+    insert.SetString("N", QStringLiteral("앞") + QChar(u'\0') + QStringLiteral("뒤"));
+    try {
+        insert.ExecSQL();
+        ADD_FAILURE() << "the text with a NUL was stored";
+    } catch (const Failure& error) {
+        EXPECT_TRUE(error.message().contains("NUL")) << error.message().toStdString();
+        EXPECT_EQ(error.details(), "문장 name_insert");
+    }
+    EXPECT_EQ(scalar("Select count(*) From DAYCLASS Where DACLASS = '777'"), "0");
+    insert.SetString("N", QStringLiteral("앞뒤"));
+    insert.ExecSQL();
+    EXPECT_EQ(scalar("Select DANAME From DAYCLASS Where DACLASS = '777'"), "앞뒤");
+}
+
 TEST_F(QueryTest, AFailingInsertWritesNothing) {
     Query insert(dm->KUVCRMDB);
     insert.AddLine("Insert into DAYCLASS (DACLASS, DACODE, DANAME) Values (:A, :B, :C)");
