@@ -7,6 +7,7 @@ PqFunctions::PqFunctions() {
     clear = library.resolve<decltype(clear)>("PQclear");
     cmdTuples = library.resolve<decltype(cmdTuples)>("PQcmdTuples");
     connectdbParams = library.resolve<decltype(connectdbParams)>("PQconnectdbParams");
+    consumeInput = library.resolve<decltype(consumeInput)>("PQconsumeInput");
     errorMessage = library.resolve<decltype(errorMessage)>("PQerrorMessage");
     exec = library.resolve<decltype(exec)>("PQexec");
     execParams = library.resolve<decltype(execParams)>("PQexecParams");
@@ -17,11 +18,14 @@ PqFunctions::PqFunctions() {
     getisnull = library.resolve<decltype(getisnull)>("PQgetisnull");
     getlength = library.resolve<decltype(getlength)>("PQgetlength");
     getvalue = library.resolve<decltype(getvalue)>("PQgetvalue");
+    isBusy = library.resolve<decltype(isBusy)>("PQisBusy");
     nfields = library.resolve<decltype(nfields)>("PQnfields");
     resultErrorField = library.resolve<decltype(resultErrorField)>("PQresultErrorField");
     resultStatus = library.resolve<decltype(resultStatus)>("PQresultStatus");
     sendQueryParams = library.resolve<decltype(sendQueryParams)>("PQsendQueryParams");
+    setNoticeProcessor = library.resolve<decltype(setNoticeProcessor)>("PQsetNoticeProcessor");
     setSingleRowMode = library.resolve<decltype(setSingleRowMode)>("PQsetSingleRowMode");
+    socket = library.resolve<decltype(socket)>("PQsocket");
     status = library.resolve<decltype(status)>("PQstatus");
 }
 

@@ -11,6 +11,7 @@ struct PqFunctions {
     decltype(&PQclear) clear;
     decltype(&PQcmdTuples) cmdTuples;
     decltype(&PQconnectdbParams) connectdbParams;
+    decltype(&PQconsumeInput) consumeInput;
     decltype(&PQerrorMessage) errorMessage;
     decltype(&PQexec) exec;
     decltype(&PQexecParams) execParams;
@@ -21,11 +22,14 @@ struct PqFunctions {
     decltype(&PQgetisnull) getisnull;
     decltype(&PQgetlength) getlength;
     decltype(&PQgetvalue) getvalue;
+    decltype(&PQisBusy) isBusy;
     decltype(&PQnfields) nfields;
     decltype(&PQresultErrorField) resultErrorField;
     decltype(&PQresultStatus) resultStatus;
     decltype(&PQsendQueryParams) sendQueryParams;
+    decltype(&PQsetNoticeProcessor) setNoticeProcessor;
     decltype(&PQsetSingleRowMode) setSingleRowMode;
+    decltype(&PQsocket) socket;
     decltype(&PQstatus) status;
 };
 

@@ -7,6 +7,7 @@
 #include <libpq-fe.h>
 #include <memory>
 #include <optional>
+#include <poll.h>
 #include <vector>
 
 namespace {
@@ -49,6 +50,21 @@ Failure ResultFailure(PGconn* connection, const PGresult* result) {
     const bool keyTaken = state && qstrcmp(state, "23505") == 0;
     return Failure(message, keyTaken ? Failure::Kind::KeyTaken : Failure::Kind::General);
 }
+
+// Reads what arrived on an idle connection: a server that ended the session sent its farewell
+// and closed the socket, which makes libpq mark the connection broken.
+void ReadWhatTheServerSaid(PGconn* connection) {
+    pollfd socket{Pq().socket(connection), POLLIN, 0};
+    while (Pq().status(connection) == CONNECTION_OK && poll(&socket, 1, 0) > 0) {
+        if (!Pq().consumeInput(connection))
+            return;
+        // Parses the farewell (a message outside any statement) so that the end comes next.
+        Pq().isBusy(connection);
+    }
+}
+
+// The server's notices (a session ended, a warning) would go to the standard error.
+void IgnoreNotice(void*, const char*) {}
 
 bool Failed(const PGresult* result) {
     const ExecStatusType status = Pq().resultStatus(result);
@@ -248,8 +264,16 @@ public:
         connection_ = nullptr;
     }
 
+    // A server that ended the session (a restart, an administrator, an idle limit) has said so
+    // on the socket, but libpq notices only when it next reads: without a look here the next
+    // statement would be sent into the closed session and fail. Rows still arriving are left
+    // alone.
     bool isOpen() const override {
-        return connection_ && Pq().status(connection_) == CONNECTION_OK;
+        if (!connection_)
+            return false;
+        if (!streaming_)
+            ReadWhatTheServerSaid(connection_);
+        return Pq().status(connection_) == CONNECTION_OK;
     }
 
     void useDatabase(const QString& name) override {
@@ -349,6 +373,7 @@ private:
             Pq().finish(connection);
             throw failure;
         }
+        Pq().setNoticeProcessor(connection, IgnoreNotice, nullptr);
         connection_ = connection;
         database_ = database;
     }

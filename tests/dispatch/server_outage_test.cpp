@@ -2,6 +2,7 @@
 // message naming what was being done, and once the server is back the next command works
 // without restarting the client. Runs where the tests run on a PostgreSQL server.
 #include "cargo/order_store.h"
+#include "core/db_transaction.h"
 #include "dispatch/dispatch_store.h"
 #include "dispatch/truck_posting.h"
 #include "dispatch/truck_store.h"
@@ -9,6 +10,8 @@
 #include "platform/failure.h"
 #include "postgres_server.h"
 #include "valid_entry.h"
+
+#include <functional>
 
 namespace {
 
@@ -43,6 +46,17 @@ protected:
         EXPECT_TRUE(failure.details().contains(during)) << failure.details().toStdString();
     }
     CargoOrder order(qint64 number) { return *OrderStore(dm->ZQuery1).load(number); }
+
+    // Ends the client's sessions as the server's administrator would, and waits until they are.
+    static void endTheClientsSessions() {
+        PostgresServer::instance().execute(
+            "postgres", "Select pg_terminate_backend(pid, 10000) From pg_stat_activity Where "
+                        "application_name = 'DELVARO'");
+    }
+    static void restartTheServer() {
+        PostgresServer::instance().stop();
+        PostgresServer::instance().start();
+    }
 
     qint32 counter = 0;
 };
@@ -101,6 +115,43 @@ TEST_F(ServerOutage, OrderEditWhileTheServerIsDownSaysSoAndWorksWhenItIsBack) {
     EXPECT_EQ(orderField(number, "WSD_BIGO"), "파레트 10개");
     OrderStore(dm->ZQuery1).update(edited);
     EXPECT_EQ(orderField(number, "WSD_BIGO"), "바뀐 화물");
+}
+
+// The first command after a restart of the server, or after the server ended the session,
+// failed with "server closed the connection unexpectedly" and only the second one worked.
+TEST_F(ServerOutage, TheFirstCommandAfterTheSessionEndedRunsOnANewConnection) {
+    const QString classes = scalar("Select count(*) From DAYCLASS");
+    const std::pair<const char*, std::function<void()>> endings[] = {
+        {"restart", restartTheServer}, {"session ended", endTheClientsSessions}};
+    for (const auto& [name, end] : endings) {
+        end();
+        try {
+            EXPECT_EQ(scalar("Select count(*) From DAYCLASS"), classes) << name;
+            const qint64 number = addOrder("2026-12-13");
+            EXPECT_EQ(orderField(number, "WSD_STATE"), "대기중") << name;
+        } catch (const Failure& failure) {
+            ADD_FAILURE() << name << ": " << failure.message().toStdString();
+        }
+        EXPECT_TRUE(recorder->shown().isEmpty()) << name;
+    }
+}
+
+// Inside a unit of work the session is not made anew: what the unit wrote went with the old
+// session, so the unit fails whole, and the next command works.
+TEST_F(ServerOutage, AUnitWhoseSessionEndedFailsWholeAndTheNextCommandWorks) {
+    const QString classes = scalar("Select count(*) From DAYCLASS");
+    try {
+        DbTransaction unit(dm->KUVCRMDB);
+        execute("Insert into DAYCLASS (DACLASS, DACODE, DANAME) Values ('777', '1', '먼저')");
+        endTheClientsSessions();
+        execute("Insert into DAYCLASS (DACLASS, DACODE, DANAME) Values ('777', '2', '나중')");
+        unit.commit();
+        ADD_FAILURE() << "the unit went on in a new session";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.kind(), Failure::Kind::ConnectionLost) << failure.message().toStdString();
+    }
+    EXPECT_EQ(scalar("Select count(*) From DAYCLASS Where DACLASS = '777'"), "0");
+    EXPECT_EQ(scalar("Select count(*) From DAYCLASS"), classes);
 }
 
 } // namespace
