@@ -5,12 +5,12 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
-#include <QRegularExpression>
+#include <QToolTip>
 #include <cmath>
 
 CurrencyEdit::CurrencyEdit(QWidget* parent) : QDoubleSpinBox(parent) {
-    setDecimals(3);
-    setRange(-999999999999.0, 999999999999.0);
+    setDecimals(0);
+    setRange(0, Maximum);
     setButtonSymbols(QAbstractSpinBox::NoButtons);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setGroupSeparatorShown(true);
@@ -19,12 +19,7 @@ CurrencyEdit::CurrencyEdit(QWidget* parent) : QDoubleSpinBox(parent) {
 }
 
 QString CurrencyEdit::Format(double value) {
-    QString text = QLocale(QLocale::English).toString(value, 'f', 3);
-    while (text.endsWith(u'0'))
-        text.chop(1);
-    if (text.endsWith(u'.'))
-        text.chop(1);
-    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+    return QLocale(QLocale::English).toString(std::round(value), 'f', 0);
 }
 
 QString CurrencyEdit::textFromValue(double value) const {
@@ -37,28 +32,30 @@ double CurrencyEdit::valueFromText(const QString& text) const {
 
 QValidator::State CurrencyEdit::validate(QString& text, int&) const {
     const QString plain = QString(text).remove(u',').trimmed();
-    if (plain.isEmpty() || plain == QLatin1String("-") || plain == QLatin1String("."))
-        return QValidator::Intermediate;
-    // Digits with one optional point and sign; toDouble alone would take "nan", "inf", "1e15".
-    static const QRegularExpression decimal(QStringLiteral("^-?[0-9]*\\.?[0-9]{0,3}$"));
-    if (!decimal.match(plain).hasMatch())
-        return QValidator::Invalid;
-    bool ok = false;
-    const double number = plain.toDouble(&ok);
-    if (!ok || !std::isfinite(number))
-        return QValidator::Invalid;
-    return number >= minimum() && number <= maximum() ? QValidator::Acceptable
-                                                      : QValidator::Invalid;
+    for (const QChar c : plain) {
+        if (c == u'-')
+            return refuse(QStringLiteral("0보다 작은 금액은 입력할 수 없습니다"));
+        if (c < u'0' || c > u'9')
+            return refuse(QStringLiteral("숫자만 입력할 수 있습니다"));
+    }
+    if (plain.toDouble() > maximum())
+        return refuse(QStringLiteral("%1까지 입력할 수 있습니다").arg(Format(maximum())));
+    return QValidator::Acceptable;
+}
+
+QValidator::State CurrencyEdit::refuse(const QString& why) const {
+    hint_ = why;
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), why, const_cast<CurrencyEdit*>(this));
+    return QValidator::Invalid;
 }
 
 void CurrencyEdit::setExactValue(double value) {
     setValue(value);
-    exact_ = value;
-    shownForExact_ = this->value();
+    hint_.clear();
 }
 
 double CurrencyEdit::exactValue() const {
-    return exact_ && value() == shownForExact_ ? *exact_ : value();
+    return value();
 }
 
 void CurrencyEdit::focusInEvent(QFocusEvent* event) {

@@ -123,7 +123,7 @@ TEST_F(EntryDialog, RequiredFieldsInOrderWithTheirFocus) {
 TEST_F(EntryDialog, SavesANewOrderAndResetsForTheNext) {
     open("신규");
     fill(" 앞에 빈칸");
-    dialog->WSD_AMT->setValue(-1);
+    dialog->WSD_AMT->setValue(1);
     dialog->WSD_Load_Time2->selectValue("오후");
     dialog->WSD_Load_Time3->selectValue("3시");
     dialog->WSD_Load_Min->setChecked(true);
@@ -134,7 +134,7 @@ TEST_F(EntryDialog, SavesANewOrderAndResetsForTheNext) {
     ASSERT_EQ(orders(), 1);
     const qint64 order = scalar("Select ZEVNUM From SH_KUVDSALE").toLongLong();
     EXPECT_EQ(orderField(order, "WSD_BIGO"), " 앞에 빈칸");
-    EXPECT_EQ(orderField(order, "WSD_AMT"), "-1");
+    EXPECT_EQ(orderField(order, "WSD_AMT"), "1");
     EXPECT_EQ(orderField(order, "WSD_STATE"), "대기중");
     EXPECT_EQ(orderField(order, "WSD_DATE"), "2026-12-13");
     EXPECT_EQ(orderField(order, "WS_NEWDATE"), "2026-12-13 10:30:00");
@@ -286,37 +286,51 @@ TEST_F(EntryDialog, ASharedLoadDoesNotMoveTheOrderKinds) {
     EXPECT_EQ(dialog->WSD_Gubun2[0]->pos(), before);
 }
 
-TEST_F(EntryDialog, TheChargeTakesPlainNumbersOnly) {
-    struct Case {
-        const char* typed;
-        double value; // the field's value after typing over 5,000
-    };
+// Ctrl+A, Delete, Tab in "화주 운임" brought the old charge back, which was then saved; an
+// emptied charge is 0, and the charge check asks for it.
+TEST_F(EntryDialog, AnEmptiedChargeIsZeroAndTheSaveAsksForIt) {
     open("신규");
-    // Refused keys leave the text as it was: letters never enter, an exponent's "e" is dropped,
-    // digits past the largest amount are dropped.
-    for (const Case& c :
-         {Case{"nan", 5000}, Case{"inf", 5000}, Case{"-inf", 5000}, Case{"1e15", 115},
-          Case{"12abc", 12}, Case{"1,234.5", 1234.5}, Case{"99999999999999", 999999999999}}) {
-        dialog->WSD_AMT->setValue(5000);
-        dialog->WSD_AMT->setFocus();
-        dialog->WSD_AMT->selectAll();
-        QTest::keyClicks(dialog->WSD_AMT, c.typed);
-        QTest::keyClick(dialog->WSD_AMT, Qt::Key_Tab);
-        EXPECT_EQ(dialog->WSD_AMT->value(), c.value) << c.typed;
-    }
+    fill("철근");
+    dialog->WSD_AMT->setFocus();
+    QTest::keyClicks(dialog->WSD_AMT, "185000");
+    QTest::keyClick(dialog->WSD_AMT, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(dialog->WSD_AMT, Qt::Key_Delete);
+    QTest::keyClick(dialog->WSD_AMT, Qt::Key_Tab);
+    EXPECT_EQ(dialog->WSD_AMT->text(), "0");
+    recorder->clear();
+    dialog->SaveBtn->click();
+    EXPECT_EQ(recorder->texts(), QStringList{"화주운임을 입력해 주세요"});
+    EXPECT_EQ(orders(), 0);
 }
 
-TEST_F(EntryDialog, AStoredChargeIsShownAndSavedUnchanged) {
-    for (const char* stored : {"5000000000000.5", "1234.56789", "-2500"}) {
+// −150,000 was accepted, and 2,147,483,648 or more saved but could never be posted: a stored
+// charge is shown as the field holds it (whole, from 0 to what an integer column holds), and
+// what it shows is what is saved.
+TEST_F(EntryDialog, AStoredChargeIsSavedAsShown) {
+    const struct {
+        const char* stored;
+        const char* shown;
+        const char* saved; // empty: the charge check refuses the save
+    } cases[] = {{"185000", "185,000", "185000"},
+                 {"1234.56789", "1,235", "1235"},
+                 {"5000000000000.5", "2,147,483,647", "2147483647"},
+                 {"-2500", "0", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
         const qint64 order = addOrder("2026-12-02", "대기중", "C000000101",
-                                      QStringLiteral("WSD_AMT = %1").arg(stored));
+                                      QStringLiteral("WSD_AMT = %1").arg(c.stored));
         open("수정", order, "대기중");
+        EXPECT_EQ(dialog->WSD_AMT->text(), c.shown);
         dialog->WSD_BIGO->setText("다른 화물");
+        recorder->clear();
         dialog->SaveBtn->click();
-        EXPECT_EQ(orderField(order, "WSD_AMT"),
-                  QString::number(QString(stored).toDouble(), 'g', 15))
-            << stored;
-        EXPECT_EQ(orderField(order, "WSD_BIGO"), "다른 화물");
+        if (QString(c.saved).isEmpty()) {
+            EXPECT_EQ(recorder->texts().value(0), "화주운임을 입력해 주세요");
+            EXPECT_NE(orderField(order, "WSD_BIGO"), "다른 화물");
+        } else {
+            EXPECT_EQ(orderField(order, "WSD_AMT"), c.saved);
+            EXPECT_EQ(orderField(order, "WSD_BIGO"), "다른 화물");
+        }
     }
 }
 

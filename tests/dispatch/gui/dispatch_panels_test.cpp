@@ -259,10 +259,10 @@ TEST_F(PanelFixture, RefusalsShowTheirMessageAndFocusTheField) {
         {"blank cargo text", false,
          [](DispatchEntryPanel& p) { p.TRANS_INFO2->setPlainText("   \n "); },
          DispatchMessages::NoCargoText, "TRANS_INFO2"},
-        {"charges cancel out", false,
+        {"no charges", false,
          [](DispatchEntryPanel& p) {
-             p.TRANS_AMT2->setValue(100000);
-             p.COMM_AMT2->setValue(-100000);
+             p.TRANS_AMT2->setValue(0);
+             p.COMM_AMT2->setValue(0);
          },
          DispatchMessages::NoCharge, "TRANS_AMT2"},
         {"no weight", false, [](DispatchEntryPanel& p) { p.Cargo_weight1->setValue(0); },
