@@ -295,17 +295,19 @@ TEST(Grid, LinesTitlesAndIndicatorsTakeTheGridsColours) {
     EXPECT_EQ(QColor(cells.pixel(x, y)), QColor(0x808080));
 }
 
-TEST(CurrencyEdit, ShowsThousandsAndUpToThreeDecimals) {
+TEST(CurrencyEdit, ShowsWholeAmountsWithThousandsWithinItsRange) {
     struct Case {
         double value;
+        double held;
         const char* shown;
     };
-    for (const Case& c : {Case{0, "0"}, Case{1234567, "1,234,567"}, Case{-1, "-1"},
-                          Case{1.5, "1.5"}, Case{0.125, "0.125"}, Case{-1234.1, "-1,234.1"}}) {
-        EXPECT_EQ(CurrencyEdit::Format(c.value), c.shown);
+    for (const Case& c : {Case{0, 0, "0"}, Case{1234567, 1234567, "1,234,567"}, Case{-1, 0, "0"},
+                          Case{1.5, 2, "2"}, Case{2147483647, 2147483647, "2,147,483,647"},
+                          Case{2147483648, 2147483647, "2,147,483,647"}}) {
+        EXPECT_EQ(CurrencyEdit::Format(c.held), c.shown);
         CurrencyEdit edit;
         edit.setValue(c.value);
-        EXPECT_DOUBLE_EQ(edit.value(), c.value);
+        EXPECT_DOUBLE_EQ(edit.value(), c.held);
         EXPECT_EQ(edit.text(), c.shown);
     }
 }
