@@ -2,10 +2,58 @@
 
 #include "cargo/forbidden_words.h"
 #include "cargo/order_store.h"
+#include "core/db_transaction.h"
+#include "core/query.h"
+#include "platform/failure.h"
 
 namespace {
 
 const QString kStampFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+const QString kEntriesKept = QStringLiteral("\r입력하신 내용은 화면에 그대로 있습니다.");
+
+OrderSaveResult Conflict(const QString& message, std::optional<CargoOrder> stored) {
+    return {OrderSaveResult::Outcome::Conflict, {message, QString()}, std::move(stored)};
+}
+
+// The edit written over the stored order, in one unit that first takes the order's row, so that
+// a posting or another edit of the order is decided before this one looks at it.
+OrderSaveResult SaveEdit(Query& query, CargoOrder order, const OrderSaveRequest& request) {
+    const qint64 number = order.ZEVNUM;
+    return During(QStringLiteral("화물 %1 수정").arg(number), [&]() -> OrderSaveResult {
+        DbTransaction unit(query.connection());
+        OrderStore store(query);
+        store.lockForChange(number);
+        std::optional<CargoOrder> stored = store.load(number);
+        if (!stored)
+            return Conflict(
+                QStringLiteral("다른 작업자가 이 화물(%1)을 삭제하여 저장하지 못했습니다.")
+                        .arg(number) +
+                    kEntriesKept,
+                std::nullopt);
+        if (stored->WSD_STATE != CargoOrder::Waiting) {
+            const QString message = QStringLiteral("다른 작업자가 이 화물(%1)을 먼저 처리하여 "
+                                                   "처리상태가 [%2]입니다.\r처리상태가 [대기중]인 "
+                                                   "화물만 수정할 수 있어 저장하지 못했습니다.")
+                                        .arg(number)
+                                        .arg(stored->WSD_STATE);
+            return Conflict(message + kEntriesKept, std::move(stored));
+        }
+        if (*stored != request.read)
+            return Conflict(QStringLiteral("화면을 연 뒤 다른 작업자가 이 화물(%1)을 먼저 "
+                                           "수정하여 저장하지 못했습니다.")
+                                    .arg(number) +
+                                kEntriesKept,
+                            std::move(stored));
+        order.WS_EDTDATE = request.now.toString(kStampFormat);
+        order.WS_EDTUSER = request.user;
+        store.update(order);
+        if (unit.changedRows() != 1)
+            throw Failure(
+                QStringLiteral("화물 %1을 저장하지 못했습니다: 바뀐 행이 없습니다.").arg(number));
+        unit.commit();
+        return {};
+    });
+}
 
 } // namespace
 
@@ -31,19 +79,12 @@ std::optional<OrderCheck> CheckEnteredOrder(Query& query, const CargoOrder& orde
     return std::nullopt;
 }
 
-std::optional<OrderCheck> SaveOrder(Query& query, CargoOrder order, OrderSaveKind kind,
-                                    const QString& shipperCode, const QString& user,
-                                    const QDateTime& now) {
+OrderSaveResult SaveOrder(Query& query, CargoOrder order, const OrderSaveRequest& request) {
     if (std::optional<OrderCheck> check = CheckEnteredOrder(query, order))
-        return check;
-
-    OrderStore store(query);
-    if (kind == OrderSaveKind::Edit) {
-        order.WS_EDTDATE = now.toString(kStampFormat);
-        order.WS_EDTUSER = user;
-        store.update(order);
-        return std::nullopt;
-    }
-    store.insert(StampedAsNew(std::move(order), shipperCode, user, now));
-    return std::nullopt;
+        return {OrderSaveResult::Outcome::Refused, *check, std::nullopt};
+    if (request.kind == OrderSaveKind::Edit)
+        return SaveEdit(query, std::move(order), request);
+    OrderStore(query).insert(
+        StampedAsNew(std::move(order), request.shipperCode, request.user, request.now));
+    return {};
 }

@@ -11,6 +11,31 @@ class Query;
 // over the order it was read from.
 enum class OrderSaveKind { New, Copy, Edit };
 
+// What a save is told besides the entered order.
+struct OrderSaveRequest {
+    OrderSaveKind kind = OrderSaveKind::New;
+    QString shipperCode;
+    QString user; // written as the creator and the last editor
+    QDateTime now;
+    // Edit: the order as the dialog read it from the store; the save changes the stored order
+    // only while it is still the same.
+    CargoOrder read;
+};
+
+// What a save did.
+struct OrderSaveResult {
+    enum class Outcome {
+        Saved,
+        Refused, // a check failed: nothing written
+        Conflict // another workstation changed, posted or deleted the order since it was read
+    };
+    Outcome outcome = Outcome::Saved;
+    // Refused and Conflict: the message and the field to focus (empty when the focus stays).
+    OrderCheck refusal;
+    // Conflict: the order as stored now; none when it was deleted.
+    std::optional<CargoOrder> stored;
+};
+
 // The order stamped as inserted anew (a new order or a copy): dated today, "대기중", the
 // shipper's, created and last saved by `user` at `now`.
 CargoOrder StampedAsNew(CargoOrder order, const QString& shipperCode, const QString& user,
@@ -23,9 +48,7 @@ std::optional<OrderCheck> CheckEnteredOrder(Query& query, const CargoOrder& orde
 
 // Saves an entered order on the query: the entry checks (ValidateOrder), the cargo text against
 // the forbidden words, then the stamps (the edit time and user; for a new order or a copy also
-// today's date, "대기중", the shipper and the creation stamp) and the insert or the update.
-// Answers why it was not saved (the message and the field to focus, empty when the focus stays);
-// none when saved. Throws Failure when the store fails.
-std::optional<OrderCheck> SaveOrder(Query& query, CargoOrder order, OrderSaveKind kind,
-                                    const QString& shipperCode, const QString& user,
-                                    const QDateTime& now);
+// today's date, "대기중", the shipper and the creation stamp) and the insert or the update. An
+// edit is written in one unit only while the stored order is "대기중" and equal to the order as
+// read. Throws Failure when the store fails.
+OrderSaveResult SaveOrder(Query& query, CargoOrder order, const OrderSaveRequest& request);

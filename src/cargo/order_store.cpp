@@ -137,6 +137,12 @@ void OrderStore::update(const CargoOrder& order) {
     });
 }
 
+void OrderStore::lockForChange(qint64 number) {
+    query_.SetSQL(kLockForChange);
+    query_.SetInteger(QStringLiteral("ZEVNUM"), number);
+    query_.ExecSQL();
+}
+
 const OrderList& OrderStore::List() {
     static const OrderList list(kListColumns);
     return list;

@@ -85,6 +85,12 @@ public:
          QStringLiteral("WS_EDTDATE = :WS_EDTDATE,"),
          QStringLiteral("WS_EDTUSER = :WS_EDTUSER"),
          QStringLiteral("where ZEVNUM = :ZEVNUM")}};
+    // Takes the order's row for a unit of work that changes it: what another unit wrote to it is
+    // committed (or undone) before this one goes on.
+    static inline const SqlStatement kLockForChange{
+        QStringLiteral("order_lock"),
+        {QStringLiteral("update SH_KUVDSALE set WS_EDTDATE = WS_EDTDATE"),
+         QStringLiteral("where ZEVNUM = :ZEVNUM")}};
     static inline const SqlStatement kSearch{QStringLiteral("order_search"),
                                              {QStringLiteral("Select * From SH_KUVDSALE"),
                                               QStringLiteral("Where CU_CODE   = :CU_CODE"),
@@ -119,6 +125,8 @@ public:
     // Rewrites the editable columns of the order's row; WSD_DATE, the shipper, the state and the
     // creation stamp stay.
     void update(const CargoOrder& order);
+    // Takes the order's row until the unit of work ends (kLockForChange).
+    void lockForChange(qint64 number);
     // The shipper's order list: its columns and what its rows keep of an order.
     static const OrderList& List();
 

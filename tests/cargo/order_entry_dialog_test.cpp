@@ -21,11 +21,10 @@ protected:
         dialog.reset();
         CargoFixture::TearDown();
     }
-    void open(const QString& mode, qint64 order = 0, const QString& state = QString()) {
+    void open(const QString& mode, qint64 order = 0) {
         dialog = std::make_unique<TFrmSH_CARGO_POPUP>();
         dialog->OpenMode = mode;
         dialog->OrderNum = order;
-        dialog->OrderState = state;
         dialog->show();
         dialog->activateWindow();
         QApplication::processEvents();
@@ -184,7 +183,7 @@ TEST_F(EntryDialog, ForbiddenWordsAreMatchedExactly) {
 
 TEST_F(EntryDialog, EditOfAWaitingOrderUpdatesItAndCloses) {
     const qint64 order = addOrder("2026-12-01");
-    open("수정", order, "대기중");
+    open("수정", order);
     EXPECT_FALSE(dialog->INITBtn->isVisible());
     EXPECT_TRUE(dialog->SaveBtn->isVisible());
     EXPECT_EQ(dialog->WSD_LoadArea->text(), "서울 강서구");
@@ -200,16 +199,107 @@ TEST_F(EntryDialog, EditOfAWaitingOrderUpdatesItAndCloses) {
     EXPECT_EQ(orders(), 1);
 }
 
-TEST_F(EntryDialog, EditOfADispatchingOrderHasNoSaveButton) {
-    const qint64 order = addOrder("2026-12-01", "배차중");
-    open("수정", order, "배차중");
+// The dialog goes by the order as stored when it opens, not by the list's copy: an order posted
+// since the list was read opens read-only, saying why, under a title with its number.
+TEST_F(EntryDialog, EditOfAnOrderThatIsNotWaitingIsReadOnlyAndSaysWhy) {
+    struct Case {
+        const char* state;
+        const char* reason;
+    };
+    for (const Case& c :
+         {Case{"배차중", "배차중인 화물이라 수정할 수 없습니다. 고치려면 화물취소 후 수정해 "
+                         "주십시오."},
+          Case{"완료", "처리상태가 [완료]인 화물이라 수정할 수 없습니다. [대기중]인 화물만 "
+                       "수정할 수 있습니다."}}) {
+        const qint64 order = addOrder("2026-12-01", c.state);
+        open("수정", order);
+        EXPECT_EQ(dialog->windowTitle(),
+                  QStringLiteral("화물등록 팝업창 - 수정 (화물번호 %1)").arg(order));
+        EXPECT_FALSE(dialog->SaveBtn->isVisible());
+        EXPECT_TRUE(dialog->lbReadOnly->isVisible());
+        EXPECT_EQ(dialog->lbReadOnly->text(), c.reason);
+        EXPECT_EQ(dialog->WSD_LoadArea->text(), "서울 강서구");
+        EXPECT_TRUE(dialog->WSD_LoadArea->isReadOnly());
+        EXPECT_TRUE(dialog->WSD_AMT->isReadOnly());
+        EXPECT_TRUE(dialog->DateEdit1->isReadOnly());
+        EXPECT_FALSE(dialog->WSD_CARType->isEnabled());
+        EXPECT_FALSE(dialog->WSD_Gubun12->isEnabled());
+        EXPECT_FALSE(dialog->WSD_Load_Min->isEnabled());
+        QTest::keyClicks(dialog->WSD_LoadArea, "x");
+        EXPECT_EQ(dialog->WSD_LoadArea->text(), "서울 강서구");
+    }
+    // A waiting order opens changeable.
+    const qint64 waiting = addOrder("2026-12-01");
+    open("수정", waiting);
+    EXPECT_TRUE(dialog->SaveBtn->isVisible());
+    EXPECT_FALSE(dialog->lbReadOnly->isVisible());
+    EXPECT_FALSE(dialog->WSD_LoadArea->isReadOnly());
+    EXPECT_TRUE(dialog->WSD_CARType->isEnabled());
+}
+
+// Another workstation changed the order while its dialog was open: the save writes nothing,
+// keeps the entries and offers the stored order; taken, the dialog shows it.
+TEST_F(EntryDialog, EditOfAnOrderChangedMeanwhileKeepsTheEntriesAndOffersTheStoredOrder) {
+    const qint64 order = addOrder("2026-12-01");
+    open("수정", order);
+    execute(QStringLiteral("Update SH_KUVDSALE set WSD_AMT = 185000 Where ZEVNUM = %1").arg(order));
+    dialog->WSD_BIGO->setText("파레트 12개");
+    recorder->answerNextQuestions({false});
+    dialog->SaveBtn->click();
+    ASSERT_EQ(recorder->shown().size(), 1);
+    EXPECT_EQ(recorder->shown().first().caption, "수정");
+    EXPECT_TRUE(recorder->texts().first().contains("먼저 수정하여"));
+    EXPECT_TRUE(recorder->texts().first().endsWith("저장된 내용을 다시 읽어 오시겠습니까?"));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->WSD_BIGO->text(), "파레트 12개");
+    EXPECT_EQ(orderField(order, "WSD_BIGO"), "파레트 10개");
+
+    recorder->answerNextQuestions({true});
+    dialog->SaveBtn->click();
+    EXPECT_EQ(dialog->WSD_BIGO->text(), "파레트 10개");
+    EXPECT_EQ(dialog->WSD_AMT->value(), 185000);
+    // Read again, the order saves.
+    dialog->WSD_BIGO->setText("파레트 12개");
+    dialog->SaveBtn->click();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(orderField(order, "WSD_BIGO"), "파레트 12개");
+    EXPECT_EQ(orderField(order, "WSD_AMT"), "185000");
+}
+
+// Posted or deleted while its dialog was open: no changed row is no success.
+TEST_F(EntryDialog, EditOfAnOrderPostedOrDeletedMeanwhileIsNotSaved) {
+    for (const char* meanwhile :
+         {"Update SH_KUVDSALE set WSD_STATE = '배차중'", "Delete From SH_KUVDSALE"}) {
+        execute("Delete From SH_KUVDSALE");
+        const qint64 order = addOrder("2026-12-01");
+        open("수정", order);
+        execute(meanwhile);
+        dialog->WSD_BIGO->setText("파레트 12개");
+        recorder->answerNextQuestions({true});
+        dialog->SaveBtn->click();
+        ASSERT_EQ(recorder->texts().size(), 1) << meanwhile;
+        EXPECT_TRUE(dialog->isVisible()) << meanwhile;
+        EXPECT_NE(orderField(order, "WSD_BIGO"), "파레트 12개") << meanwhile;
+    }
+    // The posted order, read again on request, is shown read-only.
+    execute("Delete From SH_KUVDSALE");
+    const qint64 order = addOrder("2026-12-01");
+    open("수정", order);
+    execute("Update SH_KUVDSALE set WSD_STATE = '배차중'");
+    recorder->answerNextQuestions({true});
+    dialog->SaveBtn->click();
+    ASSERT_EQ(recorder->texts().size(), 1);
+    EXPECT_TRUE(recorder->texts().first().contains("처리상태가 [배차중]"))
+        << recorder->texts().join("|").toStdString();
     EXPECT_FALSE(dialog->SaveBtn->isVisible());
-    EXPECT_EQ(dialog->WSD_LoadArea->text(), "서울 강서구");
+    EXPECT_TRUE(dialog->lbReadOnly->isVisible());
 }
 
 TEST_F(EntryDialog, CopyInsertsAWaitingOrderOfToday) {
     const qint64 source = addOrder("2026-11-20", "배차중");
     open("복사", source);
+    EXPECT_EQ(dialog->windowTitle(),
+              QStringLiteral("화물등록 팝업창 - 복사 (화물번호 %1)").arg(source));
     EXPECT_EQ(dialog->SaveBtn->text(), "화물등록 (복사)");
     EXPECT_TRUE(dialog->SaveBtn->isVisible());
     dialog->SaveCargo("C000000101");
@@ -319,7 +409,7 @@ TEST_F(EntryDialog, AStoredChargeIsSavedAsShown) {
         SCOPED_TRACE(c.stored);
         const qint64 order = addOrder("2026-12-02", "대기중", "C000000101",
                                       QStringLiteral("WSD_AMT = %1").arg(c.stored));
-        open("수정", order, "대기중");
+        open("수정", order);
         EXPECT_EQ(dialog->WSD_AMT->text(), c.shown);
         dialog->WSD_BIGO->setText("다른 화물");
         recorder->clear();

@@ -328,7 +328,6 @@ TEST_F(OrderListWindow, EditOpensTheFirstOrderWhenNoneWasChosen) {
             if (auto* dialog = qobject_cast<TFrmSH_CARGO_POPUP*>(top);
                 dialog && dialog->isVisible()) {
                 EXPECT_EQ(dialog->OrderNum, order);
-                EXPECT_EQ(dialog->OrderState, "배차중");
                 EXPECT_FALSE(dialog->SaveBtn->isVisible());
                 dialog->reject();
             }

@@ -9,9 +9,17 @@ class OrderSavingTest : public CargoFixture {
 protected:
     const QDateTime now{QDate(2026, 12, 13), QTime(10, 30, 0)};
 
-    std::optional<OrderCheck> save(const CargoOrder& order, OrderSaveKind kind) {
-        return SaveOrder(dm->ZQuery1, order, kind, "C000000101", "한빛물산", now);
+    OrderSaveResult save(const CargoOrder& order, OrderSaveKind kind,
+                         const CargoOrder& read = CargoOrder()) {
+        OrderSaveRequest request;
+        request.kind = kind;
+        request.shipperCode = "C000000101";
+        request.user = "한빛물산";
+        request.now = now;
+        request.read = read;
+        return SaveOrder(dm->ZQuery1, order, request);
     }
+    CargoOrder stored(qint64 number) { return *OrderStore(dm->ZQuery1).load(number); }
     QString orders() { return scalar("Select count(*) From SH_KUVDSALE"); }
 };
 
@@ -27,10 +35,10 @@ TEST_F(OrderSavingTest, ARefusedOrderWritesNothing) {
     } cases[] = {{"no loading place", noPlace, "WSD_LoadArea"}, {"forbidden word", forbidden, ""}};
     for (const auto& c : cases) {
         for (OrderSaveKind kind : {OrderSaveKind::New, OrderSaveKind::Edit}) {
-            const std::optional<OrderCheck> refusal = save(c.order, kind);
-            ASSERT_TRUE(refusal) << c.name;
-            EXPECT_FALSE(refusal->message.isEmpty()) << c.name;
-            EXPECT_EQ(refusal->field, c.field) << c.name;
+            const OrderSaveResult result = save(c.order, kind);
+            ASSERT_EQ(result.outcome, OrderSaveResult::Outcome::Refused) << c.name;
+            EXPECT_FALSE(result.refusal.message.isEmpty()) << c.name;
+            EXPECT_EQ(result.refusal.field, c.field) << c.name;
         }
     }
     EXPECT_EQ(orders(), "0");
@@ -39,7 +47,7 @@ TEST_F(OrderSavingTest, ARefusedOrderWritesNothing) {
 TEST_F(OrderSavingTest, NewAndCopyInsertAWaitingOrderOfTodayAndEditKeepsItsOwn) {
     for (OrderSaveKind kind : {OrderSaveKind::New, OrderSaveKind::Copy}) {
         CargoOrder order = TestOrder("2026-11-02", "배차중", "C000000999");
-        ASSERT_FALSE(save(order, kind));
+        ASSERT_EQ(save(order, kind).outcome, OrderSaveResult::Outcome::Saved);
         const qint64 number = lastOrder();
         EXPECT_EQ(orderField(number, "WSD_DATE"), "2026-12-13");
         EXPECT_EQ(orderField(number, "WSD_STATE"), "대기중");
@@ -50,15 +58,63 @@ TEST_F(OrderSavingTest, NewAndCopyInsertAWaitingOrderOfTodayAndEditKeepsItsOwn) 
     }
     EXPECT_EQ(orders(), "2");
 
-    const qint64 listed = addOrder("2026-12-01", "배차중");
-    CargoOrder edited = *OrderStore(dm->ZQuery1).load(listed);
+    const qint64 listed = addOrder("2026-12-01");
+    const CargoOrder read = stored(listed);
+    CargoOrder edited = read;
     edited.WSD_BIGO = "파레트 12개";
-    ASSERT_FALSE(save(edited, OrderSaveKind::Edit));
+    ASSERT_EQ(save(edited, OrderSaveKind::Edit, read).outcome, OrderSaveResult::Outcome::Saved);
     EXPECT_EQ(orders(), "3");
     EXPECT_EQ(orderField(listed, "WSD_BIGO"), "파레트 12개");
     EXPECT_EQ(orderField(listed, "WSD_DATE"), "2026-12-01");
-    EXPECT_EQ(orderField(listed, "WSD_STATE"), "배차중");
+    EXPECT_EQ(orderField(listed, "WSD_STATE"), "대기중");
     EXPECT_EQ(orderField(listed, "WS_EDTDATE"), "2026-12-13 10:30:00");
+}
+
+// Two workstations edit one order, or one posts or deletes it while the other edits: the edit is
+// written only over the order as its dialog read it, and only while it is "대기중"; otherwise
+// nothing is written and the order as stored now comes back.
+TEST_F(OrderSavingTest, AnEditIsWrittenOnlyOverTheOrderAsItWasRead) {
+    struct Case {
+        const char* meanwhile; // what another workstation did after the read
+        OrderSaveResult::Outcome outcome;
+        const char* said;
+    };
+    for (const Case& c : {
+             Case{"", OrderSaveResult::Outcome::Saved, ""},
+             Case{"Update SH_KUVDSALE set WSD_AMT = 185000", OrderSaveResult::Outcome::Conflict,
+                  "먼저 수정하여"},
+             Case{"Update SH_KUVDSALE set SU_NAME = '대한주선'", OrderSaveResult::Outcome::Conflict,
+                  "먼저 수정하여"},
+             Case{"Update SH_KUVDSALE set WSD_STATE = '배차중'", OrderSaveResult::Outcome::Conflict,
+                  "처리상태가 [배차중]"},
+             Case{"Delete From SH_KUVDSALE", OrderSaveResult::Outcome::Conflict, "삭제하여"},
+         }) {
+        SCOPED_TRACE(c.meanwhile);
+        execute("Delete From SH_KUVDSALE");
+        const qint64 number = addOrder("2026-12-01");
+        const CargoOrder read = stored(number);
+        if (*c.meanwhile)
+            execute(c.meanwhile);
+        const QString before = joined("Select WSD_BIGO From SH_KUVDSALE");
+        CargoOrder edited = read;
+        edited.WSD_BIGO = "파레트 12개";
+
+        const OrderSaveResult result = save(edited, OrderSaveKind::Edit, read);
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_TRUE(result.refusal.message.contains(QString::fromUtf8(c.said)))
+            << result.refusal.message.toStdString();
+        if (c.outcome == OrderSaveResult::Outcome::Saved) {
+            EXPECT_EQ(orderField(number, "WSD_BIGO"), "파레트 12개");
+            continue;
+        }
+        EXPECT_TRUE(result.refusal.message.endsWith("입력하신 내용은 화면에 그대로 있습니다."));
+        EXPECT_EQ(joined("Select WSD_BIGO From SH_KUVDSALE"), before) << "nothing written";
+        const bool deleted = QString(c.meanwhile).startsWith("Delete");
+        ASSERT_EQ(result.stored.has_value(), !deleted);
+        if (!deleted) {
+            EXPECT_EQ(*result.stored, stored(number));
+        }
+    }
 }
 
 } // namespace

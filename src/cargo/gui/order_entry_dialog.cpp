@@ -14,6 +14,7 @@
 #include "ui/pick_combo.h"
 #include "ui/picture_button.h"
 
+#include <QAbstractSpinBox>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -165,6 +166,10 @@ void TFrmSH_CARGO_POPUP::buildControls() {
     INITBtn = new PictureButton(QStringLiteral("초기화"), this);
     INITBtn->setFaceColor(QColor(120, 130, 145));
     INITBtn->setMinimumSize(100, 40);
+    lbReadOnly = new QLabel(this);
+    lbReadOnly->setObjectName(QStringLiteral("lbReadOnly"));
+    lbReadOnly->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
+    lbReadOnly->hide();
 
     // Enter moves on from every control the user can reach, buttons and lists included.
     for (QWidget* control : findChildren<QWidget*>())
@@ -249,6 +254,7 @@ void TFrmSH_CARGO_POPUP::layOut() {
                        2, 1);
 
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(lbReadOnly);
     buttons->addStretch();
     buttons->addWidget(SaveBtn);
     buttons->addWidget(INITBtn);
@@ -291,14 +297,18 @@ void TFrmSH_CARGO_POPUP::FormShow() {
     CU_NAME->setText(SessionContext::instance().CustomerName);
     for (PickCombo* list : {WSD_Load_Time2, WSD_Load_Time3, WSD_Quit_Time2, WSD_Quit_Time3})
         list->setCurrentIndex(0);
+    setChangeable(true);
     if (OpenMode == kNew) {
+        setWindowTitle(QStringLiteral("화물등록 팝업창"));
         INITBtn->setVisible(true);
         INITBtnClick();
     } else if (OpenMode == kCopy) {
+        setWindowTitle(QStringLiteral("화물등록 팝업창 - 복사 (화물번호 %1)").arg(OrderNum));
         INITBtn->setVisible(false);
         LoadCargo(OrderNum);
         SaveBtn->setText(QStringLiteral("화물등록 (복사)"));
     } else {
+        setWindowTitle(QStringLiteral("화물등록 팝업창 - 수정 (화물번호 %1)").arg(OrderNum));
         INITBtn->setVisible(false);
         LoadCargo(OrderNum);
     }
@@ -331,13 +341,46 @@ void TFrmSH_CARGO_POPUP::INITBtnClick() {
 }
 
 void TFrmSH_CARGO_POPUP::LoadCargo(qint64 orderNum) {
-    if (OrderState != CargoOrder::Waiting && OpenMode == kEdit)
-        SaveBtn->setVisible(false);
     const std::optional<CargoOrder> order = OrderStore(TFrmDM::instance().ZQuery3).load(orderNum);
-    if (!order)
+    if (!order) {
+        Messages::instance().information(
+            QStringLiteral("선택하신 화물(%1)은 이미 삭제되어 없습니다.").arg(orderNum));
+        // Closed once the dialog has been shown, so that a modal run ends.
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
         return;
-    showOrder(*order);
+    }
+    showStoredOrder(*order);
+}
+
+void TFrmSH_CARGO_POPUP::showStoredOrder(const CargoOrder& order) {
+    read_ = order;
+    showOrder(order);
     WSD_Gubun11Click();
+    if (OpenMode != kEdit || order.WSD_STATE == CargoOrder::Waiting)
+        setChangeable(true);
+    else if (order.WSD_STATE == CargoOrder::Dispatching)
+        setChangeable(false, QStringLiteral("배차중인 화물이라 수정할 수 없습니다. 고치려면 "
+                                            "화물취소 후 수정해 주십시오."));
+    else
+        setChangeable(false, QStringLiteral("처리상태가 [%1]인 화물이라 수정할 수 없습니다. "
+                                            "[대기중]인 화물만 수정할 수 있습니다.")
+                                 .arg(order.WSD_STATE));
+}
+
+void TFrmSH_CARGO_POPUP::setChangeable(bool changeable, const QString& reason) {
+    for (QLineEdit* field : findChildren<QLineEdit*>())
+        if (field != CU_NAME)
+            field->setReadOnly(!changeable);
+    for (QAbstractSpinBox* field : findChildren<QAbstractSpinBox*>())
+        field->setReadOnly(!changeable);
+    for (QWidget* choice : findChildren<QComboBox*>())
+        choice->setEnabled(changeable);
+    for (QWidget* choice : findChildren<QAbstractButton*>())
+        if (choice != SaveBtn && choice != INITBtn)
+            choice->setEnabled(changeable);
+    SaveBtn->setVisible(changeable);
+    lbReadOnly->setText(reason);
+    lbReadOnly->setVisible(!changeable);
 }
 
 void TFrmSH_CARGO_POPUP::showOrder(const CargoOrder& order) {
@@ -415,14 +458,31 @@ CargoOrder TFrmSH_CARGO_POPUP::enteredOrder() const {
 
 void TFrmSH_CARGO_POPUP::SaveCargo(const QString& shipperCode) {
     WSD_LoadArea_Tel->setFocus();
-    const OrderSaveKind kind = OpenMode == kNew    ? OrderSaveKind::New
-                               : OpenMode == kCopy ? OrderSaveKind::Copy
-                                                   : OrderSaveKind::Edit;
-    if (const std::optional<OrderCheck> refusal =
-            SaveOrder(TFrmDM::instance().ZQuery1, enteredOrder(), kind, shipperCode,
-                      SessionContext::instance().CustomerName, Clock::now())) {
-        Messages::instance().information(refusal->message);
-        if (auto* field = refusal->field.isEmpty() ? nullptr : findChild<QWidget*>(refusal->field))
+    OrderSaveRequest request;
+    request.kind = OpenMode == kNew    ? OrderSaveKind::New
+                   : OpenMode == kCopy ? OrderSaveKind::Copy
+                                       : OrderSaveKind::Edit;
+    request.shipperCode = shipperCode;
+    request.user = SessionContext::instance().CustomerName;
+    request.now = Clock::now();
+    request.read = read_;
+    const OrderSaveResult result = SaveOrder(TFrmDM::instance().ZQuery1, enteredOrder(), request);
+    if (result.outcome == OrderSaveResult::Outcome::Conflict) {
+        // The entries stay unless the user asks for the order as it is stored now.
+        if (!result.stored)
+            Messages::instance().information(result.refusal.message);
+        else if (Messages::instance().question(
+                     QStringLiteral("수정"),
+                     result.refusal.message +
+                         QStringLiteral("\r\r저장된 내용을 다시 읽어 오시겠습니까?")))
+            showStoredOrder(*result.stored);
+        return;
+    }
+    if (result.outcome == OrderSaveResult::Outcome::Refused) {
+        Messages::instance().information(result.refusal.message);
+        if (auto* field = result.refusal.field.isEmpty()
+                              ? nullptr
+                              : findChild<QWidget*>(result.refusal.field))
             field->setFocus();
         return;
     }

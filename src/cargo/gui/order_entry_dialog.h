@@ -16,7 +16,9 @@ class QLineEdit;
 class QRadioButton;
 
 // The cargo order entry dialog: registers a new order ("신규"), edits one ("수정") or registers
-// a copy of one ("복사"). Set OpenMode (and OrderNum, OrderState) before running it modally.
+// a copy of one ("복사"). Set OpenMode (and OrderNum) before running it modally. Edit and copy
+// read the order from the store when the dialog opens; an order that is not "대기중" is shown
+// for edit without a way to change it.
 class TFrmSH_CARGO_POPUP : public QDialog {
     Q_OBJECT
 
@@ -26,7 +28,6 @@ public:
     // Inputs.
     QString OpenMode;
     qint64 OrderNum = 0;
-    QString OrderState;
 
     QLineEdit* CU_NAME;
     QLineEdit* WSD_LoadArea_Tel;
@@ -61,6 +62,7 @@ public:
     QCheckBox* WSD_Quit_Min;              // unloading "30분"
     PictureButton* SaveBtn;               // "화물등록 저장"
     PictureButton* INITBtn;               // "초기화"
+    QLabel* lbReadOnly;                   // why an order opened for edit cannot be changed
 
     void FormShow();
     void INITBtnClick();
@@ -77,6 +79,14 @@ private:
     void buildControls();
     void layOut();
     void showOrder(const CargoOrder& order);
+    // Shows the order read from the store: for edit, changeable only while it is "대기중".
+    void showStoredOrder(const CargoOrder& order);
+    // Every entry control changeable and the save button shown, or neither, with the reason.
+    void setChangeable(bool changeable, const QString& reason = QString());
     // The order as the fields hold it (the columns a save writes from the form).
     CargoOrder enteredOrder() const;
+
+    // The order as read from the store when the dialog opened (or reloaded): what an edit's save
+    // must still find stored.
+    CargoOrder read_;
 };

@@ -442,8 +442,6 @@ void TFrmSH_CARGO::openEntryDialog(const QString& mode) {
             if (!stored)
                 return;
             dialog.OrderNum = stored->ZEVNUM;
-            dialog.OrderState =
-                ListedOrderOfRow(*GBASE, OrderStore::List(), currentListRow()).WSD_STATE;
         }
         dialog.exec();
     }
