@@ -44,7 +44,8 @@ QString FileName(int i) {
 
 double UpdateRunMilliseconds(FtpPeer& ftp, HttpPeer& web) {
     ProgramFolder folder;
-    folder.writeServiceProfile({{"WebHost", web.hostAndPort()}, {"UpdateSigningKey", ""}});
+    folder.writeServiceProfile(
+        {{"WebHost", web.hostAndPort()}, {"UpdateSigningKey", ""}, {"UpdateUnsigned", "1"}});
     WriteChannelFile(folder.path("ZEVPATCH.ini"),
                      {ftp.host(), QString::number(ftp.port()), ftp.user(), ftp.password(), kRoot,
                       folder.path("DELVARO")});

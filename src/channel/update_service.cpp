@@ -14,7 +14,17 @@ UpdateServiceValues ReadUpdateServiceValues(const QString& serviceIniPath) {
     // The profile file answers keys in upper case.
     return {values.value(QStringLiteral("WEBHOST")),
             values.value(QStringLiteral("UPDATESIGNINGKEY")),
-            ParseUpdateProtected(values.value(QStringLiteral("UPDATEPROTECTED")))};
+            ParseUpdateProtected(values.value(QStringLiteral("UPDATEPROTECTED"))),
+            values.value(QStringLiteral("UPDATEUNSIGNED")).trimmed() == u'1'};
+}
+
+bool UpdateServiceValues::updatesUnchecked() const {
+    return UpdateSigningKey.trimmed().isEmpty() && UpdateUnsigned;
+}
+
+QString UnsignedUpdatesWarning() {
+    return QStringLiteral("주의: 업데이트 파일의 서명을 확인하지 않습니다. 업데이트 서버가 보내는 "
+                          "파일이 그대로 설치됩니다 (SERVICE.INI의 UpdateUnsigned=1).");
 }
 
 QString WebHostUrl(const QString& webHost, const QString& path) {

@@ -9,7 +9,16 @@ struct UpdateServiceValues {
     QString WebHost;             // host[:port], or "https://host[:port]"
     QString UpdateSigningKey;    // base64 of the publisher's Ed25519 public key, or empty
     QStringList UpdateProtected; // names no update touches besides the fixed ones
+    // "UpdateUnsigned=1": the service has chosen to take updates without a signing key.
+    bool UpdateUnsigned = false;
+
+    // True when updates are installed unchecked: no signing key, and unsigned updates chosen.
+    bool updatesUnchecked() const;
 };
+
+// What the updater's window, its settings dialog and the client's start tell when updates are
+// installed unchecked.
+QString UnsignedUpdatesWarning();
 
 // Reads SERVICE.INI (section SERVICE, UTF-8). Throws Failure when it is missing or unreadable.
 UpdateServiceValues ReadUpdateServiceValues(const QString& serviceIniPath);

@@ -1,6 +1,7 @@
 #include "core/client_startup.h"
 
 #include "channel/channel_files.h"
+#include "channel/update_service.h"
 #include "channel/update_signature.h"
 #include "core/local_settings.h"
 #include "platform/cp949.h"
@@ -67,6 +68,7 @@ bool IsVersionNumber(const QByteArray& text) {
 const QString ClientStartup::HandOverKey = QStringLiteral("UPDATE_HANDOVER");
 const QString ClientStartup::MissedUpdateKey = QStringLiteral("UPDATE_MISSED");
 const QString ClientStartup::HandOverTimesKey = QStringLiteral("UPDATE_HANDOVER_TIMES");
+const QString ClientStartup::UncheckedNoticeKey = QStringLiteral("UPDATE_UNCHECKED_NOTICE");
 
 ClientStartup::ClientStartup(ServiceProfile profile) : profile_(std::move(profile)) {}
 
@@ -79,9 +81,23 @@ ClientStartup::Decision ClientStartup::prepare() {
         downloadUpdater();
         writeChannelFile();
     }
-    if (updateNeeded_)
-        return decideHandOver();
-    return {Outcome::RunWindows, QString(), profile_};
+    Decision decision =
+        updateNeeded_ ? decideHandOver() : Decision{Outcome::RunWindows, QString(), profile_};
+    if (decision.outcome == Outcome::RunWindows)
+        tellUncheckedUpdates(decision);
+    return decision;
+}
+
+void ClientStartup::tellUncheckedUpdates(Decision& decision) const {
+    if (!profile_.UpdateSigningKey.trimmed().isEmpty() || !profile_.UpdateUnsigned)
+        return;
+    const QString version = GetFileVersionText(ProgramLocation::ProgramFile());
+    if (VarSaveReadString(UncheckedNoticeKey, QString()) == version)
+        return;
+    VarSaveWriteString(UncheckedNoticeKey, version);
+    if (!decision.notice.isEmpty())
+        decision.notice += QStringLiteral("\r\r");
+    decision.notice += UnsignedUpdatesWarning();
 }
 
 ClientStartup::Decision ClientStartup::decideHandOver() {
@@ -152,6 +168,12 @@ void ClientStartup::writeChannelFile() {
 
 void ClientStartup::downloadUpdater() {
     const QString url = profile_.webUrl(kUpdaterWebPath);
+    // A program from the web host is run only when something vouches for it.
+    if (profile_.UpdateSigningKey.trimmed().isEmpty() && profile_.UpdaterSha256.isEmpty() &&
+        !profile_.UpdateUnsigned)
+        throw Failure(QStringLiteral("서비스 설정에 업데이트 서명 키가 없어 업데이트 프로그램을 "
+                                     "받지 않았습니다: %1 UpdateSigningKey (%2)")
+                          .arg(ServiceProfile::FilePath(), url));
     const QByteArray program = HttpGet(url, kUpdaterDownloadLimits);
     // Whatever else a host answers with 200 (a version number, an error page) must not be
     // saved as a program and started.

@@ -15,7 +15,8 @@ public:
         Outcome outcome = Outcome::Stopped;
         QString error;          // the message to show when stopped
         ServiceProfile profile; // the service profile the start-up read
-        // Shown once before the windows run: an update handed over for did not arrive.
+        // Shown before the windows run: an update handed over for did not arrive, updates are
+        // installed unchecked.
         QString notice{};
         // The hand-over mark as it stood before this start marked a new hand-over; put back
         // when the updater cannot be started after all.
@@ -40,6 +41,8 @@ public:
     static const QString MissedUpdateKey;
     // The times (seconds since 1970, comma-separated) of the hand-overs of the last day.
     static const QString HandOverTimesKey;
+    // The client version whose start last said that updates are installed unchecked.
+    static const QString UncheckedNoticeKey;
     // However the announced version changes, hand-overs are at least this far apart and at
     // most this many a day; past that the client starts normally.
     static constexpr std::chrono::seconds kHandOverGap{10 * 60};
@@ -51,6 +54,9 @@ private:
     // version, or had one within kHandOverGap, or kMaxHandOversPerDay within a day; then the
     // client runs and says once that the update did not arrive.
     Decision decideHandOver();
+    // With updates taken unchecked on purpose (no signing key, UpdateUnsigned=1), adds the
+    // warning to the notice, once per client version.
+    void tellUncheckedUpdates(Decision& decision) const;
     // Refuses update channel values that the channel file's code page cannot carry.
     void checkChannelValues() const;
     void downloadUpdater();

@@ -45,6 +45,7 @@ ServiceProfile ServiceProfile::Load() {
     profile.UpdatePassword = read("UpdatePassword");
     profile.UpdaterSha256 = read("UpdaterSha256");
     profile.UpdateSigningKey = read("UpdateSigningKey");
+    profile.UpdateUnsigned = read("UpdateUnsigned").trimmed() == u'1';
     profile.SmsSender = read("SmsSender");
     profile.OperatorName = read("OperatorName");
     profile.AppLink = read("AppLink");

@@ -22,9 +22,11 @@ struct ServiceProfile {
     QString UpdateUser;
     QString UpdatePassword;
     QString UpdaterSha256; // when set, a downloaded updater must have this digest
-    // Base64 of the publisher's Ed25519 public key; when set, the updater download and every
-    // file of an update run must carry a matching detached signature ("<file>.sig").
+    // Base64 of the publisher's Ed25519 public key: the updater download and every release
+    // must carry the publisher's signature. Without it nothing is downloaded or installed
+    // unless UpdateUnsigned is set.
     QString UpdateSigningKey;
+    bool UpdateUnsigned = false; // "UpdateUnsigned=1": updates taken unchecked, on purpose
     QString SmsSender;
     QString OperatorName;
     QString AppLink;

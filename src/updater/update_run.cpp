@@ -220,6 +220,10 @@ void UpdateRun::PlanDownloads() {
         planSignedRelease();
         return;
     }
+    if (!unsignedChosen_)
+        throw Failure(QStringLiteral("서비스 설정에 업데이트 서명 키가 없어 업데이트를 설치하지 "
+                                     "않습니다: %1 UpdateSigningKey")
+                          .arg(programFolder_ + QStringLiteral("SERVICE.INI")));
     for (const RemoteFile& file : std::as_const(collected_)) {
         const QString relative = file.remotePath.mid(updateRoot_.size());
         observer_.NowWork(QDir::toNativeSeparators(relative));
@@ -289,6 +293,7 @@ bool UpdateRun::ServerVersionIsNewer() {
     signingKey_ = service.UpdateSigningKey.trimmed().isEmpty()
                       ? QByteArray()
                       : DecodeUpdateSigningKey(service.UpdateSigningKey);
+    unsignedChosen_ = service.UpdateUnsigned;
     const QString url = WebHostUrl(service.WebHost, VersionFileWebPath(channelName_));
     const QByteArray body = HttpGet(url, kVersionFileLimits).trimmed();
     // An error page answered with success is no version: it must not start a download.
@@ -366,6 +371,16 @@ void UpdateRun::reportAtEnd() {
 
 void UpdateRun::Logout() {
     ftp_->Logout();
+}
+
+bool UpdateRun::UpdatesUnchecked() const {
+    try {
+        return ReadUpdateServiceValues(programFolder_ + QStringLiteral("SERVICE.INI"))
+            .updatesUnchecked();
+    } catch (const Failure&) {
+        // The run itself stops on it, saying why.
+        return false;
+    }
 }
 
 QString UpdateRun::ClientProgramFile() const {

@@ -54,7 +54,8 @@ struct PlannedDownload {
 // refused, a run over 64 GiB stops; every file must arrive with exactly its listed size; no
 // write leaves the program folder. With `UpdateSigningKey` in SERVICE.INI only the files of the
 // signed release manifest are installed, each with its size and SHA-256, and only a release
-// above the installed one and equal to the announced one. Names refused while walking and
+// above the installed one and equal to the announced one; without it nothing is installed
+// unless SERVICE.INI sets UpdateUnsigned=1. Names refused while walking and
 // files that failed are each shown in one box at the end.
 class UpdateRun {
 public:
@@ -104,6 +105,8 @@ public:
 
     // The folder where downloads land and the client is started from, with a trailing "/".
     const QString& ProgramFolder() const { return programFolder_; }
+    // True when SERVICE.INI has updates installed unchecked (no signing key, UpdateUnsigned=1).
+    bool UpdatesUnchecked() const;
     // The client program in the program folder: ClientBaseName (+ ".exe" on Windows).
     QString ClientProgramFile() const;
     // Starts the client (giving it back its execute permission when an update or a copy took
@@ -136,9 +139,10 @@ private:
     qint64 collectedBytes_ = 0;
     qint64 listedEntries_ = 0;
     qint64 downloadedBytes_ = 0;
-    QStringList refused_;    // "<remote path> (<why>)"
-    QStringList failed_;     // the failures' messages
-    QByteArray signingKey_;  // the publisher's public key; empty: files are not signed
-    QByteArray announced_;   // the version file's body
-    QString releaseVersion_; // the signed release being installed
+    QStringList refused_;         // "<remote path> (<why>)"
+    QStringList failed_;          // the failures' messages
+    QByteArray signingKey_;       // the publisher's public key; empty: files are not signed
+    bool unsignedChosen_ = false; // without a key: SERVICE.INI's UpdateUnsigned=1
+    QByteArray announced_;        // the version file's body
+    QString releaseVersion_;      // the signed release being installed
 };

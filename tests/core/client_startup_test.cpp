@@ -83,8 +83,10 @@ protected:
     }
     void TearDown() override { Messages::install(std::move(previous)); }
 
-    void useWebHost(const QString& hostAndPort, const QString& updaterDigest = QString()) {
-        folder.writeServiceProfile({{"WebHost", hostAndPort}, {"UpdaterSha256", updaterDigest}});
+    // The demo profile's signing key stays unless `overrides` say otherwise.
+    void useWebHost(const QString& hostAndPort, QMap<QString, QString> overrides = {}) {
+        overrides.insert("WebHost", hostAndPort);
+        folder.writeServiceProfile(overrides);
     }
     void installUpdater() { folder.addScript(UpdaterProgramName(), kStandInUpdater); }
     // The one message shown: an error, in Korean, holding `part`.
@@ -262,14 +264,16 @@ TEST_F(ClientStartupTest, VersionFileMissingOnTheServerCountsAsOffline) {
 }
 
 TEST_F(ClientStartupTest, MissingUpdaterIsDownloadedAndNoVersionCheckRuns) {
+    const ReleaseSigner publisher;
     const QByteArray program = RealProgram();
     ASSERT_FALSE(program.isEmpty());
     web.serve(kUpdaterDownload, program);
+    web.serve(kUpdaterDownload + ".sig", publisher.sign(program));
     web.serve(kVersionFile, "1002");
-    useWebHost(web.hostAndPort());
+    useWebHost(web.hostAndPort(), {{"UpdateSigningKey", publisher.publicKey()}});
 
     EXPECT_EQ(runStartup(), ClientStartup::Outcome::RunWindows);
-    EXPECT_EQ(web.requestedPaths(), QStringList{kUpdaterDownload});
+    EXPECT_EQ(web.requestedPaths(), (QStringList{kUpdaterDownload, kUpdaterDownload + ".sig"}));
     EXPECT_EQ(folder.read(UpdaterProgramName()), program);
     EXPECT_TRUE(QFileInfo(folder.path(UpdaterProgramName())).isExecutable());
     EXPECT_EQ(ReadChannelFile(folder.path("ZEVPATCH.ini")).Path, "/www/UPDATE/DELVARO");
@@ -282,15 +286,89 @@ TEST_F(ClientStartupTest, PinnedUpdaterDigestIsChecked) {
     const QString digest =
         QString::fromLatin1(QCryptographicHash::hash(program, QCryptographicHash::Sha256).toHex());
 
-    useWebHost(web.hostAndPort(), QString(64, u'0'));
+    // Without a signing key the pinned digest alone vouches for the program.
+    useWebHost(web.hostAndPort(), {{"UpdateSigningKey", ""}, {"UpdaterSha256", QString(64, u'0')}});
     EXPECT_EQ(runStartup(), ClientStartup::Outcome::Stopped);
     EXPECT_FALSE(folder.exists(UpdaterProgramName()));
     EXPECT_FALSE(folder.exists("ZEVPATCH.ini"));
     expectOneKoreanError(kUpdaterDownload);
 
-    useWebHost(web.hostAndPort(), digest.toUpper());
+    useWebHost(web.hostAndPort(), {{"UpdateSigningKey", ""}, {"UpdaterSha256", digest.toUpper()}});
     EXPECT_EQ(runStartup(), ClientStartup::Outcome::RunWindows);
     EXPECT_TRUE(folder.exists(UpdaterProgramName()));
+}
+
+struct Voucher {
+    const char* name;
+    QMap<QString, QString> profile; // SERVICE.INI values besides the web host
+    bool saved;
+};
+
+void PrintTo(const Voucher& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class UpdaterDownloadVouchers : public ClientStartupTest,
+                                public ::testing::WithParamInterface<Voucher> {};
+
+// A program from the web host is saved and run only when a signing key (with its signature) or
+// a pinned digest vouches for it, or the service took updates unchecked on purpose; otherwise
+// it is not even fetched.
+TEST_P(UpdaterDownloadVouchers, DecideWhetherTheUpdaterIsFetched) {
+    web.serve(kUpdaterDownload, RealProgram());
+    useWebHost(web.hostAndPort(), GetParam().profile);
+    if (GetParam().saved) {
+        EXPECT_EQ(runStartup(), ClientStartup::Outcome::RunWindows);
+        EXPECT_EQ(folder.read(UpdaterProgramName()), RealProgram());
+        return;
+    }
+    EXPECT_EQ(runStartup(), ClientStartup::Outcome::Stopped);
+    expectOneKoreanError(QStringLiteral("업데이트 서명 키가 없어"));
+    EXPECT_TRUE(web.requestedPaths().isEmpty());
+    EXPECT_FALSE(folder.exists(UpdaterProgramName()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UpdaterDownloadVouchers,
+    ::testing::Values(
+        Voucher{"no_key", {{"UpdateSigningKey", ""}}, false},
+        Voucher{"blank_key", {{"UpdateSigningKey", "  "}}, false},
+        Voucher{"unsigned_not_one", {{"UpdateSigningKey", ""}, {"UpdateUnsigned", "yes"}}, false},
+        Voucher{"unsigned_chosen", {{"UpdateSigningKey", ""}, {"UpdateUnsigned", "1"}}, true}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// Updates taken unchecked are told at the start of each client version once, beside any other
+// notice; with a signing key nothing is said.
+TEST_F(ClientStartupTest, UncheckedUpdatesAreToldOncePerVersion) {
+    installUpdater();
+    web.serve(kVersionFile, "1001");
+    useWebHost(web.hostAndPort(), {{"UpdateSigningKey", ""}, {"UpdateUnsigned", "1"}});
+    const auto notices = [this] {
+        recorder->clear();
+        EXPECT_EQ(runStartup(), ClientStartup::Outcome::RunWindows);
+        return recorder->texts();
+    };
+    const QString warning = QStringLiteral("업데이트 파일의 서명을 확인하지 않습니다");
+    QStringList shown = notices();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().contains(warning)) << shown.first().toStdString();
+    EXPECT_EQ(recorder->shown().first().kind, Messages::Kind::Information);
+    EXPECT_TRUE(notices().isEmpty()) << "said twice for one version";
+
+    // Another client version says it again, together with the update that did not arrive.
+    VarSaveWriteString(ClientStartup::UncheckedNoticeKey, "1.0.0.0");
+    VarSaveWriteString(ClientStartup::HandOverKey, "1002");
+    web.serve(kVersionFile, "1002");
+    shown = notices();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().contains(QStringLiteral("업데이트하지 못했습니다")) &&
+                shown.first().contains(warning))
+        << shown.first().toStdString();
+
+    VarSaveWriteString(ClientStartup::UncheckedNoticeKey, "1.0.0.0");
+    useWebHost(web.hostAndPort(), {{"UpdateUnsigned", "1"}});
+    web.serve(kVersionFile, "1001");
+    EXPECT_TRUE(notices().isEmpty()) << "a signing key makes the choice moot";
 }
 
 struct FailedDownload {

@@ -49,11 +49,15 @@ void ProgramFolder::writeServiceProfile(const QMap<QString, QString>& overrides)
     if (!demo.open(QIODevice::ReadOnly))
         throw std::runtime_error("the demo service profile is missing");
     QStringList lines = QString::fromUtf8(demo.readAll()).split(u'\n');
+    QMap<QString, QString> added = overrides;
     for (QString& line : lines) {
         const QString key = line.section(u'=', 0, 0);
         if (overrides.contains(key))
-            line = key + u'=' + overrides.value(key);
+            line = key + u'=' + added.take(key);
     }
+    // Keys the demo profile does not hold go to the end of its one section.
+    for (auto value = added.cbegin(); value != added.cend(); ++value)
+        lines.append(value.key() + u'=' + value.value());
     write(QStringLiteral("SERVICE.INI"), lines.join(u'\n').toUtf8());
 }
 

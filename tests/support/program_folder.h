@@ -16,7 +16,7 @@ public:
     QString addScript(const QString& name, const QByteArray& script);
     // Copies the built program folder's DATA (embedded demo service, local layout file).
     void addDemoData();
-    // Writes SERVICE.INI from the demo profile with the given values replaced.
+    // Writes SERVICE.INI from the demo profile with the given values replaced or added.
     void writeServiceProfile(const QMap<QString, QString>& overrides);
     QByteArray read(const QString& name) const;
     void write(const QString& name, const QByteArray& content) const;

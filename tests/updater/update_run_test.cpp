@@ -62,9 +62,13 @@ protected:
     }
     void TearDown() override { Messages::install(std::move(previous)); }
 
-    void writeService(const QString& signingKey) {
+    // Without a key the service takes unsigned updates on purpose (UpdateUnsigned=1), as the
+    // cases of this fixture that are not about signatures do.
+    void writeService(const QString& signingKey, bool unsignedChosen = true) {
         folder.writeServiceProfile(
-            {{"WebHost", web.hostAndPort()}, {"UpdateSigningKey", signingKey}});
+            {{"WebHost", web.hostAndPort()},
+             {"UpdateSigningKey", signingKey},
+             {"UpdateUnsigned", signingKey.isEmpty() && unsignedChosen ? "1" : ""}});
     }
     void writeChannel(int port, const QString& path, const QString& exe,
                       const QString& password = QStringLiteral("Upd#Test9")) {
@@ -451,6 +455,16 @@ INSTANTIATE_TEST_SUITE_P(
             "manifest_missing",
             [](RefusedReleases& fixture) { QFile::remove(fixture.ftp.diskPath(kManifest)); },
             "목록을 받지 못해"},
+        // A key set makes UpdateUnsigned moot: the signature is still required.
+        RefusedRelease{"unsigned_chosen_beside_a_key",
+                       [](RefusedReleases& fixture) {
+                           fixture.folder.writeServiceProfile(
+                               {{"WebHost", fixture.web.hostAndPort()},
+                                {"UpdateSigningKey", fixture.publisher.publicKey()},
+                                {"UpdateUnsigned", "1"}});
+                           QFile::remove(fixture.ftp.diskPath(kManifest + ".sig"));
+                       },
+                       "서명 파일이 없어"},
         RefusedRelease{"signature_missing",
                        [](RefusedReleases& fixture) {
                            QFile::remove(fixture.ftp.diskPath(kManifest + ".sig"));
@@ -503,6 +517,29 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                        "설치된 버전(1.0.0.2)보다 높지 않아"}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// Without a signing key nothing is installed unless the service profile says UpdateUnsigned=1;
+// the release is not even fetched.
+TEST_F(UpdateRunTest, UnsignedReleaseIsInstalledOnlyWhenChosen) {
+    serve("DELVARO", ClientProgram("1.0.0.2"));
+    serve("a.dll", "library");
+    for (const QString& unsignedValue : {QString(), QStringLiteral("0"), QStringLiteral("yes")}) {
+        folder.writeServiceProfile({{"WebHost", web.hostAndPort()},
+                                    {"UpdateSigningKey", ""},
+                                    {"UpdateUnsigned", unsignedValue}});
+        EXPECT_TRUE(run().contains(QStringLiteral("업데이트 서명 키가 없어")))
+            << unsignedValue.toStdString();
+        EXPECT_EQ(retrievals(), 0);
+        EXPECT_FALSE(folder.exists("a.dll"));
+        EXPECT_EQ(folder.read("DELVARO"), ClientProgram("1.0.0.1"));
+        EXPECT_FALSE(UpdateRun(observer, folder.path()).UpdatesUnchecked());
+    }
+    writeService({});
+    EXPECT_TRUE(UpdateRun(observer, folder.path()).UpdatesUnchecked());
+    EXPECT_EQ(run(), "");
+    EXPECT_EQ(folder.read("a.dll"), "library");
+    EXPECT_EQ(folder.read("DELVARO"), ClientProgram("1.0.0.2"));
+}
 
 TEST_F(SignedUpdateTest, UnusableKeyStopsTheRun) {
     writeService(QStringLiteral("not a key"));

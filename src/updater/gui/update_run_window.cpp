@@ -1,5 +1,6 @@
 #include "updater/gui/update_run_window.h"
 
+#include "channel/update_service.h"
 #include "platform/failure.h"
 #include "platform/messages.h"
 #include "platform/shell.h"
@@ -86,6 +87,12 @@ TBasicFrm::TBasicFrm(TInfoFrm& infoFrm, const QString& programFolder, QWidget* p
         bar->setRange(0, 1);
         bar->setValue(0);
     }
+    UnsignedWarning = label(UnsignedUpdatesWarning(), QRect(10, 128, 401, 34));
+    UnsignedWarning->setWordWrap(true);
+    UnsignedWarning->setStyleSheet(QStringLiteral("color: #ff7b7b;"));
+    UnsignedWarning->setVisible(run_->UpdatesUnchecked());
+    if (UnsignedWarning->isVisibleTo(this))
+        setFixedSize(421, 166);
 
     // Centred on the screen.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -125,6 +132,7 @@ void TBasicFrm::FormShow() {
     runOnce_ = false;
     if (run_->LoadChannelSettings())
         return;
+    infoFrm_.ShowUnsignedWarning(UnsignedWarning->isVisibleTo(this));
     const bool accepted = infoFrm_.exec() == QDialog::Accepted;
     // The settings just saved are the run's settings, channel and client names included, as if
     // they had been read at the start; values that could not be saved are taken as typed.

@@ -32,6 +32,8 @@ public:
     QLabel* Label2;
     QLabel* TotalSize;
     QProgressBar* ProgressBar1;
+    // Shown below the bars when SERVICE.INI has updates installed unchecked.
+    QLabel* UnsignedWarning;
 
     // Loads the channel settings or asks for them.
     void FormShow();

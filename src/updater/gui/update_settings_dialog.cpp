@@ -1,5 +1,6 @@
 #include "updater/gui/update_settings_dialog.h"
 
+#include "channel/update_service.h"
 #include "platform/failure.h"
 #include "platform/messages.h"
 #include "platform/program_location.h"
@@ -68,6 +69,11 @@ TInfoFrm::TInfoFrm(QWidget* parent)
     btOk->setEnabled(false);
     btCancel = new QPushButton(QStringLiteral("취소"), this);
     btCancel->setGeometry(174, 228, 69, 28);
+    UnsignedWarning = new QLabel(UnsignedUpdatesWarning(), this);
+    UnsignedWarning->setGeometry(10, 262, 233, 64);
+    UnsignedWarning->setWordWrap(true);
+    UnsignedWarning->setStyleSheet(QStringLiteral("color: #ff7b7b;"));
+    UnsignedWarning->hide();
     // Enter in an edit must not press a button that happens to be the default.
     for (QPushButton* button : {btConnect, btOk, btCancel}) {
         button->setAutoDefault(false);
@@ -82,6 +88,11 @@ TInfoFrm::TInfoFrm(QWidget* parent)
 }
 
 TInfoFrm::~TInfoFrm() = default;
+
+void TInfoFrm::ShowUnsignedWarning(bool shown) {
+    UnsignedWarning->setVisible(shown);
+    setFixedSize(253, shown ? 334 : 265);
+}
 
 ChannelSettings TInfoFrm::Typed() const {
     return {edHost->text(), edPort->text(), edName->text(),

@@ -42,6 +42,8 @@ public:
     QPushButton* btOk;
     QPushButton* btCancel;
     QPushButton* btConnect;
+    // Below the buttons when updates are installed unchecked (ShowUnsignedWarning).
+    QLabel* UnsignedWarning;
 
     void edHostChange();
     // The connection test; "취소" or closing the dialog while it runs stops it.
@@ -49,6 +51,8 @@ public:
     void btOkClick();
     // Closes the dialog, or stops a running connection test.
     void reject() override;
+    // Shows or hides the warning that updates are installed unchecked (set by the opener).
+    void ShowUnsignedWarning(bool shown);
 
     // A host that does not answer fails the test after this long.
     static constexpr std::chrono::seconds kTestConnectLimit{10};

@@ -52,7 +52,7 @@ protected:
         folder.addProgram(DELVARO_BINARY, "DELVARO");
         folder.addProgram(ZEVPATCH_BINARY, UpdaterProgramName());
         folder.addDemoData();
-        writeService({});
+        writeService(publisher.publicKey());
         web.serve(kVersionFile, "1002");
         ftp.serve(kRoot + "/" + kGuide, QStringLiteral("새 안내").toUtf8());
         ftp.serve(kRoot + QStringLiteral("/자료/요금표.csv"), "1,2,3");
@@ -115,9 +115,17 @@ protected:
             kCycleWait);
         return title;
     }
+    // The updater refused the release the server holds (not the one announced): its box says
+    // so and is answered.
+    void answerTheUpdatersRefusal() {
+        ASSERT_FALSE(WaitForWindow(QStringLiteral("자동업데이트"), kCycleWait).isEmpty())
+            << ProgramWindowTitles().join(", ").toStdString();
+        ASSERT_TRUE(PressControl("자동업데이트", "push button:확인", kCycleWaitSeconds));
+    }
     int versionRequests() const { return web.requestedPaths().count(kVersionFile); }
     int ftpLogins() const { return ftp.commands().filter(QRegularExpression("^USER ")).size(); }
 
+    ReleaseSigner publisher;
     ProgramFolder folder;
     HttpPeer web;
     FtpPeer ftp;
@@ -128,6 +136,7 @@ TEST_F(UpdateCycle, NewerClientIsDownloadedAndStartedOnce) {
     const QByteArray newClient = ClientOfVersion("1.0.0.2");
     ASSERT_FALSE(newClient.isEmpty());
     ftp.serve(kRoot + "/DELVARO", newClient);
+    publisher.signRelease(ftp.diskPath(kRoot));
 
     startClientAndExpectHandOver();
     const QString login = WaitForWindow(kLogin, kCycleWait);
@@ -146,12 +155,15 @@ TEST_F(UpdateCycle, NewerClientIsDownloadedAndStartedOnce) {
     EXPECT_EQ(ftpLogins(), 1) << "the updater was started again";
 }
 
-// The update server still holds the old client: one hand-over, then the client starts
-// normally and says once that the update did not arrive.
+// The update server still holds the old client, signed: one hand-over, the updater refuses a
+// release other than the one announced, then the client starts normally and says once that the
+// update did not arrive.
 TEST_F(UpdateCycle, UpdateThatDoesNotArriveIsNotHandedOverAgain) {
     ftp.serve(kRoot + "/DELVARO", ClientOfVersion("1.0.0.1"));
+    publisher.signRelease(ftp.diskPath(kRoot));
 
     startClientAndExpectHandOver();
+    answerTheUpdatersRefusal();
     const QString notice = WaitForWindow(QStringLiteral("DELVARO"), kCycleWait);
     ASSERT_FALSE(notice.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();
     EXPECT_FALSE(ProgramWindowTitles().contains(kLogin));
@@ -183,8 +195,10 @@ TEST_F(UpdateCycle, UpdateThatDoesNotArriveIsNotHandedOverAgain) {
 TEST_F(UpdateCycle, VersionChangingAtEveryRequestHandsOverOnce) {
     web.answer(kVersionFile, {.countFrom = 2000});
     ftp.serve(kRoot + "/DELVARO", ClientOfVersion("1.0.0.1"));
+    publisher.signRelease(ftp.diskPath(kRoot));
 
     startClientAndExpectHandOver();
+    answerTheUpdatersRefusal();
     const QString notice = WaitForWindow(QStringLiteral("DELVARO"), kCycleWait);
     ASSERT_FALSE(notice.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();
     ASSERT_TRUE(PressControl("DELVARO", "push button:확인", kCycleWaitSeconds));
@@ -194,11 +208,9 @@ TEST_F(UpdateCycle, VersionChangingAtEveryRequestHandsOverOnce) {
     EXPECT_EQ(ftpLogins(), 1) << "the updater was started again";
 }
 
-// With a signing key, a file changed after its release was signed is refused and the old one
-// stays; the others, the client among them, are installed.
+// A file changed after its release was signed is refused and the old one stays; the others,
+// the client among them, are installed.
 TEST_F(UpdateCycle, SignedUpdateRefusesAFileChangedAfterSigning) {
-    const ReleaseSigner publisher;
-    writeService(publisher.publicKey());
     const QByteArray newClient = ClientOfVersion("1.0.0.2");
     ftp.serve(kRoot + "/DELVARO", newClient);
     publisher.signRelease(ftp.diskPath(kRoot));

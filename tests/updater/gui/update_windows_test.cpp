@@ -60,12 +60,18 @@ protected:
         folder.addScript("DELVARO", kClientScript);
         // The installed client's version is read from the program path of the settings.
         folder.write("installed/DELVARO", ElfProgram("1.0.0.1"));
-        folder.writeServiceProfile({{"WebHost", web.hostAndPort()}});
+        // The clients served here are scripts, which no release signature can name: this
+        // service takes updates unchecked, on purpose.
+        writeService({{"UpdateSigningKey", ""}, {"UpdateUnsigned", "1"}});
         web.serve(kVersionFile, "1002");
         ftp.makeFolder(kRoot);
     }
     void TearDown() override { Messages::install(std::move(previous)); }
 
+    void writeService(QMap<QString, QString> values) {
+        values.insert("WebHost", web.hostAndPort());
+        folder.writeServiceProfile(values);
+    }
     ChannelSettings channel(int port) const {
         return {ftp.host(), QString::number(port),           ftp.user(), ftp.password(),
                 kRoot,      folder.path("installed/DELVARO")};
@@ -374,6 +380,60 @@ TEST_F(UpdaterWindows, VersionFileMissingStopsTheRunAndStartsTheClient) {
     EXPECT_TRUE(recorder->shown().first().text.contains("404"));
     EXPECT_EQ(folder.read("DELVARO"), kClientScript);
     EXPECT_TRUE(WaitUntil([this] { return clientRan(); }));
+}
+
+// Updates taken unchecked are said in the window and the settings dialog, in full; with a
+// signing key nothing is said, and without either nothing is installed.
+TEST_F(UpdaterWindows, UncheckedUpdatesAreSaidInTheWindowAndTheDialog) {
+    ftp.serve(kRoot + "/DELVARO", kNewClientScript);
+    struct Case {
+        QMap<QString, QString> profile;
+        bool warned;
+        bool installed;
+    } const cases[] = {{{{"UpdateSigningKey", ""}, {"UpdateUnsigned", "1"}}, true, true},
+                       {{{"UpdateUnsigned", "1"}}, false, false},
+                       {{{"UpdateSigningKey", ""}}, false, false}};
+    for (const Case& c : cases) {
+        const std::string name = c.profile.keys().join(u',').toStdString();
+        writeService(c.profile);
+        folder.write("DELVARO", kClientScript);
+        QFile::remove(folder.path("ZEVPATCH.ini"));
+        recorder->clear();
+        TInfoFrm dialog;
+        TBasicFrm window(dialog);
+        bool dialogWarned = false;
+        runWindow(window, dialog, [&] {
+            dialogWarned = dialog.UnsignedWarning->isVisible();
+            if (dialogWarned) {
+                EXPECT_LE(dialog.UnsignedWarning->heightForWidth(dialog.UnsignedWarning->width()),
+                          dialog.UnsignedWarning->height());
+                EXPECT_LE(dialog.UnsignedWarning->geometry().bottom(), dialog.height());
+            }
+            typeInto(dialog, channel(ftp.port()));
+            QTest::mouseClick(dialog.btConnect, Qt::LeftButton);
+            QTest::mouseClick(dialog.btOk, Qt::LeftButton);
+        });
+        ASSERT_TRUE(dialogOpened) << name;
+        EXPECT_EQ(window.UnsignedWarning->isVisibleTo(&window), c.warned) << name;
+        EXPECT_EQ(dialogWarned, c.warned) << name;
+        if (c.warned) {
+            EXPECT_TRUE(window.UnsignedWarning->text().contains(
+                QStringLiteral("업데이트 파일의 서명을 확인하지 않습니다")));
+            EXPECT_LE(window.UnsignedWarning->heightForWidth(window.UnsignedWarning->width()),
+                      window.UnsignedWarning->height());
+            EXPECT_LE(window.UnsignedWarning->geometry().bottom(), window.height());
+        }
+        EXPECT_EQ(folder.read("DELVARO") == kNewClientScript, c.installed) << name;
+        if (!c.installed) {
+            EXPECT_TRUE(recorder->texts().join('|').contains(
+                c.profile.contains("UpdateUnsigned") ? QStringLiteral("목록을 받지 못해")
+                                                     : QStringLiteral("서명 키가 없어")))
+                << recorder->texts().join('|').toStdString();
+        }
+        EXPECT_TRUE(WaitUntil([this] { return clientRan(); }));
+        QFile::remove(folder.path("client_ran"));
+    }
+    EXPECT_EQ(retrievals(), 1);
 }
 
 TEST_F(UpdaterWindows, MissingClientIsNamedWhenTheRunEnds) {
