@@ -55,7 +55,13 @@ bool TFrmDM::DataModuleCreate() {
     // connections are given host and port directly.
     try {
         KUVORDERDB.open();
-    } catch (const Failure&) {
+    } catch (const Failure& error) {
+        // A full server would refuse the login's connections as well: the user is told once
+        // and starts again later.
+        if (error.kind() == Failure::Kind::ServerFull) {
+            Messages::instance().error(QStringLiteral("에러"), error.message(), error.details());
+            return false;
+        }
         Messages::instance().error(
             QStringLiteral("에러"),
             QStringLiteral("[고객 통합관리시스템] 연결설정에 실패하였습니다."));
@@ -85,7 +91,8 @@ bool TFrmDM::ConnectCrm(const QString& database, const QString& host, const QStr
     } catch (const Failure& error) {
         Messages::instance().error(QStringLiteral("프로그램 실행실패"),
                                    error.message() + QStringLiteral("\r\r") + profile_.SupportLine +
-                                       QStringLiteral("\r\r(등록업체 확인체크)"));
+                                       QStringLiteral("\r\r(등록업체 확인체크)"),
+                                   error.details());
         return false;
     }
 }

@@ -20,7 +20,8 @@ public:
     static TFrmDM& instance();
 
     // Prepares the central connection and applies the duplicate-run rule. False when this
-    // copy must end because another one runs (the user has been told).
+    // copy must end because another one runs or the database server is full (the user has
+    // been told).
     bool DataModuleCreate();
     void DataModuleDestroy();
 

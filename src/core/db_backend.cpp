@@ -2,6 +2,12 @@
 
 #include "platform/failure.h"
 
+Failure ExplainedFailure(QString message, const QString& storeText, Failure::Kind kind) {
+    Failure failure(std::move(message), kind);
+    failure.during(storeText);
+    return failure;
+}
+
 std::unique_ptr<DbBackend> DbBackend::ForService(const QString& kind,
                                                  const QString& serviceFolder) {
     const QString name = kind.trimmed().toLower();

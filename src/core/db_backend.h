@@ -2,6 +2,7 @@
 
 #include "core/result_cursor.h"
 #include "core/sql_dialect.h"
+#include "platform/failure.h"
 
 #include <QString>
 #include <memory>
@@ -13,6 +14,34 @@ struct ConnectionSettings {
     QString Password;
     int Port = 0;
 };
+
+// What the user reads when a store fails for one of the common reasons, the same on every
+// backend. The store's own text follows as the failure's details.
+namespace StoreMessage {
+inline QString RowInUse() {
+    return QStringLiteral("다른 작업장에서 이 자료를 사용하고 있어 처리하지 못했습니다. 잠시 후 "
+                          "다시 해 주세요.");
+}
+inline QString ServerFull() {
+    return QStringLiteral("데이터베이스 서버에 접속한 사용자가 너무 많아 연결할 수 없습니다. "
+                          "잠시 후 다시 해 주세요.");
+}
+inline QString TextTooLong() {
+    return QStringLiteral("입력한 글자가 저장할 수 있는 길이보다 깁니다. 줄여서 다시 해 주세요.");
+}
+inline QString NumberOutOfRange() {
+    return QStringLiteral(
+        "입력한 숫자가 저장할 수 있는 범위를 벗어났습니다. 고쳐서 다시 해 주세요.");
+}
+// The connection failures start alike, so that a caller tells them apart from other failures.
+inline QString CannotConnect() {
+    return QStringLiteral("데이터베이스 서버와 연결할 수 없습니다");
+}
+} // namespace StoreMessage
+
+// A failure in the user's words, with the store's own text as its innermost detail.
+Failure ExplainedFailure(QString message, const QString& storeText,
+                         Failure::Kind kind = Failure::Kind::General);
 
 // Where a connection's data lives and how statements reach it: the embedded service store,
 // a SQLite file of the client's own, SQL Server or PostgreSQL. One implementation per backend;

@@ -2,6 +2,7 @@
 #include "core/libpq_functions.h"
 #include "platform/failure.h"
 
+#include <QRegularExpression>
 #include <cstdlib>
 #include <deque>
 #include <libpq-fe.h>
@@ -31,13 +32,38 @@ bool IsConnectionState(const char* state) {
     return state && (qstrncmp(state, "08", 2) == 0 || qstrncmp(state, "57P0", 4) == 0);
 }
 
+// libpq's and the server's texts of a connection that could not be made or broke, in the
+// user's words; libpq gives such failures no code, only its English text.
 Failure ConnectionFailure(PGconn* connection) {
-    return Failure(QStringLiteral("데이터베이스 서버와 연결할 수 없습니다: ") +
-                       QString::fromUtf8(Pq().errorMessage(connection)).trimmed(),
-                   Failure::Kind::ConnectionLost);
+    const QString text = QString::fromUtf8(Pq().errorMessage(connection)).trimmed();
+    const auto says = [&](const char* part) {
+        return text.contains(QLatin1String(part), Qt::CaseInsensitive);
+    };
+    if (says("too many clients") || says("remaining connection slots are reserved"))
+        return ExplainedFailure(StoreMessage::ServerFull(), text, Failure::Kind::ServerFull);
+    QString why;
+    static const QRegularExpression missing(QStringLiteral("database \"([^\"]*)\" does not exist"));
+    if (const QRegularExpressionMatch match = missing.match(text); match.hasMatch())
+        why = QStringLiteral(": 서버에 데이터베이스 \"%1\"이(가) 없습니다.").arg(match.captured(1));
+    else if (says("Connection refused"))
+        why = QStringLiteral(
+            ": 서버가 연결을 받지 않습니다. 서버가 켜져 있는지 확인하고 잠시 후 다시 "
+            "해 주세요.");
+    else if (says("timeout expired") || says("timed out"))
+        why = QStringLiteral(": 서버가 응답하지 않습니다. 잠시 후 다시 해 주세요.");
+    else if (says("password authentication failed"))
+        why = QStringLiteral(": 서버의 계정 또는 비밀번호가 맞지 않습니다.");
+    else if (says("closed the connection") || says("terminating connection") ||
+             says("no connection") || says("could not receive") || says("could not send"))
+        why = QStringLiteral(": 서버와의 연결이 끊어졌습니다. 잠시 후 다시 해 주세요.");
+    else
+        why = QStringLiteral(".");
+    return ExplainedFailure(StoreMessage::CannotConnect() + why, text,
+                            Failure::Kind::ConnectionLost);
 }
 
-// The failure of a result, or of the connection when there is no result.
+// The failure of a result, or of the connection when there is no result. The common failures
+// read in Korean, the server's text after them; others keep the server's own message.
 Failure ResultFailure(PGconn* connection, const PGresult* result) {
     if (Pq().status(connection) != CONNECTION_OK)
         return ConnectionFailure(connection);
@@ -47,8 +73,17 @@ Failure ResultFailure(PGconn* connection, const PGresult* result) {
     const char* primary = result ? Pq().resultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     const QString message =
         QString::fromUtf8(primary ? primary : Pq().errorMessage(connection)).trimmed();
-    const bool keyTaken = state && qstrcmp(state, "23505") == 0;
-    return Failure(message, keyTaken ? Failure::Kind::KeyTaken : Failure::Kind::General);
+    const auto is = [state](const char* code) { return state && qstrcmp(state, code) == 0; };
+    if (is("22001"))
+        return ExplainedFailure(StoreMessage::TextTooLong(), message);
+    if (is("22003"))
+        return ExplainedFailure(StoreMessage::NumberOutOfRange(), message);
+    // A lock not granted in time, a deadlock, a unit that lost a race of updates.
+    if (is("55P03") || is("40P01") || is("40001"))
+        return ExplainedFailure(StoreMessage::RowInUse(), message);
+    if (is("53300"))
+        return ExplainedFailure(StoreMessage::ServerFull(), message, Failure::Kind::ServerFull);
+    return Failure(message, is("23505") ? Failure::Kind::KeyTaken : Failure::Kind::General);
 }
 
 // Reads what arrived on an idle connection: a server that ended the session sent its farewell

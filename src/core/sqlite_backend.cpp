@@ -15,9 +15,12 @@ namespace {
 
 Failure StoreFailure(sqlite3* db) {
     const int code = sqlite3_extended_errcode(db);
+    const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+    // Another process held the file's lock for longer than the busy time-out.
+    if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED)
+        return ExplainedFailure(StoreMessage::RowInUse(), message);
     const bool keyTaken = code == SQLITE_CONSTRAINT_PRIMARYKEY || code == SQLITE_CONSTRAINT_UNIQUE;
-    return Failure(QString::fromUtf8(sqlite3_errmsg(db)),
-                   keyTaken ? Failure::Kind::KeyTaken : Failure::Kind::General);
+    return Failure(message, keyTaken ? Failure::Kind::KeyTaken : Failure::Kind::General);
 }
 
 // The prepared statement of the last run of a connection, kept for the next run of the same

@@ -14,8 +14,9 @@ public:
     // What a caller may do about a failure besides showing it.
     enum class Kind {
         General,
-        KeyTaken,      // a unique key of the store is taken: another value may succeed
-        ConnectionLost // the database server cannot be reached: the next command reconnects
+        KeyTaken,       // a unique key of the store is taken: another value may succeed
+        ConnectionLost, // the database server cannot be reached: the next command reconnects
+        ServerFull      // the database server takes no more connections: nothing was sent
     };
 
     explicit Failure(QString message, Kind kind = Kind::General);

@@ -1,5 +1,6 @@
 #include "core/gui/code_combos.h"
 #include "platform/failure.h"
+#include "postgres_server.h"
 #include "service_fixture.h"
 #include "ui/pick_combo.h"
 
@@ -63,6 +64,66 @@ TEST_F(DataModuleTest, CreationOpensTheCentralDatabaseOrSaysItFailed) {
     EXPECT_TRUE(dm->DataModuleCreate()) << "start-up goes on";
     ASSERT_EQ(recorder->shown().size(), 1);
     EXPECT_EQ(recorder->shown().first().text, "[고객 통합관리시스템] 연결설정에 실패하였습니다.");
+}
+
+// libpq's English reached the user ("Connection refused", "FATAL: password authentication
+// failed ..."); the box now says it in Korean, libpq's text as its details.
+TEST_F(DataModuleTest, PostgresConnectionFailuresReadInKorean) {
+    if (!TestsRunOnPostgres())
+        GTEST_SKIP() << "libpq's connection failures";
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const int closedPort = probe.serverPort();
+    probe.close();
+    const ServiceProfile& profile = dm->profile();
+    struct Case {
+        QString database;
+        QString password;
+        int port;
+        QString reason;
+        QString serverSays;
+    };
+    const Case cases[] = {
+        {"KESTRAN_DEV", profile.SqlPassword, closedPort, "서버가 연결을 받지 않습니다",
+         "Connection refused"},
+        {"NO_SUCH_COMPANY", profile.SqlPassword, profile.SqlPort,
+         "서버에 데이터베이스 \"NO_SUCH_COMPANY\"이(가) 없습니다", "does not exist"},
+        {"KESTRAN_DEV", "wrong", profile.SqlPort, "서버의 계정 또는 비밀번호가 맞지 않습니다",
+         "password authentication failed"},
+    };
+    for (const Case& c : cases) {
+        recorder->clear();
+        EXPECT_FALSE(
+            dm->ConnectCrm(c.database, profile.SqlHost, profile.SqlUser, c.password, c.port));
+        ASSERT_EQ(recorder->shown().size(), 1);
+        const MessageRecorder::Shown& box = recorder->shown().first();
+        EXPECT_TRUE(box.text.startsWith("데이터베이스 서버와 연결할 수 없습니다: " + c.reason))
+            << box.text.toStdString();
+        EXPECT_FALSE(box.text.contains(c.serverSays)) << box.text.toStdString();
+        EXPECT_TRUE(box.details.contains(c.serverSays)) << box.details.toStdString();
+        EXPECT_FALSE(box.details.contains("wrong"));
+    }
+}
+
+// Past max_connections a starting client showed the connection-setup box, then "FATAL: sorry,
+// too many clients already", then the login window; now one Korean box, and the program ends.
+TEST_F(DataModuleTest, AFullServerIsNamedOnceAndTheClientEnds) {
+    if (!TestsRunOnPostgres())
+        GTEST_SKIP() << "a server's max_connections";
+    dm.reset();
+    {
+        const auto sessions = PostgresServer::instance().fill();
+        dm = std::make_unique<TFrmDM>(ServiceProfile::Load());
+        EXPECT_FALSE(dm->DataModuleCreate());
+        ASSERT_EQ(recorder->shown().size(), 1);
+        const MessageRecorder::Shown& box = recorder->shown().first();
+        EXPECT_EQ(box.text, StoreMessage::ServerFull());
+        EXPECT_TRUE(box.details.contains("too many clients")) << box.details.toStdString();
+    }
+    recorder->clear();
+    dm = std::make_unique<TFrmDM>(ServiceProfile::Load());
+    EXPECT_TRUE(dm->DataModuleCreate());
+    EXPECT_TRUE(recorder->shown().isEmpty());
 }
 
 TEST_F(DataModuleTest, UnknownBackendIsRefused) {

@@ -284,6 +284,37 @@ TEST_F(QueryTest, ANulInATextIsRefusedBeforeTheStatement) {
     EXPECT_EQ(scalar("Select DANAME From DAYCLASS Where DACLASS = '777'"), "앞뒤");
 }
 
+// The server's "value too long for type character varying(5)" and "out of range for type
+// integer" reached the user; they read in Korean now, the server's text as the details.
+TEST_F(QueryTest, ValuesTheServerCannotHoldAreRefusedInKorean) {
+    if (!TestsRunOnPostgres())
+        GTEST_SKIP() << "the embedded store keeps any length and any integer";
+    execute("CREATE TABLE HELD (S VARCHAR(5), N INTEGER)");
+    struct Case {
+        QString text;
+        qint64 number;
+        QString message;
+        QString serverSays;
+    };
+    const Case cases[] = {{"여섯 글자예요", 1, StoreMessage::TextTooLong(), "value too long"},
+                          {"다섯", 2147483648LL, StoreMessage::NumberOutOfRange(), "out of range"}};
+    for (const Case& c : cases) {
+        Query insert(dm->KUVCRMDB);
+        insert.SetSQL({"held_insert", {"Insert into HELD (S, N) Values (:S, :N)"}});
+        insert.SetString("S", c.text);
+        insert.SetInteger("N", c.number);
+        try {
+            insert.ExecSQL();
+            ADD_FAILURE() << c.serverSays.toStdString();
+        } catch (const Failure& error) {
+            EXPECT_EQ(error.message(), c.message);
+            EXPECT_TRUE(error.details().startsWith("문장 held_insert > "));
+            EXPECT_TRUE(error.details().contains(c.serverSays)) << error.details().toStdString();
+        }
+    }
+    EXPECT_EQ(scalar("Select count(*) From HELD"), "0");
+}
+
 TEST_F(QueryTest, AFailingInsertWritesNothing) {
     Query insert(dm->KUVCRMDB);
     insert.AddLine("Insert into DAYCLASS (DACLASS, DACODE, DANAME) Values (:A, :B, :C)");

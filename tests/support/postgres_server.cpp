@@ -168,26 +168,55 @@ void PostgresServer::resetServiceDatabases() {
                     .arg(Quoted(database), Quoted(database + "_demo"), kUser));
 }
 
-void PostgresServer::execute(const QString& database, const QString& sql) const {
-    const QByteArray port = QByteArray::number(port_);
+PostgresSession::PostgresSession(int serverPort, const QString& userName,
+                                 const QString& userPassword, const QString& database) {
+    const QByteArray port = QByteArray::number(serverPort);
     const QByteArray name = database.toUtf8();
-    const QByteArray user = kAdministrator.toUtf8();
-    const QByteArray password = administratorPassword_.toUtf8();
+    const QByteArray user = userName.toUtf8();
+    const QByteArray password = userPassword.toUtf8();
     const char* keys[] = {"host", "port", "dbname", "user", "password", nullptr};
     const char* values[] = {"127.0.0.1",      port.constData(),     name.constData(),
                             user.constData(), password.constData(), nullptr};
-    PGconn* connection = PQconnectdbParams(keys, values, 0);
-    std::string failure;
-    if (PQstatus(connection) != CONNECTION_OK) {
-        failure = PQerrorMessage(connection);
-    } else {
-        PGresult* result = PQexec(connection, sql.toUtf8().constData());
-        const ExecStatusType status = PQresultStatus(result);
-        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-            failure = PQresultErrorMessage(result);
-        PQclear(result);
-    }
-    PQfinish(connection);
-    if (!failure.empty())
+    connection_ = PQconnectdbParams(keys, values, 0);
+    if (PQstatus(connection_) != CONNECTION_OK) {
+        const std::string failure = PQerrorMessage(connection_);
+        PQfinish(connection_);
         throw std::runtime_error(database.toStdString() + ": " + failure);
+    }
+}
+
+PostgresSession::~PostgresSession() {
+    PQfinish(connection_);
+}
+
+void PostgresSession::execute(const QString& sql) {
+    PGresult* result = PQexec(connection_, sql.toUtf8().constData());
+    const ExecStatusType status = PQresultStatus(result);
+    std::string failure;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        failure = PQresultErrorMessage(result);
+    PQclear(result);
+    if (!failure.empty())
+        throw std::runtime_error(failure);
+}
+
+std::unique_ptr<PostgresSession> PostgresServer::session(const QString& database) const {
+    return std::make_unique<PostgresSession>(port_, kAdministrator, administratorPassword_,
+                                             database);
+}
+
+std::vector<std::unique_ptr<PostgresSession>> PostgresServer::fill() const {
+    std::vector<std::unique_ptr<PostgresSession>> sessions;
+    try {
+        // max_connections, with room to spare for sessions of other tests.
+        for (int i = 0; i < 200; ++i)
+            sessions.push_back(session(QStringLiteral("postgres")));
+    } catch (const std::runtime_error&) {
+        return sessions;
+    }
+    throw std::runtime_error("the server took 200 sessions without filling up");
+}
+
+void PostgresServer::execute(const QString& database, const QString& sql) const {
+    session(database)->execute(sql);
 }

@@ -3,6 +3,27 @@
 #include <QMap>
 #include <QString>
 #include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
+struct pg_conn;
+
+// A session on the test server of its own, as another workstation's: what it locks stays
+// locked until it ends. Throws std::runtime_error when the server refuses it.
+class PostgresSession {
+public:
+    PostgresSession(int port, const QString& user, const QString& password,
+                    const QString& database);
+    ~PostgresSession();
+    PostgresSession(const PostgresSession&) = delete;
+    PostgresSession& operator=(const PostgresSession&) = delete;
+
+    // Runs statements; throws std::runtime_error with the server's message.
+    void execute(const QString& sql);
+
+private:
+    pg_conn* connection_;
+};
 
 // A PostgreSQL server of this test program's own: its data in a temporary folder, listening on
 // a free port of 127.0.0.1, run as an unprivileged user when the tests run as root, holding
@@ -22,6 +43,11 @@ public:
     // Runs statements in one database as the server's superuser (not the account the programs
     // use); throws std::runtime_error.
     void execute(const QString& database, const QString& sql) const;
+
+    // A session of its own in `database`, as the server's administrator.
+    std::unique_ptr<PostgresSession> session(const QString& database) const;
+    // Sessions until the server takes no more: it is full while they live.
+    std::vector<std::unique_ptr<PostgresSession>> fill() const;
 
     // Stops and starts the server, as an outage would, keeping its data.
     void stop();
