@@ -20,6 +20,7 @@ PqFunctions::PqFunctions() {
     getvalue = library.resolve<decltype(getvalue)>("PQgetvalue");
     isBusy = library.resolve<decltype(isBusy)>("PQisBusy");
     nfields = library.resolve<decltype(nfields)>("PQnfields");
+    parameterStatus = library.resolve<decltype(parameterStatus)>("PQparameterStatus");
     resultErrorField = library.resolve<decltype(resultErrorField)>("PQresultErrorField");
     resultStatus = library.resolve<decltype(resultStatus)>("PQresultStatus");
     sendQueryParams = library.resolve<decltype(sendQueryParams)>("PQsendQueryParams");

@@ -24,6 +24,7 @@ struct PqFunctions {
     decltype(&PQgetvalue) getvalue;
     decltype(&PQisBusy) isBusy;
     decltype(&PQnfields) nfields;
+    decltype(&PQparameterStatus) parameterStatus;
     decltype(&PQresultErrorField) resultErrorField;
     decltype(&PQresultStatus) resultStatus;
     decltype(&PQsendQueryParams) sendQueryParams;

@@ -408,6 +408,17 @@ private:
             Pq().finish(connection);
             throw failure;
         }
+        // A database made in another encoding cannot hold every text (CP949-only syllables,
+        // "₩", emoji) and would refuse them only when they are saved.
+        const QString encoding =
+            QString::fromUtf8(Pq().parameterStatus(connection, "server_encoding"));
+        if (encoding != QLatin1String("UTF8")) {
+            Pq().finish(connection);
+            throw Failure(QStringLiteral("데이터베이스 \"%1\"의 문자 인코딩이 %2입니다. 이 "
+                                         "프로그램은 UTF8로 만든 데이터베이스만 씁니다: "
+                                         "데이터베이스를 UTF8로 만들어 주세요.")
+                              .arg(database, encoding));
+        }
         Pq().setNoticeProcessor(connection, IgnoreNotice, nullptr);
         connection_ = connection;
         database_ = database;

@@ -126,6 +126,28 @@ TEST_F(DataModuleTest, AFullServerIsNamedOnceAndTheClientEnds) {
     EXPECT_TRUE(recorder->shown().isEmpty());
 }
 
+// A database made as EUC_KR refused CP949-only syllables, "₩" and emoji only when they were
+// saved; it is refused at connect, named with its encoding.
+TEST_F(DataModuleTest, ADatabaseNotInUtf8IsRefusedNamingIt) {
+    if (!TestsRunOnPostgres())
+        GTEST_SKIP() << "a server's database encodings";
+    PostgresServer& server = PostgresServer::instance();
+    server.execute("postgres", "DROP DATABASE IF EXISTS \"EUCKR_COMPANY\"");
+    server.execute("postgres", "CREATE DATABASE \"EUCKR_COMPANY\" ENCODING 'EUC_KR' TEMPLATE "
+                               "template0 LC_COLLATE 'C' LC_CTYPE 'C'");
+    const ServiceProfile& profile = dm->profile();
+    recorder->clear();
+    EXPECT_FALSE(dm->ConnectCrm("EUCKR_COMPANY", profile.SqlHost, profile.SqlUser,
+                                profile.SqlPassword, profile.SqlPort));
+    EXPECT_FALSE(dm->KUVCRMDB.isOpen());
+    ASSERT_EQ(recorder->shown().size(), 1);
+    const QString text = recorder->shown().first().text;
+    EXPECT_TRUE(text.startsWith("데이터베이스 \"EUCKR_COMPANY\"의 문자 인코딩이 EUC_KR입니다"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("UTF8"));
+    server.execute("postgres", "DROP DATABASE \"EUCKR_COMPANY\"");
+}
+
 TEST_F(DataModuleTest, UnknownBackendIsRefused) {
     folder.writeServiceProfile({{"Backend", "oracle"}});
     EXPECT_THROW(TFrmDM(ServiceProfile::Load()), Failure);
