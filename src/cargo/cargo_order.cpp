@@ -1,5 +1,7 @@
 #include "cargo/cargo_order.h"
 
+#include <QDate>
+
 namespace {
 
 // Leading and trailing blanks and control characters removed.
@@ -12,6 +14,15 @@ QString TrimControl(const QString& text) {
         --end;
     return text.mid(start, end - start);
 }
+
+// A date as the stores keep it, "YYYY-MM-DD", of a day that exists.
+bool IsRealDate(const QString& text) {
+    const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    return date.isValid() && date.toString(QStringLiteral("yyyy-MM-dd")) == text;
+}
+
+// What the truck record's integer AMOUNT, which a posting fills from the charge, can hold.
+constexpr double kLargestCharge = 2147483647.0;
 
 } // namespace
 
@@ -50,5 +61,19 @@ std::optional<OrderCheck> ValidateOrder(const CargoOrder& order) {
             return check;
     if (order.WSD_AMT == 0)
         return OrderCheck{QStringLiteral("화주운임을 입력해 주세요"), QStringLiteral("WSD_AMT")};
+    if (!(order.WSD_AMT > 0 && order.WSD_AMT <= kLargestCharge))
+        return OrderCheck{
+            QStringLiteral("화주운임은 0보다 크고 2,147,483,647 이하인 금액이어야 합니다"),
+            QStringLiteral("WSD_AMT")};
+    const std::pair<const QString*, OrderCheck> dates[] = {
+        {&order.WSD_Load_Date,
+         {QStringLiteral("상차일자 [%1]은(는) 없는 날짜입니다").arg(order.WSD_Load_Date),
+          QStringLiteral("WSD_Load_Date")}},
+        {&order.WSD_Quit_Date,
+         {QStringLiteral("하차일자 [%1]은(는) 없는 날짜입니다").arg(order.WSD_Quit_Date),
+          QStringLiteral("WSD_Quit_Date")}}};
+    for (const auto& [text, check] : dates)
+        if (!IsRealDate(*text))
+            return check;
     return std::nullopt;
 }

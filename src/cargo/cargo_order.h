@@ -76,5 +76,6 @@ struct OrderCheck {
 };
 // The entry checks in their order: the loading telephone, the loading and unloading places and
 // the cargo information must hold more than blanks and control characters; the charge must not
-// be 0. None when the order passes.
+// be 0, nor below 0 or beyond what an integer column holds (a posting copies it into one); the
+// loading and unloading dates must be real dates "YYYY-MM-DD". None when the order passes.
 std::optional<OrderCheck> ValidateOrder(const CargoOrder& order);

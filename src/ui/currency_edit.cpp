@@ -1,11 +1,12 @@
 #include "ui/currency_edit.h"
 
+#include "ui/field_hint.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
-#include <QToolTip>
 #include <cmath>
 
 CurrencyEdit::CurrencyEdit(QWidget* parent) : QDoubleSpinBox(parent) {
@@ -45,7 +46,7 @@ QValidator::State CurrencyEdit::validate(QString& text, int&) const {
 
 QValidator::State CurrencyEdit::refuse(const QString& why) const {
     hint_ = why;
-    QToolTip::showText(mapToGlobal(QPoint(0, height())), why, const_cast<CurrencyEdit*>(this));
+    ShowFieldHint(*const_cast<CurrencyEdit*>(this), why);
     return QValidator::Invalid;
 }
 

@@ -1,7 +1,11 @@
 #include "ui/date_field.h"
 
+#include "ui/field_hint.h"
+
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 DateField::DateField(QWidget* parent) : QDateEdit(parent) {
     setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
@@ -18,6 +22,37 @@ bool DateField::eventFilter(QObject* watched, QEvent* event) {
         !lineEdit()->hasSelectedText())
         setSelectedSection(currentSection());
     return QDateEdit::eventFilter(watched, event);
+}
+
+QValidator::State DateField::validate(QString& text, int& position) const {
+    QString judged = text;
+    int judgedPosition = position;
+    const QValidator::State state = QDateEdit::validate(judged, judgedPosition);
+    // The base completes a part being typed ("2027-02-3" to "2027-02-03", so that the next
+    // digit is dropped) and moves a whole date that does not exist to one that does
+    // ("2027-09-31" to "2027-09-30").
+    static const QRegularExpression whole(QStringLiteral("\\A\\d{4}-\\d{2}-\\d{2}\\z"));
+    if (whole.match(text).hasMatch() && (state == QValidator::Invalid || judged != text)) {
+        hint_ = QStringLiteral("%1은(는) 없는 날짜입니다").arg(text);
+        refused_ = true;
+        return QValidator::Invalid;
+    }
+    if (judged != text)
+        return state == QValidator::Invalid ? state : QValidator::Intermediate;
+    return state;
+}
+
+void DateField::keyPressEvent(QKeyEvent* event) {
+    refused_ = false;
+    QDateEdit::keyPressEvent(event);
+    if (!refused_)
+        return;
+    // The field shows the date it holds again, the part that was being typed selected.
+    const Section part = currentSection();
+    setDate(date());
+    lineEdit()->setText(textFromDateTime(dateTime()));
+    setSelectedSection(part);
+    ShowFieldHint(*this, hint_);
 }
 
 QString DateField::dateText() const {

@@ -3,6 +3,8 @@
 #include "cargo/order_saving.h"
 #include "cargo_fixture.h"
 
+#include <functional>
+
 namespace {
 
 class OrderSavingTest : public CargoFixture {
@@ -23,16 +25,33 @@ protected:
     QString orders() { return scalar("Select count(*) From SH_KUVDSALE"); }
 };
 
+// The stores took a loading date 2027-02-30, a charge of -150,000 and one beyond what the
+// truck record's integer AMOUNT holds; each is refused before anything is written.
 TEST_F(OrderSavingTest, ARefusedOrderWritesNothing) {
-    CargoOrder noPlace = TestOrder("2026-12-01");
-    noPlace.WSD_LoadArea = " \t";
-    CargoOrder forbidden = TestOrder("2026-12-01");
-    forbidden.WSD_BIGO = "도박 기구";
+    const auto changed = [](const std::function<void(CargoOrder&)>& change) {
+        CargoOrder order = TestOrder("2026-12-01");
+        change(order);
+        return order;
+    };
     const struct {
         const char* name;
         CargoOrder order;
         QString field;
-    } cases[] = {{"no loading place", noPlace, "WSD_LoadArea"}, {"forbidden word", forbidden, ""}};
+    } cases[] = {
+        {"no loading place", changed([](CargoOrder& o) { o.WSD_LoadArea = " \t"; }),
+         "WSD_LoadArea"},
+        {"forbidden word", changed([](CargoOrder& o) { o.WSD_BIGO = "도박 기구"; }), ""},
+        {"a charge below 0", changed([](CargoOrder& o) { o.WSD_AMT = -150000; }), "WSD_AMT"},
+        {"a charge beyond an integer column",
+         changed([](CargoOrder& o) { o.WSD_AMT = 2147483648.0; }), "WSD_AMT"},
+        {"a loading day that does not exist",
+         changed([](CargoOrder& o) { o.WSD_Load_Date = "2027-02-30"; }), "WSD_Load_Date"},
+        {"an unloading month that does not exist",
+         changed([](CargoOrder& o) { o.WSD_Quit_Date = "2027-13-01"; }), "WSD_Quit_Date"},
+        {"a date of another form", changed([](CargoOrder& o) { o.WSD_Load_Date = "2027-2-3"; }),
+         "WSD_Load_Date"},
+        {"no date", changed([](CargoOrder& o) { o.WSD_Quit_Date.clear(); }), "WSD_Quit_Date"},
+    };
     for (const auto& c : cases) {
         for (OrderSaveKind kind : {OrderSaveKind::New, OrderSaveKind::Edit}) {
             const OrderSaveResult result = save(c.order, kind);
@@ -42,6 +61,15 @@ TEST_F(OrderSavingTest, ARefusedOrderWritesNothing) {
         }
     }
     EXPECT_EQ(orders(), "0");
+    // The largest charge and the last day of February in a leap year are taken.
+    EXPECT_EQ(save(changed([](CargoOrder& o) {
+                       o.WSD_AMT = 2147483647.0;
+                       o.WSD_Load_Date = "2028-02-29";
+                   }),
+                   OrderSaveKind::New)
+                  .outcome,
+              OrderSaveResult::Outcome::Saved);
+    EXPECT_EQ(orders(), "1");
 }
 
 TEST_F(OrderSavingTest, NewAndCopyInsertAWaitingOrderOfTodayAndEditKeepsItsOwn) {
