@@ -75,5 +75,22 @@ std::optional<OrderCheck> ValidateOrder(const CargoOrder& order) {
     for (const auto& [text, check] : dates)
         if (!IsRealDate(*text))
             return check;
+    // What the dialog fills from the code tables and the session: never stored empty, should
+    // they have been unreadable.
+    if (order.WSD_CarType.isEmpty())
+        return OrderCheck{QStringLiteral("차종을 선택해 주세요"), QStringLiteral("WSD_CarType")};
+    if (order.WSD_TonQty.isEmpty())
+        return OrderCheck{QStringLiteral("차량 톤수를 선택해 주세요"),
+                          QStringLiteral("WSD_TonQty")};
+    if (order.CU_NAME.isEmpty())
+        return OrderCheck{QStringLiteral("발주처(화주) 이름을 읽지 못했습니다. 다시 로그인해 "
+                                         "주십시오."),
+                          QString()};
+    const QDate loading = QDate::fromString(order.WSD_Load_Date, Qt::ISODate);
+    const QDate unloading = QDate::fromString(order.WSD_Quit_Date, Qt::ISODate);
+    if (loading.isValid() && unloading.isValid() && loading > unloading)
+        return OrderCheck{QStringLiteral("상차일자가 하차일자보다 늦습니다. 하차일자를 확인해 "
+                                         "주세요"),
+                          QStringLiteral("WSD_Quit_Date")};
     return std::nullopt;
 }

@@ -77,5 +77,7 @@ struct OrderCheck {
 // The entry checks in their order: the loading telephone, the loading and unloading places and
 // the cargo information must hold more than blanks and control characters; the charge must not
 // be 0, nor below 0 or beyond what an integer column holds (a posting copies it into one); the
-// loading and unloading dates must be real dates "YYYY-MM-DD". None when the order passes.
+// loading and unloading dates must be real dates "YYYY-MM-DD"; the vehicle type, the tonnage and
+// the shipper's name must not be empty; the loading date must not come after the unloading date.
+// None when the order passes.
 std::optional<OrderCheck> ValidateOrder(const CargoOrder& order);

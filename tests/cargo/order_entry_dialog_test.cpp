@@ -424,4 +424,19 @@ TEST_F(EntryDialog, AStoredChargeIsSavedAsShown) {
     }
 }
 
+TEST_F(EntryDialog, ALoadingDateAfterTheUnloadingDateIsRefusedWithTheFocusOnTheUnloadingDate) {
+    open("신규");
+    fill();
+    dialog->DateEdit1->setDateText("2026-12-15");
+    dialog->DateEdit2->setDateText("2026-12-14");
+    dialog->SaveBtn->click();
+    EXPECT_EQ(recorder->texts(),
+              QStringList{"상차일자가 하차일자보다 늦습니다. 하차일자를 확인해 주세요"});
+    EXPECT_TRUE(dialog->DateEdit2->hasFocus());
+    EXPECT_EQ(orders(), 0);
+    dialog->DateEdit2->setDateText("2026-12-15");
+    dialog->SaveBtn->click();
+    EXPECT_EQ(orders(), 1);
+}
+
 } // namespace

@@ -65,6 +65,7 @@ TEST_F(OrderSavingTest, ARefusedOrderWritesNothing) {
     EXPECT_EQ(save(changed([](CargoOrder& o) {
                        o.WSD_AMT = 2147483647.0;
                        o.WSD_Load_Date = "2028-02-29";
+                       o.WSD_Quit_Date = "2028-02-29";
                    }),
                    OrderSaveKind::New)
                   .outcome,

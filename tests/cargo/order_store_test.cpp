@@ -295,6 +295,25 @@ TEST(OrderValidation, TheFirstFailingCheckAndItsField) {
                   "화물정보를 입력해 주세요", "WSD_BIGO"},
              Case{"no charge", [](CargoOrder& o) { o.WSD_AMT = 0; }, "화주운임을 입력해 주세요",
                   "WSD_AMT"},
+             Case{"no vehicle type (code tables unread)",
+                  [](CargoOrder& o) { o.WSD_CarType.clear(); }, "차종을 선택해 주세요",
+                  "WSD_CarType"},
+             Case{"no tonnage", [](CargoOrder& o) { o.WSD_TonQty.clear(); },
+                  "차량 톤수를 선택해 주세요", "WSD_TonQty"},
+             Case{"no shipper name", [](CargoOrder& o) { o.CU_NAME.clear(); },
+                  "발주처(화주) 이름을 읽지 못했습니다. 다시 로그인해 주십시오.", ""},
+             Case{"loading after unloading",
+                  [](CargoOrder& o) {
+                      o.WSD_Load_Date = "2026-12-15";
+                      o.WSD_Quit_Date = "2026-12-14";
+                  },
+                  "상차일자가 하차일자보다 늦습니다. 하차일자를 확인해 주세요", "WSD_Quit_Date"},
+             Case{"loading and unloading on one day",
+                  [](CargoOrder& o) {
+                      o.WSD_Load_Date = "2026-12-14";
+                      o.WSD_Quit_Date = "2026-12-14";
+                  },
+                  "", ""},
              Case{"two faults: the first wins",
                   [](CargoOrder& o) {
                       o.WSD_AMT = 0;

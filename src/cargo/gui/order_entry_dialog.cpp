@@ -418,6 +418,19 @@ void TFrmSH_CARGO_POPUP::showOrder(const CargoOrder& order) {
     WSD_Quit_Time3->selectValue(order.WSD_Quit_Hour);
 }
 
+QWidget* TFrmSH_CARGO_POPUP::controlOf(const QString& column) const {
+    if (column.isEmpty())
+        return nullptr;
+    // The controls named otherwise than their columns.
+    if (column == QStringLiteral("WSD_CarType"))
+        return WSD_CARType;
+    if (column == QStringLiteral("WSD_Load_Date"))
+        return DateEdit1;
+    if (column == QStringLiteral("WSD_Quit_Date"))
+        return DateEdit2;
+    return findChild<QWidget*>(column);
+}
+
 CargoOrder TFrmSH_CARGO_POPUP::enteredOrder() const {
     CargoOrder order;
     order.ZEVNUM = OrderNum;
@@ -480,9 +493,7 @@ void TFrmSH_CARGO_POPUP::SaveCargo(const QString& shipperCode) {
     }
     if (result.outcome == OrderSaveResult::Outcome::Refused) {
         Messages::instance().information(result.refusal.message);
-        if (auto* field = result.refusal.field.isEmpty()
-                              ? nullptr
-                              : findChild<QWidget*>(result.refusal.field))
+        if (QWidget* field = controlOf(result.refusal.field))
             field->setFocus();
         return;
     }

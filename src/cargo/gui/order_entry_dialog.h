@@ -85,6 +85,8 @@ private:
     void setChangeable(bool changeable, const QString& reason = QString());
     // The order as the fields hold it (the columns a save writes from the form).
     CargoOrder enteredOrder() const;
+    // The control of a column that a check names; none for an empty name.
+    QWidget* controlOf(const QString& column) const;
 
     // The order as read from the store when the dialog opened (or reloaded): what an edit's save
     // must still find stored.
