@@ -21,14 +21,16 @@ protected:
         dialog.reset();
         CargoFixture::TearDown();
     }
-    void open(const QString& mode, qint64 order = 0) {
+    // Shows the dialog; with `clearMessages`, forgets the messages of its opening.
+    void open(const QString& mode, qint64 order = 0, bool clearMessages = true) {
         dialog = std::make_unique<TFrmSH_CARGO_POPUP>();
         dialog->OpenMode = mode;
         dialog->OrderNum = order;
         dialog->show();
         dialog->activateWindow();
         QApplication::processEvents();
-        recorder->clear();
+        if (clearMessages)
+            recorder->clear();
     }
     void fill(const QString& cargo = "박스 20개") {
         dialog->WSD_LoadArea->setText("서울 강서구 화곡동 1");
@@ -437,6 +439,37 @@ TEST_F(EntryDialog, ALoadingDateAfterTheUnloadingDateIsRefusedWithTheFocusOnTheU
     dialog->DateEdit2->setDateText("2026-12-15");
     dialog->SaveBtn->click();
     EXPECT_EQ(orders(), 1);
+}
+
+// Opened while its code tables could not be read, the dialog opened half-filled and, saved later,
+// stored an order without vehicle type or tonnage and dated 2000-01-01. Now it does not open.
+TEST_F(EntryDialog, ADialogWhoseCodeTablesCannotBeReadDoesNotOpen) {
+    struct Case {
+        const char* name;
+        const char* statement;
+        const char* cause; // the end of the message; empty: the store's own text
+    };
+    for (const Case& c :
+         {Case{"no code rows", "Delete From DAYCLASS Where DACLASS in ('001', '002')",
+               "차종과 톤수 코드가 등록되어 있지 않습니다."},
+          Case{"unreadable table", "ALTER TABLE DAYCLASS RENAME TO DAYCLASS_GONE", ""}}) {
+        SCOPED_TRACE(c.name);
+        execute(c.statement);
+        const qint64 order = addOrder("2026-12-01");
+        for (const char* mode : {"신규", "복사"}) {
+            recorder->clear();
+            open(mode, order, false);
+            QApplication::processEvents();
+            EXPECT_FALSE(dialog->isVisible()) << mode;
+            ASSERT_EQ(recorder->shown().size(), 1) << mode;
+            EXPECT_EQ(recorder->shown().first().caption, "화물등록");
+            EXPECT_TRUE(recorder->texts().first().startsWith(
+                "화물등록 창에 필요한 정보를 읽지 못해 창을 열 수 없습니다."));
+            EXPECT_TRUE(recorder->texts().first().endsWith(QString::fromUtf8(c.cause)));
+        }
+        EXPECT_EQ(scalar("Select count(*) From SH_KUVDSALE Where WSD_DATE <> '2026-12-01'"), "0")
+            << "nothing saved";
+    }
 }
 
 } // namespace

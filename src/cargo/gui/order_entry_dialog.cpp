@@ -6,6 +6,7 @@
 #include "core/data_module.h"
 #include "core/gui/code_combos.h"
 #include "core/session_context.h"
+#include "platform/failure.h"
 #include "platform/messages.h"
 #include "ui/clock.h"
 #include "ui/currency_edit.h"
@@ -288,6 +289,29 @@ void TFrmSH_CARGO_POPUP::showEvent(QShowEvent* event) {
 }
 
 void TFrmSH_CARGO_POPUP::FormShow() {
+    // A dialog that could not read what it shows does not open: saved half-filled, it would
+    // store an order without vehicle type or tonnage and with placeholder dates.
+    try {
+        prepare();
+    } catch (const Failure& error) {
+        closeUnprepared(error.message(), error.details());
+        return;
+    }
+    if (WSD_CARType->count() == 0 || WSD_TonQty->count() == 0)
+        closeUnprepared(QStringLiteral("차종과 톤수 코드가 등록되어 있지 않습니다."), QString());
+}
+
+void TFrmSH_CARGO_POPUP::closeUnprepared(const QString& cause, const QString& details) {
+    Messages::instance().error(QStringLiteral("화물등록"),
+                               QStringLiteral("화물등록 창에 필요한 정보를 읽지 못해 창을 열 수 "
+                                              "없습니다. 잠시 후 다시 시도해 주십시오.\r\r") +
+                                   cause,
+                               details);
+    // Closed once the dialog has been shown, so that a modal run ends.
+    QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+}
+
+void TFrmSH_CARGO_POPUP::prepare() {
     Query& query = TFrmDM::instance().ZQuery1;
     FillNameCombo(query, *WSD_CARType,
                   {"DAYCLASS", "DACLASS", "", "DASEQ", "DACODE", "DANAME", "001"});
@@ -345,7 +369,6 @@ void TFrmSH_CARGO_POPUP::LoadCargo(qint64 orderNum) {
     if (!order) {
         Messages::instance().information(
             QStringLiteral("선택하신 화물(%1)은 이미 삭제되어 없습니다.").arg(orderNum));
-        // Closed once the dialog has been shown, so that a modal run ends.
         QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
         return;
     }

@@ -78,6 +78,10 @@ protected:
 private:
     void buildControls();
     void layOut();
+    // Reads the code lists and, for edit and copy, the order; throws Failure.
+    void prepare();
+    // Says why the dialog cannot open, and closes it.
+    void closeUnprepared(const QString& cause, const QString& details);
     void showOrder(const CargoOrder& order);
     // Shows the order read from the store: for edit, changeable only while it is "대기중".
     void showStoredOrder(const CargoOrder& order);
