@@ -426,6 +426,24 @@ TEST_F(EntryDialog, AStoredChargeIsSavedAsShown) {
     }
 }
 
+// A double click on "화물등록 저장" saved once and then said "상차지주소를 입력해 주세요" for the
+// form it had just reset, which read as a failed save.
+TEST_F(EntryDialog, ADoubleClickOnSaveStoresOneOrderAndSaysNothingOfTheResetForm) {
+    open("신규");
+    fill();
+    QTest::mouseClick(dialog->SaveBtn, Qt::LeftButton);
+    QTest::mouseClick(dialog->SaveBtn, Qt::LeftButton);
+    EXPECT_EQ(orders(), 1);
+    EXPECT_EQ(recorder->texts(), QStringList());
+    // Once the form is changed, a press saves (or says what is missing) again.
+    dialog->WSD_LoadArea->setText("서울 강서구 화곡동 1");
+    QTest::mouseClick(dialog->SaveBtn, Qt::LeftButton);
+    EXPECT_EQ(recorder->texts(), QStringList{"하차지주소를 입력해 주세요"});
+    fill();
+    QTest::mouseClick(dialog->SaveBtn, Qt::LeftButton);
+    EXPECT_EQ(orders(), 2);
+}
+
 TEST_F(EntryDialog, ALoadingDateAfterTheUnloadingDateIsRefusedWithTheFocusOnTheUnloadingDate) {
     open("신규");
     fill();

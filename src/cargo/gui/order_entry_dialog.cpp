@@ -18,6 +18,8 @@
 #include <QAbstractSpinBox>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 
 namespace {
@@ -182,6 +185,21 @@ void TFrmSH_CARGO_POPUP::buildControls() {
         policy.setRetainSizeWhenHidden(true);
         shared->setSizePolicy(policy);
     }
+
+    // Any change of an entry after a save has reset the form makes a press of the save button
+    // count again.
+    auto changed = [this] { justReset_ = false; };
+    for (QLineEdit* field : findChildren<QLineEdit*>())
+        connect(field, &QLineEdit::textChanged, this, changed);
+    for (QComboBox* list : findChildren<QComboBox*>())
+        connect(list, &QComboBox::currentIndexChanged, this, changed);
+    for (QAbstractButton* choice : findChildren<QAbstractButton*>())
+        if (choice->isCheckable())
+            connect(choice, &QAbstractButton::toggled, this, changed);
+    for (QDateEdit* date : findChildren<QDateEdit*>())
+        connect(date, &QDateEdit::dateChanged, this, changed);
+    for (QDoubleSpinBox* amount : findChildren<QDoubleSpinBox*>())
+        connect(amount, &QDoubleSpinBox::valueChanged, this, changed);
 
     connect(WSD_Gubun11, &QRadioButton::clicked, this, [this] { WSD_Gubun11Click(); });
     connect(WSD_Gubun12, &QRadioButton::clicked, this, [this] { WSD_Gubun11Click(); });
@@ -493,6 +511,11 @@ CargoOrder TFrmSH_CARGO_POPUP::enteredOrder() const {
 }
 
 void TFrmSH_CARGO_POPUP::SaveCargo(const QString& shipperCode) {
+    // A second press of a double click: while the first save runs (a wait may let it through),
+    // or on the form that the save has just reset, where it could only say what is missing.
+    if (saving_ || justReset_)
+        return;
+    const QScopedValueRollback<bool> saving(saving_, true);
     WSD_LoadArea_Tel->setFocus();
     OrderSaveRequest request;
     request.kind = OpenMode == kNew    ? OrderSaveKind::New
@@ -528,6 +551,7 @@ void TFrmSH_CARGO_POPUP::SaveCargo(const QString& shipperCode) {
         accept();
     } else {
         INITBtnClick();
+        justReset_ = true;
     }
 }
 

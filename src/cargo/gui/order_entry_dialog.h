@@ -95,4 +95,7 @@ private:
     // The order as read from the store when the dialog opened (or reloaded): what an edit's save
     // must still find stored.
     CargoOrder read_;
+    bool saving_ = false;
+    // The form was reset by a save and not changed since.
+    bool justReset_ = false;
 };
