@@ -1,5 +1,6 @@
 #include "ui/picture_button.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -44,6 +45,18 @@ void PictureButton::paintEvent(QPaintEvent*) {
     }
     painter.setPen(Qt::white);
     painter.drawText(rect(), Qt::AlignCenter, text());
+}
+
+void PictureButton::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QAbstractButton::keyPressEvent(event);
+        return;
+    }
+    // A held key presses once.
+    if (!event->isAutoRepeat())
+        click();
+    event->accept();
 }
 
 void PictureButton::enterEvent(QEnterEvent* event) {

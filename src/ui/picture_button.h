@@ -4,7 +4,8 @@
 #include <QColor>
 
 // A flat button drawn in the programs' own art: a rounded face in one colour with its caption,
-// lighter under the mouse and darker while pressed.
+// lighter under the mouse and darker while pressed. Space and Enter press it when it has the
+// focus, as they press every other button.
 class PictureButton : public QAbstractButton {
     Q_OBJECT
 
@@ -16,6 +17,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 

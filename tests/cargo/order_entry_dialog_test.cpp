@@ -351,19 +351,31 @@ TEST_F(EntryDialog, AFailingSaveKeepsTheInput) {
 TEST_F(EntryDialog, EnterMovesOnFromEveryControlButTheCargoText) {
     open("신규");
     QList<QWidget*> controls = {
-        dialog->SaveBtn,   dialog->INITBtn,        dialog->WSD_Gubun11,    dialog->WSD_Gubun2[1],
-        dialog->DateEdit1, dialog->WSD_Load_Time2, dialog->WSD_Load_Time3, dialog->WSD_Load_Min,
-        dialog->DateEdit2, dialog->WSD_Quit_Time3, dialog->WSD_AMT,        dialog->WSD_TonQty};
+        dialog->WSD_Gubun11,    dialog->WSD_Gubun2[1], dialog->DateEdit1, dialog->WSD_Load_Time2,
+        dialog->WSD_Load_Time3, dialog->WSD_Load_Min,  dialog->DateEdit2, dialog->WSD_Quit_Time3,
+        dialog->WSD_AMT,        dialog->WSD_TonQty};
     for (QWidget* control : controls) {
         control->setFocus();
         ASSERT_TRUE(control->hasFocus()) << control->objectName().toStdString();
         QTest::keyClick(control, Qt::Key_Return);
         EXPECT_FALSE(control->hasFocus()) << control->objectName().toStdString();
     }
-    EXPECT_EQ(orders(), 0) << "Enter on the save button moves on, it does not save";
     dialog->WSD_BIGO->setFocus();
     QTest::keyClick(dialog->WSD_BIGO, Qt::Key_Enter);
     EXPECT_TRUE(dialog->WSD_BIGO->hasFocus());
+}
+
+TEST_F(EntryDialog, EnterOnTheFocusedSaveButtonSavesInsteadOfMovingOn) {
+    open("신규");
+    fill();
+    dialog->SaveBtn->setFocus();
+    QTest::keyClick(dialog->SaveBtn, Qt::Key_Return);
+    EXPECT_EQ(orders(), 1);
+    EXPECT_EQ(dialog->WSD_LoadArea->text(), "") << "reset for the next order";
+    dialog->WSD_LoadArea->setText("서울 강서구 화곡동 1");
+    dialog->INITBtn->setFocus();
+    QTest::keyClick(dialog->INITBtn, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(dialog->WSD_LoadArea->text(), "") << "the keypad's Enter presses \"초기화\"";
 }
 
 TEST_F(EntryDialog, ASharedLoadDoesNotMoveTheOrderKinds) {

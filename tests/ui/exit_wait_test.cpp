@@ -3,6 +3,7 @@
 #include "ui/wait_window.h"
 
 #include <QLabel>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -27,6 +28,37 @@ TEST(ExitWindow, EachButtonSetsTheFlagAsGiven) {
         window.exec();
         EXPECT_EQ(closeConfirmed, c.after) << c.button;
         EXPECT_FALSE(window.isVisible());
+    }
+}
+
+TEST(ExitWindow, EnterOrSpaceOnAFocusedButtonPressesIt) {
+    struct Case {
+        const char* button;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool after;
+    };
+    for (const Case& c : {Case{"CLOSEBtn", Qt::Key_Return, Qt::NoModifier, true},
+                          Case{"CLOSEBtn", Qt::Key_Enter, Qt::KeypadModifier, true},
+                          Case{"CLOSEBtn", Qt::Key_Space, Qt::NoModifier, true},
+                          Case{"CANCELBtn", Qt::Key_Return, Qt::NoModifier, false}}) {
+        bool closeConfirmed = !c.after;
+        TFrmKUV_CLOSE window(closeConfirmed);
+        PictureButton* button =
+            std::string(c.button) == "CLOSEBtn" ? window.CLOSEBtn : window.CANCELBtn;
+        bool pressed = false;
+        QTimer::singleShot(0, button, [&window, button, &c, &pressed] {
+            window.activateWindow();
+            button->setFocus();
+            QTest::keyClick(button, c.key, c.modifiers);
+            // A pressed button has answered and closed the window.
+            pressed = !window.isVisible();
+            if (!pressed)
+                window.reject();
+        });
+        window.exec();
+        EXPECT_TRUE(pressed) << c.button << " " << c.key;
+        EXPECT_EQ(closeConfirmed, c.after) << c.button << " " << c.key;
     }
 }
 

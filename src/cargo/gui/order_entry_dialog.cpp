@@ -175,7 +175,7 @@ void TFrmSH_CARGO_POPUP::buildControls() {
     lbReadOnly->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
     lbReadOnly->hide();
 
-    // Enter moves on from every control the user can reach, buttons and lists included.
+    // Enter moves on from every control the user can reach, lists included; a button takes it.
     for (QWidget* control : findChildren<QWidget*>())
         if (control->focusPolicy() != Qt::NoFocus)
             control->installEventFilter(this);
@@ -570,7 +570,8 @@ void TFrmSH_CARGO_POPUP::WSD_Quit_GubunValueChange() {
 bool TFrmSH_CARGO_POPUP::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            !qobject_cast<PictureButton*>(watched)) {
             if (watched != WSD_BIGO)
                 focusNextChild();
             return true;
