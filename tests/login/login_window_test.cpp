@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
 #include <functional>
 
@@ -62,6 +63,35 @@ TEST_F(LoginWindow, OpeningFindsTheCompanyAndConnects) {
     EXPECT_EQ(login->windowTitle(), "로그인화면");
     EXPECT_EQ(login->size(), QSize(539, 270));
     EXPECT_TRUE(recorder->shown().isEmpty());
+}
+
+TEST_F(LoginWindow, FirstStartWithoutASavedIdPutsTheFocusInTheId) {
+    struct Case {
+        const char* saved;
+        QLineEdit* TFrmLogin::*focused;
+    };
+    for (const Case& c : {Case{"", &TFrmLogin::USERID}, Case{"  ", &TFrmLogin::USERID},
+                          Case{"demo", &TFrmLogin::USERPW}}) {
+        VarSaveWriteString("USERID", c.saved);
+        open();
+        login->activateWindow();
+        QApplication::processEvents();
+        EXPECT_EQ(login->focusWidget(), (*login).*c.focused) << '"' << c.saved << '"';
+        login.reset();
+    }
+}
+
+TEST_F(LoginWindow, OpensCentredOnTheScreenNotOverTheMainWindow) {
+    QWidget main;
+    main.setGeometry(10, 10, 300, 200);
+    main.show();
+    login = std::make_unique<TFrmLogin>(&main);
+    login->show();
+    QApplication::processEvents();
+    const QRect screen = login->screen()->availableGeometry();
+    EXPECT_EQ(login->frameGeometry().topLeft(), QPoint(screen.x() + (screen.width() - 539) / 2,
+                                                       screen.y() + (screen.height() - 270) / 2));
+    login.reset();
 }
 
 // The window hands the fields over as typed: the id is remembered with its blanks.

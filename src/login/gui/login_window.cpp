@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 
 namespace {
 
@@ -95,8 +96,15 @@ TFrmLogin::TFrmLogin(QWidget* parent)
 
 void TFrmLogin::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        Guarded([this] { FormShow(); })();
+    if (event->spontaneous())
+        return;
+    // In the middle of the screen, wherever the main window behind it stands.
+    if (const QScreen* shown = screen()) {
+        QRect place(QPoint(), frameGeometry().size());
+        place.moveCenter(shown->availableGeometry().center());
+        move(place.topLeft());
+    }
+    Guarded([this] { FormShow(); })();
 }
 
 void TFrmLogin::FormShow() {
@@ -117,7 +125,8 @@ void TFrmLogin::FormShow() {
     if (!login_.connectCompany())
         return;
     USERID->setText(login_.rememberedId());
-    USERPW->setFocus();
+    // The password follows a remembered id; without one the id comes first.
+    (USERID->text().trimmed().isEmpty() ? USERID : USERPW)->setFocus();
 }
 
 QLineEdit* TFrmLogin::field(LoginField which) const {
