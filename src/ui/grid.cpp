@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QProxyStyle>
@@ -297,6 +298,7 @@ Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(*this)) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     setWordWrap(false);
+    setTabKeyNavigation(false);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(20);
     verticalHeader()->setMinimumSectionSize(1);
@@ -464,6 +466,38 @@ int Grid::currentColumn() const {
 
 void Grid::setCurrentCell(int row, int column) {
     setCurrentIndex(model_->index(row, column));
+}
+
+void Grid::keyPressEvent(QKeyEvent* event) {
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (!tab || !(event->modifiers() & Qt::ControlModifier)) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    stepCell(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+    event->accept();
+}
+
+void Grid::stepCell(bool forward) {
+    if (rowCount() == 0 || columnCount() == 0)
+        return;
+    int row = currentRow();
+    int column = currentColumn();
+    do {
+        column += forward ? 1 : -1;
+        if (column == columnCount()) {
+            if (row + 1 == rowCount())
+                return;
+            ++row;
+            column = 0;
+        } else if (column < 0) {
+            if (row == 0)
+                return;
+            --row;
+            column = columnCount() - 1;
+        }
+    } while (isColumnHidden(column));
+    setCurrentCell(row, column);
 }
 
 void Grid::setHeaderHeight(int height) {

@@ -65,7 +65,9 @@ class GridModel;
 
 // A grid of text cells over a model of its own: columns as GridColumn, rows appended and
 // deleted by the program, whole-row selection, and a painter hook for cell colours. Holds
-// hundreds of thousands of rows (no widget per cell).
+// hundreds of thousands of rows (no widget per cell). Tab and Shift+Tab move on to the next
+// control, as in every other control; the arrows, and Ctrl+Tab and Ctrl+Shift+Tab, move
+// between the shown cells.
 class Grid : public QTableView {
     Q_OBJECT
 
@@ -137,8 +139,13 @@ signals:
     // The title of a column whose titleClickable is on was clicked.
     void titleClicked(int column);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void applyColumn(int index);
+    // The next (or previous) shown cell from the current one, row by row; none past the ends.
+    void stepCell(bool forward);
 
     GridModel* model_;
     CellPainter painter_;

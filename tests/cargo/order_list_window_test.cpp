@@ -17,7 +17,9 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
+#include <QSet>
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTimer>
@@ -388,6 +390,62 @@ TEST_F(OrderListWindow, EnterInTheSearchFieldSearches) {
     QTest::keyClick(window->edSearch, Qt::Key_Return);
     EXPECT_EQ(window->GBASE->rowCount(), 2);
     EXPECT_EQ(window->cnt->text(), "건수(2)");
+}
+
+// Tab walked the list's cells and moved its current row, so keyboard users never reached the
+// commands; none of them was in a menu either.
+TEST_F(OrderListWindow, TabLeavesTheListAndEveryCommandIsInTheMenu) {
+    addOrder("2026-12-02");
+    const qint64 second = addOrder("2026-12-03");
+    VarSaveWriteString("FORWARDER_MENU", "1");
+    window = std::make_unique<TFrmSH_CARGO>();
+    window->OpenForwarderCargo = [](QWidget*) {};
+    // Shown as the program shows it, with the login it opens passed.
+    QTimer passLogin;
+    QObject::connect(&passLogin, &QTimer::timeout, [] {
+        if (auto* login = qobject_cast<TFrmLogin*>(QApplication::activeModalWidget())) {
+            login->LoggedIn = true;
+            login->accept();
+        }
+    });
+    passLogin.start(10);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->LoggedIn; }));
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->GBASE->setFocus();
+    window->GBASE->setCurrentCell(rowOf(second), 0);
+    QTest::keyClick(window->GBASE, Qt::Key_Tab);
+    EXPECT_FALSE(window->GBASE->hasFocus());
+    EXPECT_EQ(window->GBASE->currentRow(), rowOf(second));
+
+    // Every shown command of the bar, by its own caption.
+    QStringList menu;
+    for (const QAction* action : window->OrderMenu->actions())
+        if (action->isVisible() && !action->isSeparator())
+            menu << action->text();
+    QStringList bar;
+    for (const PictureButton* button : window->PBASE->findChildren<PictureButton*>())
+        if (button->isVisibleTo(window.get()))
+            bar << button->text();
+    EXPECT_EQ(QSet<QString>(menu.begin(), menu.end()), QSet<QString>(bar.begin(), bar.end()));
+    EXPECT_EQ(menu.size(), bar.size());
+    EXPECT_TRUE(menu.contains("주선사화물정보검색")) << "shown to forwarder staff";
+
+    // The common ones by their keys: F5 searches, F2 edits the current order.
+    addOrder("2026-12-04");
+    QTest::keyClick(window.get(), Qt::Key_F5);
+    EXPECT_EQ(window->GBASE->rowCount(), 3);
+    window->GBASE->setCurrentCell(rowOf(second), 0);
+    qint64 edited = 0;
+    QTimer::singleShot(0, [&edited] {
+        if (auto* dialog = qobject_cast<TFrmSH_CARGO_POPUP*>(QApplication::activeModalWidget())) {
+            edited = dialog->OrderNum;
+            dialog->reject();
+        }
+    });
+    QTest::keyClick(window.get(), Qt::Key_F2);
+    EXPECT_EQ(edited, second);
 }
 
 TEST_F(OrderListWindow, TheCountAndTheSelectionFollowACancelOrDelete) {

@@ -295,6 +295,60 @@ TEST(Grid, LinesTitlesAndIndicatorsTakeTheGridsColours) {
     EXPECT_EQ(QColor(cells.pixel(x, y)), QColor(0x808080));
 }
 
+// Tab walked every cell, hidden ones too, and moved the current row instead of leaving the
+// list: keyboard users could not reach the commands beside it.
+TEST(Grid, TabLeavesTheGridAndCtrlTabStepsThroughTheShownCells) {
+    QWidget window;
+    auto* before = new QPushButton("앞", &window);
+    auto* grid = new Grid(&window);
+    auto* after = new QPushButton("뒤", &window);
+    auto* layout = new QVBoxLayout(&window);
+    for (QWidget* widget :
+         {static_cast<QWidget*>(before), static_cast<QWidget*>(grid), static_cast<QWidget*>(after)})
+        layout->addWidget(widget);
+    GridColumn hidden = Column("숨김");
+    hidden.visible = false;
+    for (const GridColumn& column : {Column("가"), hidden, Column("나")})
+        grid->addColumn(column);
+    grid->appendRow({"a1", "h1", "b1"});
+    grid->appendRow({"a2", "h2", "b2"});
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int row, column; // where the cell stands after the key
+    } steps[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, 0, 2}, // past the hidden column
+        {Qt::Key_Tab, Qt::ControlModifier, 1, 0}, // on to the next row
+        {Qt::Key_Tab, Qt::ControlModifier, 1, 2},
+        {Qt::Key_Tab, Qt::ControlModifier, 1, 2}, // the last cell stays
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 1, 0},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 0, 2},
+        {Qt::Key_Left, Qt::NoModifier, 0, 0},
+        {Qt::Key_Down, Qt::NoModifier, 1, 0},
+    };
+    grid->setFocus();
+    grid->setCurrentCell(0, 0);
+    for (const auto& step : steps) {
+        QTest::keyClick(grid, step.key, step.modifiers);
+        EXPECT_EQ(grid->currentRow(), step.row) << step.key;
+        EXPECT_EQ(grid->currentColumn(), step.column) << step.key;
+        EXPECT_TRUE(grid->hasFocus());
+    }
+
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_TRUE(after->hasFocus());
+    EXPECT_EQ(grid->currentRow(), 1) << "Tab leaves the current cell where it was";
+    EXPECT_EQ(grid->currentColumn(), 0);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(before->hasFocus());
+    EXPECT_EQ(grid->currentRow(), 1);
+}
+
 TEST(CurrencyEdit, ShowsWholeAmountsWithThousandsWithinItsRange) {
     struct Case {
         double value;

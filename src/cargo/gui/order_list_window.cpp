@@ -38,6 +38,7 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -224,6 +225,37 @@ void TFrmSH_CARGO::buildGrid() {
 void TFrmSH_CARGO::buildMenu() {
     QMenuBar* menu = menuBar();
     menu->setObjectName(QStringLiteral("MainMenu1"));
+    // The commands of the bar, for the keyboard: Alt opens the menu bar, and the common ones
+    // have keys of their own.
+    OrderMenu = menu->addMenu(QStringLiteral("화물"));
+    const std::pair<PictureButton*, QKeySequence> commands[] = {
+        {AdvGlowButton1, QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {EditBtn, QKeySequence(Qt::Key_F2)},
+        {ETCCop_Btn, {}},
+        {RepeatBtn, {}},
+        {DelBtn, {}},
+        {AdvGlowButton2, {}},
+        {nullptr, {}},
+        {AllSearchBtn, QKeySequence(Qt::Key_F5)},
+        {AdvGlowButton17, {}},
+        {ExcelBtn, {}},
+        {nullptr, {}},
+        {Button1, {}},
+        {Button2, {}},
+        {nullptr, {}},
+        {CloseBtn, {}},
+    };
+    for (const auto& [button, key] : commands) {
+        if (!button) {
+            OrderMenu->addSeparator();
+            continue;
+        }
+        QAction* action = OrderMenu->addAction(button->text());
+        action->setShortcut(key);
+        action->setVisible(button->isVisibleTo(this));
+        connect(action, &QAction::triggered, button, &QAbstractButton::click);
+        commandActions_.push_back({button, action});
+    }
     q1 = menu->addAction(QStringLiteral("배차일지"));
     QMenu* N1 = menu->addMenu(QStringLiteral("결재정보"));
     N1->addAction(QStringLiteral("전자세금계산서"));
@@ -565,6 +597,8 @@ void TFrmSH_CARGO::ShowForwarderCommands() {
     const bool forwarderStaff = VarSaveReadBool(QStringLiteral("FORWARDER_MENU"), false);
     Button1->setVisible(forwarderStaff && OpenForwarderCargo);
     Button2->setVisible(forwarderStaff && OpenTruckSearch);
+    for (const auto& [button, action] : commandActions_)
+        action->setVisible(button->isVisibleTo(this));
 }
 
 void TFrmSH_CARGO::Button1Click() {

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class DateField;
@@ -21,6 +22,7 @@ class PictureButton;
 class QAction;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QTimer;
 class QWidget;
 class TFrmBASEGONGJI;
@@ -80,6 +82,7 @@ public:
     QTimer* Timer1;                 // 1000 ms: flashes "배차중" cells
     QTimer* StateTimer;             // every StateSeconds: reads the listed orders' states
     DesktopNotices* Notices;        // says on the desktop which orders turned "배차중"
+    QMenu* OrderMenu;               // menu "화물": the commands of the bar
     QAction* q1;                    // menu "배차일지"
     QAction* N5;                    // menu "내정보" > "비밀번호변경"
     QAction* N3;                    // menu "공지사항"
@@ -140,6 +143,8 @@ private:
     // only when the store did it (or another workstation had deleted the order).
     void changeCurrentOrder(WithdrawalResult (OrderWithdrawal::*change)(qint64, const QDateTime&));
 
+    // The menu's command for each button of the bar, shown while the button is.
+    std::vector<std::pair<PictureButton*, QAction*>> commandActions_;
     bool shown_ = false;
     bool searching_ = false;
     ListedOrderStates* states_;

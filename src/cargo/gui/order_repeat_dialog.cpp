@@ -67,8 +67,6 @@ void TFrmSH_CARGO_REPEAT::buildControls() {
     GORDERS = new Grid(this);
     GORDERS->setObjectName(QStringLiteral("GORDERS"));
     GORDERS->setAccessibleName(QStringLiteral("등록할 화물"));
-    // Tab leaves the list instead of walking its cells.
-    GORDERS->setTabKeyNavigation(false);
     const struct {
         const char* caption;
         int width;

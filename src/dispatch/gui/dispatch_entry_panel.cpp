@@ -128,8 +128,6 @@ Grid* CompanyList(QWidget* parent, const char* name) {
     }
     grid->setRowHeight(20);
     grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    // Tab moves on to the next field rather than through the list's rows.
-    grid->setTabKeyNavigation(false);
     return grid;
 }
 
@@ -143,7 +141,6 @@ Grid* CargoList(QWidget* parent, const char* name) {
     grid->addColumn(cargo);
     grid->setRowHeight(20);
     grid->horizontalHeader()->setStretchLastSection(true);
-    grid->setTabKeyNavigation(false);
     return grid;
 }
 

@@ -100,19 +100,6 @@ void StyleGrid(Grid& grid) {
     grid.setRowHeight(20);
     grid.setHeaderHeight(28);
     grid.setSelectionColor(QColor(128, 128, 255));
-    // Tab moves on to the next control, as in the other lists; Ctrl+Tab and the arrows move
-    // between cells.
-    grid.setTabKeyNavigation(false);
-}
-
-// The next (or previous) cell of a list from the current one, row by row.
-void StepCell(Grid& grid, bool forward) {
-    const int columns = grid.columnCount();
-    if (grid.rowCount() == 0 || columns == 0)
-        return;
-    const int at = std::max(0, grid.currentRow()) * columns + std::max(0, grid.currentColumn());
-    const int next = std::clamp(at + (forward ? 1 : -1), 0, grid.rowCount() * columns - 1);
-    grid.setCurrentCell(next / columns, next % columns);
 }
 
 } // namespace
@@ -309,7 +296,6 @@ void TFrmJU_GongCha::buildTruckList() {
     TruckSplitter->setStretchFactor(1, 0);
     TruckSplitter->setSizes({1000, 260});
     connect(GBASE, &Grid::cellClicked, this, Guarded([this] { GBASEClick(); }));
-    GBASE->installEventFilter(this);
 
     plUPDATE2 = new QWidget(this);
     plUPDATE2->setObjectName(QStringLiteral("plUPDATE2"));
@@ -395,7 +381,6 @@ void TFrmJU_GongCha::buildHistory() {
     GBASE2->setAccessibleName(QStringLiteral("배차내역"));
     StyleGrid(*GBASE2);
     GBASE2->setContextMenuPolicy(Qt::CustomContextMenu);
-    GBASE2->installEventFilter(this);
     column->addWidget(GBASE2, 1);
     column->addWidget(Label32);
 
@@ -564,19 +549,6 @@ void TFrmJU_GongCha::keyPressEvent(QKeyEvent* event) {
         Guarded([this, &handled, key = event->key()] { handled = floatingPanelKey(key); })();
     if (!handled)
         QDialog::keyPressEvent(event);
-}
-
-bool TFrmJU_GongCha::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == GBASE || watched == GBASE2) && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
-            (key->modifiers() & Qt::ControlModifier)) {
-            StepCell(*static_cast<Grid*>(watched),
-                     key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 bool TFrmJU_GongCha::floatingPanelKey(int key) {

@@ -182,8 +182,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    // Ctrl+Tab and Ctrl+Shift+Tab move between the cells of a list; Tab leaves it.
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildToolbar();
