@@ -220,9 +220,14 @@ void ClientStartup::checkUpdaterSignature(const QByteArray& program, const QStri
                                      "않았습니다: %1 (%2)")
                           .arg(url, error.message()));
     }
-    if (!VerifyUpdateSignature(program, signature, key))
-        throw Failure(QStringLiteral("서명이 맞지 않아 업데이트 프로그램을 저장하지 않았습니다: %1")
-                          .arg(url));
+    try {
+        // Only a signature made for the updater: not one of another program, nor of a release.
+        VerifySignedFile(program, signature, key, kUpdaterPurpose, kUpdaterProgram);
+    } catch (const Failure& refused) {
+        throw Failure(
+            QStringLiteral("서명이 맞지 않아 업데이트 프로그램을 저장하지 않았습니다: %1 (%2)")
+                .arg(url, refused.message()));
+    }
 }
 
 bool ClientStartup::CheckServerVersion() {

@@ -61,7 +61,8 @@ private:
     void checkChannelValues() const;
     void downloadUpdater();
     // With a signing key in the profile, the downloaded updater must carry the publisher's
-    // signature ("<path>.sig" on the web host). Throws Failure naming the file otherwise.
+    // signature made for the updater ("<path>.sig" on the web host). Throws Failure naming the
+    // file otherwise.
     void checkUpdaterSignature(const QByteArray& program, const QString& url) const;
     void writeChannelFile();
 

@@ -1,14 +1,18 @@
 // Signs update releases with the publisher's Ed25519 key. The secret key file holds base64 of
 // the 32-byte seed; the programs know the public key from SERVICE.INI (UpdateSigningKey).
 //
-//   sign_update new-key SECRETKEYFILE          makes a key pair, prints the public key
-//   sign_update public-key SECRETKEYFILE       prints the public key
-//   sign_update release FOLDER SECRETKEYFILE   writes FOLDER/RELEASE.manifest (the version of
-//                                              the client program in FOLDER, then every file
-//                                              with its size and SHA-256) and its signature
-//                                              RELEASE.manifest.sig
-//   sign_update sign-file FILE SECRETKEYFILE   writes FILE.sig, the detached signature (the
-//                                              updater download of the web host)
+//   sign_update new-key SECRETKEYFILE     makes a key pair, prints the public key
+//   sign_update public-key SECRETKEYFILE  prints the public key
+//   sign_update release FOLDER CHANNEL SECRETKEYFILE
+//                                         writes FOLDER/RELEASE.manifest (the client program
+//                                         in FOLDER and its version, the channel: the update
+//                                         server's folder it is meant for, then every file with
+//                                         its size and SHA-256) and its signature
+//                                         RELEASE.manifest.sig
+//   sign_update updater FILE SECRETKEYFILE
+//                                         writes FILE.sig, the signed statement that FILE is
+//                                         the updater of the version its version block names
+//                                         (the updater download of the web host)
 #include "channel/update_signature.h"
 #include "platform/failure.h"
 #include "platform/version_info.h"
@@ -89,22 +93,40 @@ QByteArray Signature(const QByteArray& content, const KeyPair& keys) {
     return signature;
 }
 
-int SignFile(const QString& path, const KeyPair& keys) {
+int SignUpdater(const QString& path, const KeyPair& keys) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Fail(QStringLiteral("cannot read %1").arg(path));
-    if (!WriteWhole(SignatureFileOf(path), Signature(file.readAll(), keys)))
+    // Only the updater itself is signed as the updater: its own version block says so.
+    TVersionInfo version;
+    try {
+        version = ReadVersionInfo(path);
+    } catch (const Failure& damaged) {
+        return Fail(damaged.message());
+    }
+    if (version.InternalName != kUpdaterProgram || version.FileVersion.isEmpty())
+        return Fail(QStringLiteral("%1 is not the updater %2 (its version block names \"%3\" "
+                                   "of version \"%4\")")
+                        .arg(path, kUpdaterProgram, version.InternalName, version.FileVersion));
+    const SignedFileStatement statement =
+        StatementOf(file.readAll(), kUpdaterPurpose, kUpdaterProgram, version.FileVersion);
+    if (!WriteWhole(SignatureFileOf(path),
+                    SignatureFileText(statement, Signature(SignedFileText(statement), keys))))
         return Fail(QStringLiteral("cannot write %1").arg(SignatureFileOf(path)));
+    std::printf("updater %s\n", statement.version.toLatin1().constData());
     PrintPublicKey(keys);
     return 0;
 }
 
-int SignRelease(const QString& folder, const KeyPair& keys) {
+int SignRelease(const QString& folder, const QString& channel, const KeyPair& keys) {
     const QDir root(folder);
     ReleaseManifest manifest;
+    manifest.channel = ChannelFolder(channel);
     for (const QString& name : kClientNames)
-        if (QFileInfo(root.filePath(name)).isFile() && manifest.version.isEmpty())
+        if (QFileInfo(root.filePath(name)).isFile() && manifest.version.isEmpty()) {
+            manifest.program = QString(name).remove(QStringLiteral(".exe"));
             manifest.version = GetFileVersionText(root.filePath(name));
+        }
     if (manifest.version.isEmpty())
         return Fail(QStringLiteral("no client program with a version in %1 (%2)")
                         .arg(folder, kClientNames.join(QStringLiteral(", "))));
@@ -133,7 +155,8 @@ int SignRelease(const QString& folder, const KeyPair& keys) {
     if (!WriteWhole(manifestPath, text) ||
         !WriteWhole(SignatureFileOf(manifestPath), Signature(text, keys)))
         return Fail(QStringLiteral("cannot write %1").arg(manifestPath));
-    std::printf("release %s: %lld files\n", manifest.version.toLatin1().constData(),
+    std::printf("release %s %s for %s: %lld files\n", manifest.program.toUtf8().constData(),
+                manifest.version.toLatin1().constData(), manifest.channel.toUtf8().constData(),
                 static_cast<long long>(manifest.files.size()));
     PrintPublicKey(keys);
     return 0;
@@ -150,11 +173,11 @@ int main(int argc, char* argv[]) {
     KeyPair keys;
     const QString keyFile = QString::fromLocal8Bit(argv[argc - 1]);
     const bool known = (command == QStringLiteral("public-key") && argc == 3) ||
-                       (command == QStringLiteral("release") && argc == 4) ||
-                       (command == QStringLiteral("sign-file") && argc == 4);
+                       (command == QStringLiteral("release") && argc == 5) ||
+                       (command == QStringLiteral("updater") && argc == 4);
     if (!known) {
         std::fprintf(stderr, "usage: sign_update new-key KEYFILE | public-key KEYFILE | "
-                             "release FOLDER KEYFILE | sign-file FILE KEYFILE\n");
+                             "release FOLDER CHANNEL KEYFILE | updater FILE KEYFILE\n");
         return 2;
     }
     if (!ReadKeys(keyFile, keys))
@@ -164,6 +187,7 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     const QString target = QString::fromLocal8Bit(argv[2]);
-    return command == QStringLiteral("release") ? SignRelease(target, keys)
-                                                : SignFile(target, keys);
+    return command == QStringLiteral("release")
+               ? SignRelease(target, QString::fromLocal8Bit(argv[3]), keys)
+               : SignUpdater(target, keys);
 }

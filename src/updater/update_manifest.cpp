@@ -7,7 +7,8 @@
 
 namespace {
 
-const QByteArray kHeader = "DELVARO RELEASE 1";
+const QByteArray kHeader = "UPDATE RELEASE 2";
+const QByteArray kFirstFormHeader = "DELVARO RELEASE 1";
 
 [[noreturn]] void Refuse(int line, const QString& why) {
     throw Failure(
@@ -44,8 +45,16 @@ bool VersionIsAbove(const QString& version, const QString& other) {
     return false;
 }
 
+QString ChannelFolder(const QString& remoteFolder) {
+    QString folder = remoteFolder.trimmed();
+    while (folder.endsWith(u'/'))
+        folder.chop(1);
+    return folder.startsWith(u'/') ? folder : u'/' + folder;
+}
+
 QByteArray WriteReleaseManifest(const ReleaseManifest& manifest) {
-    QByteArray text = kHeader + "\nversion " + manifest.version.toUtf8() + '\n';
+    QByteArray text = kHeader + "\nprogram " + manifest.program.toUtf8() + "\nchannel " +
+                      manifest.channel.toUtf8() + "\nversion " + manifest.version.toUtf8() + '\n';
     for (const ReleaseFile& file : manifest.files)
         text += "file " + QByteArray::number(file.size) + ' ' + file.sha256.toHex() + ' ' +
                 file.path.toUtf8() + '\n';
@@ -57,10 +66,24 @@ ReleaseManifest ParseReleaseManifest(const QByteArray& text) {
         QStringLiteral("^version (\\d{1,9}(\\.\\d{1,9}){0,3})$"));
     static const QRegularExpression fileLine(
         QStringLiteral("^file (\\d{1,12}) ([0-9a-f]{64}) (.+)$"));
+    static const QRegularExpression programLine(QStringLiteral("^program ([A-Za-z0-9_.-]{1,64})$"));
+    static const QRegularExpression channelLine(QStringLiteral("^channel (/.{0,1000})$"));
     const QList<QByteArray> lines = text.split('\n');
+    if (!lines.isEmpty() && lines.first() == kFirstFormHeader)
+        Refuse(1, QStringLiteral("프로그램과 채널을 적지 않은 예전 형식입니다. 새 "
+                                 "scripts/sign-update로 다시 서명해야 합니다"));
     if (lines.isEmpty() || lines.first() != kHeader)
         Refuse(1, QStringLiteral("머리줄이 없습니다"));
     ReleaseManifest manifest;
+    // "program", "channel" and "version": each once.
+    const auto takeOnce = [](QString& field, const QRegularExpressionMatch& match, int number) {
+        if (!match.hasMatch())
+            return false;
+        if (!field.isEmpty())
+            Refuse(number, QStringLiteral("같은 항목이 두 번 있습니다"));
+        field = match.captured(1);
+        return true;
+    };
     QSet<QString> paths;
     qint64 total = 0;
     for (qsizetype i = 1; i < lines.size(); ++i) {
@@ -68,12 +91,10 @@ ReleaseManifest ParseReleaseManifest(const QByteArray& text) {
         const QString line = QString::fromUtf8(lines[i]);
         if (line.isEmpty() && i == lines.size() - 1)
             break;
-        if (const auto version = versionLine.match(line); version.hasMatch()) {
-            if (!manifest.version.isEmpty())
-                Refuse(number, QStringLiteral("버전이 두 번 있습니다"));
-            manifest.version = version.captured(1);
+        if (takeOnce(manifest.program, programLine.match(line), number) ||
+            takeOnce(manifest.channel, channelLine.match(line), number) ||
+            takeOnce(manifest.version, versionLine.match(line), number))
             continue;
-        }
         const auto file = fileLine.match(line);
         if (!file.hasMatch())
             Refuse(number, QStringLiteral("알 수 없는 줄입니다"));
@@ -94,7 +115,12 @@ ReleaseManifest ParseReleaseManifest(const QByteArray& text) {
         paths.insert(entry.path);
         manifest.files.append(entry);
     }
+    const int last = static_cast<int>(lines.size());
+    if (manifest.program.isEmpty())
+        Refuse(last, QStringLiteral("프로그램이 없습니다"));
+    if (manifest.channel.isEmpty())
+        Refuse(last, QStringLiteral("채널이 없습니다"));
     if (manifest.version.isEmpty())
-        Refuse(static_cast<int>(lines.size()), QStringLiteral("버전이 없습니다"));
+        Refuse(last, QStringLiteral("버전이 없습니다"));
     return manifest;
 }

@@ -259,6 +259,16 @@ ReleaseManifest UpdateRun::fetchManifest() {
 
 void UpdateRun::planSignedRelease() {
     const ReleaseManifest manifest = fetchManifest();
+    // A release signed for another program or another channel's folder, copied here, is not
+    // this channel's release, however properly signed.
+    if (manifest.program != clientBaseName_)
+        throw Failure(QStringLiteral("서명된 업데이트가 다른 프로그램(%1)의 것이어서 업데이트하지 "
+                                     "않습니다: %2")
+                          .arg(manifest.program, clientBaseName_));
+    if (ChannelFolder(manifest.channel) != ChannelFolder(updateRoot_))
+        throw Failure(QStringLiteral("서명된 업데이트가 다른 채널(%1)의 것이어서 업데이트하지 "
+                                     "않습니다: %2")
+                          .arg(manifest.channel, ChannelFolder(updateRoot_)));
     // An older release, even one properly signed, must not take the place of a newer one:
     // the release must be above the installed client and above every release installed here,
     // and it must be the one the web host announces.

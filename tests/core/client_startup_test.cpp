@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QThread>
 #include <cstddef>
 #include <cstdio>
@@ -268,7 +269,7 @@ TEST_F(ClientStartupTest, MissingUpdaterIsDownloadedAndNoVersionCheckRuns) {
     const QByteArray program = RealProgram();
     ASSERT_FALSE(program.isEmpty());
     web.serve(kUpdaterDownload, program);
-    web.serve(kUpdaterDownload + ".sig", publisher.sign(program));
+    web.serve(kUpdaterDownload + ".sig", publisher.signUpdater(program));
     web.serve(kVersionFile, "1002");
     useWebHost(web.hostAndPort(), {{"UpdateSigningKey", publisher.publicKey()}});
 
@@ -697,7 +698,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, SignedUpdaterDownloads,
     ::testing::Values(SignedDownload{"signed",
                                      [](const ReleaseSigner& publisher, const QByteArray& program) {
-                                         return std::optional(publisher.sign(program));
+                                         return std::optional(publisher.signUpdater(program));
                                      },
                                      {},
                                      true,
@@ -712,7 +713,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // One byte changed after signing.
                       SignedDownload{"tampered_after_signing",
                                      [](const ReleaseSigner& publisher, const QByteArray& program) {
-                                         return std::optional(publisher.sign(program));
+                                         return std::optional(publisher.signUpdater(program));
                                      },
                                      [](const QByteArray& program) {
                                          QByteArray tampered = program;
@@ -723,18 +724,46 @@ INSTANTIATE_TEST_SUITE_P(
                                      false, "서명이 맞지 않아"},
                       SignedDownload{"signed_by_another_key",
                                      [](const ReleaseSigner&, const QByteArray& program) {
-                                         return std::optional(ReleaseSigner().sign(program));
+                                         return std::optional(ReleaseSigner().signUpdater(program));
                                      },
                                      {},
                                      false,
                                      "서명이 맞지 않아"},
                       SignedDownload{"signature_cut_short",
                                      [](const ReleaseSigner& publisher, const QByteArray& program) {
-                                         return std::optional(publisher.sign(program).left(63));
+                                         return std::optional(
+                                             publisher.signUpdater(program).left(63));
                                      },
                                      {},
                                      false,
                                      "서명이 맞지 않아"},
+                      // A signature made for something else: the release manifest's, and
+                      // the updater's own beside another program.
+                      SignedDownload{"release_signature_served_as_the_updaters",
+                                     [](const ReleaseSigner& publisher, const QByteArray& program) {
+                                         QTemporaryDir release;
+                                         QFile client(release.filePath("DELVARO"));
+                                         client.open(QIODevice::WriteOnly);
+                                         client.write(program);
+                                         client.close();
+                                         publisher.signRelease(release.path());
+                                         QFile signature(release.filePath("RELEASE.manifest.sig"));
+                                         signature.open(QIODevice::ReadOnly);
+                                         return std::optional(signature.readAll());
+                                     },
+                                     {},
+                                     false,
+                                     "예전 형식"},
+                      SignedDownload{"updater_signature_beside_another_program",
+                                     [](const ReleaseSigner& publisher, const QByteArray& program) {
+                                         return std::optional(publisher.signUpdater(program));
+                                     },
+                                     [](const QByteArray&) {
+                                         QFile client(QStringLiteral(DELVARO_BINARY));
+                                         client.open(QIODevice::ReadOnly);
+                                         return client.readAll();
+                                     },
+                                     false, "크기와 해시가 내용과 다릅니다"},
                       // Longer than any signature file: wrong, not missing.
                       SignedDownload{"signature_of_5000_bytes",
                                      [](const ReleaseSigner&, const QByteArray&) {

@@ -494,6 +494,20 @@ INSTANTIATE_TEST_SUITE_P(
                            manifest.write("file 4 " + QByteArray(64, 'a') + " SERVICE.INI\n");
                        },
                        "서명이 맞지 않아"},
+        // Properly signed releases made for something else: the folder of another channel
+        // copied into this one, and another client program.
+        RefusedRelease{"signed_for_another_channel",
+                       [](RefusedReleases& fixture) {
+                           fixture.publisher.signRelease(fixture.ftp.diskPath(kRoot),
+                                                         "/www/UPDATE/DELVARO_TEST");
+                       },
+                       "다른 채널(/www/UPDATE/DELVARO_TEST)의 것이어서"},
+        RefusedRelease{"signed_for_another_program",
+                       [](RefusedReleases& fixture) {
+                           fixture.writeChannel(fixture.ftp.port(), kRoot,
+                                                fixture.folder.path("KESTRAN"));
+                       },
+                       "다른 프로그램(DELVARO)의 것이어서"},
         // An older release, properly signed, under a higher announced version.
         RefusedRelease{"older_release_announced_higher",
                        [](RefusedReleases& fixture) {

@@ -2,13 +2,16 @@
 #include "channel/update_signature.h"
 #include "elf_program.h"
 #include "platform/failure.h"
+#include "platform/version_info.h"
 #include "updater/update_manifest.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sodium.h>
 
@@ -63,8 +66,8 @@ TEST(UpdateSignature, KeyMustBeBase64OfThirtyTwoBytes) {
         EXPECT_THROW(DecodeUpdateSigningKey(bad), Failure) << bad.toStdString();
 }
 
-// The signing tool writes one manifest for a release folder, with the version of the client
-// program it holds, and signs it once.
+// The signing tool writes one manifest for a release folder, naming the client program it holds,
+// its version and the channel, and signs it once.
 TEST(UpdateSignature, SignToolWritesTheSignedManifestOfARelease) {
     QTemporaryDir dir;
     const QString key = dir.filePath("publisher.key");
@@ -80,7 +83,8 @@ TEST(UpdateSignature, SignToolWritesTheSignedManifestOfARelease) {
 
     const auto release = [&] {
         tool.start(QStringLiteral(SIGN_UPDATE_BINARY),
-                   {QStringLiteral("release"), dir.filePath("release"), key});
+                   {QStringLiteral("release"), dir.filePath("release"),
+                    QStringLiteral("www/UPDATE/DELVARO_TEST/"), key});
         return tool.waitForFinished(10000) && tool.exitCode() == 0;
     };
     QDir(dir.path()).mkpath("release/sub");
@@ -107,6 +111,8 @@ TEST(UpdateSignature, SignToolWritesTheSignedManifestOfARelease) {
     const QByteArray text = manifestFile.readAll();
     EXPECT_TRUE(VerifyUpdateSignature(text, signatureFile.readAll(), publicKey));
     const ReleaseManifest manifest = ParseReleaseManifest(text);
+    EXPECT_EQ(manifest.program, "DELVARO");
+    EXPECT_EQ(manifest.channel, "/www/UPDATE/DELVARO_TEST");
     EXPECT_EQ(manifest.version, "1.0.0.2");
     QStringList listed;
     for (const ReleaseFile& file : manifest.files) {
@@ -124,6 +130,153 @@ TEST(UpdateSignature, SignToolWritesTheSignedManifestOfARelease) {
                            QStringLiteral("sub/한글.dat 4 %1").arg(hashOf("data")),
                            QStringLiteral("z.txt 0 %1").arg(hashOf(""))}));
 }
+
+// Runs the signing tool; answers its exit code and keeps what it said on stderr.
+int RunSignTool(const QStringList& arguments, QByteArray* said = nullptr) {
+    QProcess tool;
+    tool.start(QStringLiteral(SIGN_UPDATE_BINARY), arguments);
+    if (!tool.waitForFinished(30000))
+        return -1;
+    if (said)
+        *said = tool.readAllStandardError();
+    return tool.exitCode();
+}
+
+void WriteFile(const QString& path, const QByteArray& content) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Only the updater is signed as the updater: its signature file names the purpose, the program
+// and the version of its version block, and holds for its content alone.
+TEST(UpdateSignature, SignToolSignsOnlyTheUpdaterAsTheUpdater) {
+    QTemporaryDir dir;
+    const QString key = dir.filePath("publisher.key");
+    ASSERT_EQ(RunSignTool({"new-key", key}), 0);
+    QProcess printer;
+    printer.start(QStringLiteral(SIGN_UPDATE_BINARY), {"public-key", key});
+    ASSERT_TRUE(printer.waitForFinished(10000));
+    const QByteArray publicKey = DecodeUpdateSigningKey(
+        QString::fromLatin1(printer.readAllStandardOutput().trimmed().mid(17)));
+
+    const QString updater = dir.filePath("ZEVPATCH_NEW");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZEVPATCH_BINARY), updater));
+    ASSERT_EQ(RunSignTool({"updater", updater, key}), 0);
+    const QByteArray content = ReadFile(updater);
+    const SignedFileStatement statement = VerifySignedFile(
+        content, ReadFile(updater + ".sig"), publicKey, kUpdaterPurpose, kUpdaterProgram);
+    EXPECT_EQ(statement.version, GetFileVersionText(QStringLiteral(ZEVPATCH_BINARY)));
+    EXPECT_TRUE(ReadFile(updater + ".sig").startsWith("UPDATE SIGNATURE 2\npurpose updater\n"));
+
+    // The client, under the updater's name or its own, and a program without a version block.
+    const QString client = dir.filePath("DELVARO");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(DELVARO_BINARY), client));
+    const QString renamed = dir.filePath("other/ZEVPATCH_NEW");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("other"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(DELVARO_BINARY), renamed));
+    const QString unnamed = dir.filePath("tool");
+    WriteFile(unnamed, ElfProgram("1.0.0.2"));
+    for (const QString& other : {client, renamed, unnamed}) {
+        QByteArray said;
+        EXPECT_NE(RunSignTool({"updater", other, key}, &said), 0) << other.toStdString();
+        EXPECT_TRUE(said.contains("is not the updater")) << said.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(other + ".sig")) << other.toStdString();
+    }
+}
+
+struct StatementCase {
+    const char* name;
+    // Spoils the statement before it is signed, or the signature file after.
+    std::function<void(SignedFileStatement&)> beforeSigning;
+    std::function<QByteArray(const QByteArray& signatureFile, const QByteArray& content,
+                             const Keys& publisher)>
+        afterSigning;
+    const char* refusal; // part of the refusal; empty: accepted
+};
+
+void PrintTo(const StatementCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SignedFileStatements : public ::testing::TestWithParam<StatementCase> {};
+
+// A signature file holds only for what it says it signs: the updater's purpose and name, this
+// content, the publisher's key, and the statement as signed.
+TEST_P(SignedFileStatements, HoldOnlyForWhatTheySay) {
+    const Keys publisher;
+    const QByteArray content = ElfProgram("1.0.0.3", "updater body");
+    SignedFileStatement statement =
+        StatementOf(content, kUpdaterPurpose, kUpdaterProgram, QStringLiteral("1.0.0.3"));
+    if (GetParam().beforeSigning)
+        GetParam().beforeSigning(statement);
+    QByteArray file = SignatureFileText(statement, publisher.sign(SignedFileText(statement)));
+    if (GetParam().afterSigning)
+        file = GetParam().afterSigning(file, content, publisher);
+    try {
+        const SignedFileStatement held =
+            VerifySignedFile(content, file, publisher.publicKey, kUpdaterPurpose, kUpdaterProgram);
+        EXPECT_STREQ(GetParam().refusal, "") << "accepted";
+        EXPECT_EQ(held.version, "1.0.0.3");
+    } catch (const Failure& failure) {
+        EXPECT_TRUE(*GetParam().refusal) << failure.message().toStdString();
+        EXPECT_TRUE(failure.message().contains(QString::fromUtf8(GetParam().refusal)))
+            << failure.message().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SignedFileStatements,
+    ::testing::Values(
+        StatementCase{"updater", {}, {}, ""},
+        StatementCase{"another_purpose",
+                      [](SignedFileStatement& s) { s.purpose = QStringLiteral("release"); },
+                      {},
+                      "다른 용도(release)"},
+        StatementCase{"another_program",
+                      [](SignedFileStatement& s) { s.program = QStringLiteral("DELVARO"); },
+                      {},
+                      "다른 프로그램(DELVARO)"},
+        StatementCase{"another_content",
+                      [](SignedFileStatement& s) { s.sha256[0] = char(s.sha256[0] ^ 1); },
+                      {},
+                      "크기와 해시"},
+        StatementCase{
+            "another_size", [](SignedFileStatement& s) { s.size += 1; }, {}, "크기와 해시"},
+        StatementCase{"version_changed_after_signing",
+                      {},
+                      [](const QByteArray& file, const QByteArray&, const Keys&) {
+                          return QByteArray(file).replace("version 1.0.0.3", "version 9.9.9.9");
+                      },
+                      "서명한 뒤 바뀌었습니다"},
+        StatementCase{"another_key",
+                      {},
+                      [](const QByteArray& file, const QByteArray&, const Keys&) {
+                          const Keys other;
+                          const QByteArray lines = file.left(file.indexOf("signature "));
+                          return lines + "signature " + other.sign(lines).toBase64() + '\n';
+                      },
+                      "서명 키가 다르거나"},
+        // The first form: 64 raw bytes over the program, as the tool's "sign-file" wrote.
+        StatementCase{"raw_signature_of_the_content",
+                      {},
+                      [](const QByteArray&, const QByteArray& content, const Keys& publisher) {
+                          return publisher.sign(content);
+                      },
+                      "예전 형식"},
+        StatementCase{"trailing_line",
+                      {},
+                      [](const QByteArray& file, const QByteArray&, const Keys&) {
+                          return file + "purpose updater\n";
+                      },
+                      "예전 형식"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct ManifestText {
     const char* name;
@@ -151,35 +304,40 @@ TEST_P(ManifestTexts, AreReadOrRefusedWithTheLine) {
 
 const QByteArray kHash(64, 'a');
 
+const QByteArray kHead =
+    "UPDATE RELEASE 2\nprogram DELVARO\nchannel /www/UPDATE/DELVARO\nversion 1.0.0.2\n";
+
 INSTANTIATE_TEST_SUITE_P(
     Table, ManifestTexts,
     ::testing::Values(
-        ManifestText{"well_formed",
-                     "DELVARO RELEASE 1\nversion 1.0.0.2\nfile 4 " + kHash + " a b/c d.txt\n", ""},
+        ManifestText{"well_formed", kHead + "file 4 " + kHash + " a b/c d.txt\n", ""},
         ManifestText{"no_header", "version 1.0.0.2\n", "1번째 줄"},
-        ManifestText{"no_version", "DELVARO RELEASE 1\nfile 4 " + kHash + " a\n",
+        ManifestText{"first_form", "DELVARO RELEASE 1\nversion 1.0.0.2\nfile 4 " + kHash + " a\n",
+                     "1번째 줄 (프로그램과 채널을 적지 않은 예전 형식"},
+        ManifestText{"no_program",
+                     "UPDATE RELEASE 2\nchannel /www/UPDATE/DELVARO\nversion 1.0.0.2\n",
+                     "프로그램이 없습니다"},
+        ManifestText{"no_channel", "UPDATE RELEASE 2\nprogram DELVARO\nversion 1.0.0.2\n",
+                     "채널이 없습니다"},
+        ManifestText{"no_version",
+                     "UPDATE RELEASE 2\nprogram DELVARO\nchannel /www/UPDATE/DELVARO\nfile 4 " +
+                         kHash + " a\n",
                      "버전이 없습니다"},
-        ManifestText{"parent_folder",
-                     "DELVARO RELEASE 1\nversion 1.0.0.2\nfile 4 " + kHash + " ../SERVICE.INI\n",
-                     "3번째 줄 (경로가 폴더 밖"},
-        ManifestText{"absolute_path",
-                     "DELVARO RELEASE 1\nversion 1.0.0.2\nfile 4 " + kHash + " /etc/passwd\n",
-                     "폴더 밖"},
-        ManifestText{"backslash",
-                     "DELVARO RELEASE 1\nversion 1.0.0.2\nfile 4 " + kHash + " sub\\..\\x\n",
-                     "폴더 밖"},
-        ManifestText{"drive_letter",
-                     "DELVARO RELEASE 1\nversion 1.0.0.2\nfile 4 " + kHash + " C:x\n", "폴더 밖"},
-        ManifestText{"named_twice",
-                     "DELVARO RELEASE 1\nversion 1.0.0.2\nfile 4 " + kHash + " a\nfile 4 " + kHash +
-                         " a\n",
-                     "4번째 줄 (같은 파일"},
-        ManifestText{"file_over_4_gibibytes",
-                     "DELVARO RELEASE 1\nversion 1.0.0.2\nfile 4294967297 " + kHash + " a\n",
+        ManifestText{"channel_twice", kHead + "channel /www/UPDATE/OTHER\n",
+                     "5번째 줄 (같은 항목이 두 번"},
+        ManifestText{"relative_channel",
+                     "UPDATE RELEASE 2\nprogram DELVARO\nchannel www/UPDATE\nversion 1.0.0.2\n",
+                     "3번째 줄 (알 수 없는 줄"},
+        ManifestText{"parent_folder", kHead + "file 4 " + kHash + " ../SERVICE.INI\n",
+                     "5번째 줄 (경로가 폴더 밖"},
+        ManifestText{"absolute_path", kHead + "file 4 " + kHash + " /etc/passwd\n", "폴더 밖"},
+        ManifestText{"backslash", kHead + "file 4 " + kHash + " sub\\..\\x\n", "폴더 밖"},
+        ManifestText{"drive_letter", kHead + "file 4 " + kHash + " C:x\n", "폴더 밖"},
+        ManifestText{"named_twice", kHead + "file 4 " + kHash + " a\nfile 4 " + kHash + " a\n",
+                     "6번째 줄 (같은 파일"},
+        ManifestText{"file_over_4_gibibytes", kHead + "file 4294967297 " + kHash + " a\n",
                      "너무 큽니다"},
-        ManifestText{"short_hash",
-                     "DELVARO RELEASE 1\nversion 1.0.0.2\nfile 4 " + kHash.left(63) + " a\n",
-                     "알 수 없는 줄"}),
+        ManifestText{"short_hash", kHead + "file 4 " + kHash.left(63) + " a\n", "알 수 없는 줄"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ReleaseVersions, RankPartByPartAsNumbers) {

@@ -8,7 +8,7 @@
 
 // A publisher's key pair made by the signing tool of the release (sign_update), and its
 // signatures: what SERVICE.INI names as UpdateSigningKey, the signed manifest of a release and
-// what lies beside the updater download as ".sig".
+// the signature file that lies beside the updater download.
 class ReleaseSigner {
 public:
     ReleaseSigner() {
@@ -21,20 +21,22 @@ public:
     // Base64 of the public key, as SERVICE.INI holds it.
     const QString& publicKey() const { return publicKey_; }
 
-    // Writes the signed release manifest of `folder` (RELEASE.manifest and its ".sig").
-    void signRelease(const QString& folder) const {
-        tool({QStringLiteral("release"), folder, keyFile()});
+    // Writes the signed release manifest of `folder` (RELEASE.manifest and its ".sig") for the
+    // update server's folder `channel`.
+    void signRelease(const QString& folder,
+                     const QString& channel = QStringLiteral("/www/UPDATE/DELVARO")) const {
+        tool({QStringLiteral("release"), folder, channel, keyFile()});
     }
 
-    // The detached signature of `content`.
-    QByteArray sign(const QByteArray& content) const {
+    // The signature file of the updater program `content`.
+    QByteArray signUpdater(const QByteArray& content) const {
         QTemporaryDir release;
-        QFile file(release.filePath(QStringLiteral("file")));
+        QFile file(release.filePath(QStringLiteral("ZEVPATCH_NEW")));
         if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
             throw std::runtime_error("cannot write the file to sign");
         file.close();
-        tool({QStringLiteral("sign-file"), file.fileName(), keyFile()});
-        QFile signature(release.filePath(QStringLiteral("file.sig")));
+        tool({QStringLiteral("updater"), file.fileName(), keyFile()});
+        QFile signature(file.fileName() + QStringLiteral(".sig"));
         if (!signature.open(QIODevice::ReadOnly))
             throw std::runtime_error("the signing tool wrote no signature");
         return signature.readAll();
