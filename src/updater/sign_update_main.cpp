@@ -8,11 +8,13 @@
 //                                         in FOLDER and its version, the channel: the update
 //                                         server's folder it is meant for, then every file with
 //                                         its size and SHA-256) and its signature
-//                                         RELEASE.manifest.sig
+//                                         RELEASE.manifest.sig; refuses a folder that holds
+//                                         files an update never touches
 //   sign_update updater FILE SECRETKEYFILE
 //                                         writes FILE.sig, the signed statement that FILE is
 //                                         the updater of the version its version block names
 //                                         (the updater download of the web host)
+#include "channel/update_protected.h"
 #include "channel/update_signature.h"
 #include "platform/failure.h"
 #include "platform/version_info.h"
@@ -145,6 +147,15 @@ int SignRelease(const QString& folder, const QString& channel, const KeyPair& ke
     }
     std::sort(manifest.files.begin(), manifest.files.end(),
               [](const ReleaseFile& a, const ReleaseFile& b) { return a.path < b.path; });
+    // A used program folder holds the machine's settings and data: signed, they would replace
+    // those of every machine that installs the release.
+    QStringList paths;
+    for (const ReleaseFile& file : std::as_const(manifest.files))
+        paths.append(file.path);
+    if (const QStringList kept = PathsAnUpdateNeverTouches(paths); !kept.isEmpty())
+        return Fail(QStringLiteral("%1 holds files that no update may carry; remove them from the "
+                                   "release folder: %2")
+                        .arg(folder, kept.join(QStringLiteral(", "))));
     const QByteArray text = WriteReleaseManifest(manifest);
     try {
         // What the updater would refuse is not signed.

@@ -154,6 +154,35 @@ QByteArray ReadFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A used program folder signed as a release would hand its settings and data to every machine
+// that installs it: the tool refuses it, naming every such file, and writes no manifest.
+TEST(UpdateSignature, SignToolRefusesAFolderHoldingWhatNoUpdateCarries) {
+    QTemporaryDir dir;
+    const QString key = dir.filePath("publisher.key");
+    ASSERT_EQ(RunSignTool({"new-key", key}), 0);
+    const QString folder = dir.filePath("release");
+    WriteFile(folder + "/DELVARO", ElfProgram("1.0.0.2"));
+    WriteFile(folder + "/doc/guide.txt", "guide");
+    ASSERT_EQ(RunSignTool({"release", folder, "/www/UPDATE/DELVARO", key}), 0);
+    const QStringList kept = {"DATA/service/KESTRAN_DEV.db3",
+                              "DATA/KUVENV.db3",
+                              "DELVARO.INI",
+                              "SERVICE.INI",
+                              "ZEVPATCH.ini",
+                              "ZEVPATCH.release",
+                              "data/x.db3"};
+    for (const QString& name : kept)
+        WriteFile(folder + u'/' + name, "machine's own");
+    QFile::remove(folder + "/RELEASE.manifest");
+    QByteArray said;
+    EXPECT_NE(RunSignTool({"release", folder, "/www/UPDATE/DELVARO", key}, &said), 0);
+    for (const QString& name : kept)
+        EXPECT_TRUE(said.contains(name.toUtf8()))
+            << said.toStdString() << " lacks " << name.toStdString();
+    EXPECT_FALSE(said.contains("guide.txt")) << said.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder + "/RELEASE.manifest"));
+}
+
 // Only the updater is signed as the updater: its signature file names the purpose, the program
 // and the version of its version block, and holds for its content alone.
 TEST(UpdateSignature, SignToolSignsOnlyTheUpdaterAsTheUpdater) {
