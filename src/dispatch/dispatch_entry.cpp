@@ -45,3 +45,28 @@ int DispatchCountdown::SecondsLeft(const QDateTime& openedAt, const QDateTime& n
     const qint64 elapsed = std::max<qint64>(0, openedAt.secsTo(now));
     return static_cast<int>(std::max<qint64>(0, Seconds - elapsed));
 }
+
+QString DispatchMessages::OrderDeleted(const QString& orderNumber) {
+    return QStringLiteral("다른 사용자가 먼저 처리한 화물입니다.\r\r화물 %1이(가) 삭제되어 배차할 "
+                          "수 없습니다.\r화면을 다시 조회해 주십시오.")
+        .arg(orderNumber);
+}
+
+QString DispatchMessages::OrderMoved(const QString& orderNumber, const QString& state) {
+    return QStringLiteral(
+               "다른 사용자가 먼저 처리한 화물입니다.\r\r화물 %1의 처리상태가 [%2](으)로 "
+               "바뀌어 배차할 수 없습니다.\r화면을 다시 조회해 주십시오.")
+        .arg(orderNumber, state);
+}
+
+QString DispatchMessages::TruckHeld(const QString& load) {
+    return QStringLiteral("독차 공차는 한 건만 배차할 수 있습니다.\r\r이미 배차된 건: %1\r\r"
+                          "화면을 다시 조회해 주십시오.")
+        .arg(load);
+}
+
+QString DispatchMessages::ShareTruck(const QStringList& loads) {
+    return QStringLiteral("혼적 공차에 이미 배차된 화물이 있습니다.\r\r%1\r\r이 화물을 함께 "
+                          "배차하시겠습니까?")
+        .arg(loads.join(u'\r'));
+}

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // What the dispatch entry panel (plTRANS_INFO) holds when "차주전송" is pressed: the truck the
@@ -33,6 +34,9 @@ struct DispatchEntry {
     double freight = 0;        // TRANS_AMT2 / TRANS_AMT
     double commission = 0;     // COMM_AMT2 / COMM_AMT
     double weight = 0;         // Cargo_weight1 / Cargo_weight2, kg
+
+    // The DPIDs of the loads of a shared truck that the user agreed to load beside.
+    QStringList acceptedLoads;
 };
 
 // The weight in kg a truck may carry: its tonnage text × 1.1 × 1000 after "톤" and "축" are
@@ -93,4 +97,14 @@ struct DispatchMessages {
     static inline const QString NoCharge =
         QStringLiteral("운송료 또는 수수료를 입력 하셔야 합니다.");
     static inline const QString NoCargoText = QStringLiteral("화물정보는 필수 입력 사항 입니다.");
+
+    // Refusals of a dispatch whose truck or order another user changed meanwhile, and of one
+    // more load on a whole truck.
+    static inline const QString TruckWithdrawn =
+        QStringLiteral("다른 사용자가 먼저 처리한 공차입니다.\r\r공차가 철회되었거나 삭제되어 "
+                       "배차할 수 없습니다.\r화면을 다시 조회해 주십시오.");
+    static QString OrderDeleted(const QString& orderNumber);
+    static QString OrderMoved(const QString& orderNumber, const QString& state);
+    static QString TruckHeld(const QString& load);
+    static QString ShareTruck(const QStringList& loads);
 };

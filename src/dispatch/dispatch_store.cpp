@@ -1,9 +1,13 @@
 #include "dispatch/dispatch_store.h"
 
+#include "cargo/cargo_order.h"
 #include "cargo/forbidden_words.h"
 #include "core/db_transaction.h"
 #include "core/query.h"
+#include "dispatch/truck_posting.h"
 #include "platform/failure.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -131,6 +135,31 @@ const SqlStatement DispatchStore::kClientInfo{
     QStringLiteral("client_code_info"),
     {QStringLiteral(" Select dbo.GET_CODEINFO(:INFO_NAME, :DRV_CLCODE, :EMPTY) as TResult ")}};
 
+const SqlStatement DispatchStore::kTruckOfDispatch{
+    QStringLiteral("dispatch_truck"),
+    {QStringLiteral(" Select a.TRECODE, a.SHCODE "),
+     QStringLiteral("      , DBO.GET_CODEINFO('NAME','004',a.MIX_TYPE) as MIX_NAME "),
+     QStringLiteral("   From SH_TREINFO a "), QStringLiteral("  Where a.TRECODE = :TRECODE ")}};
+
+const SqlStatement DispatchStore::kCarriedLoads{
+    QStringLiteral("dispatch_carried_loads"),
+    {QStringLiteral(" Select DPID, STATUS, CUST_NAME, TRANS_INFO From SH_DISPATCH "),
+     QStringLiteral("  Where TRECODE = :TRECODE "),
+     QStringLiteral("    and (STATUS = :CONFIRMED or STATUS = :STARTED) "),
+     QStringLiteral("    and DEL_YN = 'N' "), QStringLiteral("  Order by ZEVNUM ")}};
+
+const SqlStatement DispatchStore::kHoldOrder{
+    QStringLiteral("dispatch_hold_order"),
+    {QStringLiteral(" Update SH_KUVDSALE set WSD_STATE = WSD_STATE "),
+     QStringLiteral("  Where Zevnum = :Zevnum "),
+     QStringLiteral("    and WSD_STATE = :WSD_STATE ")}};
+
+const SqlStatement DispatchStore::kHoldTruck{
+    QStringLiteral("dispatch_hold_truck"),
+    {QStringLiteral(" Update SH_TREINFO set ACTIVE_YN = ACTIVE_YN "),
+     QStringLiteral("  Where TRECODE = :TRECODE "),
+     QStringLiteral("    and ACTIVE_YN = 'Y' and DEL_YN = 'N' ")}};
+
 const SqlStatement DispatchStore::kRecentCompanies{
     QStringLiteral("recent_companies"),
     {QStringLiteral("   Select top 10 START_PIC_TITLE, START_PIC_NAME, START_PIC_TEL, "
@@ -156,6 +185,26 @@ const SqlStatement DispatchStore::kRecentCargoTexts{
 const SqlStatement DispatchStore::kRecentCargoTextsAll{
     QStringLiteral("recent_cargo_texts_all"),
     {kRecentCargoTexts.lines[0], kRecentCargoTexts.lines[1], kRecentCargoTexts.lines[3]}};
+
+QString CarriedLoad::text() const {
+    QString text = QStringLiteral("[%1] %2").arg(DPID, DispatchRecord::StateName(STATUS));
+    const QStringList parts = QStringList{CUST_NAME.trimmed(), TRANS_INFO.trimmed()};
+    QStringList named;
+    for (const QString& part : parts)
+        if (!part.isEmpty())
+            named.append(part);
+    if (!named.isEmpty())
+        text += QStringLiteral(" - ") + named.join(QStringLiteral(" / "));
+    return text;
+}
+
+std::optional<DispatchCheck> TruckLoads::refusal() const {
+    if (!found)
+        return DispatchCheck{DispatchMessages::TruckWithdrawn};
+    if (!shared && !loads.isEmpty())
+        return DispatchCheck{DispatchMessages::TruckHeld(loads.first().text())};
+    return std::nullopt;
+}
 
 QString DispatchStore::DispatchKey(const QDateTime& now, qint32 counter) {
     return QStringLiteral("SDIS") + now.toString(QStringLiteral("yyyyMMddHHmmss")) +
@@ -218,13 +267,14 @@ DispatchResult DispatchStore::save(const DispatchEntry& entry, const DispatchUse
         return result;
 
     const QString stamp = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    ++counter;
-    QString dpid = DispatchKey(now, counter);
     const QString carNumber = clientInfo(QStringLiteral("CAR_NUM"), entry.ownerCode);
     const QString telephone = clientInfo(QStringLiteral("CLPHONE"), entry.ownerCode);
 
     return During(QStringLiteral("배차 저장"), [&] {
         DbTransaction unit(query_.connection());
+        if (std::optional<DispatchResult> answer = holdTruck(entry, unit))
+            return *answer;
+        QString dpid = DispatchKey(now, ++counter);
         // Another window or workstation may have taken this second's key with the same
         // counter: looked up first, and refused by the unique key when the other unit was
         // still open; the refused insert is undone alone and the next counter value tried.
@@ -258,6 +308,97 @@ DispatchResult DispatchStore::save(const DispatchEntry& entry, const DispatchUse
         result.written = true;
         return result;
     });
+}
+
+TruckLoads DispatchStore::truckLoads(const QString& trecode) {
+    return During(QStringLiteral("공차 %1의 배차 읽기").arg(trecode), [&] {
+        TruckLoads truck;
+        query_.SetSQL(kTruckOfDispatch);
+        query_.SetString(QStringLiteral("TRECODE"), trecode);
+        query_.Open();
+        truck.found = !query_.Eof();
+        if (truck.found) {
+            truck.orderNumber = query_.FieldByName(QStringLiteral("SHCODE")).AsString().trimmed();
+            truck.shared =
+                query_.FieldByName(QStringLiteral("MIX_NAME")).AsString() == QStringLiteral("혼적");
+        }
+        query_.Close();
+        if (!truck.found)
+            return truck;
+        query_.SetSQL(kCarriedLoads);
+        query_.SetString(QStringLiteral("TRECODE"), trecode);
+        query_.SetString(QStringLiteral("CONFIRMED"), DispatchRecord::Confirmed);
+        query_.SetString(QStringLiteral("STARTED"), DispatchRecord::Started);
+        query_.Open();
+        query_.ForEachRow([&] {
+            truck.loads.append({query_.FieldByName(QStringLiteral("DPID")).AsString(),
+                                query_.FieldByName(QStringLiteral("STATUS")).AsString(),
+                                query_.FieldByName(QStringLiteral("CUST_NAME")).AsString(),
+                                query_.FieldByName(QStringLiteral("TRANS_INFO")).AsString()});
+        });
+        query_.Close();
+        return truck;
+    });
+}
+
+std::optional<DispatchResult> DispatchStore::holdTruck(const DispatchEntry& entry,
+                                                       DbTransaction& unit) {
+    const auto refused = [](const QString& message) {
+        DispatchResult result;
+        result.refused = DispatchCheck{message};
+        return result;
+    };
+    // The order first, then the truck: the order of a cancel of the order, so that the two
+    // wait for each other rather than lock each other out.
+    TruckLoads truck = truckLoads(entry.TRECODE);
+    if (!truck.found)
+        return refused(DispatchMessages::TruckWithdrawn);
+    bool numbered = false;
+    const qint64 order = truck.orderNumber.toLongLong(&numbered);
+    if (numbered) {
+        query_.SetSQL(kHoldOrder);
+        query_.SetInteger(QStringLiteral("Zevnum"), order);
+        query_.SetString(QStringLiteral("WSD_STATE"), CargoOrder::Dispatching);
+        query_.ExecSQL();
+        if (unit.changedRows() == 0) {
+            query_.SetSQL(TruckPosting::kOrderState);
+            query_.SetInteger(QStringLiteral("Zevnum"), order);
+            query_.Open();
+            const std::optional<QString> state =
+                query_.Eof()
+                    ? std::nullopt
+                    : std::optional(query_.FieldByName(QStringLiteral("WSD_STATE")).AsString());
+            query_.Close();
+            return refused(state ? DispatchMessages::OrderMoved(truck.orderNumber, *state)
+                                 : DispatchMessages::OrderDeleted(truck.orderNumber));
+        }
+    }
+    query_.SetSQL(kHoldTruck);
+    query_.SetString(QStringLiteral("TRECODE"), entry.TRECODE);
+    query_.ExecSQL();
+    if (unit.changedRows() == 0)
+        return refused(DispatchMessages::TruckWithdrawn);
+
+    // Read again now that the truck is held: a dispatch committed meanwhile is among them.
+    truck = truckLoads(entry.TRECODE);
+    if (std::optional<DispatchCheck> refusal = truck.refusal())
+        return refused(refusal->message);
+    const auto accepted = [&entry](const CarriedLoad& load) {
+        return entry.acceptedLoads.contains(load.DPID);
+    };
+    if (std::all_of(truck.loads.cbegin(), truck.loads.cend(), accepted))
+        return std::nullopt;
+    SharedLoadQuestion question;
+    QStringList named;
+    for (const CarriedLoad& load : truck.loads) {
+        question.DPIDs.append(load.DPID);
+        named.append(load.text());
+    }
+    question.text = DispatchMessages::ShareTruck(named);
+    DispatchResult ask;
+    ask.ask = question;
+    return ask;
+    return std::nullopt;
 }
 
 bool DispatchStore::keyInUse(const QString& dpid) {

@@ -85,8 +85,14 @@ int ForwarderCargoSearch::run(const ForwarderCargoFilter& filter,
 
 int ForwarderCargoSearch::orderOfTruck(const QString& orderNumber,
                                        const OrderList::RowReceiver& row) {
+    // A truck registered outside this client names no order; a text that is no number is
+    // none either, and a server would refuse it as an order number.
+    bool numbered = false;
+    const qint64 number = orderNumber.trimmed().toLongLong(&numbered);
+    if (!numbered)
+        return 0;
     query_.SetSQL(kOrderOfTruck);
-    query_.SetString(QStringLiteral("Zevnum"), orderNumber);
+    query_.SetInteger(QStringLiteral("Zevnum"), number);
     query_.Open();
     return List().read(query_, row);
 }

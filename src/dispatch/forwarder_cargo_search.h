@@ -41,7 +41,8 @@ public:
     // number of rows. Throws Failure for a field that is not a plain name or a failing
     // statement (the rows handed over so far stay with the caller). Closes the query.
     int run(const ForwarderCargoFilter& filter, const OrderList::RowReceiver& row);
-    // The order of that number (none when it is gone); answers the number of rows handed over.
+    // The order of that number (none when it is gone, or the text is no number: a truck that
+    // was posted from no order); answers the number of rows handed over.
     int orderOfTruck(const QString& orderNumber, const OrderList::RowReceiver& row);
 
 private:

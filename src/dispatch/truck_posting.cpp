@@ -26,6 +26,10 @@ const SqlStatement TruckPosting::kOrderDispatching{
      QStringLiteral("  Where Zevnum = :Zevnum          "),
      QStringLiteral("    and WSD_STATE = :WAITING_STATE ")}};
 
+const SqlStatement TruckPosting::kOrderState{QStringLiteral("order_stored_state"),
+                                             {QStringLiteral(" Select WSD_STATE From SH_KUVDSALE "),
+                                              QStringLiteral("  Where Zevnum = :Zevnum ")}};
+
 QString TruckPosting::TruckKey(const QDateTime& now, qint32 counter) {
     return QStringLiteral("STRE") + now.toString(kCompactFormat) +
            QStringLiteral("%1").arg(counter, 2, 10, QLatin1Char('0'));

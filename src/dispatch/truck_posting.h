@@ -33,6 +33,7 @@ public:
 
     // The order's move to "배차중", only from "대기중" in the database itself.
     static const SqlStatement kOrderDispatching;
+    static const SqlStatement kOrderState; // WSD_STATE of one order
 
     // `user` is the id of the logged-in user, written as the record's creator and editor.
     TruckPosting(Query& query, QString user) : query_(query), user_(std::move(user)) {}

@@ -1,6 +1,6 @@
-// Writing a dispatch on the embedded store: the checks in their order with their messages, the
-// weight limit, the key, the row as written and read back, ETC_DATA, the recent lists, the
-// commands that open the entry panel and its countdown.
+// Writing a dispatch: the checks in their order with their messages, the weight limit, the key,
+// the row as written and read back, ETC_DATA, what a truck and its order take, the recent
+// lists, the commands that open the entry panel and its countdown.
 #include "dispatch/dispatch_store.h"
 #include "platform/failure.h"
 #include "search_fixture.h"
@@ -13,10 +13,26 @@ namespace {
 
 const QDateTime kNow(QDate(2026, 12, 13), QTime(14, 5, 9));
 
+// Truck T1 of the entries is a shared one: each save loads it beside the loads it carries, as
+// a user answering the question with OK does.
 class DispatchStoreTest : public SearchFixture {
 protected:
-    DispatchResult save(const DispatchEntry& entry) {
+    void SetUp() override {
+        SearchFixture::SetUp();
+        addTruck("T1", "MIX_TYPE = '002'");
+    }
+    // One press of "차주전송", a question not answered.
+    DispatchResult saveOnce(const DispatchEntry& entry) {
         return DispatchStore(dm->ZQuery1).save(entry, {"", "배차담당"}, counter, kNow);
+    }
+    DispatchResult save(DispatchEntry entry) {
+        DispatchResult result;
+        do {
+            if (result.ask)
+                entry.acceptedLoads = result.ask->DPIDs;
+            result = saveOnce(entry);
+        } while (result.ask);
+        return result;
     }
     int dispatches() { return scalar("Select count(*) From SH_DISPATCH").toInt(); }
 
@@ -279,7 +295,6 @@ TEST_F(DispatchStoreTest, KeysWithinOneSecondDifferByTheCounter) {
 }
 
 TEST_F(DispatchStoreTest, DispatchRefersToTheTruckThePanelWasOpenedFor) {
-    addTruck("T1");
     addTruck("T2", "CLCODE = '0000114641'");
     // The panel opened on T1; the user then clicked T2 in the list. The entry keeps T1.
     DispatchEntry entry = ValidEntry();
@@ -289,6 +304,118 @@ TEST_F(DispatchStoreTest, DispatchRefersToTheTruckThePanelWasOpenedFor) {
     EXPECT_EQ(written.CAR_NO, "경기91사5678");
     // The truck record itself is not changed by a dispatch.
     EXPECT_EQ(scalar("Select STATUS From SH_TREINFO Where TRECODE = 'T1'"), "20");
+}
+
+// A whole truck ("독차", or a kind the code table does not call "혼적") takes one live
+// dispatch: a second was written beside it before, two trucks booked for one load.
+TEST_F(DispatchStoreTest, WholeTruckTakesOneLiveDispatchAndNamesItWhenRefusing) {
+    addTruck("W1");
+    DispatchEntry entry = ValidEntry();
+    entry.TRECODE = "W1";
+    const DispatchResult first = saveOnce(entry);
+    ASSERT_TRUE(first.written);
+    const QString carried = "[" + first.DPID + "] %1 - 한빛물산 / 파레트 10개";
+    struct Case {
+        const char* state; // of the first dispatch
+        QString refusal;   // of a second one; empty: written
+    } cases[] = {{"50", DispatchMessages::TruckHeld(carried.arg("배차확정"))},
+                 {"60", DispatchMessages::TruckHeld(carried.arg("운행시작"))},
+                 {"90", {}},
+                 {"99", {}}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.state);
+        execute(QStringLiteral("Update SH_DISPATCH set STATUS = '%1' Where DPID = '%2'")
+                    .arg(test.state, first.DPID));
+        // Agreeing to share changes nothing for a whole truck.
+        entry.acceptedLoads = {first.DPID};
+        const DispatchResult second = saveOnce(entry);
+        if (test.refusal.isEmpty()) {
+            EXPECT_TRUE(second.written);
+            execute("Delete From SH_DISPATCH Where DPID = '" + second.DPID + "'");
+        } else {
+            ASSERT_TRUE(second.refused);
+            EXPECT_EQ(second.refused->message, test.refusal);
+            EXPECT_EQ(dispatches(), 1);
+        }
+    }
+    execute("Update SH_TREINFO set MIX_TYPE = '' Where TRECODE = 'W1'");
+    execute("Update SH_DISPATCH set STATUS = '50' Where DPID = '" + first.DPID + "'");
+    EXPECT_TRUE(saveOnce(entry).refused) << "a truck of no kind is a whole one";
+    EXPECT_EQ(dispatches(), 1);
+}
+
+TEST_F(DispatchStoreTest, SharedTruckAsksNamingTheLoadsItCarriesBeforeTakingAnother) {
+    const DispatchResult first = saveOnce(ValidEntry());
+    ASSERT_TRUE(first.written);
+    addDispatch("OLD", "2026-12-12 10:00:00", "STATUS = '99'"); // cancelled: carries nothing
+
+    DispatchEntry entry = ValidEntry();
+    entry.cargoText = "상자 3개";
+    const DispatchResult asked = saveOnce(entry);
+    EXPECT_FALSE(asked.written);
+    ASSERT_TRUE(asked.ask);
+    EXPECT_EQ(asked.ask->DPIDs, QStringList{first.DPID});
+    EXPECT_EQ(asked.ask->text, DispatchMessages::ShareTruck(
+                                   {"[" + first.DPID + "] 배차확정 - 한빛물산 / 파레트 10개"}));
+    EXPECT_EQ(dispatches(), 2);
+    EXPECT_EQ(counter, 1) << "a question takes no key";
+
+    entry.acceptedLoads = asked.ask->DPIDs;
+    const DispatchResult second = saveOnce(entry);
+    ASSERT_TRUE(second.written);
+
+    // Agreed to the first load only: the truck took the second meanwhile, so it asks again.
+    const DispatchResult again = saveOnce(entry);
+    ASSERT_TRUE(again.ask);
+    EXPECT_EQ(again.ask->DPIDs, QStringList({first.DPID, second.DPID}));
+    EXPECT_TRUE(again.ask->text.contains("[" + second.DPID + "] 배차확정 - 한빛물산 / 상자 3개"));
+    EXPECT_EQ(dispatches(), 3);
+}
+
+// "차주전송" went through while the shipper had cancelled the order, or the truck had been
+// withdrawn, meanwhile: the dispatch now checks both in its unit.
+TEST_F(DispatchStoreTest, DispatchIsWrittenOnlyForAnActiveTruckOfADispatchingOrder) {
+    struct Case {
+        const char* name;
+        const char* truck;      // changes of the truck; "gone": no truck record
+        const char* orderState; // of the order the truck was posted from; "" none, "deleted"
+        QString refusal;        // "%1" the order's number; empty: written
+    } cases[] = {
+        {"truck of no order", "", "", {}},
+        {"order dispatching", "", "배차중", {}},
+        {"order cancelled", "", "대기중", DispatchMessages::OrderMoved("%1", "대기중")},
+        {"order deleted", "", "deleted", DispatchMessages::OrderDeleted("%1")},
+        {"truck withdrawn", "ACTIVE_YN = 'N'", "배차중", DispatchMessages::TruckWithdrawn},
+        {"truck deleted", "DEL_YN = 'Y'", "", DispatchMessages::TruckWithdrawn},
+        {"truck gone", "gone", "", DispatchMessages::TruckWithdrawn},
+    };
+    int index = 0;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const QString trecode = QStringLiteral("C%1").arg(++index);
+        QString order;
+        if (*test.orderState) {
+            const bool deleted = QString(test.orderState) == "deleted";
+            order = QString::number(addOrder("2026-12-13", deleted ? "배차중" : test.orderState));
+            if (deleted)
+                execute("Delete From SH_KUVDSALE Where ZEVNUM = " + order);
+        }
+        if (QString(test.truck) != "gone")
+            addTruck(trecode, "SHCODE = '" + order + "'" +
+                                  (*test.truck ? ", " + QString(test.truck) : QString()));
+        DispatchEntry entry = ValidEntry();
+        entry.TRECODE = trecode;
+        const int before = dispatches();
+        const DispatchResult result = saveOnce(entry);
+        if (test.refusal.isEmpty()) {
+            EXPECT_TRUE(result.written);
+            continue;
+        }
+        ASSERT_TRUE(result.refused);
+        EXPECT_EQ(result.refused->message,
+                  test.refusal.contains("%1") ? test.refusal.arg(order) : test.refusal);
+        EXPECT_EQ(dispatches(), before);
+    }
 }
 
 TEST_F(DispatchStoreTest, RecentCompaniesAndCargoTexts) {

@@ -30,14 +30,15 @@ protected:
     }
 
     // A waiting truck ("20", active) of owner 0000114640 (박기사) that waits in 서울 and goes
-    // to 부산: 카고 5톤, 지게차, 지금 / 당착, 독차, 100000; `assignments` change it.
+    // to 부산: 카고 5톤, 지게차, 지금 / 당착, 독차, 100000, posted from no order; `assignments`
+    // change it.
     void addTruck(const QString& trecode, const QString& assignments = QString()) {
         execute(QStringLiteral(
                     "Insert into SH_TREINFO (TRECODE, CLCODE, STATUS, ACTIVE_YN, DEL_YN, "
                     "ACTIVE_DATE, AMOUNT, START_POI, END_POI, TRK_TYPE, TRK_TON, TR_METHOD, "
                     "START_TYPE, END_TYPE, MIX_TYPE, SHCODE) Values ('%1', '0000114640', '20', "
                     "'Y', 'N', '2026-12-13 10:00:00', 100000, '서울 강서구', '부산 강서구', "
-                    "'001', '005', '001', '001', '004', '001', '7')")
+                    "'001', '005', '001', '001', '004', '001', '')")
                     .arg(trecode));
         if (!assignments.isEmpty())
             execute(QStringLiteral("Update SH_TREINFO set %1 Where TRECODE = '%2'")

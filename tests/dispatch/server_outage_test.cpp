@@ -6,9 +6,9 @@
 #include "dispatch/dispatch_store.h"
 #include "dispatch/truck_posting.h"
 #include "dispatch/truck_store.h"
-#include "dispatch_fixture.h"
 #include "platform/failure.h"
 #include "postgres_server.h"
+#include "search_fixture.h"
 #include "valid_entry.h"
 
 #include <functional>
@@ -18,12 +18,12 @@ namespace {
 const QDateTime kNow(QDate(2026, 12, 13), QTime(10, 30, 5));
 const QString kLost = QStringLiteral("데이터베이스 서버와 연결할 수 없습니다");
 
-class ServerOutage : public DispatchFixture {
+class ServerOutage : public SearchFixture {
 protected:
     void SetUp() override {
         if (!TestsRunOnPostgres())
             GTEST_SKIP() << "an outage of a database server";
-        DispatchFixture::SetUp();
+        SearchFixture::SetUp();
     }
 
     // The server ends this client's session as soon as a row is written to `table`, in the
@@ -82,6 +82,7 @@ TEST_F(ServerOutage, PostingCutInTheMiddleWritesNothingAndTheNextPostingWorks) {
 }
 
 TEST_F(ServerOutage, DispatchCutInTheMiddleWritesNothingAndTheNextDispatchWorks) {
+    addTruck("T1");
     const DispatchEntry entry = ValidEntry();
     const int before = scalar("Select count(*) From SH_DISPATCH").toInt();
     cutTheConnectionAtInsertInto("SH_DISPATCH");

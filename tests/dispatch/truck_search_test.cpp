@@ -11,7 +11,7 @@ protected:
     void SetUp() override {
         SearchFixture::SetUp();
         addTruck("T1", "START_X = '127.0', START_Y = '37.5', RESPON_YN = 1, "
-                       "SUMARRY_01 = 'VIP 고객'");
+                       "SUMARRY_01 = 'VIP 고객', SHCODE = '7'");
         addTruck("T2", "AMOUNT = 15000, ACTIVE_DATE = '2026-12-13 11:00:00', TR_METHOD = '006', "
                        "START_POI = '인천 남동구', START_X = '126.7'");
         addTruck("T3", "AMOUNT = 150000, ACTIVE_DATE = '2026-12-13 09:00:00', STATUS = '40', "

@@ -1,12 +1,14 @@
 // One command of a second workstation, from a process of its own: opens the company database of
 // a program folder (its SERVICE.INI names the backend), prepares, says "ready", waits for a line
-// on its input, then runs the command and prints what came of it.
+// on its input, then runs the command and prints what came of it; with a count, it waits for
+// another line after each answer and runs the command again as its user would (the same
+// listed order, the same window's counter), as often as counted.
 //
 // Usage: workstation_peer <program folder> <time "yyyy-MM-dd hh:mm:ss"> post <order number>
-//          posts the order as a free truck: "posted <truck key>" or "refused"
-//        workstation_peer <program folder> <time> dispatch <truck key>
-//          dispatches the truck with the passing entry of the tests: "dispatched <key>" or
-//          "refused <message>"
+//          [count]: posts the order as a free truck: "posted <truck key>" or "refused"
+//        workstation_peer <program folder> <time> dispatch <truck key> [count]
+//          dispatches the truck with the passing entry of the tests: "dispatched <key>",
+//          "asked <question>" (a shared truck that carries loads) or "refused <message>"
 // A failure prints "failed <message>".
 #include "cargo/order_store.h"
 #include "core/database_connection.h"
@@ -32,27 +34,21 @@ void WaitForTheSignal() {
     std::getline(std::cin, go);
 }
 
-// Reads the order, waits, posts it.
-QString Post(Query& query, qint64 number, const QDateTime& now) {
-    const std::optional<CargoOrder> order = OrderStore(query).load(number);
-    if (!order)
-        return QStringLiteral("failed no order");
-    WaitForTheSignal();
-    qint32 counter = 0;
+QString Post(Query& query, const CargoOrder& order, qint32& counter, const QDateTime& now) {
     const PostingResult result =
-        TruckPosting(query, QStringLiteral("peer")).post(*order, false, counter, now);
+        TruckPosting(query, QStringLiteral("peer")).post(order, false, counter, now);
     return result.posted ? QStringLiteral("posted ") + result.trecode : QStringLiteral("refused");
 }
 
-QString Dispatch(Query& query, const QString& trecode, const QDateTime& now) {
+QString Dispatch(Query& query, const QString& trecode, qint32& counter, const QDateTime& now) {
     DispatchEntry entry = ValidEntry();
     entry.TRECODE = trecode;
-    WaitForTheSignal();
-    qint32 counter = 0;
     const DispatchResult result =
         DispatchStore(query).save(entry, {QString(), QStringLiteral("배차담당")}, counter, now);
     if (result.refused)
         return QStringLiteral("refused ") + result.refused->message;
+    if (result.ask)
+        return QStringLiteral("asked ") + result.ask->text;
     return QStringLiteral("dispatched ") + result.DPID;
 }
 
@@ -61,12 +57,14 @@ QString Dispatch(Query& query, const QString& trecode, const QDateTime& now) {
 int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments();
-    if (arguments.size() != 5 ||
+    if (arguments.size() < 5 || arguments.size() > 6 ||
         (arguments[3] != QStringLiteral("post") && arguments[3] != QStringLiteral("dispatch"))) {
         std::fprintf(stderr, "usage: workstation_peer <program folder> <time> post <order> | "
-                             "dispatch <truck>\n");
+                             "dispatch <truck> [count]\n");
         return 2;
     }
+    const int runs = arguments.size() == 6 ? arguments[5].toInt() : 1;
+    QString answer;
     try {
         const QString& folder = arguments[1];
         ProgramLocation::Use(folder + QStringLiteral("/DELVARO"));
@@ -80,13 +78,28 @@ int main(int argc, char* argv[]) {
         Query query(connection);
         const QDateTime now =
             QDateTime::fromString(arguments[2], QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-        const QString answer = arguments[3] == QStringLiteral("post")
-                                   ? Post(query, arguments[4].toLongLong(), now)
-                                   : Dispatch(query, arguments[4], now);
-        std::printf("%s\n", answer.toUtf8().constData());
-        return answer.startsWith(QStringLiteral("failed")) ? 1 : 0;
+        const bool posting = arguments[3] == QStringLiteral("post");
+        // The order as the list read it, before the command.
+        std::optional<CargoOrder> order;
+        if (posting && !(order = OrderStore(query).load(arguments[4].toLongLong()))) {
+            std::printf("failed no order\n");
+            return 1;
+        }
+        qint32 counter = 0;
+        for (int run = 0; run < runs; ++run) {
+            WaitForTheSignal();
+            try {
+                answer = posting ? Post(query, *order, counter, now)
+                                 : Dispatch(query, arguments[4], counter, now);
+            } catch (const Failure& failure) {
+                answer = QStringLiteral("failed ") + failure.message();
+            }
+            std::printf("%s\n", answer.toUtf8().constData());
+            std::fflush(stdout);
+        }
     } catch (const Failure& failure) {
         std::printf("failed %s\n", failure.message().toUtf8().constData());
         return 1;
     }
+    return answer.startsWith(QStringLiteral("failed")) ? 1 : 0;
 }

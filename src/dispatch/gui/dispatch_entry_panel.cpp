@@ -425,10 +425,19 @@ void DispatchEntryPanel::PressDispatch(bool responsibilityCommand) {
     const std::optional<DispatchTruck> truck = CurrentTruck ? CurrentTruck() : std::nullopt;
     const DispatchPress press =
         PressDispatchCommand(responsibilityCommand, truck.has_value(), truck && truck->responsible);
-    if (press.open)
-        OpenDispatchEntry(*truck);
-    else if (!press.message.isEmpty())
-        Messages::instance().information(press.message);
+    if (!press.open) {
+        if (!press.message.isEmpty())
+            Messages::instance().information(press.message);
+        return;
+    }
+    // A whole truck that carries a load already, or a truck withdrawn meanwhile, is refused
+    // before anything is typed for it.
+    if (std::optional<DispatchCheck> refusal =
+            DispatchStore(TFrmDM::instance().ZQuery1).truckLoads(truck->TRECODE).refusal()) {
+        Messages::instance().information(refusal->message);
+        return;
+    }
+    OpenDispatchEntry(*truck);
 }
 
 void DispatchEntryPanel::OpenDispatchEntry(const DispatchTruck& truck) {
@@ -531,9 +540,19 @@ bool DispatchEntryPanel::SaveDispatch() {
     }
 
     const SessionContext& session = SessionContext::instance();
-    const DispatchResult result = DispatchStore(TFrmDM::instance().ZQuery1)
-                                      .save(entry, DispatchUser{session.SuCode, session.CustomerId},
-                                            DispatchCounter, Clock::now());
+    DispatchStore store(TFrmDM::instance().ZQuery1);
+    DispatchResult result;
+    // A shared truck asks before each load it would carry beside others; the save is made
+    // again with the loads agreed to, and asks anew when another load came meanwhile.
+    for (;;) {
+        result = store.save(entry, DispatchUser{session.SuCode, session.CustomerId},
+                            DispatchCounter, Clock::now());
+        if (!result.ask)
+            break;
+        if (!Messages::instance().question(QStringLiteral("혼적 배차"), result.ask->text))
+            return false;
+        entry.acceptedLoads = result.ask->DPIDs;
+    }
     if (result.refused) {
         Messages::instance().information(result.refused->message);
         if (QWidget* control = controlFor(result.refused->field, entry.detailed))

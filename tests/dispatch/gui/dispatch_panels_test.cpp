@@ -35,6 +35,8 @@ class PanelFixture : public SearchFixture {
 protected:
     void SetUp() override {
         SearchFixture::SetUp();
+        addTruck(kOrdinary.TRECODE);
+        addTruck(kResponsible.TRECODE, "CLCODE = '0000114641', RESPON_YN = 1");
         host = std::make_unique<QWidget>();
         host->resize(1366, 768);
         entry = new DispatchEntryPanel(host.get());
@@ -181,6 +183,43 @@ TEST_F(PanelFixture, GoodSaveWritesTheTruckThePanelWasOpenedFor) {
               QStringList({"dispatcher1", "dispatcher1", "dispatcher1"}));
 }
 
+// A dispatched truck stayed dispatchable on the same workstation, silently: a whole one is now
+// refused when the entry would open, naming the load it carries; a shared one asks at "차주전송",
+// and a cancelled question writes nothing and keeps the entry.
+TEST_F(PanelFixture, DispatchedTruckIsRefusedOrAsksBeforeAnotherLoad) {
+    current = kOrdinary;
+    entry->TRANS_btn2Click();
+    fillGoodEntry();
+    entry->SaveBtn->click();
+    const std::optional<DispatchRecord> first = onlyDispatch();
+    ASSERT_TRUE(first);
+    recorder->clear();
+    entry->TRANS_btn2Click();
+    EXPECT_FALSE(entry->isVisible());
+    EXPECT_EQ(recorder->texts(), QStringList{DispatchMessages::TruckHeld(
+                                     "[" + first->DPID + "] 배차확정 - 한빛물산 / 파레트 10개")});
+
+    execute("Update SH_TREINFO set MIX_TYPE = '002' Where TRECODE = 'TRE01'");
+    recorder->clear();
+    entry->TRANS_btn2Click();
+    ASSERT_TRUE(entry->isVisible());
+    fillGoodEntry();
+    entry->TRANS_INFO2->setPlainText("상자 3개");
+    recorder->answerNextQuestions({false});
+    entry->SaveBtn->click();
+    ASSERT_EQ(recorder->shown().size(), 1);
+    EXPECT_EQ(recorder->shown().first().kind, Messages::Kind::Question);
+    EXPECT_TRUE(recorder->shown().first().text.contains("[" + first->DPID + "] 배차확정"));
+    EXPECT_TRUE(entry->isVisible());
+    EXPECT_EQ(entry->TRANS_INFO2->toPlainText(), "상자 3개");
+    EXPECT_EQ(scalar("Select count(*) From SH_DISPATCH"), "1");
+
+    recorder->answerNextQuestions({true});
+    entry->SaveBtn->click();
+    EXPECT_FALSE(entry->isVisible());
+    EXPECT_EQ(joined("Select TRANS_INFO From SH_DISPATCH Order by ZEVNUM"), "파레트 10개|상자 3개");
+}
+
 // RESPON_YN used to come from the last command pressed: a refused "책임배차확정" made an
 // ordinary truck's dispatch a responsibility dispatch, and a refused "공차배차확정" the reverse.
 TEST_F(PanelFixture, RefusedPressLeavesTheResponsibilityOfTheTruckTheEntryIsFor) {
@@ -296,6 +335,7 @@ TEST_F(PanelFixture, RefusalsShowTheirMessageAndFocusTheField) {
 }
 
 TEST_F(PanelFixture, TonnageThatIsNoNumberShowsTheErrorAndWritesNothing) {
+    addTruck("TRE03");
     current = DispatchTruck{"TRE03", "0000114640", "경기91사5678", "1톤트럭", false, "박기사"};
     entry->TRANS_btn2Click();
     fillGoodEntry();
