@@ -30,6 +30,13 @@ const SqlStatement TruckPosting::kOrderState{QStringLiteral("order_stored_state"
                                              {QStringLiteral(" Select WSD_STATE From SH_KUVDSALE "),
                                               QStringLiteral("  Where Zevnum = :Zevnum ")}};
 
+QString TruckPosting::ChangedMeanwhile(const QString& state) {
+    return QStringLiteral("다른 사용자가 먼저 처리한 화물입니다.\r\r처리상태가 [%1](으)로 "
+                          "바뀌었습니다. 처리상태가 [대기중]만 공차배차가 가능합니다.\r화면을 "
+                          "다시 조회해 주십시오.")
+        .arg(state);
+}
+
 QString TruckPosting::TruckKey(const QDateTime& now, qint32 counter) {
     return QStringLiteral("STRE") + now.toString(kCompactFormat) +
            QStringLiteral("%1").arg(counter, 2, 10, QLatin1Char('0'));
@@ -116,7 +123,7 @@ PostingResult TruckPosting::post(const CargoOrder& row, bool responsible, qint32
         query_.SetString(QStringLiteral("WAITING_STATE"), CargoOrder::Waiting);
         query_.ExecSQL();
         if (unit.changedRows() == 0)
-            return {false, row.WSD_STATE, ChangedMeanwhile, {}};
+            return refusedAfter(row);
 
         TruckStore store(query_);
         for (int attempt = 1;; ++attempt) {
@@ -144,4 +151,15 @@ PostingResult TruckPosting::post(const CargoOrder& row, bool responsible, qint32
         unit.commit();
         return {true, CargoOrder::Dispatching, Posted, record.TRECODE};
     });
+}
+
+PostingResult TruckPosting::refusedAfter(const CargoOrder& row) {
+    query_.SetSQL(kOrderState);
+    query_.SetInteger(QStringLiteral("Zevnum"), row.ZEVNUM);
+    query_.Open();
+    const bool deleted = query_.Eof();
+    const QString state =
+        deleted ? DeletedState : query_.FieldByName(QStringLiteral("WSD_STATE")).AsString();
+    query_.Close();
+    return {false, state, deleted ? DeletedMeanwhile : ChangedMeanwhile(state), {}};
 }

@@ -25,11 +25,14 @@ public:
     static inline const QString Posted = QStringLiteral("공차배차 되었습니다.");
     static inline const QString NotWaiting =
         QStringLiteral("처리상태가 [대기중]만 공차배차가 가능합니다.");
-    // The list showed "대기중" but the database no longer does (another user posted, cancelled
-    // or deleted the order meanwhile).
-    static inline const QString ChangedMeanwhile =
-        QStringLiteral("다른 사용자가 먼저 처리한 화물입니다.\r\r처리상태가 [대기중]만 "
-                       "공차배차가 가능합니다.\r화면을 다시 조회해 주십시오.");
+    // The list showed "대기중" but the database no longer does: another user posted or
+    // cancelled the order meanwhile (its state now `state`), or deleted it.
+    static QString ChangedMeanwhile(const QString& state);
+    static inline const QString DeletedMeanwhile =
+        QStringLiteral("다른 사용자가 먼저 처리한 화물입니다.\r\r화물이 삭제되었습니다.\r화면을 "
+                       "다시 조회해 주십시오.");
+    // What the list cell of an order deleted meanwhile shows.
+    static inline const QString DeletedState = QStringLiteral("삭제됨");
 
     // The order's move to "배차중", only from "대기중" in the database itself.
     static const SqlStatement kOrderDispatching;
@@ -43,8 +46,8 @@ public:
     // WSD_TonQty, WSD_Gubun2, WSD_Gubun, WSD_Width, WSD_AMT). `counter` is the window's
     // posting counter (0 when the window is shown); it is increased once per posting, and
     // again for every key that is already taken. `now` is the posting time (the local
-    // clock). A refusal writes nothing; a database failure throws Failure with the store's
-    // message after rolling everything back.
+    // clock). A refusal writes nothing and answers the order's stored state; a database
+    // failure throws Failure with the store's message after rolling everything back.
     PostingResult post(const CargoOrder& row, bool responsible, qint32& counter,
                        const QDateTime& now);
 
@@ -62,6 +65,8 @@ public:
 
 private:
     QString lookupCode(const QString& dayClass, const QString& name);
+    // Why the order could not move from "대기중", inside the posting's unit.
+    PostingResult refusedAfter(const CargoOrder& row);
 
     Query& query_;
     QString user_;

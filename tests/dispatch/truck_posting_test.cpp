@@ -207,8 +207,20 @@ TEST_F(TruckPostingTest, OrderChangedSinceTheListIsRefused) {
 
     const PostingResult result = post(listed);
     EXPECT_FALSE(result.posted);
-    EXPECT_EQ(result.state, "대기중");
-    EXPECT_TRUE(result.message.contains("다른 사용자가 먼저 처리한 화물입니다."));
+    EXPECT_EQ(result.state, "배차중") << "the stored state, for the list cell";
+    EXPECT_EQ(result.message, TruckPosting::ChangedMeanwhile("배차중"));
+    EXPECT_TRUE(result.message.startsWith("다른 사용자가 먼저 처리한 화물입니다."));
+    EXPECT_EQ(trucks(), 0);
+
+    // Deleted meanwhile: says so, not that only waiting orders are posted.
+    const qint64 deleted = addOrder("2026-12-13");
+    const CargoOrder gone = order(deleted);
+    execute(QStringLiteral("Delete From SH_KUVDSALE Where ZEVNUM = %1").arg(deleted));
+    const PostingResult refused = post(gone);
+    EXPECT_FALSE(refused.posted);
+    EXPECT_EQ(refused.state, TruckPosting::DeletedState);
+    EXPECT_EQ(refused.message, TruckPosting::DeletedMeanwhile);
+    EXPECT_FALSE(refused.message.contains("[대기중]만"));
     EXPECT_EQ(trucks(), 0);
 
     // Posting the same listed row twice: one record only.

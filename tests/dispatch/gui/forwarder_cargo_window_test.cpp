@@ -1,5 +1,6 @@
 // The forwarder cargo window, offscreen, against the embedded demo store.
 #include "cargo/cargo_fixture.h"
+#include "dispatch/forwarder_cargo_search.h"
 #include "dispatch/gui/forwarder_cargo_window.h"
 #include "dispatch/truck_posting.h"
 #include "ui/date_field.h"
@@ -377,7 +378,7 @@ TEST_F(ForwarderCargo, PostingMovesTheOrderAndShowsIt) {
     }
 }
 
-TEST_F(ForwarderCargo, PostingIsRefusedUnlessTheOrderWaits) {
+TEST_F(ForwarderCargo, PostingIsRefusedUnlessTheOrderWaitsAndTheCellShowsTheStoredState) {
     open();
     window->ETCCop_Btn->click(); // an empty list
     const qint64 dispatching = addOrder("2026-12-02", "배차중");
@@ -393,10 +394,25 @@ TEST_F(ForwarderCargo, PostingIsRefusedUnlessTheOrderWaits) {
     recorder->clear();
     window->GBASE->setCurrentCell(rowOf(moved), 0);
     window->ETCCop_Btn->click();
-    EXPECT_EQ(recorder->texts(), QStringList{TruckPosting::ChangedMeanwhile});
+    EXPECT_EQ(recorder->texts(), QStringList{TruckPosting::ChangedMeanwhile("배차중")});
     EXPECT_EQ(scalar("Select count(*) From SH_TREINFO"), "0") << "nothing was written";
     EXPECT_EQ(orderField(moved, "WSD_STATE"), "배차중");
+    // The cell shows the state the refusal found, not the one the list was read with.
+    EXPECT_EQ(window->GBASE->cell(rowOf(moved), ForwarderCargoSearch::StateColumn), "배차중");
     EXPECT_EQ(window->PostCounter, 0);
+
+    // Deleted by the shipper after the list was read: says so.
+    const qint64 deleted = addOrder("2026-12-04");
+    window->AllSearchBtn->click();
+    const int row = rowOf(deleted);
+    execute(QStringLiteral("Delete From SH_KUVDSALE Where ZEVNUM = %1").arg(deleted));
+    recorder->clear();
+    window->GBASE->setCurrentCell(row, 0);
+    window->DelBtn->click();
+    EXPECT_EQ(recorder->texts(), QStringList{TruckPosting::DeletedMeanwhile});
+    EXPECT_EQ(window->GBASE->cell(row, ForwarderCargoSearch::StateColumn),
+              TruckPosting::DeletedState);
+    EXPECT_EQ(scalar("Select count(*) From SH_TREINFO"), "0");
 }
 
 TEST_F(ForwarderCargo, AFailingPostingSaysSoAndChangesNothing) {
