@@ -5,6 +5,7 @@
 #include "core/db_transaction.h"
 #include "core/query.h"
 #include "dispatch/truck_posting.h"
+#include "dispatch/unsettled_saves.h"
 #include "platform/failure.h"
 
 #include <algorithm>
@@ -304,7 +305,8 @@ DispatchResult DispatchStore::save(const DispatchEntry& entry, const DispatchUse
         result.DPID = query_.FieldByName(QStringLiteral("DPID")).AsString();
         result.DISPATCH_DATE = query_.FieldByName(QStringLiteral("DISPATCH_DATE")).AsString();
         query_.Close();
-        unit.commit();
+        CommitFindingOut(unit, dpid, QStringLiteral("배차 ") + dpid,
+                         [&] { return keyInUse(dpid); });
         result.written = true;
         return result;
     });
@@ -381,6 +383,14 @@ std::optional<DispatchResult> DispatchStore::holdTruck(const DispatchEntry& entr
 
     // Read again now that the truck is held: a dispatch committed meanwhile is among them.
     truck = truckLoads(entry.TRECODE);
+    for (const CarriedLoad& load : truck.loads)
+        if (UnsettledSaves::Settle(load.DPID)) {
+            // This workstation's own save of before, whose commit it never heard back about.
+            DispatchResult own;
+            own.written = true;
+            own.DPID = load.DPID;
+            return own;
+        }
     if (std::optional<DispatchCheck> refusal = truck.refusal())
         return refused(refusal->message);
     const auto accepted = [&entry](const CarriedLoad& load) {

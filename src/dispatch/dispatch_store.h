@@ -100,8 +100,8 @@ public:
     // active, the loads it carries checked (a whole truck takes one, a shared one asks), and
     // the row written and read back. Of two workstations dispatching one truck, the second
     // waits for the first unit and then finds its load. A refusal or a question writes
-    // nothing. Throws Failure for a tonnage that is not a number and for a failing statement
-    // (nothing is written).
+    // nothing. A connection lost during the commit is found out by the key. Throws Failure
+    // for a tonnage that is not a number and for a failing statement (nothing is written).
     DispatchResult save(const DispatchEntry& entry, const DispatchUser& user, qint32& counter,
                         const QDateTime& now);
 
@@ -123,7 +123,7 @@ public:
 private:
     bool keyInUse(const QString& dpid);
     // Inside the save's unit: holds the truck and its order, or answers why the entry may not
-    // be written now (a refusal or a question).
+    // be written now (a refusal, a question, or the user's own earlier save found).
     std::optional<DispatchResult> holdTruck(const DispatchEntry& entry, DbTransaction& unit);
 
     Query& query_;

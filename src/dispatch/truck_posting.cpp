@@ -4,6 +4,7 @@
 #include "core/db_transaction.h"
 #include "core/query.h"
 #include "dispatch/truck_store.h"
+#include "dispatch/unsettled_saves.h"
 #include "platform/failure.h"
 
 #include <cmath>
@@ -148,12 +149,16 @@ PostingResult TruckPosting::post(const CargoOrder& row, bool responsible, qint32
                     throw;
             }
         }
-        unit.commit();
+        CommitFindingOut(unit, record.TRECODE, QStringLiteral("공차 ") + record.TRECODE,
+                         [&] { return store.keyInUse(record.TRECODE); });
         return {true, CargoOrder::Dispatching, Posted, record.TRECODE};
     });
 }
 
 PostingResult TruckPosting::refusedAfter(const CargoOrder& row) {
+    for (const TruckRecord& truck : TruckStore(query_).ofOrder(row.ZEVNUM))
+        if (UnsettledSaves::Settle(truck.TRECODE))
+            return {true, CargoOrder::Dispatching, Posted, truck.TRECODE};
     query_.SetSQL(kOrderState);
     query_.SetInteger(QStringLiteral("Zevnum"), row.ZEVNUM);
     query_.Open();

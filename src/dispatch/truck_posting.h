@@ -47,7 +47,9 @@ public:
     // posting counter (0 when the window is shown); it is increased once per posting, and
     // again for every key that is already taken. `now` is the posting time (the local
     // clock). A refusal writes nothing and answers the order's stored state; a database
-    // failure throws Failure with the store's message after rolling everything back.
+    // failure throws Failure with the store's message after rolling everything back. A
+    // connection lost during the commit is found out by the record's key; an order found
+    // posted under a key whose save was left unsettled is this workstation's own posting.
     PostingResult post(const CargoOrder& row, bool responsible, qint32& counter,
                        const QDateTime& now);
 

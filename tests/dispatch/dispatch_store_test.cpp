@@ -2,6 +2,7 @@
 // the row as written and read back, ETC_DATA, what a truck and its order take, the recent
 // lists, the commands that open the entry panel and its countdown.
 #include "dispatch/dispatch_store.h"
+#include "dispatch/unsettled_saves.h"
 #include "platform/failure.h"
 #include "search_fixture.h"
 #include "valid_entry.h"
@@ -416,6 +417,23 @@ TEST_F(DispatchStoreTest, DispatchIsWrittenOnlyForAnActiveTruckOfADispatchingOrd
                   test.refusal.contains("%1") ? test.refusal.arg(order) : test.refusal);
         EXPECT_EQ(dispatches(), before);
     }
+}
+
+// The save of before whose commit this workstation never heard back about, and so retried: it
+// finds its own row and says it was written.
+TEST_F(DispatchStoreTest, RetryOfADispatchWhoseOutcomeWasUnknownFindsTheUsersOwn) {
+    addTruck("W1");
+    DispatchEntry entry = ValidEntry();
+    entry.TRECODE = "W1";
+    const DispatchResult first = saveOnce(entry);
+    ASSERT_TRUE(first.written);
+    UnsettledSaves::Add(first.DPID);
+    const DispatchResult retried = saveOnce(entry);
+    EXPECT_TRUE(retried.written);
+    EXPECT_EQ(retried.DPID, first.DPID);
+    EXPECT_EQ(dispatches(), 1);
+    // Settled now: one more is refused as the truck's load.
+    EXPECT_TRUE(saveOnce(entry).refused);
 }
 
 TEST_F(DispatchStoreTest, RecentCompaniesAndCargoTexts) {

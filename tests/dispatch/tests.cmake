@@ -7,6 +7,7 @@ add_test_program(dispatch_tests
     dispatch/forwarder_search_test.cpp
     dispatch/statements_test.cpp
     dispatch/truck_posting_test.cpp
+    dispatch/unknown_outcome_test.cpp
 )
 target_link_libraries(dispatch_tests PRIVATE dispatch)
 

@@ -4,6 +4,7 @@
 #include "dispatch/forwarder_cargo_search.h"
 #include "dispatch/truck_posting.h"
 #include "dispatch/truck_store.h"
+#include "dispatch/unsettled_saves.h"
 #include "dispatch_fixture.h"
 #include "platform/failure.h"
 #include "two_workstations.h"
@@ -229,6 +230,24 @@ TEST_F(TruckPostingTest, OrderChangedSinceTheListIsRefused) {
     EXPECT_TRUE(post(row).posted);
     EXPECT_FALSE(post(row).posted);
     EXPECT_EQ(trucksOf(other).size(), 1);
+}
+
+// A posting whose commit this workstation never heard back about, retried from the same list
+// row: the order is "배차중" by the user's own posting, not taken by another user.
+TEST_F(TruckPostingTest, RetryOfAPostingWhoseOutcomeWasUnknownIsTheUsersOwn) {
+    const qint64 number = addOrder("2026-12-13");
+    const CargoOrder listed = order(number);
+    const PostingResult first = post(listed);
+    ASSERT_TRUE(first.posted);
+    UnsettledSaves::Add(first.trecode);
+
+    const PostingResult retried = post(listed);
+    EXPECT_TRUE(retried.posted);
+    EXPECT_EQ(retried.trecode, first.trecode);
+    EXPECT_EQ(retried.message, TruckPosting::Posted);
+    EXPECT_EQ(trucksOf(number).size(), 1);
+    // Settled: the next try is refused as any other.
+    EXPECT_FALSE(post(listed).posted);
 }
 
 TEST_F(TruckPostingTest, FailingInsertLeavesTheOrderWaiting) {
