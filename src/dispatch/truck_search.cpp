@@ -218,6 +218,7 @@ void TruckSearch::readRows(const TruckSearchFilter& filter, const LayoutColumns&
         const int startX = at("START_X"), startY = at("START_Y"), respon = at("RESPON_YN");
         const int trecode = at("TRECODE"), clcode = at("CLCODE"), carNumber = at("CLCAR_NUMBER");
         const int clname = at("CLNAME"), trkTon = at("TRK_TON"), shcode = at("SHCODE");
+        const int phone = at("CLPHONE");
         auto text = [this](int field) { return query_.Field(field).AsString(); };
         const GridCellReader::MakeOwnCell ownCell = [&](int kind, int field) -> QString {
             if (kind == Position)
@@ -235,6 +236,7 @@ void TruckSearch::readRows(const TruckSearchFilter& filter, const LayoutColumns&
                 kept.add([&](QString& value) { query_.Field(field).AppendTo(value); });
             kept.add(
                 [&](QString& value) { value += query_.Field(respon).AsBoolean() ? u'Y' : u'N'; });
+            kept.add([&](QString& value) { query_.Field(phone).AppendTo(value); });
             listed.kept = kept.take();
             read.push_back(std::move(listed));
         });

@@ -62,8 +62,9 @@ struct TruckRow {
         CLCAR_NUMBER,
         CLNAME,
         TRK_TON,
-        SHCODE,   // the cargo order it was posted from
-        RESPON_YN // "Y" for a responsibility record (painted green), else "N"
+        SHCODE,    // the cargo order it was posted from
+        RESPON_YN, // "Y" for a responsibility record (painted green), else "N"
+        CLPHONE    // the owner's telephone
     };
     PackedTexts cells; // one per layout column 0..LastIndex; empty for a nameless column
     PackedTexts kept;

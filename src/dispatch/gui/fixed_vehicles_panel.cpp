@@ -214,8 +214,8 @@ TextMessagePanel::TextMessagePanel(QWidget* parent) : QFrame(parent) {
     hide();
 }
 
-void TextMessagePanel::OpenTextMessages() {
-    memoRecvNum->clear();
+void TextMessagePanel::OpenTextMessages(const QString& receiver) {
+    memoRecvNum->setPlainText(receiver.trimmed());
     show();
     raise();
     memoRecvNum->setFocus();

@@ -64,8 +64,9 @@ public:
     PictureButton* AdvGlowButton10; // "전체삭제"
     PictureButton* AdvGlowButton12; // "차주APP 다운안내"
 
-    // "SMS": empties the receivers (the text stays) and shows the panel.
-    void OpenTextMessages();
+    // "SMS": the receivers become `receiver` (the selected truck owner's telephone; empty
+    // without one), the text stays, and the panel is shown.
+    void OpenTextMessages(const QString& receiver = QString());
     // "발 송": checks the numbers (an invalid one is named and the panel stays open) and the
     // text, hands them to the server, hides the panel and says how many messages were queued.
     void SendTextMessage();

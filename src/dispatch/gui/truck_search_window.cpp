@@ -157,7 +157,11 @@ TFrmJU_GongCha::TFrmJU_GongCha(QWidget* parent) : QDialog(parent) {
                 AdvPanel5->adjustSize();
                 AdvPanel5->move(std::max(0, width() - AdvPanel5->width() - 8),
                                 PBASE->geometry().bottom() + 1);
-                AdvPanel5->OpenTextMessages();
+                // The selected truck's owner is offered as the receiver.
+                const int row = GBASE->currentRow();
+                AdvPanel5->OpenTextMessages(row >= 0 && GBASE->rowCount() > 0
+                                                ? GBASE->rowDataValue(row, TruckRow::CLPHONE)
+                                                : QString());
             }));
     for (PictureButton* button : {FixedOpenBtn, AdvGlowButton13})
         connect(button, &QAbstractButton::clicked, this, Guarded([this] { FixedOpenBtnClick(); }));

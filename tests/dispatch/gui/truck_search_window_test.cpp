@@ -327,6 +327,28 @@ TEST_F(TruckWindow, ClickOnATruckShowsTheOrderItWasPostedFrom) {
     EXPECT_EQ(window->RG1->rowCount(), 0);
 }
 
+// "SMS" with a truck selected left the receivers empty.
+TEST_F(TruckWindow, TextMessagePanelOffersTheSelectedOwnersTelephone) {
+    addTruck("T1");
+    addTruck("T2", "CLCODE = '0000114641'");
+    open();
+    const QStringList codes = column(window->GBASE, "TRECODE", window->TruckLayout);
+    const std::pair<const char*, const char*> cases[] = {{"T1", "010-3000-2000"},
+                                                         {"T2", "010-4000-3000"}};
+    for (const auto& [truck, telephone] : cases) {
+        SCOPED_TRACE(truck);
+        window->GBASE->setCurrentCell(static_cast<int>(codes.indexOf(truck)), 0);
+        window->AdvGlowButton9->click();
+        EXPECT_EQ(window->AdvPanel5->memoRecvNum->toPlainText(), telephone);
+        window->AdvPanel5->AdvGlowButton8Click();
+    }
+    // No truck listed: nobody to offer.
+    execute("Delete From SH_TREINFO");
+    window->ViewBtnClick();
+    window->AdvGlowButton9->click();
+    EXPECT_EQ(window->AdvPanel5->memoRecvNum->toPlainText(), "");
+}
+
 TEST_F(TruckWindow, DispatchEntryOpensForTheCurrentTruck) {
     addTruck("T1");
     addTruck("T2", "TRK_TON = '002'");
