@@ -143,12 +143,15 @@ CREATE TABLE SH_KUVDSALE (
     WS_EDTUSER       TEXT,
     SU_SelectTime    TEXT,
     SU_NAME          TEXT,
-    SU_TEL           TEXT
+    SU_TEL           TEXT,
+    WSD_SAVEKEY      TEXT UNIQUE
 );
 -- The shipper's list, a day's orders in the order they were written (ZEVNUM before the state);
 -- the live reading of the list's states reads this index alone.
 CREATE INDEX SH_KUVDSALE_Shipper ON SH_KUVDSALE (CU_CODE, WSD_DATE, ZEVNUM, WSD_STATE);
 CREATE INDEX SH_KUVDSALE_Date ON SH_KUVDSALE (WSD_DATE);
+-- WSD_SAVEKEY is the key of the save that inserted the order: a save whose answer was lost finds
+-- its row by it, and a second attempt of it is refused.
 
 CREATE TABLE CLIENT (
     CLCODE       TEXT NOT NULL PRIMARY KEY,

@@ -53,6 +53,9 @@ struct CargoOrder {
     QString SU_SelectTime;
     QString SU_NAME;
     QString SU_TEL;
+    // The key of the save that inserted the order (empty: none, stored as NULL): a save whose
+    // answer was lost finds its row by it, and a second attempt of it is refused as taken.
+    QString WSD_SAVEKEY;
 
     bool operator==(const CargoOrder&) const = default;
 

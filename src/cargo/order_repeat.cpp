@@ -67,7 +67,7 @@ CargoOrder RepeatedOrder(const CargoOrder& source, const QDate& date, const QStr
                          const QString& user, const QDateTime& now) {
     const QDate from = ParseDate(source.WSD_DATE);
     const qint64 days = from.isValid() ? from.daysTo(date) : 0;
-    // What a copy does not carry over: the key, the numbers and what the forwarder side set.
+    // What a copy does not carry over: the keys, the numbers and what the forwarder side set.
     CargoOrder order = source;
     order.ZEVNUM = 0;
     order.WSD_NUM = 0;
@@ -75,6 +75,7 @@ CargoOrder RepeatedOrder(const CargoOrder& source, const QDate& date, const QStr
     order.SU_SelectTime.clear();
     order.SU_NAME.clear();
     order.SU_TEL.clear();
+    order.WSD_SAVEKEY.clear();
     order.WSD_Load_Date = MovedDate(source.WSD_Load_Date, days);
     order.WSD_Quit_Date = MovedDate(source.WSD_Quit_Date, days);
     order = StampedAsNew(std::move(order), shipperCode, user, now);

@@ -6,6 +6,8 @@
 #include "core/query.h"
 #include "platform/failure.h"
 
+#include <QUuid>
+
 namespace {
 
 const QString kStampFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
@@ -51,11 +53,55 @@ OrderSaveResult SaveEdit(Query& query, CargoOrder order, const OrderSaveRequest&
             throw Failure(
                 QStringLiteral("화물 %1을 저장하지 못했습니다: 바뀐 행이 없습니다.").arg(number));
         unit.commit();
-        return {};
+        OrderSaveResult saved;
+        saved.number = number;
+        return saved;
+    });
+}
+
+// The insert of a new order or a copy. A broken connection may have lost the answer of an
+// insert the server did commit, and a taken key says that an earlier attempt was stored: either
+// way the key tells whether the order is there, before the user is told anything.
+OrderSaveResult SaveNew(Query& query, const CargoOrder& order) {
+    return During(QStringLiteral("새 화물 저장"), [&]() -> OrderSaveResult {
+        OrderStore store(query);
+        OrderSaveResult saved;
+        try {
+            store.insert(order);
+        } catch (const Failure& failure) {
+            const bool unknown = failure.kind() == Failure::Kind::ConnectionLost ||
+                                 failure.kind() == Failure::Kind::KeyTaken;
+            if (order.WSD_SAVEKEY.isEmpty() || !unknown)
+                throw;
+            std::optional<qint64> stored;
+            try {
+                stored = store.numberOfSave(order.WSD_SAVEKEY);
+            } catch (const Failure& lookup) {
+                Failure unknownOutcome(
+                    QStringLiteral("서버와의 연결이 끊어져 화물이 저장되었는지 확인하지 "
+                                   "못했습니다.\r서버에 다시 연결되면 입력하신 그대로 다시 "
+                                   "저장해 주십시오. 이미 저장된 화물이면 두 번 저장되지 "
+                                   "않습니다.\r\r") +
+                        lookup.message(),
+                    Failure::Kind::ConnectionLost);
+                throw unknownOutcome.during(failure.message());
+            }
+            if (!stored)
+                throw;
+            saved.number = *stored;
+            return saved;
+        }
+        if (!order.WSD_SAVEKEY.isEmpty())
+            saved.number = store.numberOfSave(order.WSD_SAVEKEY).value_or(0);
+        return saved;
     });
 }
 
 } // namespace
+
+QString NewSaveKey() {
+    return QStringLiteral("SORD") + QUuid::createUuid().toString(QUuid::Id128).toUpper();
+}
 
 CargoOrder StampedAsNew(CargoOrder order, const QString& shipperCode, const QString& user,
                         const QDateTime& now) {
@@ -84,7 +130,7 @@ OrderSaveResult SaveOrder(Query& query, CargoOrder order, const OrderSaveRequest
         return {OrderSaveResult::Outcome::Refused, *check, std::nullopt};
     if (request.kind == OrderSaveKind::Edit)
         return SaveEdit(query, std::move(order), request);
-    OrderStore(query).insert(
-        StampedAsNew(std::move(order), request.shipperCode, request.user, request.now));
-    return {};
+    order = StampedAsNew(std::move(order), request.shipperCode, request.user, request.now);
+    order.WSD_SAVEKEY = request.saveKey;
+    return SaveNew(query, order);
 }

@@ -20,6 +20,9 @@ struct OrderSaveRequest {
     // Edit: the order as the dialog read it from the store; the save changes the stored order
     // only while it is still the same.
     CargoOrder read;
+    // New, Copy: the key of this attempt (NewSaveKey), the same for every retry of the same
+    // entries: a retry of an attempt that the store did take finds it instead of storing it again.
+    QString saveKey;
 };
 
 // What a save did.
@@ -34,7 +37,14 @@ struct OrderSaveResult {
     OrderCheck refusal;
     // Conflict: the order as stored now; none when it was deleted.
     std::optional<CargoOrder> stored;
+    // Saved: the number of the order written (new, copied or edited); 0 when a new order was
+    // saved without a key.
+    qint64 number = 0;
 };
+
+// A key for one attempt at saving a new order: "SORD" and 32 hexadecimal digits, unique on every
+// workstation.
+QString NewSaveKey();
 
 // The order stamped as inserted anew (a new order or a copy): dated today, "대기중", the
 // shipper's, created and last saved by `user` at `now`.
@@ -50,5 +60,7 @@ std::optional<OrderCheck> CheckEnteredOrder(Query& query, const CargoOrder& orde
 // the forbidden words, then the stamps (the edit time and user; for a new order or a copy also
 // today's date, "대기중", the shipper and the creation stamp) and the insert or the update. An
 // edit is written in one unit only while the stored order is "대기중" and equal to the order as
-// read. Throws Failure when the store fails.
+// read. When the answer to an insert is lost (the connection broke) or its key is taken, the
+// order is looked up by its key before anything is said: found, it was saved. Throws Failure
+// when the store fails, saying so when whether the order was stored could not be found out.
 OrderSaveResult SaveOrder(Query& query, CargoOrder order, const OrderSaveRequest& request);

@@ -50,6 +50,7 @@ const RecordField<CargoOrder> kFields[] = {
     {"SU_SelectTime", &CargoOrder::SU_SelectTime},
     {"SU_NAME", &CargoOrder::SU_NAME},
     {"SU_TEL", &CargoOrder::SU_TEL},
+    {"WSD_SAVEKEY", &CargoOrder::WSD_SAVEKEY},
 };
 
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
@@ -126,6 +127,19 @@ void OrderStore::insert(const CargoOrder& order) {
         query_.SetSQL(kInsert);
         BindFields(query_, order, Fields());
         query_.ExecSQL();
+    });
+}
+
+std::optional<qint64> OrderStore::numberOfSave(const QString& saveKey) {
+    return During(QStringLiteral("저장된 화물 찾기"), [&]() -> std::optional<qint64> {
+        query_.SetSQL(kNumberOfSave);
+        query_.SetString(QStringLiteral("WSD_SAVEKEY"), saveKey);
+        query_.Open();
+        std::optional<qint64> number;
+        if (!query_.Eof())
+            number = query_.FieldByName(QStringLiteral("ZEVNUM")).AsInteger();
+        query_.Close();
+        return number;
     });
 }
 

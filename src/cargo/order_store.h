@@ -39,7 +39,7 @@ public:
              "WSD_Width, WSD_Gubun2, WSD_Load_Method, WSD_Load_Gubun, WSD_Load_Time, "
              "WSD_Load_Min, WSD_Quit_Method, WSD_Quit_Gubun, WSD_Quit_Time, WSD_Quit_Min, "
              "WSD_Load_Date, WSD_Load_AMPM, WSD_Load_Hour, WSD_Quit_Date, WSD_Quit_AMPM, "
-             "WSD_Quit_Hour, WS_NEWDATE, WS_NEWUSER, WS_EDTDATE, WS_EDTUSER)"),
+             "WSD_Quit_Hour, WS_NEWDATE, WS_NEWUSER, WS_EDTDATE, WS_EDTUSER, WSD_SAVEKEY)"),
          QStringLiteral("VALUES"),
          QStringLiteral("(:WSD_DATE, :WSD_NUM, :WSD_SEQ, :WSD_STATE, :CU_CODE, :CU_NAME, "
                         ":WSD_LoadArea_Tel, :WSD_LoadArea, :WSD_QuitArea, :WSD_LoadArea2, "
@@ -49,7 +49,12 @@ public:
                         ":WSD_Quit_Method, :WSD_Quit_Gubun, :WSD_Quit_Time, :WSD_Quit_Min, "
                         ":WSD_Load_Date, :WSD_Load_AMPM, :WSD_Load_Hour, :WSD_Quit_Date, "
                         ":WSD_Quit_AMPM, :WSD_Quit_Hour, :WS_NEWDATE, :WS_NEWUSER, :WS_EDTDATE, "
-                        ":WS_EDTUSER)")}};
+                        ":WS_EDTUSER, NULLIF(:WSD_SAVEKEY, ''))")}};
+    // The order a save inserted, by the key of that save.
+    static inline const SqlStatement kNumberOfSave{
+        QStringLiteral("order_number_of_save"),
+        {QStringLiteral("Select ZEVNUM From SH_KUVDSALE"),
+         QStringLiteral("Where WSD_SAVEKEY = :WSD_SAVEKEY")}};
     static inline const SqlStatement kUpdate{
         QStringLiteral("order_update"),
         {QStringLiteral("update SH_KUVDSALE set"),
@@ -120,8 +125,11 @@ public:
 
     // The order with this number; none when no row has it.
     std::optional<CargoOrder> load(qint64 number);
-    // Inserts the order as a new row (ZEVNUM is the database's).
+    // Inserts the order as a new row (ZEVNUM is the database's). Throws Failure, marked
+    // KeyTaken when its WSD_SAVEKEY is stored already.
     void insert(const CargoOrder& order);
+    // The number of the order inserted by the save with this key; none when no row has it.
+    std::optional<qint64> numberOfSave(const QString& saveKey);
     // Rewrites the editable columns of the order's row; WSD_DATE, the shipper, the state and the
     // creation stamp stay.
     void update(const CargoOrder& order);

@@ -2,6 +2,10 @@
 // save writes.
 #include "cargo/order_saving.h"
 #include "cargo_fixture.h"
+#include "cutting_proxy.h"
+#include "platform/failure.h"
+
+#include <QRegularExpression>
 
 #include <functional>
 
@@ -12,9 +16,11 @@ protected:
     const QDateTime now{QDate(2026, 12, 13), QTime(10, 30, 0)};
 
     OrderSaveResult save(const CargoOrder& order, OrderSaveKind kind,
-                         const CargoOrder& read = CargoOrder()) {
+                         const CargoOrder& read = CargoOrder(),
+                         const QString& saveKey = QString()) {
         OrderSaveRequest request;
         request.kind = kind;
+        request.saveKey = saveKey;
         request.shipperCode = "C000000101";
         request.user = "한빛물산";
         request.now = now;
@@ -144,6 +150,68 @@ TEST_F(OrderSavingTest, AnEditIsWrittenOnlyOverTheOrderAsItWasRead) {
             EXPECT_EQ(*result.stored, stored(number));
         }
     }
+}
+
+// A save whose answer was lost, tried again with the same entries, stored a second order. The
+// retry of an attempt the store took finds that order by the attempt's key instead.
+TEST_F(OrderSavingTest, ARetryOfASaveTheStoreTookFindsItAndStoresNothingMore) {
+    addOrder("2026-12-01"); // orders without a key, as older clients wrote them
+    addOrder("2026-12-02");
+    const QString key = NewSaveKey();
+    EXPECT_TRUE(QRegularExpression("^SORD[0-9A-F]{32}$").match(key).hasMatch())
+        << key.toStdString();
+    EXPECT_NE(NewSaveKey(), key);
+    for (OrderSaveKind kind : {OrderSaveKind::New, OrderSaveKind::Copy}) {
+        const QString attempt = NewSaveKey();
+        const OrderSaveResult first = save(TestOrder("2026-12-13"), kind, {}, attempt);
+        ASSERT_EQ(first.outcome, OrderSaveResult::Outcome::Saved);
+        EXPECT_EQ(first.number, lastOrder());
+        EXPECT_EQ(orderField(first.number, "WSD_SAVEKEY"), attempt);
+        const QString before = orders();
+        const OrderSaveResult retry = save(TestOrder("2026-12-13"), kind, {}, attempt);
+        EXPECT_EQ(retry.outcome, OrderSaveResult::Outcome::Saved);
+        EXPECT_EQ(retry.number, first.number);
+        EXPECT_EQ(orders(), before) << "nothing stored twice";
+    }
+    EXPECT_EQ(orders(), "4");
+}
+
+// The connection cut right after the server committed the insert, before its answer arrived:
+// the save finds the order and says it is saved; when the server cannot be reached to find out,
+// it says so, and the natural retry, once the server is back, stores no second order.
+TEST_F(OrderSavingTest, ASaveWhoseAnswerIsLostIsFoundOutBeforeTheUserIsTold) {
+    if (!TestsRunOnPostgres())
+        GTEST_SKIP() << "a connection to a database server";
+    CuttingProxy proxy(backend.value("SqlPort").toInt());
+    useServiceProfile({{"SqlPort", QString::number(proxy.port())}});
+
+    proxy.cutAfterServerSays("INSERT 0 1");
+    const OrderSaveResult found =
+        save(TestOrder("2026-12-13"), OrderSaveKind::New, {}, NewSaveKey());
+    EXPECT_EQ(proxy.cuts(), 1);
+    EXPECT_EQ(found.outcome, OrderSaveResult::Outcome::Saved);
+    EXPECT_EQ(found.number, lastOrder());
+    EXPECT_EQ(orders(), "1");
+
+    const QString attempt = NewSaveKey();
+    proxy.cutAfterServerSays("INSERT 0 1");
+    proxy.setRefusing(true);
+    try {
+        save(TestOrder("2026-12-13"), OrderSaveKind::New, {}, attempt);
+        ADD_FAILURE() << "the save said it was done";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.kind(), Failure::Kind::ConnectionLost);
+        EXPECT_TRUE(failure.message().startsWith(
+            "서버와의 연결이 끊어져 화물이 저장되었는지 확인하지 못했습니다."))
+            << failure.message().toStdString();
+    }
+    EXPECT_EQ(proxy.cuts(), 2);
+    proxy.setRefusing(false);
+    EXPECT_EQ(orders(), "2") << "the server had stored it";
+    const OrderSaveResult retry = save(TestOrder("2026-12-13"), OrderSaveKind::New, {}, attempt);
+    EXPECT_EQ(retry.outcome, OrderSaveResult::Outcome::Saved);
+    EXPECT_EQ(retry.number, lastOrder());
+    EXPECT_EQ(orders(), "2");
 }
 
 } // namespace

@@ -525,6 +525,7 @@ void TFrmSH_CARGO_POPUP::SaveCargo(const QString& shipperCode) {
     request.user = SessionContext::instance().CustomerName;
     request.now = Clock::now();
     request.read = read_;
+    request.saveKey = saveKey_;
     const OrderSaveResult result = SaveOrder(TFrmDM::instance().ZQuery1, enteredOrder(), request);
     if (result.outcome == OrderSaveResult::Outcome::Conflict) {
         // The entries stay unless the user asks for the order as it is stored now.
@@ -544,6 +545,8 @@ void TFrmSH_CARGO_POPUP::SaveCargo(const QString& shipperCode) {
         return;
     }
 
+    // The next order is another attempt; a retry of this one (after a failure) kept the key.
+    saveKey_ = NewSaveKey();
     if (OpenMode == kEdit) {
         accept();
     } else if (OpenMode == kCopy) {

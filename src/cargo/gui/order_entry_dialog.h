@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cargo/cargo_order.h"
+#include "cargo/order_saving.h"
 
 #include <QDialog>
 #include <QList>
@@ -95,6 +96,8 @@ private:
     // The order as read from the store when the dialog opened (or reloaded): what an edit's save
     // must still find stored.
     CargoOrder read_;
+    // The key of the attempt at saving the entries, until a save of them succeeds.
+    QString saveKey_ = NewSaveKey();
     bool saving_ = false;
     // The form was reset by a save and not changed since.
     bool justReset_ = false;
