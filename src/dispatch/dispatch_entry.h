@@ -19,16 +19,19 @@ struct DispatchEntry {
     bool responsible = false; // the truck's RESPON_YN, as the row showed it
     bool detailed = false;    // the "상세배차" tab is active
 
-    QString custName;          // CUST_NAME2 / CUST_NAME
-    QString billingCode;       // the billing customer; nothing supplies it, so it stays empty
-    QString startTitle;        // START_PIC_TITLE / CLSANGHO1
-    QString startName;         // START_PIC_NAME / CLSAWON1
-    QString startTel;          // START_PIC_TEL / CLSATEL1
-    QString startAddress;      // START_PIC_ADDRESS / CLADDRESS1
-    QString endTitle;          // detailed tab: CLSANGHO2
-    QString endName;           // CLSAWON2
-    QString endTel;            // CLSATEL2
-    QString endAddress;        // CLADDRESS2
+    QString custName;     // CUST_NAME2 / CUST_NAME
+    QString billingCode;  // the billing customer; nothing supplies it, so it stays empty
+    QString startTitle;   // START_PIC_TITLE / CLSANGHO1
+    QString startName;    // START_PIC_NAME / CLSAWON1
+    QString startTel;     // START_PIC_TEL / CLSATEL1
+    QString startAddress; // START_PIC_ADDRESS / CLADDRESS1
+    QString endTitle;     // detailed tab: CLSANGHO2
+    QString endName;      // CLSAWON2
+    QString endTel;       // CLSATEL2
+    QString endAddress;   // CLADDRESS2
+    // The unloading place of the order the truck was posted from: the simple tab has no
+    // unloading side, and stores this as END_POI.
+    QString orderEndPlace;
     QString cargoText;         // TRANS_INFO2 / TRANS_INFO
     bool payOnDelivery = true; // "선/착불"; false: "후불(인수증)"
     double freight = 0;        // TRANS_AMT2 / TRANS_AMT

@@ -245,6 +245,7 @@ DispatchRecord DispatchStore::RecordFor(const DispatchEntry& entry, const Dispat
     record.START_PIC_NAME = entry.startName;
     record.START_PIC_TEL = entry.startTel;
     record.START_PIC_ADDRESS = entry.startAddress;
+    record.END_POI = entry.orderEndPlace;
     if (entry.detailed) {
         record.END_POI = entry.endAddress;
         record.END_PIC_TITLE = entry.endTitle;

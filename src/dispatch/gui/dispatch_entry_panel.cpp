@@ -1,5 +1,6 @@
 #include "dispatch/gui/dispatch_entry_panel.h"
 
+#include "cargo/order_store.h"
 #include "core/data_module.h"
 #include "core/session_context.h"
 #include "dispatch/dispatch_entry.h"
@@ -459,6 +460,8 @@ void DispatchEntryPanel::OpenDispatchEntry(const DispatchTruck& truck) {
     CLCAR_TON1->setText(truck.tonnage);
     CLCAR_TON2->setText(truck.tonnage);
     CAR_NO->setText(truck.carNumber);
+    OrderEndPlace.clear();
+    fillFromOrder(truck.orderNumber);
 
     show();
     raise();
@@ -466,9 +469,32 @@ void DispatchEntryPanel::OpenDispatchEntry(const DispatchTruck& truck) {
     fillRecentLists();
 
     lbStatus->setText(DispatchCountdown::StatusText);
+    openedTexts_ = entryTexts();
     OpenedAt = Clock::now();
     VrCounter1->display(DispatchCountdown::Seconds);
     Timer1->start();
+}
+
+void DispatchEntryPanel::fillFromOrder(const QString& number) {
+    bool numbered = false;
+    const qint64 zevnum = number.trimmed().toLongLong(&numbered);
+    if (!numbered)
+        return;
+    const std::optional<CargoOrder> order = OrderStore(TFrmDM::instance().ZQuery1).load(zevnum);
+    if (!order)
+        return;
+    for (QLineEdit* edit : {CUST_NAME2, CUST_NAME})
+        edit->setText(order->CU_NAME);
+    for (QLineEdit* edit : {START_PIC_TEL, CLSATEL1})
+        edit->setText(order->WSD_LoadArea_Tel);
+    for (QLineEdit* edit : {START_PIC_ADDRESS, CLADDRESS1})
+        edit->setText(order->WSD_LoadArea);
+    CLADDRESS2->setText(order->WSD_QuitArea);
+    OrderEndPlace = order->WSD_QuitArea;
+    for (QPlainTextEdit* edit : {TRANS_INFO2, TRANS_INFO})
+        edit->setPlainText(order->WSD_BIGO);
+    for (CurrencyEdit* edit : {TRANS_AMT2, TRANS_AMT})
+        edit->setExactValue(order->WSD_AMT);
 }
 
 void DispatchEntryPanel::fillRecentLists() {
@@ -538,6 +564,7 @@ bool DispatchEntryPanel::SaveDispatch() {
         entry.commission = COMM_AMT2->exactValue();
         entry.weight = Cargo_weight1->exactValue();
     }
+    entry.orderEndPlace = OrderEndPlace;
 
     const SessionContext& session = SessionContext::instance();
     DispatchStore store(TFrmDM::instance().ZQuery1);
@@ -580,17 +607,21 @@ void DispatchEntryPanel::AdvGlowButton5Click() {
     ClosePanel();
 }
 
-bool DispatchEntryPanel::HasTypedEntry() const {
+QStringList DispatchEntryPanel::entryTexts() const {
+    QStringList texts;
     for (const QLineEdit* edit : {CUST_NAME2, START_PIC_TITLE, START_PIC_NAME, START_PIC_TEL,
                                   START_PIC_ADDRESS, Sel_CLName, CUST_NAME, CLSANGHO1, CLSAWON1,
                                   CLSATEL1, CLADDRESS1, CLSANGHO2, CLSAWON2, CLSATEL2, CLADDRESS2})
-        if (!edit->text().isEmpty())
-            return true;
+        texts.append(edit->text());
     for (const CurrencyEdit* edit :
          {TRANS_AMT2, COMM_AMT2, Cargo_weight1, Cargo_weight2, TRANS_AMT, COMM_AMT})
-        if (edit->exactValue() != 0)
-            return true;
-    return !TRANS_INFO2->toPlainText().isEmpty() || !TRANS_INFO->toPlainText().isEmpty();
+        texts.append(QString::number(edit->exactValue()));
+    texts += {TRANS_INFO2->toPlainText(), TRANS_INFO->toPlainText()};
+    return texts;
+}
+
+bool DispatchEntryPanel::HasTypedEntry() const {
+    return entryTexts() != openedTexts_;
 }
 
 void DispatchEntryPanel::EscapePressed() {

@@ -26,6 +26,7 @@ struct DispatchTruck {
     QString tonnage;          // the tonnage cell as the list displays it
     bool responsible = false; // RESPON_YN
     QString ownerName;        // CLNAME
+    QString orderNumber;      // SHCODE: the order it was posted from (empty: none)
 };
 
 // The dispatch entry panel of the forwarder truck window ("배차/화물정보 입력"): floating over
@@ -50,6 +51,8 @@ public:
     // The truck the panel was last opened for.
     DispatchTruck Truck;
     QDateTime OpenedAt;
+    // The unloading place of the truck's order, stored by the simple tab.
+    QString OrderEndPlace;
 
     QLabel* Caption;               // "배차/화물정보 입력" and the truck
     QLabel* lbStatus;              // the reminder to agree with the owner first
@@ -110,14 +113,16 @@ public:
     void TRANS_btn2Click();
     void DelBtnClick();
     void PressDispatch(bool responsibilityCommand);
-    // Prepares the fields for `truck`, fills the recent lists and starts the countdown.
+    // Prepares the fields for `truck` (the stored order it was posted from fills the places,
+    // the cargo text and the charge of both tabs), fills the recent lists and starts the
+    // countdown.
     void OpenDispatchEntry(const DispatchTruck& truck);
     // "차주전송": true when the dispatch was written (the panel is then hidden).
     bool SaveDispatch();
     void AdvGlowButton5Click();
     // Escape: closes the panel, after asking when anything was typed into it.
     void EscapePressed();
-    // Anything typed or picked into a field since the panel was opened.
+    // Anything typed or picked into a field since the panel was opened (and filled).
     bool HasTypedEntry() const;
     // One second of the countdown.
     void Timer1Timer();
@@ -139,6 +144,10 @@ private:
     QWidget* buildSimpleTab();
     QWidget* buildDetailedTab();
     void fillRecentLists();
+    // The fields of the order `number` (of a truck's SHCODE); none for a gone order.
+    void fillFromOrder(const QString& number);
+    // Every field's text, to tell what was typed since the opening.
+    QStringList entryTexts() const;
     void copyCompany(Grid* list, int row, bool detailed);
     void copyCargo(Grid* list, int row, bool detailed);
     // Holds the field to `length` characters, whatever is typed or pasted, and says so in
@@ -146,4 +155,6 @@ private:
     void limitLength(QLineEdit* field, int length);
     void limitLength(QPlainTextEdit* field, int length);
     void noticeCut(const QWidget* field, int length);
+
+    QStringList openedTexts_; // entryTexts() when the panel was opened
 };

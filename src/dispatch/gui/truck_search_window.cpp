@@ -144,6 +144,7 @@ TFrmJU_GongCha::TFrmJU_GongCha(QWidget* parent) : QDialog(parent) {
         truck.carNumber = kept.value(TruckRow::CLCAR_NUMBER);
         truck.tonnage = GBASE->displayText(row, TruckColumnIndex.value(QStringLiteral("TRK_TON")));
         truck.responsible = kept.value(TruckRow::RESPON_YN) == QStringLiteral("Y");
+        truck.orderNumber = kept.value(TruckRow::SHCODE);
         return truck;
     };
     connect(TRANS_btn2, &QAbstractButton::clicked, this,

@@ -26,8 +26,9 @@
 
 namespace {
 
-const DispatchTruck kOrdinary{"TRE01", "0000114640", "경기91사5678", "5톤", false, "박기사"};
-const DispatchTruck kResponsible{"TRE02", "0000114641", "부산85아4321", "추레라", true, "최기사"};
+const DispatchTruck kOrdinary{"TRE01", "0000114640", "경기91사5678", "5톤", false, "박기사", ""};
+const DispatchTruck kResponsible{"TRE02", "0000114641", "부산85아4321", "추레라", true, "최기사",
+                                 ""};
 
 // A stand-in for the truck window: 1366 x 768 with the panels over it and the truck list's
 // current row as the test sets it.
@@ -336,7 +337,7 @@ TEST_F(PanelFixture, RefusalsShowTheirMessageAndFocusTheField) {
 
 TEST_F(PanelFixture, TonnageThatIsNoNumberShowsTheErrorAndWritesNothing) {
     addTruck("TRE03");
-    current = DispatchTruck{"TRE03", "0000114640", "경기91사5678", "1톤트럭", false, "박기사"};
+    current = DispatchTruck{"TRE03", "0000114640", "경기91사5678", "1톤트럭", false, "박기사", ""};
     entry->TRANS_btn2Click();
     fillGoodEntry();
     entry->SaveBtn->click();

@@ -327,6 +327,48 @@ TEST_F(TruckWindow, ClickOnATruckShowsTheOrderItWasPostedFrom) {
     EXPECT_EQ(window->RG1->rowCount(), 0);
 }
 
+// "공차배차확정" on a truck posted from an order filled nothing of that order, though the
+// order panel showed it, and the simple tab stored no unloading place.
+TEST_F(TruckWindow, DispatchEntryOfAPostedTruckIsFilledFromItsOrder) {
+    const qint64 order = addOrder("2026-12-13", "배차중", "C000000101",
+                                  "WSD_QuitArea = '부산 강서구 녹산동', WSD_AMT = 230000");
+    addTruck("T1", QStringLiteral("SHCODE = '%1'").arg(order));
+    open();
+    window->GBASE->setCurrentCell(0, 0);
+    window->TRANS_btn2->click();
+    DispatchEntryPanel* entry = window->plTRANS_INFO;
+    ASSERT_TRUE(entry->isVisible()) << recorder->texts().join("|").toStdString();
+    const std::pair<QLineEdit*, const char*> filled[] = {
+        {entry->CUST_NAME2, "한빛물산"},           {entry->START_PIC_TEL, "02-1234-5678"},
+        {entry->START_PIC_ADDRESS, "서울 강서구"}, {entry->CUST_NAME, "한빛물산"},
+        {entry->CLSATEL1, "02-1234-5678"},         {entry->CLADDRESS1, "서울 강서구"},
+        {entry->CLADDRESS2, "부산 강서구 녹산동"}};
+    for (const auto& [field, text] : filled)
+        EXPECT_EQ(field->text(), text) << field->objectName().toStdString();
+    EXPECT_EQ(entry->TRANS_INFO2->toPlainText(), "파레트 10개");
+    EXPECT_EQ(entry->TRANS_INFO->toPlainText(), "파레트 10개");
+    EXPECT_EQ(entry->TRANS_AMT2->exactValue(), 230000);
+    EXPECT_EQ(entry->TRANS_AMT->exactValue(), 230000);
+    EXPECT_FALSE(entry->HasTypedEntry()) << "what the order filled is not typed";
+
+    entry->Cargo_weight1->setExactValue(3000);
+    entry->SaveBtn->click();
+    EXPECT_FALSE(entry->isVisible()) << recorder->texts().join("|").toStdString();
+    EXPECT_EQ(joined("Select END_POI || ';' || START_POI || ';' || TRANS_INFO From SH_DISPATCH"),
+              "부산 강서구 녹산동;서울 강서구;파레트 10개");
+    EXPECT_EQ(scalar("Select TRANS_AMT From SH_DISPATCH").toDouble(), 230000);
+
+    // A truck of no order opens empty.
+    addTruck("T2");
+    window->ViewBtnClick();
+    window->GBASE->setCurrentCell(
+        static_cast<int>(column(window->GBASE, "TRECODE", window->TruckLayout).indexOf("T2")), 0);
+    window->TRANS_btn2->click();
+    ASSERT_TRUE(entry->isVisible());
+    EXPECT_EQ(entry->CUST_NAME2->text(), "");
+    EXPECT_EQ(entry->TRANS_AMT2->exactValue(), 0);
+}
+
 // "SMS" with a truck selected left the receivers empty.
 TEST_F(TruckWindow, TextMessagePanelOffersTheSelectedOwnersTelephone) {
     addTruck("T1");
