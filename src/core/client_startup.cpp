@@ -1,6 +1,7 @@
 #include "core/client_startup.h"
 
 #include "channel/channel_files.h"
+#include "channel/release_install.h"
 #include "channel/update_service.h"
 #include "channel/update_signature.h"
 #include "core/local_settings.h"
@@ -22,7 +23,6 @@
 #include <QThread>
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -65,14 +65,17 @@ bool IsVersionNumber(const QByteArray& text) {
 
 } // namespace
 
-const QString ClientStartup::HandOverKey = QStringLiteral("UPDATE_HANDOVER");
-const QString ClientStartup::MissedUpdateKey = QStringLiteral("UPDATE_MISSED");
-const QString ClientStartup::HandOverTimesKey = QStringLiteral("UPDATE_HANDOVER_TIMES");
 const QString ClientStartup::UncheckedNoticeKey = QStringLiteral("UPDATE_UNCHECKED_NOTICE");
 
 ClientStartup::ClientStartup(ServiceProfile profile) : profile_(std::move(profile)) {}
 
 ClientStartup::Decision ClientStartup::prepare() {
+    // Before anything else: an install cut short leaves the folder neither release.
+    const InstallRecovery recovery = RecoverInterruptedInstall(ProgramLocation::ProgramFolder());
+    if (!recovery.failure.isEmpty())
+        throw Failure(recovery.failure);
+    if (recovery.rolledBack)
+        return {Outcome::Restart, QString(), profile_};
     checkChannelValues();
     if (QFileInfo::exists(UpdaterProgramFile())) {
         writeChannelFile();
@@ -104,41 +107,42 @@ ClientStartup::Decision ClientStartup::decideHandOver() {
     // The updater starts the client again whatever came of its run. Should the server still
     // announce a version that the updater could not bring (files missing on the update server,
     // a version file ahead of them, a number that changes at every request), handing over
-    // again would make the two programs start each other for ever: a version is handed over
-    // for once, and hand-overs are kept apart and few, whatever is announced.
-    const QString handedOver = VarSaveReadString(HandOverKey, QString());
-    const QString recorded = VarSaveReadString(HandOverTimesKey, QString());
+    // again at once would make the two programs start each other for ever.
+    const QString folder = ProgramLocation::ProgramFolder();
+    HandOverRecord record = ReadHandOverRecord(folder);
     const qint64 now = QDateTime::currentSecsSinceEpoch();
-    QStringList recent;
-    bool tooSoon = false;
-    for (const QString& text : recorded.split(u',', Qt::SkipEmptyParts)) {
-        bool isNumber = false;
-        const qint64 at = text.toLongLong(&isNumber);
-        // A time ahead of the clock (the clock was set back) counts as recent too.
-        if (!isNumber || std::abs(now - at) >= kHandOverDay.count())
-            continue;
-        recent.append(text);
-        tooSoon = tooSoon || std::abs(now - at) < kHandOverGap.count();
-    }
-    if (handedOver != serverVersion_ && !tooSoon && recent.size() < kMaxHandOversPerDay) {
-        VarSaveWriteString(HandOverKey, serverVersion_);
-        VarSaveWriteString(HandOverTimesKey, (recent << QString::number(now)).join(u','));
+    if (HandOverIsDue(record, serverVersion_, now)) {
+        WriteHandOverRecord(folder, RecordHandOver(record, serverVersion_, now));
         Decision decision{Outcome::StartUpdater, QString(), profile_};
-        decision.previousHandOver = handedOver;
-        decision.previousHandOverTimes = recorded;
+        decision.previousHandOver = record;
         return decision;
     }
     Decision decision{Outcome::RunWindows, QString(), profile_};
-    if (VarSaveReadString(MissedUpdateKey, QString()) != serverVersion_) {
-        VarSaveWriteString(MissedUpdateKey, serverVersion_);
-        decision.notice =
-            QStringLiteral("새 버전(%1)으로 업데이트하지 못했습니다.\r지금 버전(%2)으로 프로그램을 "
-                           "시작합니다.")
-                .arg(serverVersion_, GetFileVersionText(ProgramLocation::ProgramFile()));
-        if (!profile_.SupportLine.isEmpty())
-            decision.notice += QStringLiteral("\r문제가 계속되면 ") + profile_.SupportLine;
+    if (record.attempts > record.reported) {
+        decision.notice = missedUpdateNotice(record);
+        record.reported = record.attempts;
+        WriteHandOverRecord(folder, record);
     }
     return decision;
+}
+
+QString ClientStartup::missedUpdateNotice(const HandOverRecord& record) const {
+    QString why;
+    if (record.outcome.isEmpty())
+        why = QStringLiteral("업데이트 프로그램이 끝까지 실행되지 않았습니다.");
+    else if (record.outcome == kHandOverOutcomeOk)
+        why = QStringLiteral("업데이트 서버에서 새 버전을 받지 못했습니다.");
+    else
+        // The updater's word, which may carry a server's: shown as what it reported.
+        why = QStringLiteral("업데이트 프로그램의 보고 ") + QuotedServerText(record.outcome, 200);
+    QString notice =
+        QStringLiteral("새 버전(%1)으로 업데이트하지 못했습니다.\r지금 버전(%2)으로 프로그램을 "
+                       "시작합니다.\r까닭: %3\r%4 뒤에 다시 업데이트합니다.")
+            .arg(record.version, GetFileVersionText(ProgramLocation::ProgramFile()), why,
+                 HandOverBackOffText(record));
+    if (!profile_.SupportLine.isEmpty())
+        notice += QStringLiteral("\r문제가 계속되면 ") + profile_.SupportLine;
+    return notice;
 }
 
 void ClientStartup::checkChannelValues() const {
@@ -288,6 +292,14 @@ int FinishClientStartup(std::future<ClientStartup::Decision>& startup,
             ShowError(QString::fromUtf8(error.what()));
             return 1;
         }
+    case ClientStartup::Outcome::Restart:
+        try {
+            StartProgram(ProgramLocation::ProgramFile());
+            return 0;
+        } catch (const Failure& error) {
+            ShowError(error.message());
+            return 1;
+        }
     case ClientStartup::Outcome::StartUpdater:
         try {
             StartProgram(UpdaterProgramFile());
@@ -295,8 +307,7 @@ int FinishClientStartup(std::future<ClientStartup::Decision>& startup,
         } catch (const Failure& error) {
             // No hand-over took place: the next start hands over again.
             try {
-                VarSaveWriteString(ClientStartup::HandOverKey, decision.previousHandOver);
-                VarSaveWriteString(ClientStartup::HandOverTimesKey, decision.previousHandOverTimes);
+                WriteHandOverRecord(ProgramLocation::ProgramFolder(), decision.previousHandOver);
             } catch (const Failure&) {
                 // the error below is what the user needs to see
             }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "channel/hand_over_guard.h"
 #include "core/service_profile.h"
 
 #include <chrono>
@@ -10,7 +11,9 @@
 // write the update channel file, and ask the web host whether a newer client is out.
 class ClientStartup {
 public:
-    enum class Outcome { RunWindows, StartUpdater, Stopped };
+    // Restart: an install cut short was rolled back under the running program, which may be of
+    // the other release than the files now around it; it starts again.
+    enum class Outcome { RunWindows, StartUpdater, Restart, Stopped };
     struct Decision {
         Outcome outcome = Outcome::Stopped;
         QString error;          // the message to show when stopped
@@ -18,10 +21,9 @@ public:
         // Shown before the windows run: an update handed over for did not arrive, updates are
         // installed unchecked.
         QString notice{};
-        // The hand-over mark as it stood before this start marked a new hand-over; put back
-        // when the updater cannot be started after all.
-        QString previousHandOver{};
-        QString previousHandOverTimes{};
+        // The hand-over record as it stood before this start recorded a new hand-over; put
+        // back when the updater cannot be started after all.
+        HandOverRecord previousHandOver{};
     };
 
     explicit ClientStartup(ServiceProfile profile);
@@ -35,28 +37,18 @@ public:
     // whether it is newer than this program's file version.
     bool CheckServerVersion();
 
-    // Where the client remembers, in its local settings, the announced version it last handed
-    // over to the updater for, and the one it last told the user had not arrived.
-    static const QString HandOverKey;
-    static const QString MissedUpdateKey;
-    // The times (seconds since 1970, comma-separated) of the hand-overs of the last day.
-    static const QString HandOverTimesKey;
     // The client version whose start last said that updates are installed unchecked.
     static const QString UncheckedNoticeKey;
-    // However the announced version changes, hand-overs are at least this far apart and at
-    // most this many a day; past that the client starts normally.
-    static constexpr std::chrono::seconds kHandOverGap{10 * 60};
-    static constexpr std::chrono::seconds kHandOverDay{24 * 60 * 60};
-    static constexpr int kMaxHandOversPerDay = 3;
 
 private:
-    // An update is due: hands over unless the updater already had its turn for this very
-    // version, or had one within kHandOverGap, or kMaxHandOversPerDay within a day; then the
-    // client runs and says once that the update did not arrive.
+    // An update is due: hands over when the hand-over record allows it (HandOverIsDue);
+    // otherwise the client runs and says, once for each try that failed (of the version last
+    // handed over for), that it still runs the old version and why.
     Decision decideHandOver();
     // With updates taken unchecked on purpose (no signing key, UpdateUnsigned=1), adds the
     // warning to the notice, once per client version.
     void tellUncheckedUpdates(Decision& decision) const;
+    QString missedUpdateNotice(const HandOverRecord& record) const;
     // Refuses update channel values that the channel file's code page cannot carry.
     void checkChannelValues() const;
     void downloadUpdater();

@@ -3,6 +3,7 @@
 #include "platform/event_pump.h"
 #include "platform/library_on_demand.h"
 
+#include <QRegularExpression>
 #include <memory>
 
 namespace {
@@ -87,10 +88,21 @@ void InitCurl() {
     static CurlGlobal global;
 }
 
+QString QuotedServerText(const QString& text, qsizetype maxChars) {
+    QString line = text.section(QRegularExpression(QStringLiteral("[\\r\\n]")), 0, 0);
+    line.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    line = line.trimmed();
+    if (line.size() > maxChars)
+        line = line.left(maxChars) + QStringLiteral("…");
+    return u'"' + line + u'"';
+}
+
 QString DescribeTransferFailure(CURLcode result, const QByteArray& serverReply) {
     const QString reason = ReasonOf(result);
     const QByteArray reply = serverReply.trimmed();
-    return reply.isEmpty() ? reason : reason + QStringLiteral(": ") + QString::fromUtf8(reply);
+    return reply.isEmpty() ? reason
+                           : reason + QStringLiteral(": 서버 응답 ") +
+                                 QuotedServerText(QString::fromUtf8(reply));
 }
 
 CURLcode RunTransfer(CURL* handle, const TransferCancelled& cancelled) {

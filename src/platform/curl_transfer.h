@@ -45,9 +45,13 @@ CURLcode RunTransfer(CURL* handle, const TransferCancelled& cancelled = {});
 // transfer, so that one login serves the transfers that follow (FTP).
 CURLcode RunTransfer(CURL* handle, CURLM* multi, const TransferCancelled& cancelled = {});
 
+// A server's own text as the programs show it: as data, never as their own words. Its first
+// line only, control characters dropped, cut to `maxChars` with "…", in double quotes.
+QString QuotedServerText(const QString& text, qsizetype maxChars = 120);
+
 // A transfer's failure in Korean: name not found, refused, time-out, login refused, file
 // missing and the like; the transfer's own code for the rare rest. `serverReply` (the
-// server's last answer line, "530 Login incorrect.") follows after ": " when given.
+// server's last answer line, "530 Login incorrect.") follows, quoted, after ": 서버 응답 ".
 QString DescribeTransferFailure(CURLcode result, const QByteArray& serverReply = {});
 
 // A transfer refused because the answer is larger than the caller allows.

@@ -67,9 +67,8 @@ bool ParseDosLine(const QString& line, FtpEntry& entry) {
     return sizeOk;
 }
 
-// Stall limits: a server that stops answering must not hold the run for ever.
+// A server that stops answering a command must not hold the run for ever.
 constexpr long kResponseTimeoutSeconds = 60;
-constexpr long kStallSeconds = 60;
 
 size_t ReceiveToBuffer(char* data, size_t size, size_t count, void* target);
 size_t ReceiveToSink(char* data, size_t size, size_t count, void* target);
@@ -172,6 +171,7 @@ struct FtpSession::Private {
     bool connected = false;
     QByteArray lastReply;
     TransferCancelled cancelled;
+    FtpTransferLimits limits;
 
     void open(std::chrono::seconds connectLimit);
     void close();
@@ -202,8 +202,8 @@ void FtpSession::Private::open(std::chrono::seconds connectLimit) {
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &lastReply);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(connectLimit.count()));
     curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, kResponseTimeoutSeconds);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.lowSpeedTime.count()));
 }
 
 void FtpSession::Private::close() {
@@ -242,7 +242,16 @@ void FtpSession::Private::fail(const QString& what, CURLcode result) const {
                                                            : QByteArray())));
 }
 
+std::chrono::milliseconds FtpTransferLimits::TimeFor(qint64 bytes) const {
+    return baseTime + std::chrono::milliseconds(std::max<qint64>(bytes, 0) * 1000 /
+                                                std::max<qint64>(leastAverageBytesPerSecond, 1));
+}
+
 FtpSession::FtpSession() : d(std::make_unique<Private>()) {}
+
+void FtpSession::SetTransferLimits(const FtpTransferLimits& limits) {
+    d->limits = limits;
+}
 
 FtpSession::~FtpSession() {
     Logout();
@@ -305,6 +314,8 @@ QList<FtpEntry> FtpSession::List(const QString& folder) {
     curl_easy_setopt(d->easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(0));
     // The human-readable listing: the machine-readable MLSD is never asked for.
     curl_easy_setopt(d->easy, CURLOPT_CUSTOMREQUEST, "LIST");
+    curl_easy_setopt(d->easy, CURLOPT_TIMEOUT_MS,
+                     static_cast<long>(d->limits.TimeFor(buffer.maxBytes / 64).count()));
     const CURLcode result = d->run(d->urlOf(path));
     curl_easy_setopt(d->easy, CURLOPT_CUSTOMREQUEST, nullptr);
     if (result != CURLE_OK)
@@ -326,6 +337,8 @@ void FtpSession::Download(const QString& remotePath, qint64 expectedSize, const 
     // A size the server announces (SIZE) above the listed one fails before the transfer.
     curl_easy_setopt(d->easy, CURLOPT_MAXFILESIZE_LARGE,
                      static_cast<curl_off_t>(std::max<qint64>(expectedSize, 1)));
+    curl_easy_setopt(d->easy, CURLOPT_TIMEOUT_MS,
+                     static_cast<long>(d->limits.TimeFor(expectedSize).count()));
     const CURLcode result = d->run(d->urlOf(remotePath));
     curl_easy_setopt(d->easy, CURLOPT_NOPROGRESS, 1L);
     const QString what =
@@ -353,7 +366,8 @@ void FtpSession::Download(const QString& remotePath, qint64 expectedSize, const 
                           .arg(expectedSize));
 }
 
-QByteArray FtpSession::DownloadSmall(const QString& remotePath, qint64 maxBytes) {
+QByteArray FtpSession::DownloadSmall(const QString& remotePath, qint64 maxBytes,
+                                     qint64 listedSize) {
     if (!d->connected)
         throw Failure(QStringLiteral("업데이트 서버에 접속되어 있지 않습니다"));
     BufferTarget buffer{QByteArray(), maxBytes, false};
@@ -361,6 +375,9 @@ QByteArray FtpSession::DownloadSmall(const QString& remotePath, qint64 maxBytes)
     curl_easy_setopt(d->easy, CURLOPT_WRITEDATA, &buffer);
     curl_easy_setopt(d->easy, CURLOPT_NOPROGRESS, 1L);
     curl_easy_setopt(d->easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
+    curl_easy_setopt(
+        d->easy, CURLOPT_TIMEOUT_MS,
+        static_cast<long>(d->limits.TimeFor(listedSize >= 0 ? listedSize : maxBytes).count()));
     const QString what =
         QStringLiteral("업데이트 서버에서 파일을 받을 수 없습니다: %1").arg(remotePath);
     const CURLcode result = d->run(d->urlOf(remotePath));

@@ -33,6 +33,18 @@ struct FtpAccount {
     QString password;
 };
 
+// How long a transfer may take: one that moves fewer than `lowSpeedBytesPerSecond` over
+// `lowSpeedTime` fails, and so does one that runs past `baseTime` plus its size at
+// `leastAverageBytesPerSecond`.
+struct FtpTransferLimits {
+    long lowSpeedBytesPerSecond = 1024;
+    std::chrono::seconds lowSpeedTime{30};
+    std::chrono::seconds baseTime{60};
+    qint64 leastAverageBytesPerSecond = 32 * 1024;
+
+    std::chrono::milliseconds TimeFor(qint64 bytes) const;
+};
+
 // An FTP client over libcurl: passive mode, binary transfers, IPv4 only, file names in code
 // page 949 on the wire, listings from LIST (never MLSD/MLST). The control connection stays open
 // from Connect to Logout. Every call blocks its caller but keeps the application's windows
@@ -66,8 +78,12 @@ public:
     using Sink = std::function<bool(const char* data, qint64 size)>;
     void Download(const QString& remotePath, qint64 expectedSize, const Sink& sink,
                   const Progress& progress = {});
-    // Receives a small file into memory; a file over `maxBytes` throws TransferTooLarge.
-    QByteArray DownloadSmall(const QString& remotePath, qint64 maxBytes);
+    // Receives a small file into memory; a file over `maxBytes` throws TransferTooLarge. The
+    // time it may take is reckoned from `listedSize`, or from `maxBytes` when not listed (-1).
+    QByteArray DownloadSmall(const QString& remotePath, qint64 maxBytes, qint64 listedSize = -1);
+
+    // The limits of the transfers from the next Connect on.
+    void SetTransferLimits(const FtpTransferLimits& limits);
 
     // Asked between two rounds of every transfer: true stops it at once (it fails).
     void SetCancelCheck(TransferCancelled cancelled);

@@ -34,8 +34,9 @@ bool IsInside(const QString& path, const QString& root) {
 
 } // namespace
 
-PartFile::PartFile(int folder, QString folderPath, QString name)
-    : folder_(folder), folderPath_(std::move(folderPath)), name_(std::move(name)) {
+PartFile::PartFile(int folder, QString folderPath, QString name, QString installedPath)
+    : folder_(folder), folderPath_(std::move(folderPath)), name_(std::move(name)),
+      installedPath_(std::move(installedPath)) {
     const QByteArray target = QFile::encodeName(name_);
     for (int attempt = 0; attempt < 100 && file_ < 0; ++attempt) {
         partName_ = "." + target + "." + QByteArray::number(::getpid()) + "." +
@@ -83,9 +84,12 @@ void PartFile::commit(bool executable) {
     const QByteArray target = QFile::encodeName(name_);
     mode_t mode = 0644;
     struct stat existing {};
-    // The target as it stands (a link is replaced, never followed).
-    if (::fstatat(folder_, target.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(existing.st_mode))
+    // The file it replaces as it stands (a link is replaced, never followed).
+    const bool replaces =
+        installedPath_.isEmpty()
+            ? ::fstatat(folder_, target.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0
+            : ::lstat(QFile::encodeName(installedPath_).constData(), &existing) == 0;
+    if (replaces && S_ISREG(existing.st_mode))
         mode = existing.st_mode & 0777;
     // A program that ran before still runs afterwards.
     if (executable || (mode & S_IXUSR))
@@ -103,8 +107,9 @@ void PartFile::commit(bool executable) {
     committed_ = true;
 }
 
-ProgramFolderWriter::ProgramFolderWriter(const QString& programFolder)
-    : root_(RealPath(programFolder)) {
+ProgramFolderWriter::ProgramFolderWriter(const QString& programFolder,
+                                         const QString& installedFolder)
+    : root_(RealPath(programFolder)), installedFolder_(installedFolder) {
     if (root_.isEmpty())
         throw Failure(QStringLiteral("프로그램 폴더를 찾을 수 없습니다: %1").arg(programFolder));
 }
@@ -147,5 +152,7 @@ std::unique_ptr<PartFile> ProgramFolderWriter::begin(const QString& relativePath
         ::close(handle);
         throw outside();
     }
-    return std::make_unique<PartFile>(handle, folder, name);
+    return std::make_unique<PartFile>(
+        handle, folder, name,
+        installedFolder_.isEmpty() ? QString() : installedFolder_ + u'/' + relativePath);
 }

@@ -9,7 +9,8 @@
 // name and renamed over the target only when committed; dropped otherwise.
 class PartFile {
 public:
-    PartFile(int folder, QString folderPath, QString name);
+    // `installedPath`: the file it will replace in the end, whose permissions it takes.
+    PartFile(int folder, QString folderPath, QString name, QString installedPath);
     ~PartFile(); // removes the temporary file unless committed
     PartFile(const PartFile&) = delete;
     PartFile& operator=(const PartFile&) = delete;
@@ -26,6 +27,7 @@ private:
     int folder_;
     QString folderPath_;
     QString name_;
+    QString installedPath_;
     QByteArray partName_;
     int file_ = -1;
     bool committed_ = false;
@@ -35,9 +37,12 @@ private:
 // resolved, symbolic links included, and must lie inside the folder's real path; missing
 // folders are made then. The file is opened without following a link and renamed into place
 // in the folder it was opened in, so no link put in the way can carry a write outside.
+// The folder may be a staging folder standing in for the program folder `installedFolder`: the
+// files then take the permissions of the ones they will replace there.
 class ProgramFolderWriter {
 public:
-    explicit ProgramFolderWriter(const QString& programFolder);
+    explicit ProgramFolderWriter(const QString& programFolder,
+                                 const QString& installedFolder = QString());
 
     // Starts the file at `relativePath` ("sub/a.dll"; "/" between its parts). Throws Failure
     // when a part leaves the folder or a folder cannot be made or opened.
@@ -45,4 +50,5 @@ public:
 
 private:
     QString root_; // the program folder's real path
+    QString installedFolder_;
 };

@@ -1,5 +1,8 @@
 #include "updater/update_run.h"
 
+#include "channel/hand_over_guard.h"
+#include "channel/release_install.h"
+#include "channel/update_protected.h"
 #include "channel/update_service.h"
 #include "channel/update_signature.h"
 #include "platform/curl_transfer.h"
@@ -17,7 +20,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <chrono>
 
@@ -68,7 +70,7 @@ QString ReadInstalledRelease(const QString& path) {
 
 } // namespace
 
-const QString UpdateRun::kInstalledReleaseFile = QStringLiteral("ZEVPATCH.release");
+const QString UpdateRun::kInstalledReleaseFile = kInstalledReleaseFileName;
 
 UpdateRun::UpdateRun(UpdateRunObserver& observer, QString programFolder)
     : observer_(observer), programFolder_(programFolder.isEmpty() ? ProgramLocation::ProgramFolder()
@@ -76,6 +78,11 @@ UpdateRun::UpdateRun(UpdateRunObserver& observer, QString programFolder)
       ftp_(std::make_unique<FtpSession>()) {
     if (!programFolder_.endsWith(u'/'))
         programFolder_ += u'/';
+    ftp_->SetCancelCheck([this] { return cancelled_; });
+}
+
+void UpdateRun::SetTransferLimits(const FtpTransferLimits& limits) {
+    ftp_->SetTransferLimits(limits);
 }
 
 UpdateRun::~UpdateRun() = default;
@@ -112,32 +119,82 @@ QString UpdateRun::ConnectionFailureText() {
 }
 
 void UpdateRun::Run() {
+    QString outcome;
+    try {
+        outcome = runSteps();
+    } catch (const Failure& failure) {
+        recordOutcome(failure.message());
+        throw;
+    }
+    recordOutcome(outcome);
+}
+
+void UpdateRun::recordOutcome(const QString& outcome) const {
+    try {
+        HandOverRecord record = ReadHandOverRecord(programFolder_);
+        record.outcome = outcome;
+        WriteHandOverRecord(programFolder_, record);
+    } catch (const Failure&) {
+        // The client then says that the updater did not end properly, which is near enough.
+    }
+}
+
+QString UpdateRun::runSteps() {
     collected_.clear();
     planned_.clear();
     refused_.clear();
+    oversized_.clear();
     failed_.clear();
     totalSize_ = 0;
     collectedBytes_ = 0;
     listedEntries_ = 0;
     downloadedBytes_ = 0;
-    // Whatever stops the run, the server is left properly.
-    struct LogoutAtEnd {
+    manifestListedSize_ = -1;
+    // An install cut short by an earlier run is finished or rolled back first: nothing is
+    // received on top of a folder that is neither release.
+    if (const QString notBack = RecoverInterruptedInstall(programFolder_).failure;
+        !notBack.isEmpty())
+        throw Failure(notBack);
+    RemoveStrayPartFiles(programFolder_);
+    // Whatever stops the run, the server is left properly and no half-received file stays.
+    struct CleanUpAtEnd {
         UpdateRun& run;
-        ~LogoutAtEnd() { run.Logout(); }
-    } logoutAtEnd{*this};
+        ~CleanUpAtEnd() {
+            run.Logout();
+            RecoverInterruptedInstall(run.programFolder_);
+        }
+    } cleanUpAtEnd{*this};
 
-    observer_.StepText(QStringLiteral("서버에 접속중입니다."));
-    if (!ConnectUpdateServer()) {
-        Show(ConnectionFailureText());
-        return;
+    const auto stopWhenCancelled = [this] {
+        if (cancelled_)
+            throw Failure(QStringLiteral("취소했습니다"));
+    };
+    try {
+        observer_.StepText(QStringLiteral("서버에 접속중입니다."));
+        if (!ConnectUpdateServer()) {
+            if (cancelled_)
+                return QStringLiteral("취소했습니다");
+            Show(ConnectionFailureText());
+            return QStringLiteral("업데이트 서버에 연결할 수 없습니다");
+        }
+        stopWhenCancelled();
+        observer_.StepText(QStringLiteral("UPDATE를 위해 정보를 수집중에 있습니다."));
+        CollectRemoteFiles(updateRoot_);
+        stopWhenCancelled();
+        observer_.StepText(QStringLiteral("Update File 체크중 입니다."));
+        PlanDownloads();
+        stopWhenCancelled();
+        observer_.StepText(QStringLiteral("UPDATE FILE을 다운로드 받고 있습니다."));
+        DownloadFiles();
+        stopWhenCancelled();
+    } catch (const Failure&) {
+        // A cancel says nothing more: the person asked for it.
+        if (cancelled_)
+            return QStringLiteral("취소했습니다");
+        throw;
     }
-    observer_.StepText(QStringLiteral("UPDATE를 위해 정보를 수집중에 있습니다."));
-    CollectRemoteFiles(updateRoot_);
-    observer_.StepText(QStringLiteral("Update File 체크중 입니다."));
-    PlanDownloads();
-    observer_.StepText(QStringLiteral("UPDATE FILE을 다운로드 받고 있습니다."));
-    DownloadFiles();
     reportAtEnd();
+    return failed_.isEmpty() ? kHandOverOutcomeOk : failed_.first();
 }
 
 bool UpdateRun::ConnectUpdateServer() {
@@ -184,22 +241,20 @@ void UpdateRun::collect(const QString& folder, int depth) {
         if (entry.kind == FtpEntry::Kind::File) {
             // Signatures and the release manifest travel beside the files; they are no
             // program files.
+            if (depth == 0 && entry.name == kReleaseManifestName)
+                manifestListedSize_ = entry.size;
             if (entry.name.endsWith(QStringLiteral(".sig"), Qt::CaseInsensitive) ||
                 (depth == 0 && entry.name == kReleaseManifestName))
                 continue;
+            // The listed sizes rule an unsigned update only; a signed manifest names its own.
             if (entry.size > kMaxUpdateFileBytes) {
-                refused_.append(QStringLiteral("%1 (%2바이트: 파일이 너무 큽니다)")
-                                    .arg(folder + entry.name)
-                                    .arg(entry.size));
+                oversized_.append(QStringLiteral("%1 (%2바이트: 파일이 너무 큽니다)")
+                                      .arg(folder + entry.name)
+                                      .arg(entry.size));
                 continue;
             }
-            // Every file is at most 4 GiB and the sum stops at 64 GiB: it cannot overflow.
+            // Every file is at most 4 GiB and there are at most kMaxReleaseFiles: no overflow.
             collectedBytes_ += entry.size;
-            if (collectedBytes_ > kMaxUpdateRunBytes)
-                throw Failure(QStringLiteral("업데이트 파일의 크기가 모두 %1바이트를 넘어 "
-                                             "업데이트하지 않습니다: %2")
-                                  .arg(kMaxUpdateRunBytes)
-                                  .arg(updateRoot_));
             observer_.NowWork(entry.name);
             collected_.append({folder + entry.name, entry.size});
             continue;
@@ -218,18 +273,39 @@ void UpdateRun::PlanDownloads() {
         return;
     if (!signingKey_.isEmpty()) {
         planSignedRelease();
+        checkPlannedTargets();
         return;
     }
     if (!unsignedChosen_)
         throw Failure(QStringLiteral("서비스 설정에 업데이트 서명 키가 없어 업데이트를 설치하지 "
                                      "않습니다: %1 UpdateSigningKey")
                           .arg(programFolder_ + QStringLiteral("SERVICE.INI")));
+    refused_.append(oversized_);
+    if (collectedBytes_ > kMaxUpdateRunBytes)
+        throw Failure(QStringLiteral("업데이트 파일의 크기가 모두 %1바이트를 넘어 "
+                                     "업데이트하지 않습니다: %2")
+                          .arg(kMaxUpdateRunBytes)
+                          .arg(updateRoot_));
     for (const RemoteFile& file : std::as_const(collected_)) {
         const QString relative = file.remotePath.mid(updateRoot_.size());
         observer_.NowWork(QDir::toNativeSeparators(relative));
         planned_.append({file.remotePath, programFolder_ + relative, file.size, relative, {}});
         totalSize_ += file.size;
     }
+    checkPlannedTargets();
+}
+
+void UpdateRun::checkPlannedTargets() const {
+    QStringList paths;
+    for (const PlannedDownload& file : planned_)
+        paths.append(file.relativePath);
+    const QStringList untouchable = PathsAnUpdateNeverTouches(paths, protectedByProfile_);
+    if (!untouchable.isEmpty())
+        throw Failure(QStringLiteral("업데이트에 이 컴퓨터의 설정이나 자료 파일이 들어 있어 "
+                                     "업데이트하지 않습니다.\r\n") +
+                      Listed(untouchable));
+    for (const QString& path : std::as_const(paths))
+        CheckInstallTarget(programFolder_, path);
 }
 
 ReleaseManifest UpdateRun::fetchManifest() {
@@ -237,7 +313,7 @@ ReleaseManifest UpdateRun::fetchManifest() {
     QByteArray text;
     QByteArray signature;
     try {
-        text = ftp_->DownloadSmall(path, kMaxManifestBytes);
+        text = ftp_->DownloadSmall(path, kMaxManifestBytes, manifestListedSize_);
     } catch (const Failure& failure) {
         throw Failure(QStringLiteral("서명된 업데이트 목록을 받지 못해 업데이트하지 않습니다: %1")
                           .arg(failure.message()));
@@ -300,6 +376,7 @@ bool UpdateRun::ServerVersionIsNewer() {
     const UpdateServiceValues service =
         ReadUpdateServiceValues(programFolder_ + QStringLiteral("SERVICE.INI"));
     // A key that is set but unusable stops the run: files must not go unchecked.
+    protectedByProfile_ = service.UpdateProtected;
     signingKey_ = service.UpdateSigningKey.trimmed().isEmpty()
                       ? QByteArray()
                       : DecodeUpdateSigningKey(service.UpdateSigningKey);
@@ -320,7 +397,12 @@ bool UpdateRun::ServerVersionIsNewer() {
 void UpdateRun::DownloadFiles() {
     if (planned_.isEmpty())
         return;
-    const ProgramFolderWriter writer(programFolder_);
+    const QString staging = StagedReleaseFolder(programFolder_);
+    if (!QDir().mkpath(staging)) {
+        failed_.append(QStringLiteral("받을 폴더를 만들 수 없습니다: %1").arg(staging));
+        return;
+    }
+    const ProgramFolderWriter writer(staging, programFolder_);
     downloadedBytes_ = 0;
     observer_.TotalProgress(0, totalSize_);
     for (const PlannedDownload& file : std::as_const(planned_)) {
@@ -330,16 +412,28 @@ void UpdateRun::DownloadFiles() {
             downloadOne(writer, file);
             downloadedBytes_ += file.size;
         } catch (const Failure& failure) {
+            if (cancelled_)
+                throw;
+            // One file missing is the whole release missing: the rest is not fetched.
             failed_.append(failure.message());
+            RecoverInterruptedInstall(programFolder_);
+            return;
         }
     }
-    // The release is remembered only when all of it arrived.
-    if (!releaseVersion_.isEmpty() && failed_.isEmpty()) {
-        QSaveFile remembered(programFolder_ + kInstalledReleaseFile);
-        if (!remembered.open(QIODevice::WriteOnly) ||
-            remembered.write(releaseVersion_.toLatin1() + '\n') < 0 || !remembered.commit())
-            failed_.append(QStringLiteral("설치한 버전을 기록할 수 없습니다: %1 (%2)")
-                               .arg(remembered.fileName(), remembered.errorString()));
+    installStaged();
+}
+
+void UpdateRun::installStaged() {
+    QStringList paths;
+    for (const PlannedDownload& file : std::as_const(planned_))
+        paths.append(file.relativePath);
+    // The release is remembered in the same journal, last: only when all of it is in place.
+    const QByteArray remembered =
+        releaseVersion_.isEmpty() ? QByteArray() : releaseVersion_.toLatin1() + '\n';
+    try {
+        InstallStagedRelease(programFolder_, paths, remembered);
+    } catch (const Failure& failure) {
+        failed_.append(failure.message());
     }
 }
 

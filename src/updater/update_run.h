@@ -1,13 +1,13 @@
 #pragma once
 
 #include "channel/channel_files.h"
+#include "updater/ftp_session.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
 
-class FtpSession;
 class ProgramFolderWriter;
 struct ReleaseManifest;
 
@@ -49,6 +49,12 @@ struct PlannedDownload {
 // the update server, walks the remote folder, compares the version file with the installed
 // client and downloads every file into the program folder. Messages go through `Messages`.
 //
+// The release goes in whole or not at all: every file is received into the staging folder and
+// checked there, and only when all of it is there is it moved into place under the install
+// journal (channel/release_install.h). A file that fails, a cancel or a kill leaves the old
+// release. A release that names a file no update touches (channel/update_protected.h) is
+// refused before any download.
+//
 // Whatever the server answers, the run stays within bounds: a walk deeper than
 // kMaxFolderDepth or longer than kMaxReleaseFiles entries stops it; a file over 4 GiB is
 // refused, a run over 64 GiB stops; every file must arrive with exactly its listed size; no
@@ -79,9 +85,10 @@ public:
     const QString& ClientBaseNameText() const { return clientBaseName_; }
 
     // The whole run (connect, collect, plan, download, log out), as the window's activation
-    // drives it. A failed connection shows ConnectionFailureText() and returns. An error that
-    // stops the run (listing, local folder, version file) is thrown as Failure after logging
-    // out; the caller shows it. A file that fails is reported and the others go on.
+    // drives it; what came of it goes into the hand-over record (channel/hand_over_guard.h). A
+    // failed connection shows ConnectionFailureText() and returns. An error that stops the run
+    // (listing, local folder, version file) is thrown as Failure after logging out; the caller
+    // shows it. A file that fails is reported and the others go on.
     void Run();
 
     // The steps of Run, for a caller that drives them one by one (Run shows the step texts
@@ -92,6 +99,13 @@ public:
     bool ServerVersionIsNewer();
     void DownloadFiles();
     void Logout();
+
+    // Stops the run at once (the window's "취소" and its closing): the transfer under way
+    // fails, nothing is installed, and Run returns without a message.
+    void Cancel() { cancelled_ = true; }
+    bool Cancelled() const { return cancelled_; }
+    // The limits of every transfer of the run (tests make them small).
+    void SetTransferLimits(const FtpTransferLimits& limits);
 
     // The deepest folder below the remote folder that the walk enters.
     static constexpr int kMaxFolderDepth = 12;
@@ -118,11 +132,19 @@ public:
     static QString ConnectionFailureText();
 
 private:
+    // The run's steps; answers the run's outcome for the hand-over record ("ok" or why not).
+    QString runSteps();
+    // Tells the client, through the hand-over record, what came of the run.
+    void recordOutcome(const QString& outcome) const;
     void collect(const QString& folder, int depth);
     // Fetches and checks the signed release manifest and plans its files.
     void planSignedRelease();
     ReleaseManifest fetchManifest();
     void downloadOne(const ProgramFolderWriter& writer, const PlannedDownload& file);
+    // Refuses, before any download, a plan that names a file no update touches or a target
+    // that cannot be reached inside the program folder.
+    void checkPlannedTargets() const;
+    void installStaged();
     // Shows the names refused and the files that failed, each list in one box.
     void reportAtEnd();
 
@@ -139,10 +161,14 @@ private:
     qint64 collectedBytes_ = 0;
     qint64 listedEntries_ = 0;
     qint64 downloadedBytes_ = 0;
-    QStringList refused_;         // "<remote path> (<why>)"
-    QStringList failed_;          // the failures' messages
-    QByteArray signingKey_;       // the publisher's public key; empty: files are not signed
-    bool unsignedChosen_ = false; // without a key: SERVICE.INI's UpdateUnsigned=1
-    QByteArray announced_;        // the version file's body
-    QString releaseVersion_;      // the signed release being installed
+    QStringList refused_;            // "<remote path> (<why>)"
+    QStringList oversized_;          // the same for files listed over kMaxUpdateFileBytes
+    QStringList failed_;             // the failures' messages
+    QByteArray signingKey_;          // the publisher's public key; empty: files are not signed
+    bool unsignedChosen_ = false;    // without a key: SERVICE.INI's UpdateUnsigned=1
+    QByteArray announced_;           // the version file's body
+    QString releaseVersion_;         // the signed release being installed
+    QStringList protectedByProfile_; // UpdateProtected of SERVICE.INI
+    qint64 manifestListedSize_ = -1;
+    bool cancelled_ = false;
 };

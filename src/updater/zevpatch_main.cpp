@@ -1,4 +1,6 @@
 // The updater program: wires the update run window, the settings dialog and the message boxes.
+#include "channel/release_install.h"
+#include "platform/program_location.h"
 #include "ui/korean_translation.h"
 #include "ui/message_boxes.h"
 #include "updater/gui/update_run_window.h"
@@ -13,6 +15,10 @@ int main(int argc, char* argv[]) {
     InstallKoreanTranslation(application);
     ApplyUpdaterStyle(application);
     Messages::install(std::make_unique<BoxMessages>());
+    // An install cut short is finished or rolled back before anything else.
+    if (const QString notBack = RecoverInterruptedInstall(ProgramLocation::ProgramFolder()).failure;
+        !notBack.isEmpty())
+        Messages::instance().information(notBack);
     TInfoFrm infoFrm;
     TBasicFrm basicFrm(infoFrm);
     basicFrm.show();

@@ -1,4 +1,6 @@
 #include "channel/channel_files.h"
+#include "channel/hand_over_guard.h"
+#include "channel/update_protected.h"
 #include "core/client_startup.h"
 #include "core/local_settings.h"
 #include "http_peer.h"
@@ -8,6 +10,7 @@
 #include "updater/gui/release_signer.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -358,7 +361,8 @@ TEST_F(ClientStartupTest, UncheckedUpdatesAreToldOncePerVersion) {
 
     // Another client version says it again, together with the update that did not arrive.
     VarSaveWriteString(ClientStartup::UncheckedNoticeKey, "1.0.0.0");
-    VarSaveWriteString(ClientStartup::HandOverKey, "1002");
+    WriteHandOverRecord(folder.path(),
+                        RecordHandOver({}, "1002", QDateTime::currentSecsSinceEpoch()));
     web.serve(kVersionFile, "1002");
     shown = notices();
     ASSERT_EQ(shown.size(), 1);
@@ -556,18 +560,17 @@ TEST_F(ClientStartupTest, WindowsRunOnlyWhenNoUpdateIsDue) {
     EXPECT_TRUE(WaitForFile(folder.path("updater_ran")));
 }
 
-// Moves the recorded hand-overs `seconds` into the past, as if that long had gone by.
-void AgeHandOvers(qint64 seconds) {
-    QStringList times;
-    for (const QString& time : VarSaveReadString(ClientStartup::HandOverTimesKey, QString())
-                                   .split(u',', Qt::SkipEmptyParts))
-        times.append(QString::number(time.toLongLong() - seconds));
-    VarSaveWriteString(ClientStartup::HandOverTimesKey, times.join(u','));
+// Moves the recorded hand-over `seconds` into the past, as if that long had gone by.
+void AgeHandOvers(const ProgramFolder& folder, qint64 seconds) {
+    HandOverRecord record = ReadHandOverRecord(folder.path());
+    record.lastAt -= seconds;
+    WriteHandOverRecord(folder.path(), record);
 }
 
 // The updater starts the client again whatever came of its run. A client still below the
-// version it handed over for starts normally and says so once, rather than handing over again
-// and again; a later announcement hands over again.
+// version it handed over for starts normally and says so, once for that try, rather than
+// handing over again and again; a later announcement hands over again, but not within the
+// hour.
 TEST_F(ClientStartupTest, NoEndlessHandOver) {
     installUpdater();
     useWebHost(web.hostAndPort());
@@ -588,6 +591,12 @@ TEST_F(ClientStartupTest, NoEndlessHandOver) {
     EXPECT_EQ(recorder->shown().first().kind, Messages::Kind::Information);
     EXPECT_TRUE(notice.contains("1002") && notice.contains("1.0.0.1")) << notice.toStdString();
     EXPECT_TRUE(notice.contains(QStringLiteral("업데이트하지 못했습니다"))) << notice.toStdString();
+    // The stand-in updater ends without a word in the record.
+    EXPECT_TRUE(
+        notice.contains(QStringLiteral("까닭: 업데이트 프로그램이 끝까지 실행되지 않았습니다")))
+        << notice.toStdString();
+    EXPECT_TRUE(notice.contains(QStringLiteral("1시간 뒤에 다시 업데이트합니다")))
+        << notice.toStdString();
 
     recorder->clear();
     EXPECT_EQ(runStartup(), ClientStartup::Outcome::RunWindows);
@@ -600,12 +609,11 @@ TEST_F(ClientStartupTest, NoEndlessHandOver) {
 
     useWebHost(web.hostAndPort());
     web.serve(kVersionFile, "1003");
-    EXPECT_EQ(runStartup(), ClientStartup::Outcome::RunWindows) << "within ten minutes";
-    recorder->clear();
-    VarSaveWriteString(ClientStartup::MissedUpdateKey, QString());
-    AgeHandOvers(11 * 60);
+    EXPECT_EQ(runStartup(), ClientStartup::Outcome::RunWindows) << "within the hour";
+    AgeHandOvers(folder, 61 * 60);
     EXPECT_EQ(runStartup(), ClientStartup::Outcome::StartUpdater) << "a new announcement";
     EXPECT_TRUE(handOverRan());
+    recorder->clear();
     EXPECT_EQ(runStartup(), ClientStartup::Outcome::RunWindows);
     ASSERT_EQ(recorder->shown().size(), 1);
     EXPECT_TRUE(recorder->shown().first().text.contains("1003"));
@@ -618,34 +626,82 @@ TEST_F(ClientStartupTest, NoEndlessHandOver) {
     EXPECT_FALSE(folder.exists("updater_ran"));
 }
 
+// A version that failed is tried again: at the next start an hour after the first try, then a
+// day after each further one; each failed try is told once, the updater's report (with the
+// server's text in it) quoted on one line.
+TEST_F(ClientStartupTest, FailedVersionIsTriedAgainAfterABackOff) {
+    installUpdater();
+    useWebHost(web.hostAndPort());
+    web.serve(kVersionFile, "1002");
+    const auto updaterReports = [this](const QString& outcome) {
+        HandOverRecord record = ReadHandOverRecord(folder.path());
+        record.outcome = outcome;
+        WriteHandOverRecord(folder.path(), record);
+        QFile::remove(folder.path("updater_ran"));
+    };
+
+    EXPECT_EQ(runStartup(), ClientStartup::Outcome::StartUpdater);
+    updaterReports(QStringLiteral("업데이트 서버에서 파일을 받을 수 없습니다: /www/x (서버 응답 "
+                                  "\"550 지금 010-1234-5678로 전화하세요\")\r\n다음 줄"));
+    EXPECT_EQ(runStartup(), ClientStartup::Outcome::RunWindows);
+    ASSERT_EQ(recorder->shown().size(), 1);
+    const QString notice = recorder->shown().first().text;
+    EXPECT_TRUE(notice.contains(QStringLiteral("까닭: 업데이트 프로그램의 보고 \"업데이트 서버에서 "
+                                               "파일을 받을 수 없습니다: /www/x (서버 응답 \"550")))
+        << notice.toStdString();
+    EXPECT_FALSE(notice.contains(QStringLiteral("다음 줄"))) << notice.toStdString();
+
+    AgeHandOvers(folder, 59 * 60);
+    EXPECT_EQ(runStartup(), ClientStartup::Outcome::RunWindows) << "not yet an hour";
+    AgeHandOvers(folder, 2 * 60);
+    EXPECT_EQ(runStartup(), ClientStartup::Outcome::StartUpdater) << "an hour after the first";
+    updaterReports(QStringLiteral("취소했습니다"));
+    recorder->clear();
+    EXPECT_EQ(runStartup(), ClientStartup::Outcome::RunWindows);
+    ASSERT_EQ(recorder->shown().size(), 1) << "each failed try is told";
+    EXPECT_TRUE(recorder->shown().first().text.contains(QStringLiteral("하루 뒤에")));
+
+    AgeHandOvers(folder, 23 * 60 * 60);
+    EXPECT_EQ(runStartup(), ClientStartup::Outcome::RunWindows) << "not yet a day";
+    AgeHandOvers(folder, 61 * 60);
+    EXPECT_EQ(runStartup(), ClientStartup::Outcome::StartUpdater) << "a day after the second";
+}
+
+// The record no release may carry decides, not DELVARO.INI: a local settings file that says
+// nothing of hand-overs (as a release carrying one would have it) changes nothing.
+TEST_F(ClientStartupTest, HandOverRecordLivesOutsideTheLocalSettings) {
+    installUpdater();
+    useWebHost(web.hostAndPort());
+    web.serve(kVersionFile, "1002");
+    EXPECT_EQ(runStartup(), ClientStartup::Outcome::StartUpdater);
+    QFile::remove(folder.path("DELVARO.INI"));
+    EXPECT_EQ(runStartup(), ClientStartup::Outcome::RunWindows);
+    EXPECT_TRUE(UpdateNeverTouches(kHandOverGuardFileName));
+}
+
 // A version file that names a new number at every request would have the client and the
-// updater hand over to each other for ever: one hand-over, then normal starts with the notice;
-// ten minutes later one more, and no more than a few a day.
-TEST_F(ClientStartupTest, VersionChangingAtEveryRequestHandsOverOnce) {
+// updater hand over to each other for ever: one hand-over an hour at most, whatever the
+// number.
+TEST_F(ClientStartupTest, VersionChangingAtEveryRequestHandsOverOnceAnHour) {
     installUpdater();
     useWebHost(web.hostAndPort());
     web.answer(kVersionFile, {.countFrom = 2000});
     QList<ClientStartup::Outcome> outcomes;
-    for (int start = 0; start < 4; ++start) {
-        outcomes.append(runStartup());
-        QFile::remove(folder.path("updater_ran"));
+    for (int hour = 0; hour < 3; ++hour) {
+        for (int start = 0; start < 3; ++start) {
+            outcomes.append(runStartup());
+            QFile::remove(folder.path("updater_ran"));
+        }
+        AgeHandOvers(folder, 60 * 60);
     }
-    EXPECT_EQ(outcomes, (QList<ClientStartup::Outcome>{ClientStartup::Outcome::StartUpdater,
-                                                       ClientStartup::Outcome::RunWindows,
-                                                       ClientStartup::Outcome::RunWindows,
-                                                       ClientStartup::Outcome::RunWindows}));
-    EXPECT_EQ(web.requestedPaths().count(kVersionFile), 4);
-    // Each start still says, once for its version, that the update did not arrive.
+    using Outcome = ClientStartup::Outcome;
+    EXPECT_EQ(outcomes,
+              (QList<Outcome>{Outcome::StartUpdater, Outcome::RunWindows, Outcome::RunWindows,
+                              Outcome::StartUpdater, Outcome::RunWindows, Outcome::RunWindows,
+                              Outcome::StartUpdater, Outcome::RunWindows, Outcome::RunWindows}));
+    EXPECT_EQ(web.requestedPaths().count(kVersionFile), 9);
+    // Each failed try is told once.
     EXPECT_EQ(recorder->shown().size(), 3);
-
-    QList<ClientStartup::Outcome> later;
-    for (int hour = 0; hour < 5; ++hour) {
-        AgeHandOvers(60 * 60);
-        later.append(runStartup());
-    }
-    EXPECT_EQ(later.count(ClientStartup::Outcome::StartUpdater),
-              ClientStartup::kMaxHandOversPerDay - 1)
-        << "a few a day";
 }
 
 struct SignedDownload {

@@ -116,6 +116,21 @@ class SizedProducer:
         return chunk
 
 
+class TrickleProducer:
+    """Gives the file one byte every half second."""
+
+    def __init__(self, path):
+        with open(path, "rb") as source:
+            self.data = source.read()
+
+    def more(self):
+        if not self.data:
+            return b""
+        time.sleep(0.5)
+        chunk, self.data = self.data[:1], self.data[1:]
+        return chunk
+
+
 class PeerHandler(FTPHandler):
     config_path = None
     log_path = None
@@ -157,6 +172,10 @@ class PeerHandler(FTPHandler):
             self._restart_position = 0
             producer = SizedProducer(file, config["send"][ftp_path])
             self.push_dtp_data(producer, isproducer=True, cmd="RETR")
+            return file
+        if ftp_path in config.get("trickle", []):
+            self._restart_position = 0
+            self.push_dtp_data(TrickleProducer(file), isproducer=True, cmd="RETR")
             return file
         if ftp_path in config.get("refuse", []):
             self.respond("550 Permission denied.")

@@ -64,6 +64,13 @@ void FtpPeer::refuse(const QString& ftpPath) {
     writeConfig();
 }
 
+void FtpPeer::trickle(const QString& ftpPath) {
+    QJsonArray paths = config_.value(QStringLiteral("trickle")).toArray();
+    paths.append(ftpPath);
+    config_.insert(QStringLiteral("trickle"), paths);
+    writeConfig();
+}
+
 void FtpPeer::dropMidway(const QString& ftpPath) {
     QJsonArray paths = config_.value(QStringLiteral("drop")).toArray();
     paths.append(ftpPath);

@@ -26,6 +26,8 @@ public:
     void useDosListing();
     // RETR of the file is answered "550 Permission denied.".
     void refuse(const QString& ftpPath);
+    // RETR of the file sends it one byte every half second (the whole server waits meanwhile).
+    void trickle(const QString& ftpPath);
     // RETR of the file sends half of it, then the connection closes.
     void dropMidway(const QString& ftpPath);
     // SIZE of the file answers `bytes` whatever it holds; a negative count refuses SIZE.

@@ -1,8 +1,10 @@
 #include "channel/channel_files.h"
+#include "channel/update_protected.h"
 #include "elf_program.h"
 #include "ftp_peer.h"
 #include "http_peer.h"
 #include "message_recorder.h"
+#include "platform/curl_transfer.h"
 #include "platform/failure.h"
 #include "program_folder.h"
 #include "updater/ftp_session.h"
@@ -10,6 +12,7 @@
 #include "updater/update_manifest.h"
 #include "updater/update_run.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -18,6 +21,7 @@
 #include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sodium.h>
 
 namespace {
 
@@ -94,13 +98,16 @@ protected:
     }
     int retrievals() const { return ftp.commands().filter(QRegularExpression("^RETR ")).size(); }
     QStringList messages() const { return recorder->texts(); }
-    // Files of the program folder besides what the test put there itself.
+    // What a run may leave behind: files half received, signatures, its staging folder and
+    // journal.
     QStringList leftovers() const {
         QStringList found;
-        QDirIterator files(folder.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        QDirIterator files(folder.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                           QDirIterator::Subdirectories);
         while (files.hasNext()) {
             const QString name = QDir(folder.path()).relativeFilePath(files.next());
-            if (name.endsWith(".part") || name.endsWith(".sig"))
+            if (name.endsWith(".part") || name.endsWith(".sig") ||
+                name.startsWith(kStagingFolderName) || name == kInstallJournalFileName)
                 found.append(name);
         }
         return found;
@@ -245,39 +252,34 @@ TEST_F(UpdateRunTest, MissingRemoteFolderOrVersionFileStopsTheRun) {
     EXPECT_FALSE(folder.exists("a.dll"));
 }
 
-TEST_F(UpdateRunTest, UnreadableFileIsReportedAndTheOthersArrive) {
-    serve("a.dll", "library");
-    serve("locked.dat", "new");
-    serve("z.dat", "zz");
-    folder.write("locked.dat", "old");
-    ftp.refuse(kRoot + "/locked.dat");
+// A server that refuses one file of a release, or drops the connection in the middle of it,
+// installs none of it: a new client beside an old module would not start.
+TEST_F(UpdateRunTest, RefusedOrDroppedFileOfAReleaseInstallsNoneOfIt) {
+    const QList<std::pair<const char*, std::function<void(FtpPeer&, const QString&)>>> spoilers = {
+        {"refused", [](FtpPeer& peer, const QString& path) { peer.refuse(path); }},
+        {"dropped", [](FtpPeer& peer, const QString& path) { peer.dropMidway(path); }}};
+    for (const auto& [name, spoil] : spoilers) {
+        UpdateRunTest::TearDown();
+        recorder = new MessageRecorder;
+        previous = Messages::install(std::unique_ptr<Messages>(recorder));
+        serve("DELVARO", ClientProgram("1.0.0.2"));
+        serve("a.dll", "library");
+        serve("notices_browser.so", QByteArray(400000, 'n'));
+        serve("z.dat", "zz");
+        folder.write("notices_browser.so", "old module");
+        folder.write("a.dll", "old library");
+        spoil(ftp, kRoot + "/notices_browser.so");
 
-    EXPECT_EQ(run(), "");
-    ASSERT_EQ(messages().size(), 1);
-    EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("처리 실패!!!\r\n")));
-    EXPECT_TRUE(messages()[0].contains(kRoot + "/locked.dat"));
-    EXPECT_EQ(folder.read("locked.dat"), "old");
-    EXPECT_EQ(folder.read("a.dll"), "library");
-    EXPECT_EQ(folder.read("z.dat"), "zz");
-    EXPECT_EQ(leftovers(), QStringList());
-    // The failed file's bytes are not counted as done.
-    EXPECT_EQ(observer.totals.last().first, 7 + 2);
-}
-
-TEST_F(UpdateRunTest, DroppedConnectionLeavesTheOldFileWhole) {
-    const QByteArray fresh(400000, 'n');
-    serve("big.bin", fresh);
-    serve("a.dll", "library");
-    folder.write("big.bin", "old and whole");
-    ftp.dropMidway(kRoot + "/big.bin");
-
-    EXPECT_EQ(run(), "");
-    ASSERT_EQ(messages().size(), 1);
-    EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("처리 실패!!!\r\n")));
-    EXPECT_EQ(folder.read("big.bin"), "old and whole");
-    EXPECT_EQ(leftovers(), QStringList());
-    // The next file is fetched over a new connection.
-    EXPECT_EQ(folder.read("a.dll"), "library");
+        EXPECT_EQ(run(), "") << name;
+        ASSERT_EQ(messages().size(), 1) << name;
+        EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("처리 실패!!!\r\n"))) << name;
+        EXPECT_TRUE(messages()[0].contains(kRoot + "/notices_browser.so")) << name;
+        EXPECT_EQ(folder.read("DELVARO"), ClientProgram("1.0.0.1")) << name;
+        EXPECT_EQ(folder.read("notices_browser.so"), "old module") << name;
+        EXPECT_EQ(folder.read("a.dll"), "old library") << name;
+        EXPECT_FALSE(folder.exists("z.dat")) << name;
+        EXPECT_EQ(leftovers(), QStringList()) << name;
+    }
 }
 
 TEST_F(UpdateRunTest, NamesLeavingTheProgramFolderAreRefused) {
@@ -381,7 +383,8 @@ TEST_F(SignedUpdateTest, SignedFileServedUnderAnotherNameIsNotInstalled) {
     const QByteArray profile = folder.read("SERVICE.INI");
 
     EXPECT_EQ(run(), "");
-    EXPECT_EQ(folder.read("readme.txt"), readme);
+    // The client did not match its signed hash: none of the release is installed.
+    EXPECT_FALSE(folder.exists("readme.txt"));
     EXPECT_EQ(folder.read("DELVARO"), ClientProgram("1.0.0.1"));
     EXPECT_EQ(folder.read("SERVICE.INI"), profile);
     EXPECT_EQ(folder.read("DATA/service/KESTRAN_DEV.db3"), "company");
@@ -555,6 +558,175 @@ TEST_F(UpdateRunTest, UnsignedReleaseIsInstalledOnlyWhenChosen) {
     EXPECT_EQ(folder.read("DELVARO"), ClientProgram("1.0.0.2"));
 }
 
+// Adds `relative` (as served) to the signed manifest of the release and signs it again with
+// the publisher's key: a release the signing tool would refuse, signed all the same (by a tool
+// of old, or by hand).
+void SignManifestListingAlso(const ReleaseSigner& publisher, FtpPeer& ftp,
+                             const QString& relative) {
+    QFile served(ftp.diskPath(kRoot + u'/' + relative));
+    ASSERT_TRUE(served.open(QIODevice::ReadOnly));
+    const QByteArray content = served.readAll();
+    QFile manifest(ftp.diskPath(kManifest));
+    ASSERT_TRUE(manifest.open(QIODevice::ReadWrite | QIODevice::Append));
+    manifest.write("file " + QByteArray::number(content.size()) + ' ' +
+                   QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex() + ' ' +
+                   relative.toUtf8() + '\n');
+    manifest.close();
+    ASSERT_TRUE(manifest.open(QIODevice::ReadOnly));
+    const QByteArray text = manifest.readAll();
+    QFile keyFile(publisher.keyFile());
+    ASSERT_TRUE(keyFile.open(QIODevice::ReadOnly));
+    const QByteArray seed = QByteArray::fromBase64(keyFile.readAll().trimmed());
+    ASSERT_EQ(seed.size(), crypto_sign_SEEDBYTES);
+    ASSERT_GE(sodium_init(), 0);
+    unsigned char publicKey[crypto_sign_PUBLICKEYBYTES];
+    unsigned char secretKey[crypto_sign_SECRETKEYBYTES];
+    crypto_sign_seed_keypair(publicKey, secretKey,
+                             reinterpret_cast<const unsigned char*>(seed.constData()));
+    QByteArray signature(crypto_sign_BYTES, '\0');
+    crypto_sign_detached(reinterpret_cast<unsigned char*>(signature.data()), nullptr,
+                         reinterpret_cast<const unsigned char*>(text.constData()),
+                         static_cast<unsigned long long>(text.size()), secretKey);
+    ftp.serve(kManifest + ".sig", signature);
+}
+
+struct UntouchableCase {
+    const char* name;
+    const char* served;     // a file of the release on the server
+    const char* protection; // UpdateProtected of the service profile
+};
+
+void PrintTo(const UntouchableCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class UntouchableFiles : public SignedUpdateTest,
+                         public ::testing::WithParamInterface<std::tuple<UntouchableCase, bool>> {};
+
+// A release that names the service profile, the settings, the update's own files, anything
+// under DATA/ or a name the service profile protects is refused before any download, signed
+// or not: the machine's settings and data are never the release's.
+TEST_P(UntouchableFiles, RefuseTheReleaseBeforeAnyDownload) {
+    const auto& [untouchable, signedRelease] = GetParam();
+    folder.writeServiceProfile({{"WebHost", web.hostAndPort()},
+                                {"UpdateSigningKey", signedRelease ? publisher.publicKey() : ""},
+                                {"UpdateUnsigned", signedRelease ? "" : "1"},
+                                {"UpdateProtected", untouchable.protection}});
+    if (!folder.exists(untouchable.served))
+        folder.write(untouchable.served, "this machine's own");
+    const QByteArray own = folder.read(untouchable.served);
+    serve("DELVARO", ClientProgram("1.0.0.2"));
+    serve("a.dll", "library");
+    if (signedRelease) {
+        publisher.signRelease(ftp.diskPath(kRoot));
+        serve(untouchable.served, "the server's");
+        SignManifestListingAlso(publisher, ftp, untouchable.served);
+    } else {
+        serve(untouchable.served, "the server's");
+    }
+
+    const QString stopped = run();
+    EXPECT_TRUE(stopped.contains(QStringLiteral("설정이나 자료 파일이 들어 있어")) &&
+                stopped.contains(untouchable.served))
+        << stopped.toStdString();
+    EXPECT_EQ(folder.read(untouchable.served), own);
+    EXPECT_EQ(folder.read("DELVARO"), ClientProgram("1.0.0.1"));
+    EXPECT_FALSE(folder.exists("a.dll"));
+    EXPECT_TRUE(
+        ftp.commands().filter(QRegularExpression("^RETR (?!.*RELEASE\\.manifest)")).isEmpty())
+        << ftp.commands().join('|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UntouchableFiles,
+    ::testing::Combine(
+        ::testing::Values(UntouchableCase{"service_profile", "SERVICE.INI", ""},
+                          UntouchableCase{"local_settings", "DELVARO.INI", ""},
+                          UntouchableCase{"data_file", "DATA/x", ""},
+                          UntouchableCase{"installed_release", "ZEVPATCH.release", ""},
+                          UntouchableCase{"profile_protected", "notes/today.txt", "notes"}),
+        ::testing::Bool()),
+    [](const auto& test) {
+        return std::string(std::get<0>(test.param).name) +
+               (std::get<1>(test.param) ? "_signed" : "_unsigned");
+    });
+
+// The signed manifest names each file's size; a listing that claims another (5 GiB for the
+// client) neither keeps the file out nor puts its name in a box.
+TEST_F(SignedUpdateTest, ListedSizeGivesWayToTheSignedManifest) {
+    serveRelease("1.0.0.2", {{"a.dll", "library"}});
+    ftp.addListLine(kRoot + "/", "-rw-r--r-- 1 u g 5368709120 Jan 01 12:00 DELVARO");
+    EXPECT_EQ(run(), "");
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+    EXPECT_EQ(folder.read("DELVARO"), ClientProgram("1.0.0.2"));
+}
+
+// What a killed run left (a file half received in the staging folder, a part file of an
+// updater of old beside its target) is gone after the next run, whatever that run does.
+TEST_F(SignedUpdateTest, LeftoversOfAKilledRunAreRemoved) {
+    serveRelease("1.0.0.2", {{"a.dll", "library"}});
+    folder.write(kStagingFolderName + "/new/.DELVARO.4242.0.part", QByteArray(100000, 'p'));
+    folder.write(kStagingFolderName + "/new/sub/never/arrived.txt", "x");
+    folder.write(".DELVARO.4242.0.part", QByteArray(100000, 'p'));
+    EXPECT_EQ(run(), "");
+    EXPECT_EQ(folder.read("a.dll"), "library");
+    EXPECT_EQ(leftovers(), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(folder.path("sub")));
+}
+
+// A server that trickles a file (or the manifest) is given up on once the transfer stays
+// under the least speed for the window; the release stays out and the old one runs.
+TEST_F(SignedUpdateTest, TrickleIsGivenUpOnAndInstallsNothing) {
+    serveRelease("1.0.0.2", {{"a.dll", "library"}, {"slow.bin", QByteArray(4000, 's')}});
+    // First a file of the release, then (fetched before any file) the manifest itself.
+    for (const QString& trickled : {kRoot + "/slow.bin", kRoot + "/RELEASE.manifest"}) {
+        recorder->clear();
+        ftp.trickle(trickled);
+        UpdateRun update(observer, folder.path());
+        update.SetTransferLimits({.lowSpeedBytesPerSecond = 100,
+                                  .lowSpeedTime = std::chrono::seconds(1),
+                                  .baseTime = std::chrono::seconds(60),
+                                  .leastAverageBytesPerSecond = 1024});
+        ASSERT_TRUE(update.LoadChannelSettings(folder.path("ZEVPATCH.ini")));
+        QString stopped;
+        try {
+            update.Run();
+        } catch (const Failure& failure) {
+            stopped = failure.message();
+        }
+        const QString told = stopped + messages().join('|');
+        EXPECT_TRUE(told.contains(QStringLiteral("제한 시간 안에 응답하지 않았습니다")))
+            << told.toStdString();
+        EXPECT_EQ(folder.read("DELVARO"), ClientProgram("1.0.0.1"));
+        EXPECT_FALSE(folder.exists("a.dll"));
+        EXPECT_EQ(leftovers(), QStringList());
+    }
+}
+
+// "취소" stops the run at once: the transfer under way ends, nothing more is fetched, nothing
+// is installed and nothing is said.
+TEST_F(SignedUpdateTest, CancelStopsAtOnceAndLeavesTheOldRelease) {
+    serveRelease("1.0.0.2", {{"a.dll", "library"}, {"big.bin", QByteArray(8 << 20, 'b')}});
+    ftp.sendBytes(kRoot + "/big.bin", -1);
+    struct CancellingObserver : RecordingObserver {
+        UpdateRun* run = nullptr;
+        void FileProgress(qint64 done, qint64) override {
+            if (done > 0)
+                run->Cancel();
+        }
+    } cancelling;
+    UpdateRun update(cancelling, folder.path());
+    cancelling.run = &update;
+    ASSERT_TRUE(update.LoadChannelSettings(folder.path("ZEVPATCH.ini")));
+    EXPECT_NO_THROW(update.Run());
+    EXPECT_TRUE(update.Cancelled());
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+    EXPECT_EQ(folder.read("DELVARO"), ClientProgram("1.0.0.1"));
+    EXPECT_FALSE(folder.exists("a.dll"));
+    EXPECT_FALSE(folder.exists(UpdateRun::kInstalledReleaseFile));
+    EXPECT_EQ(leftovers(), QStringList());
+}
+
 TEST_F(SignedUpdateTest, UnusableKeyStopsTheRun) {
     writeService(QStringLiteral("not a key"));
     serve("a.dll", "library");
@@ -578,7 +750,7 @@ class SizeTricks : public UpdateRunTest,
                    public ::testing::WithParamInterface<std::tuple<SizeTrick, bool>> {};
 
 // Whatever a server says about a file's size or sends of it, only a file of exactly its listed
-// (or signed) size replaces the old one, signed updates or not; the others arrive.
+// (or signed) size replaces the old one, signed updates or not; else none of the release does.
 TEST_P(SizeTricks, KeepTheOldFileAndSaySo) {
     const auto& [trick, signedRelease] = GetParam();
     const QByteArray fresh(trick.listedBytes, 'n');
@@ -596,8 +768,8 @@ TEST_P(SizeTricks, KeepTheOldFileAndSaySo) {
 
     EXPECT_EQ(run(), "");
     EXPECT_EQ(folder.read("tricky.bin"), "old and whole");
-    EXPECT_EQ(folder.read("a.dll"), "library");
-    EXPECT_EQ(folder.read("DELVARO"), ClientProgram("1.0.0.2"));
+    EXPECT_FALSE(folder.exists("a.dll"));
+    EXPECT_EQ(folder.read("DELVARO"), ClientProgram("1.0.0.1"));
     ASSERT_EQ(messages().size(), 1) << messages().join('|').toStdString();
     EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("처리 실패!!!\r\n")));
     EXPECT_TRUE(messages()[0].contains("tricky.bin")) << messages()[0].toStdString();
@@ -674,8 +846,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   "68719476736바이트를 넘어", ""}),
     [](const auto& test) { return std::string(test.param.name); });
 
-// A folder link already in the program folder must not carry a write outside it; a link that
-// stays inside is followed, and a file link is replaced, not written through.
+// A folder link already in the program folder must not carry a write outside it: a release
+// that would go through one is refused before any download. A link that stays inside is
+// followed, and a file link is replaced, not written through.
 TEST_F(UpdateRunTest, LinksInTheProgramFolderCarryNoWriteOutside) {
     QTemporaryDir elsewhere;
     QFile outsideFile(elsewhere.filePath("kept.txt"));
@@ -691,7 +864,16 @@ TEST_F(UpdateRunTest, LinksInTheProgramFolderCarryNoWriteOutside) {
     serve("note.txt", "new note");
     serve("a.dll", "library");
 
+    const QString stopped = run();
+    EXPECT_TRUE(stopped.contains(QStringLiteral("프로그램 폴더 밖의 파일은 받지 않습니다: "
+                                                "sub/evil.txt")))
+        << stopped.toStdString();
+    EXPECT_EQ(retrievals(), 0);
+    EXPECT_FALSE(folder.exists("a.dll"));
+
+    QFile::remove(ftp.diskPath(kRoot + "/sub/evil.txt"));
     EXPECT_EQ(run(), "");
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
     EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"kept.txt"});
     EXPECT_EQ(folder.read("real/fine.txt"), "fine");
@@ -701,10 +883,6 @@ TEST_F(UpdateRunTest, LinksInTheProgramFolderCarryNoWriteOutside) {
     QFile kept(elsewhere.filePath("kept.txt"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "outside");
-    ASSERT_EQ(messages().size(), 1) << messages().join('|').toStdString();
-    EXPECT_TRUE(messages()[0].contains(QStringLiteral("프로그램 폴더 밖의 파일은 받지 않습니다: "
-                                                      "sub/evil.txt")))
-        << messages()[0].toStdString();
 }
 
 // A server whose every folder holds a folder (or whose listing never ends) is walked only to
@@ -803,21 +981,30 @@ INSTANTIATE_TEST_SUITE_P(
                    [](FtpSession& s, FtpPeer& p) {
                        s.Connect({p.host(), p.port(), p.user(), "wrong"});
                    },
-                   "서버가 로그인을 거부했습니다: 530"},
+                   "서버가 로그인을 거부했습니다: 서버 응답 \"530"},
         FtpFailure{"file_missing",
                    [](FtpSession& s, FtpPeer& p) {
                        s.Connect({p.host(), p.port(), p.user(), p.password()});
                        s.Download(kRoot + "/missing.dll", 4,
                                   [](const char*, qint64) { return true; });
                    },
-                   ": 550"},
+                   ": 서버 응답 \"550"},
         FtpFailure{"folder_missing",
                    [](FtpSession& s, FtpPeer& p) {
                        s.Connect({p.host(), p.port(), p.user(), p.password()});
                        s.List("/www/UPDATE/NOWHERE/");
                    },
-                   ": 550"}),
+                   ": 서버 응답 \"550"}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// A server's text reaches a box as data: quoted, its first line only, cut short.
+TEST(ServerText, IsQuotedAndCutToOneLine) {
+    EXPECT_EQ(QuotedServerText("550 Permission denied."), "\"550 Permission denied.\"");
+    EXPECT_EQ(QuotedServerText(QStringLiteral("213 5\r\n고객센터 010-0000-0000로 전화하세요")),
+              "\"213 5\"");
+    EXPECT_EQ(QuotedServerText(QString(300, u'x'), 10), "\"xxxxxxxxxx…\"");
+    EXPECT_EQ(QuotedServerText(QStringLiteral("a\x01\x1b[31mb")), "\"a[31mb\"");
+}
 
 TEST_F(UpdateRunTest, ChannelSettingsNormaliseTheRemoteFolder) {
     const QList<QPair<QString, QString>> cases = {{"/www/UPDATE/DELVARO", "/www/UPDATE/DELVARO/"},

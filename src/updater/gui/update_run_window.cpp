@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
@@ -49,7 +50,8 @@ TBasicFrm::TBasicFrm(TInfoFrm& infoFrm, const QString& programFolder, QWidget* p
       run_(std::make_unique<UpdateRun>(*observer_, programFolder)) {
     setObjectName(QStringLiteral("BasicFrm"));
     setWindowTitle(QStringLiteral("프로그램 업데이트..."));
-    setFixedSize(421, 131);
+    // Taller than the window of old by the row of "취소".
+    setFixedSize(421, 160);
 
     edWorkLB = new QLineEdit(this);
     edWorkLB->setObjectName(QStringLiteral("edWorkLB"));
@@ -83,16 +85,23 @@ TBasicFrm::TBasicFrm(TInfoFrm& infoFrm, const QString& programFolder, QWidget* p
     ProgressBar1->setGeometry(10, 110, 401, 12);
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setAccessibleName(QStringLiteral("전체 진행"));
+    CancelBtn = new QPushButton(QStringLiteral("취소"), this);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    CancelBtn->setGeometry(331, 130, 80, 24);
+    connect(CancelBtn, &QPushButton::clicked, this, Guarded([this] { CancelBtnClick(); }));
     for (QProgressBar* bar : {ProgressBar1, ProgressBar2}) {
         bar->setRange(0, 1);
         bar->setValue(0);
     }
-    UnsignedWarning = label(UnsignedUpdatesWarning(), QRect(10, 128, 401, 34));
+    // Beside "취소", not under it.
+    UnsignedWarning = label(UnsignedUpdatesWarning(), QRect(10, 128, 313, 48));
     UnsignedWarning->setWordWrap(true);
     UnsignedWarning->setStyleSheet(QStringLiteral("color: #ff7b7b;"));
     UnsignedWarning->setVisible(run_->UpdatesUnchecked());
-    if (UnsignedWarning->isVisibleTo(this))
-        setFixedSize(421, 166);
+    if (UnsignedWarning->isVisibleTo(this)) {
+        setFixedSize(421, 180);
+        CancelBtn->move(331, 140);
+    }
 
     // Centred on the screen.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -119,8 +128,10 @@ void TBasicFrm::showEvent(QShowEvent* event) {
 }
 
 void TBasicFrm::closeEvent(QCloseEvent* event) {
-    // The run pumps events while it transfers; the window stays until the run has ended.
+    // The run pumps events while it transfers: closing the window cancels it, and the window
+    // closes once the run has ended.
     if (running_) {
+        run_->Cancel();
         event->ignore();
         return;
     }
@@ -180,6 +191,13 @@ void TBasicFrm::FormClose() {
         return;
     }
     StartProgram(client);
+}
+
+void TBasicFrm::CancelBtnClick() {
+    CancelBtn->setEnabled(false);
+    run_->Cancel();
+    if (!running_)
+        close();
 }
 
 void TBasicFrm::FTPWork(qint64 done, qint64 size) {

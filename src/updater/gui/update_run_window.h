@@ -7,6 +7,7 @@
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QPushButton;
 class TInfoFrm;
 
 // The one window of the updater: shows the update run's steps, the current file and two
@@ -34,6 +35,8 @@ public:
     QProgressBar* ProgressBar1;
     // Shown below the bars when SERVICE.INI has updates installed unchecked.
     QLabel* UnsignedWarning;
+    // Stops the run at once and leaves the old release; closing the window does the same.
+    QPushButton* CancelBtn;
 
     // Loads the channel settings or asks for them.
     void FormShow();
@@ -41,6 +44,7 @@ public:
     void FormActivate();
     // Starts the client program.
     void FormClose();
+    void CancelBtnClick();
     // The current file: `done` bytes of `size`.
     void FTPWork(qint64 done, qint64 size);
     // The whole download: `done` bytes of `total`.

@@ -42,9 +42,10 @@ public:
         return signature.readAll();
     }
 
-private:
+    // The secret key file (base64 of the seed), for a test that signs what the tool refuses.
     QString keyFile() const { return dir_.filePath(QStringLiteral("publisher.key")); }
 
+private:
     QByteArray tool(const QStringList& arguments) const {
         QProcess process;
         process.start(QStringLiteral(SIGN_UPDATE_BINARY), arguments);

@@ -3,6 +3,7 @@
 // over FTP and starts the client again.
 #include "accessibility.h"
 #include "channel/channel_files.h"
+#include "channel/update_protected.h"
 #include "ftp_peer.h"
 #include "http_peer.h"
 #include "platform/version_info.h"
@@ -208,11 +209,12 @@ TEST_F(UpdateCycle, VersionChangingAtEveryRequestHandsOverOnce) {
     EXPECT_EQ(ftpLogins(), 1) << "the updater was started again";
 }
 
-// A file changed after its release was signed is refused and the old one stays; the others,
-// the client among them, are installed.
-TEST_F(UpdateCycle, SignedUpdateRefusesAFileChangedAfterSigning) {
-    const QByteArray newClient = ClientOfVersion("1.0.0.2");
-    ftp.serve(kRoot + "/DELVARO", newClient);
+// With a signing key, a file changed after its release was signed is refused, and with it the
+// whole release: the old client (and every old file) stays, and the client says why at its
+// next start.
+TEST_F(UpdateCycle, SignedUpdateWithAFileChangedAfterSigningInstallsNothing) {
+    const QByteArray oldClient = folder.read("DELVARO");
+    ftp.serve(kRoot + "/DELVARO", ClientOfVersion("1.0.0.2"));
     publisher.signRelease(ftp.diskPath(kRoot));
     QFile guide(ftp.diskPath(kRoot + "/" + kGuide));
     ASSERT_TRUE(guide.open(QIODevice::ReadWrite));
@@ -227,13 +229,55 @@ TEST_F(UpdateCycle, SignedUpdateRefusesAFileChangedAfterSigning) {
     const QString refusal = WaitForWindow(QStringLiteral("자동업데이트"), kCycleWait);
     ASSERT_FALSE(refusal.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();
     ASSERT_TRUE(PressControl("자동업데이트", "push button:확인", kCycleWaitSeconds));
+    // The old client starts again and says that it still runs the old version, and why.
+    const QString notice = WaitForWindow(QStringLiteral("DELVARO"), kCycleWait);
+    ASSERT_FALSE(notice.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();
+    EXPECT_TRUE(WindowTexts("DELVARO").contains(QStringLiteral("업데이트 프로그램의 보고")))
+        << WindowTexts("DELVARO").toStdString();
+    ASSERT_TRUE(PressControl("DELVARO", "push button:확인", kCycleWaitSeconds));
 
     const QString login = WaitForWindow(kLogin, kCycleWait);
     ASSERT_FALSE(login.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();
     EXPECT_EQ(QString::fromUtf8(folder.read(kGuide)), QStringLiteral("옛 안내"));
-    EXPECT_EQ(folder.read(QStringLiteral("자료/요금표.csv")), "1,2,3");
-    EXPECT_EQ(folder.read("DELVARO"), newClient);
+    EXPECT_FALSE(folder.exists(QStringLiteral("자료/요금표.csv")));
+    EXPECT_EQ(folder.read("DELVARO"), oldClient);
+    EXPECT_FALSE(folder.exists(kStagingFolderName));
     EXPECT_EQ(ftpLogins(), 1);
+}
+
+// The updater killed (kill -9) in the middle of the download: the next start of the client
+// removes what it left, runs the old release and says the update did not end.
+TEST_F(UpdateCycle, UpdaterKilledMidwayLeavesTheOldReleaseRunning) {
+    const QByteArray oldClient = folder.read("DELVARO");
+    ftp.serve(kRoot + "/DELVARO", ClientOfVersion("1.0.0.2"));
+    ftp.serve(kRoot + "/slow.bin", QByteArray(1000, 's'));
+    publisher.signRelease(ftp.diskPath(kRoot));
+    ftp.trickle(kRoot + "/slow.bin");
+
+    startClientAndExpectHandOver();
+    const QString staging = folder.path(kStagingFolderName + "/new");
+    ASSERT_TRUE(WaitFor(
+        [&] { return !QDir(staging).entryList({"*.part"}, QDir::Files | QDir::Hidden).isEmpty(); },
+        kCycleWait))
+        << "the updater never began to receive";
+    TearDown();
+    ASSERT_TRUE(WaitFor([] { return ProgramWindows().isEmpty(); }, 15000));
+
+    QProcess client;
+    prepare(client);
+    client.start(folder.path("DELVARO"), {});
+    ASSERT_TRUE(client.waitForStarted(10000));
+    const QString notice = WaitForWindow(QStringLiteral("DELVARO"), kCycleWait);
+    ASSERT_FALSE(notice.isEmpty()) << ProgramWindowTitles().join(", ").toStdString();
+    EXPECT_TRUE(WindowTexts("DELVARO").contains(QStringLiteral("끝까지 실행되지 않았습니다")))
+        << WindowTexts("DELVARO").toStdString();
+    ASSERT_TRUE(PressControl("DELVARO", "push button:확인", kCycleWaitSeconds));
+    EXPECT_FALSE(WaitForWindow(kLogin, kCycleWait).isEmpty());
+    EXPECT_EQ(folder.read("DELVARO"), oldClient);
+    EXPECT_FALSE(folder.exists(kStagingFolderName));
+    EXPECT_FALSE(folder.exists("slow.bin"));
+    client.kill();
+    client.waitForFinished(5000);
 }
 
 } // namespace

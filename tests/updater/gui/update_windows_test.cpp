@@ -522,6 +522,36 @@ TEST_F(UpdaterWindows, RunWindowShowsTheDownloadAsItGoes) {
     EXPECT_TRUE(WaitUntil([this] { return folder.read("client_ran") == "1.0.0.2\n"; }));
 }
 
+// "취소" in the window, or closing it, stops a download under way at once: nothing of the
+// release is installed, no box is shown, and the old client is started.
+TEST_F(UpdaterWindows, CancelOrCloseStopsTheDownloadAndStartsTheOldClient) {
+    for (const bool byButton : {true, false}) {
+        QFile::remove(folder.path("client_ran"));
+        ftp.serve(kRoot + "/DELVARO", kNewClientScript);
+        ftp.serve(kRoot + "/a.dll", "library");
+        ftp.serve(kRoot + "/endless.bin", QByteArray(8 << 20, 'e'));
+        ftp.sendBytes(kRoot + "/endless.bin", -1);
+        WriteChannelFile(folder.path("ZEVPATCH.ini"), channel(ftp.port()));
+        TInfoFrm dialog;
+        TBasicFrm window(dialog);
+        QObject::connect(window.ProgressBar2, &QProgressBar::valueChanged, [&](int value) {
+            if (value <= 0 || !window.CancelBtn->isEnabled())
+                return;
+            if (byButton)
+                QTest::mouseClick(window.CancelBtn, Qt::LeftButton);
+            else
+                window.close();
+        });
+        runWindow(window, dialog);
+        EXPECT_TRUE(window.Run().Cancelled()) << byButton;
+        EXPECT_TRUE(recorder->texts().isEmpty()) << recorder->texts().join('|').toStdString();
+        EXPECT_FALSE(folder.exists("a.dll")) << byButton;
+        EXPECT_FALSE(folder.exists("ZEVPATCH.staging")) << byButton;
+        EXPECT_TRUE(WaitUntil([this] { return folder.read("client_ran") != ""; }));
+        EXPECT_NE(folder.read("client_ran"), "1.0.0.2\n") << "the old client starts";
+    }
+}
+
 // Every caption of the dialog fits its control, so that no text is cut off.
 TEST_F(UpdaterWindows, DialogCaptionsFit) {
     TInfoFrm dialog;
