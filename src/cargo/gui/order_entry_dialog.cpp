@@ -547,6 +547,8 @@ void TFrmSH_CARGO_POPUP::SaveCargo(const QString& shipperCode) {
 
     // The next order is another attempt; a retry of this one (after a failure) kept the key.
     saveKey_ = NewSaveKey();
+    if (result.number != 0)
+        SavedNumber = result.number;
     if (OpenMode == kEdit) {
         accept();
     } else if (OpenMode == kCopy) {

@@ -29,6 +29,8 @@ public:
     // Inputs.
     QString OpenMode;
     qint64 OrderNum = 0;
+    // Result: the number of the order saved last (edited, copied or new); 0 when none was.
+    qint64 SavedNumber = 0;
 
     QLineEdit* CU_NAME;
     QLineEdit* WSD_LoadArea_Tel;

@@ -437,14 +437,20 @@ void TFrmSH_CARGO::noticeTurnedOrders(const std::vector<int>& rows) {
 
 void TFrmSH_CARGO::NoticesClicked(const QString& tag) {
     BringForward(*this);
+    selectOrder(tag.toLongLong(), std::max(0, GBASE->currentColumn()));
+}
+
+bool TFrmSH_CARGO::selectOrder(qint64 number, int column) {
     const int numberIndex = OrderStore::List().fieldIndex(u"ZEVNUM");
+    const QString wanted = QString::number(number);
     for (int row = 0; row < GBASE->rowCount(); ++row) {
-        if (GBASE->rowDataValue(row, numberIndex) == tag) {
-            GBASE->setCurrentCell(row, std::max(0, GBASE->currentColumn()));
+        if (GBASE->rowDataValue(row, numberIndex) == wanted) {
+            GBASE->setCurrentCell(row, column);
             GBASE->scrollTo(GBASE->currentIndex());
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 int TFrmSH_CARGO::currentListRow() const {
@@ -466,6 +472,12 @@ std::optional<CargoOrder> TFrmSH_CARGO::currentOrderAsStored() {
 }
 
 void TFrmSH_CARGO::openEntryDialog(const QString& mode) {
+    // After the search the order the user was on stays selected, or the order the dialog saved
+    // (a new one, a copy) becomes so.
+    const int column = std::max(0, GBASE->currentColumn());
+    qint64 shown = GBASE->rowCount() > 0
+                       ? ListedOrderOfRow(*GBASE, OrderStore::List(), currentListRow()).ZEVNUM
+                       : 0;
     {
         TFrmSH_CARGO_POPUP dialog(this);
         dialog.OpenMode = mode;
@@ -476,8 +488,12 @@ void TFrmSH_CARGO::openEntryDialog(const QString& mode) {
             dialog.OrderNum = stored->ZEVNUM;
         }
         dialog.exec();
+        if (dialog.SavedNumber != 0)
+            shown = dialog.SavedNumber;
     }
     AllSearchBtnClick();
+    if (shown != 0)
+        selectOrder(shown, column);
 }
 
 void TFrmSH_CARGO::AdvGlowButton1Click() {
@@ -521,6 +537,7 @@ void TFrmSH_CARGO::RepeatBtnClick() {
             dialog.RepeatedDates.contains(
                 QDate::fromString(GBASE->rowDataValue(row, dateIndex), Qt::ISODate))) {
             GBASE->setCurrentCell(row, 0);
+            GBASE->scrollTo(GBASE->currentIndex());
             break;
         }
     }

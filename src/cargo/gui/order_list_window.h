@@ -134,6 +134,9 @@ private:
     void noticeTurnedOrders(const std::vector<int>& rows);
     void showNoticeBoard();
     void openEntryDialog(const QString& mode);
+    // Makes the listed order with this number current, on `column`, and scrolls it into view;
+    // false when it is not listed.
+    bool selectOrder(qint64 number, int column);
     // The row a command acts on: the current one, the first when none was chosen.
     int currentListRow() const;
     // The order of that row as stored now; none, after saying so and searching again, when

@@ -175,8 +175,21 @@ TFrmJU_GongCha::TFrmJU_GongCha(QWidget* parent) : QDialog(parent) {
                 SearchTrucks(true);
                 showCount();
             }));
-    connect(FixedPanel, &FixedVehiclesPanel::fixedVehiclesChanged, this,
-            Guarded([this] { ViewBtnClick(); }));
+    // The list is searched again, and the truck the user was on stays selected and in view.
+    connect(FixedPanel, &FixedVehiclesPanel::fixedVehiclesChanged, this, Guarded([this] {
+                const int row = GBASE->currentRow();
+                const int cell = std::max(0, GBASE->currentColumn());
+                const QString truck = row >= 0 && row < GBASE->rowCount()
+                                          ? GBASE->rowDataValue(row, TruckRow::TRECODE)
+                                          : QString();
+                ViewBtnClick();
+                for (int listed = 0; listed < GBASE->rowCount(); ++listed)
+                    if (GBASE->rowDataValue(listed, TruckRow::TRECODE) == truck) {
+                        GBASE->setCurrentCell(listed, cell);
+                        GBASE->scrollTo(GBASE->currentIndex());
+                        break;
+                    }
+            }));
     // A written dispatch changes both lists.
     connect(plTRANS_INFO, &DispatchEntryPanel::dispatched, this, Guarded([this] {
                 ViewBtnClick();

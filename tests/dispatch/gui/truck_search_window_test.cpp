@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -437,6 +438,28 @@ TEST_F(TruckWindow, OrderPanelFollowsTheCurrentTruckAfterEverySearch) {
     window->ViewBtn->click();
     EXPECT_EQ(window->GBASE->currentRow(), 0);
     EXPECT_EQ(shownOrder(), QString::number(order));
+}
+
+// "고정차량등록" searched the truck list again, and the selection and scroll jumped to row 1.
+TEST_F(TruckWindow, AFixedVehicleRegistrationKeepsTheTruckSelectedAndInView) {
+    for (int i = 0; i < 80; ++i)
+        addTruck(QStringLiteral("T%1").arg(i, 2, 10, QLatin1Char('0')),
+                 QStringLiteral("ACTIVE_DATE = '2026-12-13 %1:%2:00'")
+                     .arg(8 + i / 60, 2, 10, QLatin1Char('0'))
+                     .arg(i % 60, 2, 10, QLatin1Char('0')));
+    open();
+    window->resize(1366, 768);
+    QApplication::processEvents();
+    Grid* list = window->GBASE;
+    ASSERT_GT(list->verticalScrollBar()->maximum(), 20) << "the list must scroll";
+    list->setCurrentCell(60, 2);
+    const QString chosen = list->rowDataValue(60, TruckRow::TRECODE);
+    recorder->answerNextQuestions({true});
+    window->AdvGlowButton2Click();
+    ASSERT_EQ(scalar("Select count(*) From USER_RELATION"), "1");
+    EXPECT_EQ(list->rowDataValue(list->currentRow(), TruckRow::TRECODE), chosen);
+    EXPECT_EQ(list->currentColumn(), 2);
+    EXPECT_TRUE(list->viewport()->rect().intersects(list->visualRect(list->currentIndex())));
 }
 
 TEST_F(TruckWindow, TabLeavesTheTruckListAndCtrlTabMovesBetweenCells) {
