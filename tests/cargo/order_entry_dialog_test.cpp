@@ -438,6 +438,19 @@ TEST_F(EntryDialog, AStoredChargeIsSavedAsShown) {
     }
 }
 
+// An order stored without readable dates (written by another system) showed, and saved, the
+// date field's 2000-01-01.
+TEST_F(EntryDialog, AStoredDateThatCannotBeReadIsShownAsTodayNotAsAPlaceholder) {
+    const qint64 order = addOrder("2026-12-01", "대기중", "C000000101",
+                                  "WSD_Load_Date = '', WSD_Quit_Date = '2026-13-40'");
+    open("수정", order);
+    EXPECT_EQ(dialog->DateEdit1->dateText(), "2026-12-13");
+    EXPECT_EQ(dialog->DateEdit2->dateText(), "2026-12-13");
+    dialog->SaveBtn->click();
+    EXPECT_EQ(orderField(order, "WSD_Load_Date"), "2026-12-13");
+    EXPECT_EQ(orderField(order, "WSD_Quit_Date"), "2026-12-13");
+}
+
 // A double click on "화물등록 저장" saved once and then said "상차지주소를 입력해 주세요" for the
 // form it had just reset, which read as a failed save.
 TEST_F(EntryDialog, ADoubleClickOnSaveStoresOneOrderAndSaysNothingOfTheResetForm) {

@@ -339,6 +339,10 @@ void TFrmSH_CARGO_POPUP::prepare() {
     CU_NAME->setText(SessionContext::instance().CustomerName);
     for (PickCombo* list : {WSD_Load_Time2, WSD_Load_Time3, WSD_Quit_Time2, WSD_Quit_Time3})
         list->setCurrentIndex(0);
+    // A stored date that cannot be read leaves its field as it is: today, never the field's
+    // own 2000-01-01.
+    DateEdit1->setDate(Clock::today());
+    DateEdit2->setDate(Clock::today());
     setChangeable(true);
     if (OpenMode == kNew) {
         setWindowTitle(QStringLiteral("화물등록 팝업창"));
