@@ -1,5 +1,7 @@
 #include "ui/grid.h"
 
+#include "ui/pick_combo.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateEdit>
@@ -36,7 +38,7 @@ public:
         const GridColumn& column = grid_.column(index.column());
         QWidget* editor = nullptr;
         if (!column.pickItems.isEmpty()) {
-            auto* list = new QComboBox(parent);
+            auto* list = new PickCombo(parent);
             list->addItems(column.pickItems);
             if (column.listItemCount > 0)
                 list->setMaxVisibleItems(column.listItemCount);

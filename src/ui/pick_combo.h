@@ -4,7 +4,8 @@
 #include <QStringList>
 
 // A drop-down list with two parallel lists: the items the user sees and the values the program
-// reads back for the chosen entry.
+// reads back for the chosen entry. Screen readers know it by its label (its accessible name or
+// its buddy label), and read its chosen entry as its text.
 class PickCombo : public QComboBox {
     Q_OBJECT
 

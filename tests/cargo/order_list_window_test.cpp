@@ -4,6 +4,7 @@
 #include "cargo/gui/order_list_window.h"
 #include "cargo/gui/order_repeat_dialog.h"
 #include "cargo_fixture.h"
+#include "combo_names.h"
 #include "core/local_settings.h"
 #include "login/gui/login_window.h"
 #include "ui/currency_edit.h"
@@ -335,6 +336,18 @@ TEST_F(OrderListWindow, EditOpensTheFirstOrderWhenNoneWasChosen) {
             }
     });
     window->EditBtnClick();
+}
+
+// On the accessibility bus every list was named by its chosen entry ("전체"), not its label.
+TEST_F(OrderListWindow, EveryDropDownListOfTheShippersWindowsIsNamedByItsLabel) {
+    open();
+    EXPECT_EQ(ComboNameFaults(*window), "");
+    TFrmSH_CARGO_INFO journal;
+    EXPECT_EQ(ComboNameFaults(journal), "");
+    TFrmSH_CARGO_POPUP entry;
+    entry.OpenMode = "신규";
+    entry.show();
+    EXPECT_EQ(ComboNameFaults(entry), "");
 }
 
 TEST_F(OrderListWindow, TheJournalIsAnEmptyFrame) {

@@ -2,6 +2,7 @@
 // offscreen with the browser engine, against the demo web host on loopback.
 #include "cargo/cargo_fixture.h"
 #include "cargo/gui/order_list_window.h"
+#include "combo_names.h"
 #include "core/local_settings.h"
 #include "demo_web_host.h"
 #include "notices/gui/account_window.h"
@@ -90,6 +91,7 @@ TEST_F(NoticeWindows, BoardShowsTheVersionAndLoadsThePageOfEachCategory) {
     EXPECT_FALSE(board->isModal());
     EXPECT_EQ(board->Label1->text(), "현재 Version : 1.0.0.1");
     EXPECT_EQ(board->GOGUBUN->items(), QStringList({"공지사항", "안내문", "최근소식"}));
+    EXPECT_EQ(ComboNameFaults(*board), "");
     EXPECT_EQ(board->WebBrowser1->url().toString(),
               QStringLiteral("http://%1/notice_m.html").arg(host->hostAndPort()));
     EXPECT_EQ(board->WebBrowser1->title(), "공지사항");

@@ -12,9 +12,9 @@
 // (dbus-run-session) on the virtual X display.
 //
 // A window is its title, or a pattern of it with "*"; a control is "ROLE:NAME" (role as the bus
-// names it: "push button", "text", "combo box", "table"; NAME its accessible name, the label
-// that names it, or a combo box's current entry). Each call waits up to `seconds` for what it
-// needs and says why it failed.
+// names it: "push button", "text", "combo box", "table"; NAME its accessible name or the label
+// that names it; a combo box's current entry is its text, waited for with "--text"). Each call
+// waits up to `seconds` for what it needs and says why it failed.
 
 constexpr int kControlWait = 30;
 

@@ -23,8 +23,8 @@ standard output; a command that cannot be done says why on standard error and ex
 
 WINDOW is a window's title, or a pattern of it with "*" (fnmatch). CONTROL is "ROLE:NAME"
 ("push button:저장", "text:검색어"), or ":NAME" for any role; NAME is the control's accessible
-name or the text of the label that names it (on Linux a combo box's accessible name is its
-current entry), spaces around it aside. Only shown controls count; a control found twice in a
+name or the text of the label that names it (a combo box's is its label; its current entry
+is its text, waited for with --text), spaces around it aside. Only shown controls count; a control found twice in a
 window is an error. Windows of every program on the bus count, or only those of the program
 named --app (its application name). Waits end after --timeout seconds (30).
 """

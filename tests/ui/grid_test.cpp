@@ -4,10 +4,13 @@
 #include "ui/date_field.h"
 #include "ui/grid.h"
 #include "ui/handler_guard.h"
+#include "ui/pick_combo.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -347,6 +350,46 @@ TEST(Grid, TabLeavesTheGridAndCtrlTabStepsThroughTheShownCells) {
     QTest::keyClick(grid, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_TRUE(before->hasFocus());
     EXPECT_EQ(grid->currentRow(), 1);
+}
+
+// On Linux Qt names a drop-down list by its chosen entry, so that a panel's lists all read
+// "전체" to a screen reader; a PickCombo is named by its label and reads its entry as its text.
+TEST(PickCombo, IsNamedByItsLabelAndReadsItsEntryAsItsText) {
+    QWidget window;
+    auto* labelled = new PickCombo(&window);
+    auto* label = new QLabel("차량종류", &window);
+    label->setBuddy(labelled);
+    auto* named = new PickCombo(&window);
+    named->setAccessibleName("상차방법");
+    auto* unnamed = new PickCombo(&window);
+    for (PickCombo* combo : {labelled, named, unnamed}) {
+        combo->addEntry("전체", "전체");
+        combo->addEntry("윙바디", "W");
+    }
+    const struct {
+        PickCombo* combo;
+        const char* name;
+    } cases[] = {{labelled, "차량종류"}, {named, "상차방법"}, {unnamed, "윙바디"}};
+    for (const auto& c : cases) {
+        c.combo->setCurrentIndex(1);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(c.combo);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->role(), QAccessible::ComboBox);
+        EXPECT_EQ(accessible->text(QAccessible::Name), c.name) << "unnamed: its entry";
+        EXPECT_EQ(accessible->text(QAccessible::Value), "윙바디");
+        ASSERT_NE(accessible->textInterface(), nullptr);
+        EXPECT_EQ(
+            accessible->textInterface()->text(0, accessible->textInterface()->characterCount()),
+            "윙바디");
+        ASSERT_EQ(accessible->childCount(), 1);
+        EXPECT_EQ(accessible->child(0)->object(), c.combo->view());
+    }
+    window.show();
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(labelled);
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+    EXPECT_TRUE(labelled->view()->isVisible());
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_FALSE(labelled->view()->isVisible());
 }
 
 TEST(CurrencyEdit, ShowsWholeAmountsWithThousandsWithinItsRange) {

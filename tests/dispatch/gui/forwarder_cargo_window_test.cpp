@@ -1,5 +1,6 @@
 // The forwarder cargo window, offscreen, against the embedded demo store.
 #include "cargo/cargo_fixture.h"
+#include "combo_names.h"
 #include "dispatch/forwarder_cargo_search.h"
 #include "dispatch/gui/forwarder_cargo_window.h"
 #include "dispatch/truck_posting.h"
@@ -68,6 +69,11 @@ protected:
 
     std::unique_ptr<TFrmJU_CARGO_INFO> window;
 };
+
+TEST_F(ForwarderCargo, ThePlaceListIsNamedByItsLabelNotItsEntry) {
+    open();
+    EXPECT_EQ(ComboNameFaults(*window), "");
+}
 
 TEST_F(ForwarderCargo, ShowingSetsTheRangeAndThePlaceAndSearchesNothing) {
     addOrder("2026-12-02");

@@ -1,4 +1,5 @@
 // The forwarder truck window, offscreen, against the embedded demo store.
+#include "combo_names.h"
 #include "dispatch/dispatch_entry.h"
 #include "dispatch/dispatch_history.h"
 #include "dispatch/gui/dispatch_entry_panel.h"
@@ -126,6 +127,12 @@ TEST_F(TruckWindow, ShowingBuildsBothGridsFromTheirLayoutsAndFillsThePickLists) 
     EXPECT_EQ(window->GBASE->columnCount(), 27);
     EXPECT_EQ(window->GBASE2->columnCount(), 26);
     EXPECT_EQ(window->CLSearch->count(), 22);
+}
+
+// The six lists of "찾기1" were all "전체" on the accessibility bus: named by their entry.
+TEST_F(TruckWindow, EveryDropDownListIsNamedByItsLabelInItsPanel) {
+    open();
+    EXPECT_EQ(ComboNameFaults(*window), "");
 }
 
 TEST_F(TruckWindow, EveryKeywordColumnOnOfferSearches) {
