@@ -1,6 +1,8 @@
-// The browser of the notice windows follows only http and https: a link to another site goes
-// to the desktop's browser, every other scheme and every new window is refused, and no program
-// is started for them. The desktop's opener is a stand-in that notes what it was given.
+// The browser of the notice windows follows only http and https and keeps to the site it was
+// asked to load: a link the person clicks to another site goes to the desktop's browser;
+// whatever the page starts by itself towards another site, every other scheme and every new
+// window is refused, and no program is started for them. The desktop's opener is a stand-in
+// that notes what it was given.
 #include "http_peer.h"
 #include "notices/gui/web_browser.h"
 
@@ -47,7 +49,8 @@ protected:
 
     QTemporaryDir desktop;
     QByteArray previousPath;
-    HttpPeer web;
+    HttpPeer web;   // the service's site
+    HttpPeer other; // another site: another port of the same address is another site
 };
 
 // One link per band of 60 pixels, from the top of the page.
@@ -96,5 +99,101 @@ TEST_F(BrowserNavigation, OnlyWebLinksAreFollowedAndOtherSitesGoToTheDesktop) {
     EXPECT_EQ(opened(), QStringList{otherSite}) << opened().join(' ').toStdString();
     EXPECT_EQ(web.requestedPaths().count("/second.html"), 1) << "the new window loaded nothing";
 }
+
+} // namespace
+
+namespace {
+
+struct SelfStarted {
+    const char* name;
+    // The page's own part, "OTHER" standing for the other site's address.
+    QByteArray page;
+    bool clicked;         // the person clicks the second band first
+    bool pageEndsRefused; // the refusal ends a page load (a frame's does not)
+    const char* shownPath = "/start.html";
+};
+
+void PrintTo(const SelfStarted& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SelfStartedNavigations : public BrowserNavigation,
+                               public ::testing::WithParamInterface<SelfStarted> {};
+
+// A navigation to another site that the page starts by itself is neither shown in the board
+// nor handed to the desktop, and sends nothing there (a form's fields included); a link the
+// person clicks there afterwards still goes to the desktop.
+TEST_P(SelfStartedNavigations, StayOutOfTheBoardAndOffTheDesktop) {
+    const QByteArray otherSite = "http://" + other.hostAndPort().toUtf8();
+    other.serve("/landing.html", "<html><head><title>other</title></head><body>o</body></html>");
+    web.answer("/moved.html", {.status = 302, .location = otherSite + "/landing.html"});
+    const QByteArray control = otherSite + "/clicked.html";
+    // The link to the other site in the first band, the case's part below it.
+    const auto page = [&](const QByteArray& part) {
+        return "<html><head><title>start</title><style>body{margin:0}a,button{display:block;"
+               "height:60px;width:100%}</style></head><body><a href=\"" +
+               control + "\">control</a>" + QByteArray(part).replace("OTHER", otherSite) +
+               "</body></html>";
+    };
+    web.serve("/start.html", page(GetParam().page));
+    web.serve("/onward.html", page("<script>location = 'OTHER/landing.html'</script>"));
+    WebBrowser browser;
+    ASSERT_TRUE(browser.view()) << "the browser module was not found";
+    browser.resize(400, 400);
+    browser.show();
+    QList<bool> loads;
+    QObject::connect(&browser, &WebBrowser::loadFinished, [&](bool ok) { loads.append(ok); });
+    const QUrl start("http://" + web.hostAndPort() + "/start.html");
+    browser.load(start);
+    QWidget* surface = nullptr;
+    const auto click = [&](int band) {
+        surface = browser.view()->focusProxy() ? browser.view()->focusProxy() : browser.view();
+        QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(20, band * 60 + 30));
+    };
+    if (GetParam().clicked) {
+        ASSERT_TRUE(WaitFor([&] { return loads.contains(true) && browser.title() == "start"; }));
+        loads.clear();
+        click(1);
+    }
+    // The refused navigation ends as a failed load; a refused frame lets its page load.
+    ASSERT_TRUE(WaitFor([&] { return loads.contains(!GetParam().pageEndsRefused); }))
+        << "loads seen: " << loads.size();
+
+    EXPECT_EQ(browser.url().path(), GetParam().shownPath);
+    EXPECT_EQ(browser.url().authority(), web.hostAndPort());
+    EXPECT_EQ(browser.title(), "start");
+    EXPECT_TRUE(other.requestedPaths().isEmpty()) << other.requestedPaths().join(' ').toStdString();
+    // The person's own click on a link there goes to the desktop, and it alone.
+    click(0);
+    ASSERT_TRUE(WaitFor([&] { return !opened().isEmpty(); }));
+    EXPECT_EQ(opened(), QStringList{QString::fromUtf8(control)})
+        << opened().join(' ').toStdString();
+    EXPECT_TRUE(other.requestedPaths().isEmpty()) << other.requestedPaths().join(' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SelfStartedNavigations,
+    ::testing::Values(
+        SelfStarted{"same_site_link_redirected_elsewhere", "<a href=\"/moved.html\">moved</a>",
+                    true, true},
+        SelfStarted{"meta_refresh",
+                    "<meta http-equiv=\"refresh\" content=\"0; url=OTHER/landing.html\">", false,
+                    true},
+        SelfStarted{"form_posted_by_its_page",
+                    "<form id=\"f\" method=\"post\" action=\"OTHER/submit\"><input name=\"id\" "
+                    "value=\"demo\"></form><script>document.getElementById('f').submit()</script>",
+                    false, true},
+        SelfStarted{"form_posted_by_a_click",
+                    "<form method=\"post\" action=\"OTHER/submit\"><input type=\"hidden\" "
+                    "name=\"id\" value=\"demo\"><button>send</button></form>",
+                    true, true},
+        SelfStarted{"script_location", "<script>location = 'OTHER/landing.html'</script>", false,
+                    true},
+        // The click that opened a page of the site counts for that page alone.
+        SelfStarted{"script_location_of_a_page_opened_by_a_click",
+                    "<a href=\"/onward.html\">onward</a>", true, true, "/onward.html"},
+        SelfStarted{"frame_of_another_site", "<iframe src=\"OTHER/landing.html\"></iframe>", false,
+                    false}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace

@@ -11,6 +11,9 @@ A path named in the answers file (JSON, read on every request) is answered as it
   seconds_per_byte send the body one byte at a time, this long apart
   count_from       the body is this number plus the number of earlier requests of the path
                    (a version file that changes at every request)
+  location         a Location header (a redirect, with status 302)
+
+A POST is logged and answered as a GET of its path, its body read and dropped.
 """
 import base64
 import functools
@@ -43,6 +46,10 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         except (BrokenPipeError, ConnectionResetError):
             pass  # the client gave up, as it should with a host like this
 
+    def do_POST(self):
+        self.rfile.read(int(self.headers.get("Content-Length", 0)))
+        self.do_GET()
+
     def answer_for(self, path):
         if self.answers_path is None or not os.path.exists(self.answers_path):
             return None
@@ -61,6 +68,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         length = generated if generated else len(body)
         self.send_response(answer.get("status", 200))
         self.send_header("Content-Type", "text/plain")
+        if "location" in answer:
+            self.send_header("Location", answer["location"])
         if answer.get("declare_length", True):
             self.send_header("Content-Length", str(length))
         self.end_headers()

@@ -46,6 +46,8 @@ void HttpPeer::answer(const QString& webPath, const PeerAnswer& how) {
                        {"seconds_per_byte", how.secondsPerByte}};
     if (how.countFrom != 0)
         answer.insert("count_from", how.countFrom);
+    if (!how.location.isEmpty())
+        answer.insert("location", QString::fromUtf8(how.location));
     answers_.insert(webPath, answer);
     // Replaced whole, so that the peer never reads half a file.
     QSaveFile file(root_.filePath(QStringLiteral("answers.json")));

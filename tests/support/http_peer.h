@@ -22,9 +22,12 @@ struct PeerAnswer {
     // When set, the body is this number plus the number of earlier requests of the path: a
     // version file that changes at every request.
     qint64 countFrom = 0;
+    // When set, sent as the Location header: with status 302, a redirect.
+    QByteArray location{};
 };
 
-// A real HTTP server on 127.0.0.1 (Debian's python3 http.server) serving a folder of its own.
+// A real HTTP server on 127.0.0.1 (Debian's python3 http.server) serving a folder of its own;
+// a POST is answered as a GET of its path.
 class HttpPeer {
 public:
     HttpPeer();

@@ -22,13 +22,15 @@ public:
     // True when nothing of the pages (cache, cookies, history) is kept on disk.
     virtual bool isOffTheRecord() const = 0;
     virtual void onLoadFinished(std::function<void(bool)> handler) = 0;
-    // A link clicked to another site: the engine does not follow it but hands it here, so
-    // that the desktop's browser shows it.
+    // A link the person clicked to another site: the engine does not follow it but hands it
+    // here, so that the desktop's browser shows it.
     virtual void onExternalLink(std::function<void(const QUrl&)> handler) = 0;
 };
 
 // The module's one entry point: a browser for `parent`, working in an off-the-record profile
-// of its own. It follows only http and https: a link to another site goes to onExternalLink,
-// every other scheme is refused silently, and downloads and new windows are refused.
+// of its own. It follows only http and https within the site of the address last loaded: a
+// link the person clicks to another site goes to onExternalLink; whatever the page starts by
+// itself towards another site (a redirect, a refresh, a form, a script, a frame), every other
+// scheme, downloads and new windows are refused silently.
 using CreateBrowserEngineFunction = BrowserEngine* (*)(QWidget* parent);
 inline constexpr const char* kCreateBrowserEngine = "CreateBrowserEngine";

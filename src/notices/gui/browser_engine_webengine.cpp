@@ -1,10 +1,14 @@
 // The module notices_browser: the browser engine of the notice windows on Qt WebEngine.
 #include "notices/gui/browser_engine.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
+#include <deque>
 #include <functional>
 #include <unistd.h>
 
@@ -30,39 +34,87 @@ bool SameSite(const QUrl& a, const QUrl& b) {
     return a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && PortOf(a) == PortOf(b);
 }
 
-// The pages of the service's web host, and nothing else: only http and https are followed
-// (any other scheme would start whatever program the desktop registered for it), a link to
-// another site goes to the desktop's browser, new windows are refused. The web site's console
-// output is dropped rather than logged: it names the address it came from, and the account
-// page's address carries a password.
+// Counts the person's clicks and presses of Enter or Space in the view. The engine reports a
+// script's "location =" as a clicked link, clicked or not; like the browsers' own rule for
+// pop-ups, each click of the last few seconds lets one such navigation count as the person's.
+class UserActivation : public QObject {
+public:
+    explicit UserActivation(QWidget* view) : view_(view) {
+        clock_.start();
+        qApp->installEventFilter(this);
+    }
+
+    // True, once for each, while a click or key press of the last few seconds is left.
+    bool take() {
+        while (!inputs_.empty() && clock_.elapsed() - inputs_.front() >= kActivationMs)
+            inputs_.pop_front();
+        if (inputs_.empty())
+            return false;
+        inputs_.pop_front();
+        return true;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        const bool input = type == QEvent::MouseButtonRelease ||
+                           (type == QEvent::KeyPress &&
+                            QList<int>{Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}.contains(
+                                static_cast<QKeyEvent*>(event)->key()));
+        if (input && watched->isWidgetType() &&
+            (watched == view_ || view_->isAncestorOf(static_cast<QWidget*>(watched))))
+            inputs_.push_back(clock_.elapsed());
+        return false;
+    }
+
+private:
+    static constexpr qint64 kActivationMs = 5000;
+    QWidget* view_;
+    QElapsedTimer clock_;
+    std::deque<qint64> inputs_; // when, on clock_
+};
+
+// The pages of the service's site (the one the browser was asked to load), and nothing else:
+// only http and https are followed (any other scheme would start whatever program the desktop
+// registered for it), a link that the person clicked to another site goes to the desktop's
+// browser, and whatever else would lead to another site (a redirect, a refresh, a form, a
+// script, a frame) is refused, neither shown here nor handed on. New windows are refused. The
+// web site's console output is dropped rather than logged: it names the address it came from,
+// and the account page's address carries a password.
 class GuardedPage : public QWebEnginePage {
 public:
-    using QWebEnginePage::QWebEnginePage;
+    GuardedPage(QWebEngineProfile* profile, UserActivation& activation)
+        : QWebEnginePage(profile), activation_(activation) {}
 
     std::function<void(const QUrl&)> externalLink;
+    QUrl home; // the address last given to load()
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+        // A click counts for one page navigation that follows it, on this site or not: the page
+        // a clicked link opened cannot use it to send the person elsewhere.
+        const bool clicked = isMainFrame && activation_.take() && type == NavigationTypeLinkClicked;
         if (!IsWebScheme(url))
             return false;
-        if (type == NavigationTypeLinkClicked && isMainFrame && !this->url().isEmpty() &&
-            !SameSite(url, this->url())) {
-            if (externalLink)
-                externalLink(url);
-            return false;
-        }
-        return true;
+        if (!home.isEmpty() && SameSite(url, home))
+            return true;
+        if (clicked && externalLink)
+            externalLink(url);
+        return false;
     }
     QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
                                   const QString&) override {}
+
+private:
+    UserActivation& activation_;
 };
 
 class WebEngineBrowser final : public BrowserEngine {
 public:
     explicit WebEngineBrowser(QWidget* parent)
-        : profile_(new QWebEngineProfile), page_(new GuardedPage(profile_)),
-          view_(new QWebEngineView(parent)) {
+        : profile_(new QWebEngineProfile), view_(new QWebEngineView(parent)), activation_(view_),
+          page_(new GuardedPage(profile_, activation_)) {
         // A profile made without a storage name is off the record; these say so once more.
         profile_->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
         profile_->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
@@ -79,7 +131,10 @@ public:
     }
 
     QWidget* widget() override { return view_; }
-    void load(const QUrl& url) override { view_->load(url); }
+    void load(const QUrl& url) override {
+        page_->home = url;
+        view_->load(url);
+    }
     void reload() override { view_->reload(); }
     QUrl url() const override { return view_->url(); }
     QString title() const override { return view_->title(); }
@@ -93,8 +148,9 @@ public:
 
 private:
     QWebEngineProfile* profile_;
-    GuardedPage* page_;
     QWebEngineView* view_;
+    UserActivation activation_;
+    GuardedPage* page_;
 };
 
 } // namespace
