@@ -70,3 +70,15 @@ QString DispatchMessages::ShareTruck(const QStringList& loads) {
                           "배차하시겠습니까?")
         .arg(loads.join(u'\r'));
 }
+
+QString DispatchMessages::UnknownBilling(const QString& name) {
+    return QStringLiteral("거래처명(청구) [%1]은(는) 등록된 거래처가 아닙니다.\r검색으로 거래처를 "
+                          "고르거나 추가로 등록해 주세요.")
+        .arg(name);
+}
+
+QString DispatchMessages::AmbiguousBilling(const QString& name) {
+    return QStringLiteral("거래처명(청구)이 [%1]인 거래처가 여러 곳입니다.\r검색으로 거래처를 "
+                          "골라 주세요.")
+        .arg(name);
+}

@@ -19,8 +19,11 @@ struct DispatchEntry {
     bool responsible = false; // the truck's RESPON_YN, as the row showed it
     bool detailed = false;    // the "상세배차" tab is active
 
-    QString custName;     // CUST_NAME2 / CUST_NAME
-    QString billingCode;  // the billing customer; nothing supplies it, so it stays empty
+    QString custName; // CUST_NAME2 / CUST_NAME
+    // The detailed tab's billing customer ("*거래처명(청구)"): the name as typed, and the code
+    // of the customer picked by "검색" or "추가" (empty when the name was only typed).
+    QString billingName;
+    QString billingCode;
     QString startTitle;   // START_PIC_TITLE / CLSANGHO1
     QString startName;    // START_PIC_NAME / CLSAWON1
     QString startTel;     // START_PIC_TEL / CLSATEL1
@@ -50,7 +53,7 @@ double WeightLimitOf(const QString& tonnage);
 // The first check a dispatch fails before it is written: the message and the control to focus
 // (empty: the focus stays where it is).
 // The entry field a refusal points at, on whichever tab is active.
-enum class DispatchField { None, Freight, CargoText };
+enum class DispatchField { None, Freight, CargoText, Billing };
 
 struct DispatchCheck {
     QString message;
@@ -100,6 +103,9 @@ struct DispatchMessages {
     static inline const QString NoCharge =
         QStringLiteral("운송료 또는 수수료를 입력 하셔야 합니다.");
     static inline const QString NoCargoText = QStringLiteral("화물정보는 필수 입력 사항 입니다.");
+    static inline const QString NoBilling = QStringLiteral("거래처명(청구)을 입력해 주세요.");
+    static QString UnknownBilling(const QString& name);
+    static QString AmbiguousBilling(const QString& name);
 
     // Refusals of a dispatch whose truck or order another user changed meanwhile, and of one
     // more load on a whole truck.

@@ -4,6 +4,7 @@
 #include "cargo/forbidden_words.h"
 #include "core/db_transaction.h"
 #include "core/query.h"
+#include "dispatch/billing_clients.h"
 #include "dispatch/truck_posting.h"
 #include "dispatch/unsettled_saves.h"
 #include "platform/failure.h"
@@ -267,6 +268,9 @@ DispatchResult DispatchStore::save(const DispatchEntry& entry, const DispatchUse
     result.refused = ValidateDispatch(entry, limit, forbidden.Found ? forbidden.Word : QString());
     if (result.refused)
         return result;
+    DispatchEntry checked = entry;
+    if (entry.detailed && (result.refused = billingOf(entry, checked.billingCode)))
+        return result;
 
     const QString stamp = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const QString carNumber = clientInfo(QStringLiteral("CAR_NUM"), entry.ownerCode);
@@ -283,7 +287,8 @@ DispatchResult DispatchStore::save(const DispatchEntry& entry, const DispatchUse
         for (int attempt = 1;; ++attempt) {
             while (keyInUse(dpid))
                 dpid = DispatchKey(now, ++counter);
-            const DispatchRecord record = RecordFor(entry, user, dpid, stamp, carNumber, telephone);
+            const DispatchRecord record =
+                RecordFor(checked, user, dpid, stamp, carNumber, telephone);
             try {
                 unit.attempt([&] {
                     query_.SetSQL(kInsert);
@@ -311,6 +316,25 @@ DispatchResult DispatchStore::save(const DispatchEntry& entry, const DispatchUse
         result.written = true;
         return result;
     });
+}
+
+std::optional<DispatchCheck> DispatchStore::billingOf(const DispatchEntry& entry, QString& code) {
+    const QString name = entry.billingName.trimmed();
+    if (name.isEmpty())
+        return DispatchCheck{DispatchMessages::NoBilling, DispatchField::Billing};
+    const QList<BillingClient> clients = BillingClients(query_).named(name);
+    for (const BillingClient& client : clients)
+        if (client.CLCODE == entry.billingCode) {
+            code = client.CLCODE;
+            return std::nullopt;
+        }
+    if (clients.size() == 1) {
+        code = clients.first().CLCODE;
+        return std::nullopt;
+    }
+    return DispatchCheck{clients.isEmpty() ? DispatchMessages::UnknownBilling(name)
+                                           : DispatchMessages::AmbiguousBilling(name),
+                         DispatchField::Billing};
 }
 
 TruckLoads DispatchStore::truckLoads(const QString& trecode) {

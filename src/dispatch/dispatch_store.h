@@ -94,12 +94,13 @@ public:
     explicit DispatchStore(Query& query) : query_(query) {}
 
     // SaveDispatch: the weight limit, the forbidden words (table ForbiddenCode), the checks of
-    // ValidateDispatch, then the key ("SDIS" + `now` + `counter`, the counter increased once,
-    // and again for every key already taken), the owner's car number and telephone, and in
-    // one unit: the truck's order held while it is still "배차중", the truck held while it is
-    // active, the loads it carries checked (a whole truck takes one, a shared one asks), and
-    // the row written and read back. Of two workstations dispatching one truck, the second
-    // waits for the first unit and then finds its load. A refusal or a question writes
+    // ValidateDispatch, on the detailed tab the billing customer (the one picked, or the only
+    // customer of the typed name, into CLCODE), then the key ("SDIS" + `now` + `counter`, the
+    // counter increased once, and again for every key already taken), the owner's car number and
+    // telephone, and in one unit: the truck's order held while it is still "배차중", the truck held
+    // while it is active, the loads it carries checked (a whole truck takes one, a shared one
+    // asks), and the row written and read back. Of two workstations dispatching one truck, the
+    // second waits for the first unit and then finds its load. A refusal or a question writes
     // nothing. A connection lost during the commit is found out by the key. Throws Failure
     // for a tonnage that is not a number and for a failing statement (nothing is written).
     DispatchResult save(const DispatchEntry& entry, const DispatchUser& user, qint32& counter,
@@ -122,6 +123,8 @@ public:
 
 private:
     bool keyInUse(const QString& dpid);
+    // The refusal of the detailed tab's billing customer; else none, and `code` is its CLCODE.
+    std::optional<DispatchCheck> billingOf(const DispatchEntry& entry, QString& code);
     // Inside the save's unit: holds the truck and its order, or answers why the entry may not
     // be written now (a refusal, a question, or the user's own earlier save found).
     std::optional<DispatchResult> holdTruck(const DispatchEntry& entry, DbTransaction& unit);

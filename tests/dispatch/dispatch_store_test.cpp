@@ -1,6 +1,7 @@
 // Writing a dispatch: the checks in their order with their messages, the weight limit, the key,
 // the row as written and read back, ETC_DATA, what a truck and its order take, the recent
 // lists, the commands that open the entry panel and its countdown.
+#include "dispatch/billing_clients.h"
 #include "dispatch/dispatch_store.h"
 #include "dispatch/unsettled_saves.h"
 #include "platform/failure.h"
@@ -209,18 +210,20 @@ TEST_F(DispatchStoreTest, DetailedTabWritesTheUnloadingSide) {
     entry.endName = "정대리";
     entry.endTel = "051-000-0000";
     entry.endAddress = "부산 강서구";
+    entry.billingName = "한빛물산";
     const DispatchRecord written = *DispatchStore(dm->ZQuery1).load(save(entry).DPID);
     EXPECT_EQ(written.END_POI, "부산 강서구");
     EXPECT_EQ(written.END_PIC_TITLE, "부산 창고");
     EXPECT_EQ(written.END_PIC_TEL, "051-000-0000");
     EXPECT_EQ(written.ACC_TYPE, "002");
-    EXPECT_EQ(written.CLCODE, "");
+    EXPECT_EQ(written.CLCODE, "C000000101");
 
     // The simple tab ignores an unloading side the window may still hold.
     entry.detailed = false;
     const DispatchRecord simple = *DispatchStore(dm->ZQuery1).load(save(entry).DPID);
     EXPECT_EQ(simple.END_POI, "");
     EXPECT_EQ(simple.END_PIC_NAME, "");
+    EXPECT_EQ(simple.CLCODE, "") << "the simple tab has no billing customer";
 }
 
 TEST_F(DispatchStoreTest, EtcDataIsValidJsonWhateverIsTyped) {
@@ -434,6 +437,56 @@ TEST_F(DispatchStoreTest, RetryOfADispatchWhoseOutcomeWasUnknownFindsTheUsersOwn
     EXPECT_EQ(dispatches(), 1);
     // Settled now: one more is refused as the truck's load.
     EXPECT_TRUE(saveOnce(entry).refused);
+}
+
+// The detailed tab's required billing customer was stored nowhere.
+TEST_F(DispatchStoreTest, DetailedTabTakesOnlyARegisteredBillingCustomer) {
+    execute("Insert into CLIENT (CLCODE, CLNAME) Values ('C000000201', '중복상사')");
+    execute("Insert into CLIENT (CLCODE, CLNAME) Values ('C000000202', '중복상사')");
+    struct Case {
+        const char* name;
+        const char* code; // picked by "검색" or "추가"
+        QString refusal;  // empty: written
+        const char* stored;
+    } cases[] = {
+        {"", "", DispatchMessages::NoBilling, ""},
+        {"없는상사", "", DispatchMessages::UnknownBilling("없는상사"), ""},
+        {" 한빛물산 ", "", {}, "C000000101"},
+        {"한빛물산", "C000000101", {}, "C000000101"},
+        {"한빛물산", "C000000202", {}, "C000000101"}, // a code of another name is not taken
+        {"중복상사", "", DispatchMessages::AmbiguousBilling("중복상사"), ""},
+        {"중복상사", "C000000202", {}, "C000000202"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.name) + "/" + test.code);
+        DispatchEntry entry = ValidEntry();
+        entry.detailed = true;
+        entry.billingName = test.name;
+        entry.billingCode = test.code;
+        const DispatchResult result = save(entry);
+        if (!test.refusal.isEmpty()) {
+            ASSERT_TRUE(result.refused);
+            EXPECT_EQ(result.refused->message, test.refusal);
+            EXPECT_EQ(result.refused->field, DispatchField::Billing);
+            continue;
+        }
+        ASSERT_TRUE(result.written);
+        EXPECT_EQ(DispatchStore(dm->ZQuery1).load(result.DPID)->CLCODE, test.stored);
+    }
+}
+
+TEST_F(DispatchStoreTest, BillingCustomersAreSearchedAndRegisteredUnderTheNextCode) {
+    BillingClients clients(dm->ZQuery1);
+    EXPECT_EQ(clients.search("빛").value(0).CLCODE, "C000000101");
+    EXPECT_TRUE(clients.search("없는").isEmpty());
+    const BillingClient added = clients.add(" 새한물류 ");
+    EXPECT_EQ(added, (BillingClient{"C000000102", "새한물류", ""}));
+    EXPECT_EQ(clients.add("새한물류"), added) << "a name registered once";
+    EXPECT_EQ(clients.named("새한물류"), QList<BillingClient>{added});
+    // Another workstation took the next code meanwhile: the registration moves on.
+    execute("Insert into CLIENT (CLCODE, CLNAME) Values ('C000000103', '먼저')");
+    EXPECT_EQ(clients.add("다음상사").CLCODE, "C000000104");
+    EXPECT_EQ(BillingClients::NextCode(""), "C000000001");
 }
 
 TEST_F(DispatchStoreTest, RecentCompaniesAndCargoTexts) {

@@ -6,6 +6,7 @@
 #include "dispatch/dispatch_entry.h"
 #include "dispatch/dispatch_record.h"
 #include "dispatch/dispatch_store.h"
+#include "dispatch/gui/billing_client_dialog.h"
 #include "platform/messages.h"
 #include "ui/clock.h"
 #include "ui/currency_edit.h"
@@ -57,9 +58,11 @@ QRadioButton* Choice(QWidget* parent, const char* name, const QString& caption) 
     return button;
 }
 
-// A company field with its three buttons: "C" empties it; searching and adding companies are
-// not offered by this client, so those two stay disabled.
-QWidget* CompanyField(QWidget* parent, QLineEdit* edit) {
+// A company field with its three buttons: "C" empties it; "검색" and "추가" are returned when
+// asked for (the billing customer), else they stay disabled: searching and adding the places'
+// companies is not offered by this client.
+QWidget* CompanyField(QWidget* parent, QLineEdit* edit, QPushButton** search = nullptr,
+                      QPushButton** add = nullptr) {
     auto* box = new QWidget(parent);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
@@ -70,11 +73,14 @@ QWidget* CompanyField(QWidget* parent, QLineEdit* edit) {
     clear->setFixedWidth(26);
     QObject::connect(clear, &QPushButton::clicked, edit, Guarded([edit] { edit->clear(); }));
     row->addWidget(clear);
-    for (const QString& caption : {QStringLiteral("검색"), QStringLiteral("추가")}) {
+    for (const auto& [caption, given] :
+         {std::pair{QStringLiteral("검색"), search}, std::pair{QStringLiteral("추가"), add}}) {
         auto* button = new QPushButton(caption, box);
         button->setAccessibleName(edit->accessibleName() + QLatin1Char(' ') + caption);
         button->setFixedWidth(40);
-        button->setEnabled(false);
+        button->setEnabled(given != nullptr);
+        if (given)
+            *given = button;
         row->addWidget(button);
     }
     return box;
@@ -231,6 +237,10 @@ DispatchEntryPanel::DispatchEntryPanel(QWidget* parent) : QFrame(parent) {
     Timer1->setInterval(1000);
 
     connect(SaveBtn, &QAbstractButton::clicked, this, Guarded([this] { SaveDispatch(); }));
+    connect(BillingSearchBtn, &QAbstractButton::clicked, this,
+            Guarded([this] { BillingSearchBtnClick(); }));
+    connect(BillingAddBtn, &QAbstractButton::clicked, this,
+            Guarded([this] { BillingAddBtnClick(); }));
     connect(AdvGlowButton5, &QAbstractButton::clicked, this,
             Guarded([this] { AdvGlowButton5Click(); }));
     connect(Timer1, &QTimer::timeout, this, Guarded([this] { Timer1Timer(); }));
@@ -371,7 +381,8 @@ QWidget* DispatchEntryPanel::buildDetailedTab() {
         grid->addWidget(FieldLabel(page, label, buddy), row, column * 2);
         grid->addWidget(field, row, column * 2 + 1);
     };
-    add(0, QStringLiteral("*거래처명(청구)"), Sel_CLName, CompanyField(page, Sel_CLName));
+    add(0, QStringLiteral("*거래처명(청구)"), Sel_CLName,
+        CompanyField(page, Sel_CLName, &BillingSearchBtn, &BillingAddBtn));
     add(1, QStringLiteral("* 결재방법 "), ACC_TYPE1_002,
         PaymentChoice(page, ACC_TYPE1_002, ACC_TYPE1_001));
     ++row;
@@ -461,6 +472,7 @@ void DispatchEntryPanel::OpenDispatchEntry(const DispatchTruck& truck) {
     CLCAR_TON2->setText(truck.tonnage);
     CAR_NO->setText(truck.carNumber);
     OrderEndPlace.clear();
+    BillingCode.clear();
     fillFromOrder(truck.orderNumber);
 
     show();
@@ -538,6 +550,8 @@ bool DispatchEntryPanel::SaveDispatch() {
     entry.detailed = PControl->currentIndex() == 1;
     entry.tonnage = (entry.detailed ? CLCAR_TON2 : CLCAR_TON1)->text();
     if (entry.detailed) {
+        entry.billingName = Sel_CLName->text();
+        entry.billingCode = BillingCode;
         entry.custName = CUST_NAME->text();
         entry.startTitle = CLSANGHO1->text();
         entry.startName = CLSAWON1->text();
@@ -597,10 +611,48 @@ QWidget* DispatchEntryPanel::controlFor(DispatchField field, bool detailed) cons
         return detailed ? TRANS_AMT : TRANS_AMT2;
     case DispatchField::CargoText:
         return detailed ? TRANS_INFO : TRANS_INFO2;
+    case DispatchField::Billing:
+        return Sel_CLName;
     case DispatchField::None:
         break;
     }
     return nullptr;
+}
+
+void DispatchEntryPanel::BillingSearchBtnClick() {
+    BillingClientDialog dialog(this);
+    dialog.Filter = Sel_CLName->text();
+    if (dialog.exec() == QDialog::Accepted && dialog.Picked)
+        pickBilling(*dialog.Picked);
+}
+
+void DispatchEntryPanel::BillingAddBtnClick() {
+    const QString name = Sel_CLName->text().trimmed();
+    if (name.isEmpty()) {
+        Messages::instance().information(DispatchMessages::NoBilling);
+        Sel_CLName->setFocus();
+        return;
+    }
+    BillingClients clients(TFrmDM::instance().ZQuery1);
+    const QList<BillingClient> named = clients.named(name);
+    if (!named.isEmpty()) {
+        Messages::instance().information(
+            QStringLiteral("거래처 [%1]은(는) 이미 등록되어 있습니다.").arg(name));
+        if (named.size() == 1)
+            pickBilling(named.first());
+        return;
+    }
+    if (!Messages::instance().question(
+            QStringLiteral("거래처 등록"),
+            QStringLiteral("거래처 [%1]을(를) 새로 등록하시겠습니까?").arg(name)))
+        return;
+    pickBilling(clients.add(name));
+}
+
+void DispatchEntryPanel::pickBilling(const BillingClient& client) {
+    Sel_CLName->setText(client.CLNAME);
+    BillingCode = client.CLCODE;
+    CUST_NAME->setText(client.CLNAME);
 }
 
 void DispatchEntryPanel::AdvGlowButton5Click() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dispatch/billing_clients.h"
 #include "dispatch/dispatch_entry.h"
 
 #include <QDateTime>
@@ -14,6 +15,7 @@ class QLabel;
 class QLCDNumber;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QTimer;
@@ -53,6 +55,8 @@ public:
     QDateTime OpenedAt;
     // The unloading place of the truck's order, stored by the simple tab.
     QString OrderEndPlace;
+    // The CLCODE of the billing customer "검색" or "추가" picked (empty: none picked).
+    QString BillingCode;
 
     QLabel* Caption;               // "배차/화물정보 입력" and the truck
     QLabel* lbStatus;              // the reminder to agree with the owner first
@@ -81,7 +85,9 @@ public:
     Grid* TRANS_INFOGrid2;  // recent cargo texts
 
     // "상세배차"
-    QLineEdit* Sel_CLName;
+    QLineEdit* Sel_CLName;         // the billing customer ("*거래처명(청구)")
+    QPushButton* BillingSearchBtn; // its "검색"
+    QPushButton* BillingAddBtn;    // its "추가"
     QRadioButton* ACC_TYPE1_002;
     QRadioButton* ACC_TYPE1_001;
     CurrencyEdit* TRANS_AMT;
@@ -120,6 +126,12 @@ public:
     // "차주전송": true when the dispatch was written (the panel is then hidden).
     bool SaveDispatch();
     void AdvGlowButton5Click();
+    // "검색" of the billing customer: the customers whose name contains the typed text; the one
+    // chosen fills the field, its code and the ordering party (CUST_NAME).
+    void BillingSearchBtnClick();
+    // "추가": registers the typed name as a new customer after asking, and picks it; a name
+    // already registered is said so (and picked when it is one customer).
+    void BillingAddBtnClick();
     // Escape: closes the panel, after asking when anything was typed into it.
     void EscapePressed();
     // Anything typed or picked into a field since the panel was opened (and filled).
@@ -144,6 +156,7 @@ private:
     QWidget* buildSimpleTab();
     QWidget* buildDetailedTab();
     void fillRecentLists();
+    void pickBilling(const BillingClient& client);
     // The fields of the order `number` (of a truck's SHCODE); none for a gone order.
     void fillFromOrder(const QString& number);
     // Every field's text, to tell what was typed since the opening.

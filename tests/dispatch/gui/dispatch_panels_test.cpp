@@ -2,6 +2,7 @@
 // offscreen, on the embedded demo store.
 #include "dispatch/dispatch_entry.h"
 #include "dispatch/dispatch_store.h"
+#include "dispatch/gui/billing_client_dialog.h"
 #include "dispatch/gui/dispatch_entry_panel.h"
 #include "dispatch/gui/fixed_vehicles_panel.h"
 #include "dispatch/search_fixture.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
 #include <QSignalSpy>
@@ -266,6 +268,7 @@ TEST_F(PanelFixture, ResponsibilityDispatchOnTheDetailedTab) {
     entry->DelBtnClick();
     ASSERT_TRUE(entry->isVisible());
     entry->PControl->setCurrentIndex(1);
+    entry->Sel_CLName->setText("한빛물산");
     entry->CUST_NAME->setText("대한상사");
     entry->CLSANGHO1->setText("대한창고");
     entry->CLSANGHO2->setText("부산상사");
@@ -283,6 +286,63 @@ TEST_F(PanelFixture, ResponsibilityDispatchOnTheDetailedTab) {
     EXPECT_EQ(written->TRANS_INFO, "철근");
     EXPECT_EQ(written->ACC_TYPE, DispatchRecord::PayOnReceipt);
     EXPECT_EQ(written->TRANS_AMT, 0);
+    EXPECT_EQ(written->CLCODE, "C000000101") << "the only customer of the typed name";
+}
+
+// "*거래처명(청구)" was stored nowhere and its "검색" and "추가" were disabled.
+TEST_F(PanelFixture, BillingCustomerIsPickedOrRegisteredAndStored) {
+    execute("Insert into CLIENT (CLCODE, CLNAME, CLPHONE) Values ('C000000102', '한빛상사', "
+            "'02-555-0000')");
+    current = kOrdinary;
+    entry->TRANS_btn2Click();
+    fillGoodEntry();
+    entry->PControl->setCurrentIndex(1);
+    entry->TRANS_INFO->setPlainText("철근");
+    entry->COMM_AMT->setValue(5000);
+    entry->Cargo_weight2->setValue(3000);
+
+    // A name that no customer has is refused, the focus on the field.
+    entry->Sel_CLName->setText("없는상사");
+    EXPECT_FALSE(entry->SaveDispatch());
+    EXPECT_EQ(lastText(), DispatchMessages::UnknownBilling("없는상사"));
+    EXPECT_EQ(host->focusWidget(), entry->Sel_CLName);
+
+    // "검색" lists the customers whose name holds the text; the second is chosen.
+    entry->Sel_CLName->setText("한빛");
+    QStringList listed;
+    QTimer::singleShot(0, [&listed] {
+        auto* dialog = qobject_cast<BillingClientDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        for (int row = 0; row < dialog->GClient->rowCount(); ++row)
+            listed.append(dialog->GClient->cell(row, 1));
+        dialog->GClient->setCurrentCell(1, 0);
+        dialog->SelectBtn->click();
+    });
+    entry->BillingSearchBtn->click();
+    EXPECT_EQ(listed, QStringList({"한빛물산", "한빛상사"}));
+    EXPECT_EQ(entry->Sel_CLName->text(), "한빛상사");
+    EXPECT_EQ(entry->BillingCode, "C000000102");
+    EXPECT_EQ(entry->CUST_NAME->text(), "한빛상사");
+    ASSERT_TRUE(entry->SaveDispatch()) << lastText().toStdString();
+    EXPECT_EQ(scalar("Select CLCODE || ' ' || CUST_NAME From SH_DISPATCH"), "C000000102 한빛상사");
+
+    // "추가" registers a typed name after asking, under the next customer code.
+    addTruck("TRE04");
+    current = DispatchTruck{"TRE04", "0000114640", "경기91사5678", "5톤", false, "박기사", ""};
+    entry->TRANS_btn2Click();
+    entry->PControl->setCurrentIndex(1);
+    entry->Sel_CLName->setText(" 새한물류 ");
+    recorder->clear();
+    recorder->answerNextQuestions({true});
+    entry->BillingAddBtn->click();
+    EXPECT_EQ(recorder->texts(), QStringList{"거래처 [새한물류]을(를) 새로 등록하시겠습니까?"});
+    EXPECT_EQ(entry->BillingCode, "C000000103");
+    EXPECT_EQ(scalar("Select CLNAME From CLIENT Where CLCODE = 'C000000103'"), "새한물류");
+    // Once more: it is there already, and no second one is made.
+    recorder->clear();
+    entry->BillingAddBtn->click();
+    EXPECT_EQ(recorder->texts(), QStringList{"거래처 [새한물류]은(는) 이미 등록되어 있습니다."});
+    EXPECT_EQ(scalar("Select count(*) From CLIENT Where CLNAME = '새한물류'"), "1");
 }
 
 TEST_F(PanelFixture, RefusalsShowTheirMessageAndFocusTheField) {
