@@ -50,6 +50,26 @@ protected:
             QStringLiteral("Select %1 From SH_DISPATCH Where DPID = '%2'").arg(columns, dpid));
     }
 
+    // Waits until a session of the server waits for a row lock; seen from outside every unit,
+    // since a unit sees the server's activity as it was at its first look.
+    bool waitUntilOneWaitsOnALock() {
+        DatabaseConnection watcher("WATCHER", serviceBackend());
+        watcher.setSettings(dm->KUVCRMDB.settings());
+        watcher.open();
+        Query activity(watcher);
+        for (int look = 0; look < 2000; ++look) {
+            activity.SetSQL({"waiting",
+                             {"Select count(*) As N From pg_stat_activity Where "
+                              "wait_event_type = 'Lock'"}});
+            activity.Open();
+            const bool waiting = activity.FieldByName("N").AsInteger() == 1;
+            activity.Close();
+            if (waiting)
+                return true;
+            QThread::msleep(5);
+        }
+        return false;
+    }
     std::unique_ptr<DbBackend> serviceBackend() const {
         return DbBackend::ForService(dm->profile().Backend, folder.path("DATA/service"));
     }
@@ -156,67 +176,89 @@ TEST_F(OrderWithdrawalTest, AnOrderDeletedMeanwhileIsGoneWithASayingOfIt) {
     }
 }
 
-// A cancel that waits on the row lock of a posting still open on another workstation goes on
-// once the posting is committed, and takes the truck that posting wrote with it. (The embedded
-// store takes its write lock when a unit begins, so no statement of the cancel could run before
-// the posting ended.)
-TEST_F(OrderWithdrawalTest, ACancelWaitingOnAPostingsLockWithdrawsTheTruckOfThatPosting) {
+// A cancel or delete that waits on the row locks of another workstation's unit still open (a
+// posting, or a trip starting) goes on once that unit is committed, and decides on what it wrote:
+// the posting's truck is withdrawn with the order, a trip started meanwhile refuses the order.
+// (The embedded store takes its write lock when a unit begins, so no statement of the cancel
+// could run before the other unit ended.)
+TEST_F(OrderWithdrawalTest, AWithdrawalWaitingOnAnotherUnitsLocksDecidesOnWhatThatUnitWrote) {
     if (!TestsRunOnPostgres())
         GTEST_SKIP() << "row locks of a database server";
-    const qint64 number = addOrder("2026-12-13");
-    const CargoOrder order = *OrderStore(dm->ZQuery1).load(number);
-
-    // The posting's unit, left open after its writes.
-    auto posting = std::make_unique<DbTransaction>(dm->KUVCRMDB);
-    TruckPosting poster(dm->ZQuery2, "dispatcher1");
-    dm->ZQuery2.SetSQL(TruckPosting::kOrderDispatching);
-    dm->ZQuery2.SetString("WSD_STATE", "배차중");
-    dm->ZQuery2.SetInteger("Zevnum", number);
-    dm->ZQuery2.SetString("WAITING_STATE", "대기중");
-    dm->ZQuery2.ExecSQL();
-    TruckStore(dm->ZQuery2).insert(poster.recordFor(order, false, "STRE-LOCKED", kPosted));
-
-    // The cancel, on a workstation of its own.
-    WithdrawalResult result;
-    std::string failure;
-    std::thread other([&] {
-        try {
-            DatabaseConnection connection("OTHER", serviceBackend());
-            connection.setSettings(dm->KUVCRMDB.settings());
-            connection.open();
-            Query query(connection);
-            result = OrderWithdrawal(query, "한빛물산").cancel(number, kWithdrawn);
-        } catch (const Failure& error) {
-            failure = error.message().toStdString();
+    struct Case {
+        const char* name;
+        Kind kind;
+        bool tripStarts; // else a posting holds the order
+    };
+    for (const Case& c : {Case{"cancel after a posting", Kind::Cancel, false},
+                          Case{"delete after a posting", Kind::Delete, false},
+                          Case{"cancel after a trip start", Kind::Cancel, true},
+                          Case{"delete after a trip start", Kind::Delete, true}}) {
+        SCOPED_TRACE(c.name);
+        execute("Delete From SH_KUVDSALE");
+        execute("Delete From SH_TREINFO");
+        execute("Delete From SH_DISPATCH");
+        qint64 number = 0;
+        QString truck = "STRE-LOCKED";
+        if (c.tripStarts) {
+            truck = postedOrder(number);
+            addDispatch("SDIS-A", "2026-12-13 10:40:00", "TRECODE = '" + truck + "'");
+        } else {
+            number = addOrder("2026-12-13");
         }
-    });
-    // The cancel is waiting for the posting's row lock (seen from outside both units, since a
-    // unit sees the server's activity as it was at its first look).
-    DatabaseConnection watcher("WATCHER", serviceBackend());
-    watcher.setSettings(dm->KUVCRMDB.settings());
-    watcher.open();
-    Query activity(watcher);
-    bool waiting = false;
-    for (int look = 0; look < 2000 && !waiting; ++look) {
-        activity.SetSQL({"waiting",
-                         {"Select count(*) As N From pg_stat_activity Where "
-                          "wait_event_type = 'Lock'"}});
-        activity.Open();
-        waiting = activity.FieldByName("N").AsInteger() == 1;
-        activity.Close();
-        if (!waiting)
-            QThread::msleep(5);
-    }
-    EXPECT_TRUE(waiting);
-    posting->commit();
-    posting.reset();
-    other.join();
 
-    EXPECT_EQ(failure, "");
-    EXPECT_EQ(result.outcome, WithdrawalResult::Outcome::Done);
-    EXPECT_EQ(orderField(number, "WSD_STATE"), "대기중");
-    EXPECT_EQ(scalar("Select DEL_YN From SH_TREINFO Where TRECODE = 'STRE-LOCKED'"), "Y");
-    EXPECT_EQ(offeredTrucks(), QStringList());
+        // The other unit, left open after its writes.
+        auto held = std::make_unique<DbTransaction>(dm->KUVCRMDB);
+        if (c.tripStarts) {
+            execute("Update SH_DISPATCH set STATUS = '60', START_DATE = '2026-12-13 10:59:00' "
+                    "Where DPID = 'SDIS-A' and STATUS = '50'");
+        } else {
+            dm->ZQuery2.SetSQL(TruckPosting::kOrderDispatching);
+            dm->ZQuery2.SetString("WSD_STATE", "배차중");
+            dm->ZQuery2.SetInteger("Zevnum", number);
+            dm->ZQuery2.SetString("WAITING_STATE", "대기중");
+            dm->ZQuery2.ExecSQL();
+            TruckPosting poster(dm->ZQuery2, "dispatcher1");
+            TruckStore(dm->ZQuery2)
+                .insert(
+                    poster.recordFor(*OrderStore(dm->ZQuery2).load(number), false, truck, kPosted));
+        }
+
+        // The withdrawal, on a workstation of its own.
+        WithdrawalResult result;
+        std::string failure;
+        std::thread other([&] {
+            try {
+                DatabaseConnection connection("OTHER", serviceBackend());
+                connection.setSettings(dm->KUVCRMDB.settings());
+                connection.open();
+                Query query(connection);
+                OrderWithdrawal withdrawal(query, "한빛물산");
+                result = c.kind == Kind::Cancel ? withdrawal.cancel(number, kWithdrawn)
+                                                : withdrawal.remove(number, kWithdrawn);
+            } catch (const Failure& error) {
+                failure = error.message().toStdString();
+            }
+        });
+        EXPECT_TRUE(waitUntilOneWaitsOnALock());
+        held->commit();
+        held.reset();
+        other.join();
+
+        EXPECT_EQ(failure, "");
+        if (c.tripStarts) {
+            EXPECT_EQ(result.outcome, WithdrawalResult::Outcome::Refused);
+            EXPECT_TRUE(result.message.contains("SDIS-A: 운행시작"))
+                << result.message.toStdString();
+            EXPECT_EQ(orderField(number, "WSD_STATE"), "배차중");
+            EXPECT_EQ(offeredTrucks(), QStringList{truck});
+            EXPECT_EQ(dispatch("SDIS-A", "STATUS"), "60");
+            continue;
+        }
+        EXPECT_EQ(result.outcome, WithdrawalResult::Outcome::Done);
+        EXPECT_EQ(orderField(number, "WSD_STATE"), c.kind == Kind::Cancel ? "대기중" : "");
+        EXPECT_EQ(scalar("Select DEL_YN From SH_TREINFO Where TRECODE = '" + truck + "'"), "Y");
+        EXPECT_EQ(offeredTrucks(), QStringList());
+    }
 }
 
 } // namespace
