@@ -60,7 +60,8 @@ struct PlannedDownload {
 // refused, a run over 64 GiB stops; every file must arrive with exactly its listed size; no
 // write leaves the program folder. With `UpdateSigningKey` in SERVICE.INI only the files of the
 // signed release manifest are installed, each with its size and SHA-256, and only a release
-// above the installed one and equal to the announced one; without it nothing is installed
+// made for this client and this channel's folder, above the installed one and equal to the
+// announced one; without it nothing is installed
 // unless SERVICE.INI sets UpdateUnsigned=1. Names refused while walking and
 // files that failed are each shown in one box at the end.
 class UpdateRun {
