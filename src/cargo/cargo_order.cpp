@@ -1,6 +1,10 @@
 #include "cargo/cargo_order.h"
 
+#include "cargo/order_store.h"
+#include "core/column_lengths.h"
+
 #include <QDate>
+#include <QHash>
 
 namespace {
 
@@ -19,6 +23,19 @@ QString TrimControl(const QString& text) {
 bool IsRealDate(const QString& text) {
     const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
     return date.isValid() && date.toString(QStringLiteral("yyyy-MM-dd")) == text;
+}
+
+// The name a person knows a column by, for a text that is too long.
+QString Caption(const char* column) {
+    static const QHash<QString, QString> captions{
+        {QStringLiteral("CU_NAME"), QStringLiteral("발주처")},
+        {QStringLiteral("WSD_LoadArea_Tel"), QStringLiteral("상차지전화")},
+        {QStringLiteral("WSD_LoadArea"), QStringLiteral("상차지주소")},
+        {QStringLiteral("WSD_LoadArea2"), QStringLiteral("상차 경유지")},
+        {QStringLiteral("WSD_QuitArea"), QStringLiteral("하차지주소")},
+        {QStringLiteral("WSD_QuitArea2"), QStringLiteral("하차 경유지")}};
+    const QString name = QString::fromLatin1(column);
+    return captions.value(name, name);
 }
 
 // What the truck record's integer AMOUNT, which a posting fills from the charge, can hold.
@@ -92,5 +109,16 @@ std::optional<OrderCheck> ValidateOrder(const CargoOrder& order) {
         return OrderCheck{QStringLiteral("상차일자가 하차일자보다 늦습니다. 하차일자를 확인해 "
                                          "주세요"),
                           QStringLiteral("WSD_Quit_Date")};
+    // Every store takes what the server schemas declare; the servers count characters.
+    for (const RecordField<CargoOrder>& field : OrderStore::Fields()) {
+        const auto* member = std::get_if<QString CargoOrder::*>(&field.member);
+        if (!member)
+            continue;
+        const int length = TextColumnLength("SH_KUVDSALE", field.column);
+        if (length > 0 && QStringView(order.**member).toUcs4().size() > length)
+            return OrderCheck{QStringLiteral("%1은(는) %2자까지 입력할 수 있습니다")
+                                  .arg(Caption(field.column), QString::number(length)),
+                              QString::fromLatin1(field.column)};
+    }
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/column_lengths.h"
 #include "core/record_fields.h"
 
 #include <QString>
@@ -20,8 +21,8 @@ struct DispatchRecord {
     static inline const QString OwnDispatchType = QStringLiteral("001");
     // Lengths of the text columns the entry panel writes, in characters: names, companies and
     // persons; addresses and places; telephones (the entry's own limit); the cargo text.
-    static constexpr int NameLength = 100;
-    static constexpr int AddressLength = 1000;
+    static constexpr int NameLength = TextColumnLength("SH_DISPATCH", "CUST_NAME");
+    static constexpr int AddressLength = TextColumnLength("SH_DISPATCH", "START_PIC_ADDRESS");
     static constexpr int TelephoneLength = 20;
     static constexpr int CargoTextLength = 1000;
 

@@ -1,6 +1,7 @@
 #include "ui/form_controls.h"
 
 #include "ui/currency_edit.h"
+#include "ui/field_hint.h"
 #include "ui/picture_button.h"
 
 #include <QLabel>
@@ -33,8 +34,7 @@ QLineEdit* TextField(QWidget* parent, const QString& name, const QString& access
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
     edit->setAccessibleName(accessible);
-    if (maxLength > 0)
-        edit->setMaxLength(maxLength);
+    LimitTextLength(*edit, maxLength);
     return edit;
 }
 

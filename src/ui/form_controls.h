@@ -21,7 +21,8 @@ PictureButton* CommandButton(QWidget* parent, const QString& caption, int width 
 // A label of a bar whose text also names its field for screen readers.
 QLabel* BarLabel(QWidget* parent, const QString& text, QWidget* buddy);
 
-// A text field; `maxLength` 0 leaves its length free.
+// A text field; `maxLength`, the length of the column it is saved in, as LimitTextLength
+// holds it to; 0 leaves its length free.
 QLineEdit* TextField(QWidget* parent, const QString& name, const QString& accessible,
                      int maxLength = 0);
 

@@ -6,12 +6,15 @@
 #include "ui/pick_combo.h"
 #include "ui/picture_button.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -513,6 +516,41 @@ TEST_F(EntryDialog, ADialogWhoseCodeTablesCannotBeReadDoesNotOpen) {
         EXPECT_EQ(scalar("Select count(*) From SH_KUVDSALE Where WSD_DATE <> '2026-12-01'"), "0")
             << "nothing saved";
     }
+}
+
+// PostgreSQL refused more than 1,000 characters in a place or telephone, the embedded store
+// kept 40,000, and the dialog set no length: each field holds what its column takes, says so
+// when a longer text is pasted, and the order is saved as shown on every store.
+TEST_F(EntryDialog, EachFieldHoldsWhatItsColumnTakes) {
+    open("신규");
+    fill("철근");
+    const struct {
+        const char* field;
+        int pasted;
+        int held;
+    } cases[] = {{"WSD_LoadArea_Tel", 1500, 1000}, {"WSD_LoadArea", 1500, 1000},
+                 {"WSD_LoadArea2", 1001, 1000},    {"WSD_QuitArea", 1000, 1000},
+                 {"WSD_QuitArea2", 2000, 1000},    {"WSD_BIGO", 5000, 5000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        auto* field = dialog->findChild<QLineEdit*>(c.field);
+        ASSERT_NE(field, nullptr);
+        field->clear();
+        field->setFocus();
+        QApplication::clipboard()->setText(QString(c.pasted, u'가'));
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(field->text().size(), c.held);
+        if (c.held < c.pasted) {
+            EXPECT_TRUE(QToolTip::text().startsWith("1,000자까지 입력할 수 있어"))
+                << QToolTip::text().toStdString();
+        }
+    }
+    recorder->clear();
+    dialog->SaveBtn->click();
+    ASSERT_EQ(orders(), 1) << recorder->texts().join(u'/').toStdString();
+    const qint64 order = scalar("Select ZEVNUM From SH_KUVDSALE").toLongLong();
+    EXPECT_EQ(orderField(order, "WSD_LoadArea"), QString(1000, u'가'));
+    EXPECT_EQ(orderField(order, "WSD_BIGO"), QString(5000, u'가'));
 }
 
 } // namespace

@@ -57,6 +57,11 @@ TEST_F(OrderSavingTest, ARefusedOrderWritesNothing) {
         {"a date of another form", changed([](CargoOrder& o) { o.WSD_Load_Date = "2027-2-3"; }),
          "WSD_Load_Date"},
         {"no date", changed([](CargoOrder& o) { o.WSD_Quit_Date.clear(); }), "WSD_Quit_Date"},
+        {"a place beyond its column",
+         changed([](CargoOrder& o) { o.WSD_LoadArea = QString(1001, u'가'); }), "WSD_LoadArea"},
+        {"a telephone beyond its column",
+         changed([](CargoOrder& o) { o.WSD_LoadArea_Tel = QString(1001, u'1'); }),
+         "WSD_LoadArea_Tel"},
     };
     for (const auto& c : cases) {
         for (OrderSaveKind kind : {OrderSaveKind::New, OrderSaveKind::Edit}) {
@@ -67,16 +72,21 @@ TEST_F(OrderSavingTest, ARefusedOrderWritesNothing) {
         }
     }
     EXPECT_EQ(orders(), "0");
-    // The largest charge and the last day of February in a leap year are taken.
+    // The largest charge, the last day of February in a leap year and places as long as their
+    // columns (counted in characters, as the servers count them) are taken.
     EXPECT_EQ(save(changed([](CargoOrder& o) {
                        o.WSD_AMT = 2147483647.0;
                        o.WSD_Load_Date = "2028-02-29";
                        o.WSD_Quit_Date = "2028-02-29";
+                       o.WSD_LoadArea = QString(1000, u'가');
+                       o.WSD_QuitArea = QString("😀").repeated(1000);
+                       o.WSD_BIGO = QString(40000, u'가');
                    }),
                    OrderSaveKind::New)
                   .outcome,
               OrderSaveResult::Outcome::Saved);
     EXPECT_EQ(orders(), "1");
+    EXPECT_EQ(scalar("Select WSD_QuitArea From SH_KUVDSALE"), QString("😀").repeated(1000));
 }
 
 TEST_F(OrderSavingTest, NewAndCopyInsertAWaitingOrderOfTodayAndEditKeepsItsOwn) {

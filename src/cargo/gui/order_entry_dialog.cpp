@@ -3,6 +3,7 @@
 #include "cargo/cargo_order.h"
 #include "cargo/order_saving.h"
 #include "cargo/order_store.h"
+#include "core/column_lengths.h"
 #include "core/data_module.h"
 #include "core/gui/code_combos.h"
 #include "core/session_context.h"
@@ -11,6 +12,7 @@
 #include "ui/clock.h"
 #include "ui/currency_edit.h"
 #include "ui/date_field.h"
+#include "ui/field_hint.h"
 #include "ui/handler_guard.h"
 #include "ui/pick_combo.h"
 #include "ui/picture_button.h"
@@ -52,9 +54,11 @@ PickCombo* FixedList(QWidget* parent, const QString& name, const QStringList& en
     return combo;
 }
 
+// A text field named like its column of SH_KUVDSALE, holding what that column takes.
 QLineEdit* TextField(QWidget* parent, const QString& name) {
     auto* field = new QLineEdit(parent);
     field->setObjectName(name);
+    LimitTextLength(*field, TextColumnLength("SH_KUVDSALE", name.toStdString()));
     return field;
 }
 
