@@ -408,6 +408,8 @@ TEST_F(UpdaterWindows, UncheckedUpdatesAreSaidInTheWindowAndTheDialog) {
                 EXPECT_LE(dialog.UnsignedWarning->heightForWidth(dialog.UnsignedWarning->width()),
                           dialog.UnsignedWarning->height());
                 EXPECT_LE(dialog.UnsignedWarning->geometry().bottom(), dialog.height());
+                if (const QByteArray shots = qgetenv("UPDATER_SHOTS"); !shots.isEmpty())
+                    dialog.grab().save(QString::fromLocal8Bit(shots) + "/unchecked_dialog.png");
             }
             typeInto(dialog, channel(ftp.port()));
             QTest::mouseClick(dialog.btConnect, Qt::LeftButton);
