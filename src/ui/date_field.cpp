@@ -43,6 +43,15 @@ QValidator::State DateField::validate(QString& text, int& position) const {
 }
 
 void DateField::keyPressEvent(QKeyEvent* event) {
+    // A part typed whole moves the cursor on to the next by itself; the "-" typed after it
+    // would move it once more (2027-02-28 typed became 2027-12-02).
+    const int start =
+        lineEdit()->hasSelectedText() ? lineEdit()->selectionStart() : lineEdit()->cursorPosition();
+    if (event->text() == QLatin1String("-") && start > 0 &&
+        lineEdit()->text().at(start - 1) == u'-') {
+        event->accept();
+        return;
+    }
     refused_ = false;
     QDateEdit::keyPressEvent(event);
     if (!refused_)

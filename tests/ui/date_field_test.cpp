@@ -28,8 +28,9 @@ protected:
     QLineEdit* after = new QLineEdit(&form);
 };
 
-// A typed 20270230 became 2027-02-03 and 20270931 became 2027-09-30: each case types the
-// digits from the year on, over 2026-12-13, and leaves the field with Tab.
+// A typed 20270230 became 2027-02-03, 20270931 became 2027-09-30 and 2027-02-28 became
+// 2027-12-02: each case types from the year on, over 2026-12-13, and leaves the field with Tab.
+// (Digits after a refused part go on into it: 13 refused as a month, 01 is the month.)
 TEST_F(DateForm, OnlyRealDatesAreTakenAsTyped) {
     struct Case {
         const char* typed;
@@ -40,7 +41,8 @@ TEST_F(DateForm, OnlyRealDatesAreTakenAsTyped) {
         {"20270228", "2027-02-28", ""},           {"20240229", "2024-02-29", ""},
         {"20271231", "2027-12-31", ""},           {"20270131", "2027-01-31", ""},
         {"20270230", "2027-02-13", "2027-02-30"}, {"20270931", "2027-09-13", "2027-09-31"},
-        {"20230229", "2023-02-13", "2023-02-29"},
+        {"20230229", "2023-02-13", "2023-02-29"}, {"20271301", "2027-01-13", "2027-13-13"},
+        {"2027-02-28", "2027-02-28", ""},         {"2027-02-30", "2027-02-13", "2027-02-30"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
