@@ -3,12 +3,15 @@
 #include "platform/failure.h"
 
 #include <QRegularExpression>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <libpq-fe.h>
 #include <memory>
 #include <optional>
 #include <poll.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -97,6 +100,23 @@ void ReadWhatTheServerSaid(PGconn* connection) {
         Pq().isBusy(connection);
     }
 }
+
+// An empty statement, answered only by a server session, also behind a pooler.
+bool Answers(PGconn* connection) {
+    const Result answer(Pq().exec(connection, ""));
+    return answer && Pq().resultStatus(answer.get()) == PGRES_EMPTY_QUERY;
+}
+
+// PgBouncer whose server was away refuses clients, at their login or first statement, until
+// it has logged in to the server again (after its server_login_retry); nothing of the client
+// ran, so the connection is tried again for a moment. Its refusal has no code of its own.
+bool PoolerLogsInAgain(PGconn* connection) {
+    return std::strstr(Pq().errorMessage(connection), "(server_login_retry)") != nullptr;
+}
+
+// How long a new connection waits for a pooler that is logging in to its server again.
+constexpr int kServerSessionAttempts = 8;
+constexpr std::chrono::milliseconds kServerSessionPause(250);
 
 // The server's notices (a session ended, a warning) would go to the standard error.
 void IgnoreNotice(void*, const char*) {}
@@ -402,11 +422,21 @@ private:
                                 "UTF8",
                                 "DELVARO",
                                 nullptr};
-        PGconn* connection = Pq().connectdbParams(keys, values, 0);
-        if (Pq().status(connection) != CONNECTION_OK) {
-            const Failure failure = ConnectionFailure(connection);
+        // A pooler (PgBouncer) takes the login before a server session serves it: only an
+        // answered statement shows that the database exists and a server takes its work.
+        PGconn* connection = nullptr;
+        std::optional<Failure> refusal;
+        for (int attempt = 1;; ++attempt) {
+            connection = Pq().connectdbParams(keys, values, 0);
+            if (Pq().status(connection) == CONNECTION_OK && Answers(connection))
+                break;
+            if (!refusal)
+                refusal = ConnectionFailure(connection);
+            const bool retry = PoolerLogsInAgain(connection);
             Pq().finish(connection);
-            throw failure;
+            if (!retry || attempt == kServerSessionAttempts)
+                throw *refusal;
+            std::this_thread::sleep_for(kServerSessionPause);
         }
         // A database made in another encoding cannot hold every text (CP949-only syllables,
         // "₩", emoji) and would refuse them only when they are saved.
