@@ -189,15 +189,19 @@ PostgresSession::~PostgresSession() {
     PQfinish(connection_);
 }
 
-void PostgresSession::execute(const QString& sql) {
+QString PostgresSession::execute(const QString& sql) {
     PGresult* result = PQexec(connection_, sql.toUtf8().constData());
     const ExecStatusType status = PQresultStatus(result);
     std::string failure;
+    QString value;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         failure = PQresultErrorMessage(result);
+    else if (PQntuples(result) > 0 && PQnfields(result) > 0)
+        value = QString::fromUtf8(PQgetvalue(result, 0, 0));
     PQclear(result);
     if (!failure.empty())
         throw std::runtime_error(failure);
+    return value;
 }
 
 std::unique_ptr<PostgresSession> PostgresServer::session(const QString& database) const {
@@ -217,6 +221,16 @@ std::vector<std::unique_ptr<PostgresSession>> PostgresServer::fill() const {
     throw std::runtime_error("the server took 200 sessions without filling up");
 }
 
-void PostgresServer::execute(const QString& database, const QString& sql) const {
-    session(database)->execute(sql);
+QString PostgresServer::execute(const QString& database, const QString& sql) const {
+    return session(database)->execute(sql);
+}
+
+QString PostgresServer::account() {
+    return kUser;
+}
+
+QString PostgresServer::accountSecret() const {
+    return execute(
+        QStringLiteral("postgres"),
+        QStringLiteral("SELECT rolpassword FROM pg_authid WHERE rolname = '%1'").arg(kUser));
 }

@@ -18,8 +18,9 @@ public:
     PostgresSession(const PostgresSession&) = delete;
     PostgresSession& operator=(const PostgresSession&) = delete;
 
-    // Runs statements; throws std::runtime_error with the server's message.
-    void execute(const QString& sql);
+    // Runs statements; answers the first value of the last result (empty without rows); throws
+    // std::runtime_error with the server's message.
+    QString execute(const QString& sql);
 
 private:
     pg_conn* connection_;
@@ -41,8 +42,14 @@ public:
     // Makes KUVORDER and KESTRAN_DEV fresh copies of the demo service.
     void resetServiceDatabases();
     // Runs statements in one database as the server's superuser (not the account the programs
-    // use); throws std::runtime_error.
-    void execute(const QString& database, const QString& sql) const;
+    // use), as PostgresSession::execute does.
+    QString execute(const QString& database, const QString& sql) const;
+
+    int port() const { return port_; }
+    // The programs' account and its password as the server keeps it (a SCRAM secret, not the
+    // password itself), for a pooler that checks the account in front of the server.
+    static QString account();
+    QString accountSecret() const;
 
     // A session of its own in `database`, as the server's administrator.
     std::unique_ptr<PostgresSession> session(const QString& database) const;

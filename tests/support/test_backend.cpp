@@ -1,5 +1,6 @@
 #include "test_backend.h"
 
+#include "pgbouncer.h"
 #include "postgres_server.h"
 #include "program_folder.h"
 
@@ -7,8 +8,26 @@
 
 #include <QtGlobal>
 
+namespace {
+
+QString TestBackend() {
+    return qEnvironmentVariable("DELVARO_TEST_BACKEND");
+}
+
+// Started with the first case that needs it, in front of the test program's server.
+PgBouncer& ServicePooler() {
+    static PgBouncer pooler(PostgresServer::instance());
+    return pooler;
+}
+
+} // namespace
+
 bool TestsRunOnPostgres() {
-    return qEnvironmentVariable("DELVARO_TEST_BACKEND") == QLatin1String("postgres");
+    return TestBackend() == QLatin1String("postgres") || TestsRunThroughPooler();
+}
+
+bool TestsRunThroughPooler() {
+    return TestBackend() == QLatin1String("pooler");
 }
 
 QMap<QString, QString> FreshServiceBackend() {
@@ -16,9 +35,16 @@ QMap<QString, QString> FreshServiceBackend() {
         return {};
     PostgresServer& server = PostgresServer::instance();
     server.resetServiceDatabases();
-    return server.serviceProfile();
+    QMap<QString, QString> profile = server.serviceProfile();
+    if (TestsRunThroughPooler()) {
+        // The programs and the company directory name the pooler, as an office's do.
+        const QString port = QString::number(ServicePooler().port());
+        profile[QStringLiteral("SqlPort")] = port;
+        server.execute(QStringLiteral("KUVORDER"),
+                       QStringLiteral("UPDATE KUVCUSTOMER SET WCSPORT = %1").arg(port));
+    }
+    return profile;
 }
-
 void RemoveServiceDatabase(const ProgramFolder& folder, const QString& name) {
     if (TestsRunOnPostgres())
         PostgresServer::instance().execute(

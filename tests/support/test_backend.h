@@ -4,12 +4,14 @@
 #include <QString>
 
 // The service backend the database tests run on: the embedded store, or PostgreSQL when the
-// test program runs with DELVARO_TEST_BACKEND=postgres (CTest registers such runs).
+// test program runs with DELVARO_TEST_BACKEND=postgres, or PostgreSQL behind PgBouncer in
+// transaction pooling with DELVARO_TEST_BACKEND=pooler (CTest registers such runs).
 bool TestsRunOnPostgres();
+bool TestsRunThroughPooler();
 
 // SERVICE.INI values for a test's program folder: nothing for the embedded store (its files
-// come with the folder's demo data); for PostgreSQL the server's address, after its service
-// databases were made fresh copies of the demo service.
+// come with the folder's demo data); for PostgreSQL the server's (or its pooler's) address,
+// after its service databases were made fresh copies of the demo service.
 QMap<QString, QString> FreshServiceBackend();
 
 class ProgramFolder;

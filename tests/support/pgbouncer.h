@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+class PostgresServer;
+
+// Debian's PgBouncer in front of a PostgreSQL server, as an office puts one there: transaction
+// pooling (a server session serves a client for one transaction, then the next client), on a
+// free port of 127.0.0.1, every database of the server reachable under its own name, the
+// programs' account checked against the SCRAM secret the server keeps for it. Run as the user
+// postgres when the tests run as root (it refuses root), and ended with the process that
+// started it.
+class PgBouncer {
+public:
+    explicit PgBouncer(const PostgresServer& server);
+    ~PgBouncer();
+    PgBouncer(const PgBouncer&) = delete;
+    PgBouncer& operator=(const PgBouncer&) = delete;
+
+    int port() const { return port_; }
+
+private:
+    void waitUntilListening();
+    QString log() const;
+
+    QTemporaryDir dir_;
+    QProcess process_;
+    int port_ = 0;
+};
