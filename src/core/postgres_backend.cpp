@@ -42,7 +42,9 @@ Failure ConnectionFailure(PGconn* connection) {
     const auto says = [&](const char* part) {
         return text.contains(QLatin1String(part), Qt::CaseInsensitive);
     };
-    if (says("too many clients") || says("remaining connection slots are reserved"))
+    // PgBouncer's own texts for the same: its client limit, its SCRAM check.
+    if (says("too many clients") || says("remaining connection slots are reserved") ||
+        says("no more connections allowed (max_client_conn)"))
         return ExplainedFailure(StoreMessage::ServerFull(), text, Failure::Kind::ServerFull);
     QString why;
     static const QRegularExpression missing(QStringLiteral("database \"([^\"]*)\" does not exist"));
@@ -54,7 +56,7 @@ Failure ConnectionFailure(PGconn* connection) {
             "해 주세요.");
     else if (says("timeout expired") || says("timed out"))
         why = QStringLiteral(": 서버가 응답하지 않습니다. 잠시 후 다시 해 주세요.");
-    else if (says("password authentication failed"))
+    else if (says("password authentication failed") || says("SASL authentication failed"))
         why = QStringLiteral(": 서버의 계정 또는 비밀번호가 맞지 않습니다.");
     else if (says("closed the connection") || says("terminating connection") ||
              says("no connection") || says("could not receive") || says("could not send"))

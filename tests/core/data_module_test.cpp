@@ -88,8 +88,9 @@ TEST_F(DataModuleTest, PostgresConnectionFailuresReadInKorean) {
          "Connection refused"},
         {"NO_SUCH_COMPANY", profile.SqlPassword, profile.SqlPort,
          "서버에 데이터베이스 \"NO_SUCH_COMPANY\"이(가) 없습니다", "does not exist"},
+        // PgBouncer checks the password itself, and says so in its own words.
         {"KESTRAN_DEV", "wrong", profile.SqlPort, "서버의 계정 또는 비밀번호가 맞지 않습니다",
-         "password authentication failed"},
+         TestsRunThroughPooler() ? "SASL authentication failed" : "password authentication failed"},
     };
     for (const Case& c : cases) {
         recorder->clear();
@@ -112,13 +113,16 @@ TEST_F(DataModuleTest, AFullServerIsNamedOnceAndTheClientEnds) {
         GTEST_SKIP() << "a server's max_connections";
     dm.reset();
     {
-        const auto sessions = PostgresServer::instance().fill();
+        const auto sessions = FillServiceBackend();
         dm = std::make_unique<TFrmDM>(ServiceProfile::Load());
         EXPECT_FALSE(dm->DataModuleCreate());
         ASSERT_EQ(recorder->shown().size(), 1);
         const MessageRecorder::Shown& box = recorder->shown().first();
         EXPECT_EQ(box.text, StoreMessage::ServerFull());
-        EXPECT_TRUE(box.details.contains("too many clients")) << box.details.toStdString();
+        // A pooler in front takes clients up to its own limit.
+        EXPECT_TRUE(
+            box.details.contains(TestsRunThroughPooler() ? "max_client_conn" : "too many clients"))
+            << box.details.toStdString();
     }
     recorder->clear();
     dm = std::make_unique<TFrmDM>(ServiceProfile::Load());
@@ -145,7 +149,7 @@ TEST_F(DataModuleTest, ADatabaseNotInUtf8IsRefusedNamingIt) {
     EXPECT_TRUE(text.startsWith("데이터베이스 \"EUCKR_COMPANY\"의 문자 인코딩이 EUC_KR입니다"))
         << text.toStdString();
     EXPECT_TRUE(text.contains("UTF8"));
-    server.execute("postgres", "DROP DATABASE \"EUCKR_COMPANY\"");
+    server.execute("postgres", "DROP DATABASE \"EUCKR_COMPANY\" WITH (FORCE)");
 }
 
 TEST_F(DataModuleTest, UnknownBackendIsRefused) {

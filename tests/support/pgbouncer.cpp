@@ -67,13 +67,14 @@ PgBouncer::PgBouncer(const PostgresServer& server) {
                          "auth_type = scram-sha-256\n"
                          "auth_file = %3/userlist.txt\n"
                          "pool_mode = transaction\n"
-                         "max_client_conn = 500\n"
+                         "max_client_conn = %4\n"
                          "default_pool_size = 20\n"
                          "server_login_retry = 1\n"
                          "query_wait_timeout = 5\n")
               .arg(server.port())
               .arg(port_)
               .arg(dir_.path())
+              .arg(kClientLimit)
               .toUtf8(),
           owner);
 

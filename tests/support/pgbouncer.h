@@ -20,6 +20,8 @@ public:
     PgBouncer& operator=(const PgBouncer&) = delete;
 
     int port() const { return port_; }
+    // Its max_client_conn: clients beyond are refused.
+    static constexpr int kClientLimit = 100;
 
 private:
     void waitUntilListening();

@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <QtGlobal>
+#include <stdexcept>
 
 namespace {
 
@@ -52,4 +53,21 @@ void RemoveServiceDatabase(const ProgramFolder& folder, const QString& name) {
             QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name));
     else
         QFile::remove(folder.path(QStringLiteral("DATA/service/") + name + QStringLiteral(".db3")));
+}
+
+std::vector<std::unique_ptr<PostgresSession>> FillServiceBackend() {
+    PostgresServer& server = PostgresServer::instance();
+    if (!TestsRunThroughPooler())
+        return server.fill();
+    const QMap<QString, QString> profile = server.serviceProfile();
+    std::vector<std::unique_ptr<PostgresSession>> sessions;
+    try {
+        for (int i = 0; i <= PgBouncer::kClientLimit; ++i)
+            sessions.push_back(std::make_unique<PostgresSession>(
+                ServicePooler().port(), profile.value(QStringLiteral("SqlUser")),
+                profile.value(QStringLiteral("SqlPassword")), QStringLiteral("KUVORDER")));
+    } catch (const std::runtime_error&) {
+        return sessions;
+    }
+    throw std::runtime_error("the pooler took more sessions than its client limit");
 }

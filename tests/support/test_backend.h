@@ -2,6 +2,8 @@
 
 #include <QMap>
 #include <QString>
+#include <memory>
+#include <vector>
 
 // The service backend the database tests run on: the embedded store, or PostgreSQL when the
 // test program runs with DELVARO_TEST_BACKEND=postgres, or PostgreSQL behind PgBouncer in
@@ -18,3 +20,8 @@ class ProgramFolder;
 // Takes one of the service's databases away, as a missing file of the embedded store or a
 // database dropped from the server.
 void RemoveServiceDatabase(const ProgramFolder& folder, const QString& name);
+
+class PostgresSession;
+// Sessions of the programs' account until the service's server, or its pooler, takes no more:
+// it is full while they live.
+std::vector<std::unique_ptr<PostgresSession>> FillServiceBackend();
