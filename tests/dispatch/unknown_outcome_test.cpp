@@ -40,6 +40,7 @@ protected:
         server().execute("postgres", "ALTER DATABASE \"KESTRAN_DEV\" SET synchronous_commit = on");
         server().execute("postgres", "ALTER SYSTEM SET synchronous_standby_names = 'nobody'");
         server().execute("postgres", "SELECT pg_reload_conf()");
+        RenewPooledSessions();
         // The server has read its settings once a session of before sees them.
         ASSERT_TRUE(waitFor([this] {
             return scalar("Select current_setting('synchronous_standby_names')") == "nobody";

@@ -43,7 +43,7 @@ void Write(const QString& path, const QByteArray& content, const passwd* owner) 
 
 } // namespace
 
-PgBouncer::PgBouncer(const PostgresServer& server) {
+PgBouncer::PgBouncer(const PostgresServer& server) : server_(server) {
     if (!dir_.isValid())
         throw std::runtime_error("no temporary folder for PgBouncer");
     const passwd* owner = ServerUser();
@@ -51,8 +51,10 @@ PgBouncer::PgBouncer(const PostgresServer& server) {
         throw std::runtime_error("cannot hand PgBouncer's folder to the user postgres");
     port_ = FreePort();
     Write(dir_.filePath(QStringLiteral("userlist.txt")),
-          QStringLiteral("\"%1\" \"%2\"\n")
-              .arg(PostgresServer::account(), server.accountSecret())
+          QStringLiteral("\"%1\" \"%2\"\n\"%3\" \"%4\"\n")
+              .arg(PostgresServer::account(), server.secretOf(PostgresServer::account()),
+                   PostgresServer::administrator(),
+                   server.secretOf(PostgresServer::administrator()))
               .toUtf8(),
           owner);
     // A lost server is told to the waiting clients within seconds, and a server back again is
@@ -67,6 +69,7 @@ PgBouncer::PgBouncer(const PostgresServer& server) {
                          "auth_type = scram-sha-256\n"
                          "auth_file = %3/userlist.txt\n"
                          "pool_mode = transaction\n"
+                         "admin_users = %5\n"
                          "max_client_conn = %4\n"
                          "default_pool_size = 20\n"
                          "server_login_retry = 1\n"
@@ -75,6 +78,7 @@ PgBouncer::PgBouncer(const PostgresServer& server) {
               .arg(port_)
               .arg(dir_.path())
               .arg(kClientLimit)
+              .arg(PostgresServer::administrator())
               .toUtf8(),
           owner);
 
@@ -98,6 +102,10 @@ PgBouncer::~PgBouncer() {
     if (!process_.waitForFinished(10000))
         process_.kill();
     process_.waitForFinished();
+}
+
+void PgBouncer::renewServerSessions() const {
+    server_.session(QStringLiteral("pgbouncer"), port_)->execute(QStringLiteral("RECONNECT"));
 }
 
 void PgBouncer::waitUntilListening() {

@@ -20,6 +20,9 @@ public:
     PgBouncer& operator=(const PgBouncer&) = delete;
 
     int port() const { return port_; }
+    // Ends each server session once its client's transaction is over, so that settings made
+    // on the server since (ALTER DATABASE ... SET) hold for every session the pooler serves.
+    void renewServerSessions() const;
     // Its max_client_conn: clients beyond are refused.
     static constexpr int kClientLimit = 100;
 
@@ -27,6 +30,7 @@ private:
     void waitUntilListening();
     QString log() const;
 
+    const PostgresServer& server_;
     QTemporaryDir dir_;
     QProcess process_;
     int port_ = 0;

@@ -204,9 +204,9 @@ QString PostgresSession::execute(const QString& sql) {
     return value;
 }
 
-std::unique_ptr<PostgresSession> PostgresServer::session(const QString& database) const {
-    return std::make_unique<PostgresSession>(port_, kAdministrator, administratorPassword_,
-                                             database);
+std::unique_ptr<PostgresSession> PostgresServer::session(const QString& database, int port) const {
+    return std::make_unique<PostgresSession>(port ? port : port_, kAdministrator,
+                                             administratorPassword_, database);
 }
 
 std::vector<std::unique_ptr<PostgresSession>> PostgresServer::fill() const {
@@ -229,8 +229,12 @@ QString PostgresServer::account() {
     return kUser;
 }
 
-QString PostgresServer::accountSecret() const {
+QString PostgresServer::administrator() {
+    return kAdministrator;
+}
+
+QString PostgresServer::secretOf(const QString& role) const {
     return execute(
         QStringLiteral("postgres"),
-        QStringLiteral("SELECT rolpassword FROM pg_authid WHERE rolname = '%1'").arg(kUser));
+        QStringLiteral("SELECT rolpassword FROM pg_authid WHERE rolname = '%1'").arg(role));
 }

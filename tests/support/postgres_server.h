@@ -46,13 +46,16 @@ public:
     QString execute(const QString& database, const QString& sql) const;
 
     int port() const { return port_; }
-    // The programs' account and its password as the server keeps it (a SCRAM secret, not the
-    // password itself), for a pooler that checks the account in front of the server.
+    // The programs' account, the server's administrator, and a role's password as the server
+    // keeps it (a SCRAM secret, not the password itself), for a pooler that checks them in
+    // front of the server.
     static QString account();
-    QString accountSecret() const;
+    static QString administrator();
+    QString secretOf(const QString& role) const;
 
-    // A session of its own in `database`, as the server's administrator.
-    std::unique_ptr<PostgresSession> session(const QString& database) const;
+    // A session of its own in `database`, as the server's administrator: on the server, or
+    // through a pooler listening on `port`.
+    std::unique_ptr<PostgresSession> session(const QString& database, int port = 0) const;
     // Sessions until the server takes no more: it is full while they live.
     std::vector<std::unique_ptr<PostgresSession>> fill() const;
 

@@ -71,3 +71,8 @@ std::vector<std::unique_ptr<PostgresSession>> FillServiceBackend() {
     }
     throw std::runtime_error("the pooler took more sessions than its client limit");
 }
+
+void RenewPooledSessions() {
+    if (TestsRunThroughPooler())
+        ServicePooler().renewServerSessions();
+}

@@ -25,3 +25,7 @@ class PostgresSession;
 // Sessions of the programs' account until the service's server, or its pooler, takes no more:
 // it is full while they live.
 std::vector<std::unique_ptr<PostgresSession>> FillServiceBackend();
+
+// Where the tests run through the pooler, lets each of its server sessions end once its
+// transaction is over, so that what was set on the server for new sessions holds for all.
+void RenewPooledSessions();
