@@ -6,11 +6,13 @@
 #include "ui/picture_button.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
 #include <QTest>
+#include <QToolTip>
 #include <functional>
 
 namespace {
@@ -107,6 +109,21 @@ TEST_F(LoginWindow, DemoUserLogsInWithTheFieldsAsTyped) {
     EXPECT_TRUE(folder.read("DELVARO.INI").contains("USERID= demo \r\n"))
         << folder.read("DELVARO.INI").toStdString();
     EXPECT_TRUE(recorder->shown().isEmpty()) << recorder->texts().join("|").toStdString();
+}
+
+// A pasted password longer than the field's ten characters was cut without a word, and then
+// refused as wrong: the fields say what they hold.
+TEST_F(LoginWindow, APasteBeyondTenCharactersSaysTheFieldHoldsTen) {
+    open();
+    for (QLineEdit* field : {login->USERID, login->USERPW}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        field->clear();
+        field->setFocus();
+        QApplication::clipboard()->setText(QStringLiteral("demo123456789"));
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(field->text(), "demo123456");
+        EXPECT_EQ(QToolTip::text(), "10자까지 입력할 수 있어 넘는 3자는 들어가지 않았습니다");
+    }
 }
 
 TEST_F(LoginWindow, UnknownIdIsClearedWithAMessage) {

@@ -3,6 +3,7 @@
 #include "core/data_module.h"
 #include "core/session_context.h"
 #include "platform/messages.h"
+#include "ui/field_hint.h"
 #include "ui/handler_guard.h"
 #include "ui/picture_button.h"
 
@@ -25,7 +26,7 @@ QLineEdit* CentredEdit(QWidget* parent, const QString& name, const QRect& place)
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
     edit->setAlignment(Qt::AlignCenter);
-    edit->setMaxLength(10);
+    LimitTextLength(*edit, 10);
     edit->setGeometry(place);
     return edit;
 }
