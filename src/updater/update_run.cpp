@@ -16,12 +16,13 @@
 #include "updater/program_folder_writer.h"
 #include "updater/update_manifest.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <chrono>
+#include <openssl/evp.h>
+#include <optional>
 
 namespace {
 
@@ -60,6 +61,33 @@ QString Listed(const QStringList& lines) {
         text += QStringLiteral("\r\n외 %1개").arg(lines.size() - kMaxNamesShown);
     return text;
 }
+
+// SHA-256 as the files arrive. OpenSSL's uses the processor's SHA instructions: some eight
+// times faster than QCryptographicHash, which would otherwise cost the run more processor time
+// than the whole transfer.
+class Sha256 {
+public:
+    Sha256() : context_(EVP_MD_CTX_new()) {
+        if (!context_ || EVP_DigestInit_ex(context_, EVP_sha256(), nullptr) != 1)
+            throw Failure(QStringLiteral("파일 확인 기능을 시작할 수 없습니다"));
+    }
+    ~Sha256() { EVP_MD_CTX_free(context_); }
+    Sha256(const Sha256&) = delete;
+    Sha256& operator=(const Sha256&) = delete;
+
+    void add(const char* data, qint64 size) {
+        EVP_DigestUpdate(context_, data, static_cast<size_t>(size));
+    }
+    QByteArray result() {
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int length = 0;
+        EVP_DigestFinal_ex(context_, digest, &length);
+        return QByteArray(reinterpret_cast<const char*>(digest), static_cast<qsizetype>(length));
+    }
+
+private:
+    EVP_MD_CTX* context_;
+};
 
 QString ReadInstalledRelease(const QString& path) {
     QFile file(path);
@@ -438,15 +466,18 @@ void UpdateRun::installStaged() {
 }
 
 void UpdateRun::downloadOne(const ProgramFolderWriter& writer, const PlannedDownload& file) {
-    // The file arrives beside its target and replaces it only when whole, of its listed size
-    // and (when updates are signed) of its signed content: anything else leaves the old file.
+    // The file arrives in the staging folder and stays there only when whole, of its listed
+    // size and (when updates are signed) of its signed content.
     const std::unique_ptr<PartFile> part = writer.begin(file.relativePath);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    std::optional<Sha256> hash;
+    if (!file.sha256.isEmpty())
+        hash.emplace();
     bool writeFailed = false;
     ftp_->Download(
         file.remotePath, file.size,
         [&](const char* data, qint64 size) {
-            hash.addData(QByteArrayView(data, size));
+            if (hash)
+                hash->add(data, size);
             if (part->write(data, size))
                 return true;
             writeFailed = true;
@@ -459,7 +490,7 @@ void UpdateRun::downloadOne(const ProgramFolderWriter& writer, const PlannedDown
     if (writeFailed)
         throw Failure(QStringLiteral("파일을 저장할 수 없습니다: %1").arg(part->targetPath()));
     observer_.FileFinished(file.size);
-    if (!file.sha256.isEmpty() && hash.result() != file.sha256)
+    if (hash && hash->result() != file.sha256)
         throw Failure(QStringLiteral("내용이 서명된 업데이트 목록과 달라 설치하지 않았습니다: %1")
                           .arg(QDir::toNativeSeparators(file.relativePath)));
     // The client is started after the run.
