@@ -137,6 +137,19 @@ void SyncFolder(const QString& folder) {
     }
 }
 
+// Every change on the folder's file system so far is on the disk: one wait, however many
+// files and folders were changed, rather than one for each of them.
+void SyncFileSystem(const QString& folder) {
+    const int handle = ::open(Native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = handle >= 0 && ::syncfs(handle) == 0;
+    const int error = errno;
+    if (handle >= 0)
+        ::close(handle);
+    if (!synced)
+        throw Failure(QStringLiteral("업데이트 파일을 디스크에 기록할 수 없습니다: %1 (%2)")
+                          .arg(folder, SystemError(error)));
+}
+
 void WriteSynced(const QString& path, const QByteArray& content, int flags) {
     const int file = ::open(Native(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0644);
     bool written = file >= 0;
@@ -204,10 +217,11 @@ Journal ReadJournal(const QString& path) {
     return journal;
 }
 
+// The install is committed (or rolled back) already: should this not reach the disk, the next
+// start does it again.
 void RemoveJournalAndStaging(const QString& root) {
     QDir(StagingOf(root)).removeRecursively();
     ::unlink(Native(JournalOf(root)).constData());
-    SyncFolder(root);
 }
 
 // Puts back what the journal's moves changed: old files over the new ones, new files that had
@@ -331,7 +345,7 @@ void InstallStagedRelease(const QString& programFolder, const QStringList& relat
                 throw Failure(QStringLiteral("폴더를 만들 수 없습니다: %1 (%2)")
                                   .arg(folder, SystemError(errno)));
         }
-        QSet<QString> keptIn;
+        bool keptOld = false;
         for (const JournalEntry& entry : std::as_const(entries)) {
             if (entry.kind != JournalEntry::Kind::Replace)
                 continue;
@@ -339,7 +353,7 @@ void InstallStagedRelease(const QString& programFolder, const QStringList& relat
             const QString target =
                 ResolveFolder(root, ParentOf(entry.path)) + u'/' + NameOf(entry.path);
             const QString kept = staging + QStringLiteral("/old/") + entry.path;
-            keptIn.insert(ParentOf(kept));
+            keptOld = true;
             // A second name for the old file: the move below replaces the target in one step,
             // and the old file stays reachable until the install is committed.
             if (!QDir().mkpath(ParentOf(kept)) ||
@@ -348,22 +362,21 @@ void InstallStagedRelease(const QString& programFolder, const QStringList& relat
                 throw Failure(QStringLiteral("바꿀 파일을 보관할 수 없습니다: %1 (%2)")
                                   .arg(entry.path, SystemError(errno)));
         }
-        for (const QString& folder : std::as_const(keptIn))
-            SyncFolder(folder);
-        QSet<QString> movedInto;
+        // The old files' second names are on the disk before any of them is replaced.
+        if (keptOld)
+            SyncFileSystem(root);
         for (const JournalEntry& entry : std::as_const(entries)) {
             if (entry.kind == JournalEntry::Kind::Folder)
                 continue;
             step(QStringLiteral("move ") + entry.path);
             const QString folder = ResolveFolder(root, ParentOf(entry.path));
-            movedInto.insert(folder);
             if (::rename(Native(staged + entry.path).constData(),
                          Native(folder + u'/' + NameOf(entry.path)).constData()) != 0)
                 throw Failure(QStringLiteral("파일을 바꿀 수 없습니다: %1 (%2)")
                                   .arg(entry.path, SystemError(errno)));
         }
-        for (const QString& folder : std::as_const(movedInto))
-            SyncFolder(folder);
+        // Every move (and the new files' content) is on the disk before the commit.
+        SyncFileSystem(root);
         step(QStringLiteral("commit"));
         WriteSynced(journalPath, kCommitLine + '\n', O_APPEND);
     } catch (const Failure& failure) {

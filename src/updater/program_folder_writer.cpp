@@ -94,7 +94,7 @@ void PartFile::commit(bool executable) {
     // A program that ran before still runs afterwards.
     if (executable || (mode & S_IXUSR))
         mode |= (mode & 0444) >> 2;
-    if (::fchmod(file_, mode) != 0 || ::fsync(file_) != 0) {
+    if (::fchmod(file_, mode) != 0) {
         const int error = errno;
         throw Failure(QStringLiteral("파일을 저장할 수 없습니다: %1 (%2)")
                           .arg(targetPath(), SystemError(error)));
@@ -105,6 +105,7 @@ void PartFile::commit(bool executable) {
                           .arg(targetPath(), SystemError(error)));
     }
     committed_ = true;
+    ::sync_file_range(file_, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 ProgramFolderWriter::ProgramFolderWriter(const QString& programFolder,
@@ -112,6 +113,18 @@ ProgramFolderWriter::ProgramFolderWriter(const QString& programFolder,
     : root_(RealPath(programFolder)), installedFolder_(installedFolder) {
     if (root_.isEmpty())
         throw Failure(QStringLiteral("프로그램 폴더를 찾을 수 없습니다: %1").arg(programFolder));
+}
+
+void ProgramFolderWriter::Flush() const {
+    const int folder =
+        ::open(QFile::encodeName(root_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool written = folder >= 0 && ::syncfs(folder) == 0;
+    const int error = errno;
+    if (folder >= 0)
+        ::close(folder);
+    if (!written)
+        throw Failure(QStringLiteral("받은 파일을 디스크에 기록할 수 없습니다: %1 (%2)")
+                          .arg(root_, SystemError(error)));
 }
 
 std::unique_ptr<PartFile> ProgramFolderWriter::begin(const QString& relativePath) const {
