@@ -3,6 +3,7 @@
 #include "cargo/order_store.h"
 #include "core/query.h"
 
+#include <variant>
 #include <vector>
 
 namespace {
@@ -57,6 +58,19 @@ int OrderList::joinedIndex(int index) const {
 bool OrderList::joins(int index) const {
     const OrderListColumn* definition = column(index);
     return definition && definition->join;
+}
+
+bool OrderList::showsNumber(int index) const {
+    const OrderListColumn* definition = column(index);
+    if (!definition || !definition->field || definition->join)
+        return false;
+    for (const RecordField<CargoOrder>& field : OrderStore::Fields()) {
+        if (QString::fromLatin1(field.column)
+                .compare(QString::fromLatin1(definition->field), Qt::CaseInsensitive) == 0)
+            return std::holds_alternative<qint64 CargoOrder::*>(field.member) ||
+                   std::holds_alternative<double CargoOrder::*>(field.member);
+    }
+    return false;
 }
 
 QStringList OrderList::columnFields() const {

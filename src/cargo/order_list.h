@@ -42,6 +42,8 @@ public:
     int keptIndex(int column) const;
     int joinedIndex(int column) const;
     bool joins(int column) const;
+    // Whether the column shows a number of the order as it is (a number, a count, a weight).
+    bool showsNumber(int column) const;
     // The fields behind the columns, by column ("" for a column with none).
     QStringList columnFields() const;
 

@@ -75,12 +75,12 @@ QString FileNamePart(const QString& title) {
     return part.isEmpty() ? QStringLiteral("DELVARO") : part;
 }
 
-// Creates the workbook's file, empty and readable by the user alone, named after the window's
-// title and the time ("배차내역_20261213_090000.xlsx") and not yet taken; the writer fills it in
-// place, which keeps its mode.
-QString CreateWorkbookFile(const QString& folder, const QString& title) {
+// Creates the workbook's file, empty and readable by the user alone, named after the list and
+// the time ("배차내역_20261213_090000.xlsx") and not yet taken; the writer fills it in place,
+// which keeps its mode.
+QString CreateWorkbookFile(const QString& folder, const QString& listName) {
     const QString stem =
-        FileNamePart(title) + u'_' + Clock::now().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+        FileNamePart(listName) + u'_' + Clock::now().toString(QStringLiteral("yyyyMMdd_HHmmss"));
     for (int attempt = 0;; ++attempt) {
         const QString name = attempt == 0 ? stem + QStringLiteral(".xlsx")
                                           : QStringLiteral("%1_%2.xlsx").arg(stem).arg(attempt);
@@ -258,8 +258,9 @@ void WriteWorkbook(const Grid& grid, const QString& title, const QList<int>& sho
         if (!definition.visible)
             continue;
         const NumberCells numbers = NumberCellsOf(definition, shownNumbers.contains(column));
-        QStringList texts{definition.caption};
-        WriteText(sheet, 1, target, definition.caption, book.bold());
+        const QString caption = definition.caption.trimmed();
+        QStringList texts{caption};
+        WriteText(sheet, 1, target, caption, book.bold());
         for (int row = 0; row < grid.rowCount(); ++row) {
             const std::optional<NumberCell> number =
                 ParseNumber(definition, numbers, grid.cell(row, column));
@@ -269,7 +270,8 @@ void WriteWorkbook(const Grid& grid, const QString& title, const QList<int>& sho
                                                   static_cast<lxw_col_t>(target), number->value,
                                                   book.numberFormat(number->pattern)));
             } else {
-                const QString text = grid.displayText(row, column);
+                // A joined cell without its second part ends in the blank between them.
+                const QString text = grid.displayText(row, column).trimmed();
                 texts.append(text);
                 WriteText(sheet, row + 2, target, text, nullptr);
             }
@@ -296,11 +298,11 @@ QString GridExporter::DefaultFolder() {
 }
 
 QString GridExporter::exportGrid(const Grid& grid, const QString& title,
-                                 const QList<int>& shownNumbers) const {
+                                 const QList<int>& shownNumbers, const QString& name) const {
     QString path;
     try {
         PreparePrivateFolder(folder_);
-        path = CreateWorkbookFile(folder_, title);
+        path = CreateWorkbookFile(folder_, name.isEmpty() ? title : name);
         WriteWorkbook(grid, title, shownNumbers, path, folder_);
     } catch (const std::exception&) {
         // Nothing of a failed export stays behind.
@@ -320,6 +322,6 @@ QString GridExporter::exportGrid(const Grid& grid, const QString& title,
     return path;
 }
 
-void ExportGridToExcel(const Grid& grid, const QString& title) {
-    GridExporter().exportGrid(grid, title);
+void ExportGridToExcel(const Grid& grid, const QString& title, const QString& name) {
+    GridExporter().exportGrid(grid, title, {}, name);
 }

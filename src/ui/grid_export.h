@@ -8,16 +8,17 @@ class Grid;
 
 // Hands a grid to the desktop's spreadsheet program: a new workbook (sheet "Sheet1") with the
 // title in its first row, the visible columns' headers in the second and the rows below, the
-// columns sized to their content, written into `folder` under the title and the time
-// ("배차내역_20261213_090000.xlsx") and opened with the desktop's default application. Cells of
-// amount and count columns are numbers shown with the column's thousands separators: in
-// columns with a number display format or a number data type the stored value, in the columns
-// the caller names the number the grid shows ("80,000"); every other cell is text, cut to the
-// spreadsheet's 32,767 characters. The folder is the user's alone (0700, a link or another
-// user's folder is refused) and so is the workbook (0600). When the workbook cannot be written,
-// nothing of it stays and the user is told "엑셀로 자료 변환중 오류가 발생하였습니다." (caption
-// "엑셀 변환 실패"); when nothing opens it, it stays and the user is told where it is.
-// Answers the workbook's path, or empty when it could not be written.
+// columns sized to their content, written into `folder` under the list's name (the title when
+// none is given) and the time ("배차내역_20261213_090000.xlsx") and opened with the desktop's
+// default application. Cells of amount and count columns are numbers shown with the column's
+// thousands separators: in columns with a number display format or a number data type the stored
+// value, in the columns the caller names the number the grid shows ("80,000"); every other cell is
+// its shown text without blanks around it, cut to the spreadsheet's 32,767 characters. The folder
+// is the user's alone (0700, a link or another user's folder is refused) and so is the workbook
+// (0600). When the workbook cannot be written, nothing of it stays and the user is told "엑셀로
+// 자료 변환중 오류가 발생하였습니다." (caption "엑셀 변환 실패"); when nothing opens it, it stays
+// and the user is told where it is. Answers the workbook's path, or empty when it could not be
+// written.
 class GridExporter {
 public:
     // Shows the workbook; throws when it cannot be shown.
@@ -28,9 +29,10 @@ public:
     explicit GridExporter(QString folder = DefaultFolder(), Opener opener = {});
 
     // `shownNumbers`: columns whose cells hold numbers as the grid shows them, with thousands
-    // separators and up to two decimals (the layout lists' "wdtFloat" columns).
-    QString exportGrid(const Grid& grid, const QString& title,
-                       const QList<int>& shownNumbers = {}) const;
+    // separators and up to two decimals (the layout lists' "wdtFloat" columns). `name`: the
+    // list's short name for the workbook's file; empty: the title.
+    QString exportGrid(const Grid& grid, const QString& title, const QList<int>& shownNumbers = {},
+                       const QString& name = {}) const;
 
     // "DELVARO" in the user's documents folder (the desktop's, "~/Documents" by default).
     static QString DefaultFolder();
@@ -40,5 +42,6 @@ private:
     Opener opener_;
 };
 
-// The main window's "엑셀": the grid and its title to a new workbook, opened at once.
-void ExportGridToExcel(const Grid& grid, const QString& title);
+// The main window's "엑셀": the grid and its title to a new workbook named after the list,
+// opened at once.
+void ExportGridToExcel(const Grid& grid, const QString& title, const QString& name);

@@ -11,10 +11,13 @@
 #include "ui/date_field.h"
 #include "ui/exit_window.h"
 #include "ui/grid.h"
+#include "ui/grid_export.h"
 #include "ui/multi_date_calendar.h"
 #include "ui/pick_combo.h"
 #include "ui/picture_button.h"
+#include "workbook_rows.h"
 
+#include <QJsonArray>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -22,6 +25,7 @@
 #include <QPainter>
 #include <QSet>
 #include <QStyleOptionViewItem>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -348,6 +352,30 @@ TEST_F(OrderListWindow, EveryDropDownListOfTheShippersWindowsIsNamedByItsLabel) 
     entry.OpenMode = "신규";
     entry.show();
     EXPECT_EQ(ComboNameFaults(entry), "");
+}
+
+// The export wrote 등록, 대수 and 중량 as text and a place without its waypoint with the blank
+// that joins them.
+TEST_F(OrderListWindow, TheExportWritesNumbersAsNumbersAndPlacesWithoutTrailingBlanks) {
+    const qint64 order = addOrder("2026-12-02", "대기중", "C000000101", "WSD_Weight = 2.5");
+    open();
+    QTemporaryDir documents;
+    const QString path = GridExporter(documents.path(), [](const QString&) {
+                         }).exportGrid(*window->GBASE, window->windowTitle(), {}, "화물목록");
+    const QJsonArray rows = WorkbookRows(path);
+    ASSERT_EQ(rows.size(), 3);
+    QStringList titles;
+    for (const QJsonValue& title : rows[1].toArray())
+        titles << title.toString();
+    const QJsonArray cells = rows[2].toArray();
+    const auto cell = [&](const char* title) { return cells[titles.indexOf(title)]; };
+    EXPECT_EQ(cell("등록"), QJsonValue(static_cast<double>(order)));
+    EXPECT_EQ(cell("대수"), QJsonValue(1));
+    EXPECT_EQ(cell("중량"), QJsonValue(2.5));
+    EXPECT_EQ(cell("화주운임"), QJsonValue(150000));
+    EXPECT_EQ(cell("상차지"), QJsonValue("서울 강서구"));
+    EXPECT_EQ(cell("톤수"), QJsonValue("5톤")) << "text stays text";
+    EXPECT_TRUE(titles.contains("주선사   선택시간")) << titles.join('|').toStdString();
 }
 
 TEST_F(OrderListWindow, TheJournalIsAnEmptyFrame) {

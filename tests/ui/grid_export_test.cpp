@@ -279,7 +279,7 @@ TEST_F(GridExport, AmountsShownWithSeparatorsAreNumbers) {
             EXPECT_TRUE(cell.value.isNull());
         } else {
             EXPECT_EQ(cell.type, "s");
-            EXPECT_EQ(cell.value.toString(), c.shown);
+            EXPECT_EQ(cell.value.toString(), c.shown.trimmed());
         }
         const Cell& unnamed = sheet[2 + static_cast<qsizetype>(i)][2];
         if (c.number && c.shown.contains(u',')) {
@@ -411,8 +411,28 @@ TEST_F(GridExport, WorkbooksAreNamedAfterTheWindowAndTheTime) {
         EXPECT_EQ(ReadWorkbook(path).first().first().value.toString(), c.title)
             << "the sheet keeps the whole title";
     }
+    // A window whose title is long (the main window's names the version, the shipper and the
+    // phone) names the workbook after its list; the sheet keeps the title.
+    const QString title = "화주화물등록정보 (1.0.0.1)                 <화주명:한빛물산> 케스트란";
+    const QString path = exporter().exportGrid(grid, title, {}, "화물목록");
+    EXPECT_EQ(QFileInfo(path).fileName(), "화물목록_20261213_090507.xlsx");
+    EXPECT_EQ(ReadWorkbook(path).first().first().value.toString(), title);
     Clock::Release();
     EXPECT_TRUE(recorder->shown().isEmpty());
+}
+
+// A place without its waypoint was written with the blank that joins them; titles padded to
+// line up kept their padding.
+TEST_F(GridExport, TextCellsAndTitlesAreWrittenWithoutBlanksAroundThem) {
+    grid.setColumn(0, Column("  상차지 "));
+    for (const char* text : {"서울 강서구 ", "  부산", "대 구"})
+        grid.appendRow({text});
+    const Sheet sheet = ReadWorkbook(exporter().exportGrid(grid, "장소"));
+    ASSERT_EQ(sheet.size(), 5);
+    EXPECT_EQ(sheet[1][0].value.toString(), "상차지");
+    EXPECT_EQ(sheet[2][0].value.toString(), "서울 강서구");
+    EXPECT_EQ(sheet[3][0].value.toString(), "부산");
+    EXPECT_EQ(sheet[4][0].value.toString(), "대 구") << "blanks inside stay";
 }
 
 TEST_F(GridExport, AnUnwritableTargetShowsTheFailureBox) {
@@ -515,12 +535,12 @@ TEST_F(GridExport, TheMainWindowsExportGoesToTheDocumentsFolder) {
         }
         WriteScript(bin + "/xdg-open", "printf '%s' \"$1\" > '" + received.toUtf8() + "'\nexit " +
                                            QByteArray::number(c.status));
-        ExportGridToExcel(grid, "화주화물등록정보");
+        ExportGridToExcel(grid, "화주화물등록정보 (1.0.0.1) <화주명:한빛물산>", "화물목록");
         const QString workbook = QString::fromUtf8(ReadFile(received));
         ASSERT_FALSE(workbook.isEmpty()) << "xdg-open was run before the export answered";
         const QString folder = QFileInfo(workbook).absolutePath();
         EXPECT_EQ(folder, QDir(home).filePath(QString::fromUtf8(c.documents) + "/DELVARO"));
-        EXPECT_TRUE(QFileInfo(workbook).fileName().startsWith("화주화물등록정보_"));
+        EXPECT_TRUE(QFileInfo(workbook).fileName().startsWith("화물목록_"));
         EXPECT_EQ(Mode(folder), 0700);
         EXPECT_EQ(Mode(workbook), 0600);
         EXPECT_EQ(ReadWorkbook(workbook).size(), 3);

@@ -12,6 +12,9 @@ void AddOrderListColumns(Grid& grid, const OrderList& list) {
         column.alignment = definition.alignment;
         if (definition.charge)
             column.displayFormat = QStringLiteral(",0");
+        // Numbers, so that an export writes them as numbers.
+        if (list.showsNumber(index))
+            column.dataType = QStringLiteral("wdtFloat");
         column.visible = definition.visible;
         column.dataIndex = list.keptIndex(index);
         column.joinedDataIndex = list.joinedIndex(index);

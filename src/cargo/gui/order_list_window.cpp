@@ -582,7 +582,7 @@ void TFrmSH_CARGO::AdvGlowButton2Click() {
 }
 
 void TFrmSH_CARGO::ExcelBtnClick() {
-    ExportGridToExcel(*GBASE, windowTitle());
+    ExportGridToExcel(*GBASE, windowTitle(), QStringLiteral("화물목록"));
 }
 
 void TFrmSH_CARGO::pnlBlankClick() {

@@ -328,7 +328,7 @@ TEST_F(ForwarderCargo, ExportWritesTheListUnderItsTitle) {
     EXPECT_EQ(headers[5].toString(), "처리상태");
     EXPECT_FALSE(headers.contains(QJsonValue("화주코드")));
     const QJsonArray values = sheet[2].toArray();
-    EXPECT_EQ(values[0].toString(), QString::number(order));
+    EXPECT_EQ(values[0], QJsonValue(static_cast<double>(order))) << "the number as a number";
     EXPECT_EQ(values[5].toString(), "대기중");
     EXPECT_EQ(values[10].toDouble(), 150000);
 
