@@ -108,8 +108,8 @@ struct SelfStarted {
     const char* name;
     // The page's own part, "OTHER" standing for the other site's address.
     QByteArray page;
-    bool clicked;         // the person clicks the second band first
-    bool pageEndsRefused; // the refusal ends a page load (a frame's does not)
+    Qt::MouseButton click; // the person clicks the second band first with it, or not at all
+    bool pageEndsRefused;  // the refusal ends a page load (a frame's does not)
     const char* shownPath = "/start.html";
 };
 
@@ -146,14 +146,14 @@ TEST_P(SelfStartedNavigations, StayOutOfTheBoardAndOffTheDesktop) {
     const QUrl start("http://" + web.hostAndPort() + "/start.html");
     browser.load(start);
     QWidget* surface = nullptr;
-    const auto click = [&](int band) {
+    const auto click = [&](int band, Qt::MouseButton button) {
         surface = browser.view()->focusProxy() ? browser.view()->focusProxy() : browser.view();
-        QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(20, band * 60 + 30));
+        QTest::mouseClick(surface, button, {}, QPoint(20, band * 60 + 30));
     };
-    if (GetParam().clicked) {
+    if (GetParam().click != Qt::NoButton) {
         ASSERT_TRUE(WaitFor([&] { return loads.contains(true) && browser.title() == "start"; }));
         loads.clear();
-        click(1);
+        click(1, GetParam().click);
     }
     // The refused navigation ends as a failed load; a refused frame lets its page load.
     ASSERT_TRUE(WaitFor([&] { return loads.contains(!GetParam().pageEndsRefused); }))
@@ -164,7 +164,7 @@ TEST_P(SelfStartedNavigations, StayOutOfTheBoardAndOffTheDesktop) {
     EXPECT_EQ(browser.title(), "start");
     EXPECT_TRUE(other.requestedPaths().isEmpty()) << other.requestedPaths().join(' ').toStdString();
     // The person's own click on a link there goes to the desktop, and it alone.
-    click(0);
+    click(0, Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] { return !opened().isEmpty(); }));
     EXPECT_EQ(opened(), QStringList{QString::fromUtf8(control)})
         << opened().join(' ').toStdString();
@@ -175,25 +175,30 @@ INSTANTIATE_TEST_SUITE_P(
     Table, SelfStartedNavigations,
     ::testing::Values(
         SelfStarted{"same_site_link_redirected_elsewhere", "<a href=\"/moved.html\">moved</a>",
-                    true, true},
+                    Qt::LeftButton, true},
         SelfStarted{"meta_refresh",
-                    "<meta http-equiv=\"refresh\" content=\"0; url=OTHER/landing.html\">", false,
-                    true},
+                    "<meta http-equiv=\"refresh\" content=\"0; url=OTHER/landing.html\">",
+                    Qt::NoButton, true},
         SelfStarted{"form_posted_by_its_page",
                     "<form id=\"f\" method=\"post\" action=\"OTHER/submit\"><input name=\"id\" "
                     "value=\"demo\"></form><script>document.getElementById('f').submit()</script>",
-                    false, true},
+                    Qt::NoButton, true},
         SelfStarted{"form_posted_by_a_click",
                     "<form method=\"post\" action=\"OTHER/submit\"><input type=\"hidden\" "
                     "name=\"id\" value=\"demo\"><button>send</button></form>",
-                    true, true},
-        SelfStarted{"script_location", "<script>location = 'OTHER/landing.html'</script>", false,
-                    true},
+                    Qt::LeftButton, true},
+        SelfStarted{"script_location", "<script>location = 'OTHER/landing.html'</script>",
+                    Qt::NoButton, true},
+        // A right click is no click on a link.
+        SelfStarted{"script_location_on_a_right_click",
+                    "<a href=\"/second.html\" oncontextmenu=\"location = 'OTHER/landing.html'; "
+                    "return false\">menu</a>",
+                    Qt::RightButton, true},
         // The click that opened a page of the site counts for that page alone.
         SelfStarted{"script_location_of_a_page_opened_by_a_click",
-                    "<a href=\"/onward.html\">onward</a>", true, true, "/onward.html"},
-        SelfStarted{"frame_of_another_site", "<iframe src=\"OTHER/landing.html\"></iframe>", false,
-                    false}),
+                    "<a href=\"/onward.html\">onward</a>", Qt::LeftButton, true, "/onward.html"},
+        SelfStarted{"frame_of_another_site", "<iframe src=\"OTHER/landing.html\"></iframe>",
+                    Qt::NoButton, false}),
     [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace

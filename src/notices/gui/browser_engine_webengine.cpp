@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -34,7 +35,7 @@ bool SameSite(const QUrl& a, const QUrl& b) {
     return a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && PortOf(a) == PortOf(b);
 }
 
-// Counts the person's clicks and presses of Enter or Space in the view. The engine reports a
+// Counts the person's left clicks and presses of Enter or Space in the view. The engine reports a
 // script's "location =" as a clicked link, clicked or not; like the browsers' own rule for
 // pop-ups, each click of the last few seconds lets one such navigation count as the person's.
 class UserActivation : public QObject {
@@ -57,7 +58,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
-        const bool input = type == QEvent::MouseButtonRelease ||
+        const bool input = (type == QEvent::MouseButtonRelease &&
+                            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) ||
                            (type == QEvent::KeyPress &&
                             QList<int>{Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}.contains(
                                 static_cast<QKeyEvent*>(event)->key()));
