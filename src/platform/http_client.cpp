@@ -67,8 +67,10 @@ size_t ReceiveHeader(char* data, size_t size, size_t count, void* target) {
          url, DescribeTransferFailure(CURLE_OPERATION_TIMEDOUT));
 }
 
+// The status line is the host's own text: shown as such, never as the program's words.
 [[noreturn]] void FailRefused(const QString& url, const QString& statusLine) {
-    Fail(QStringLiteral("웹 호스트가 요청을 거절했습니다"), url, statusLine);
+    Fail(QStringLiteral("웹 호스트가 요청을 거절했습니다"), url,
+         QStringLiteral("서버 응답 ") + QuotedServerText(statusLine));
 }
 
 } // namespace

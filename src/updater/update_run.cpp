@@ -263,7 +263,7 @@ void UpdateRun::collect(const QString& folder, int depth) {
                               .arg(folder));
         if (NameLeavesFolder(entry.name)) {
             refused_.append(QStringLiteral("%1 (이름이 프로그램 폴더 밖을 가리킵니다)")
-                                .arg(folder + entry.name));
+                                .arg(QuotedServerText(folder + entry.name)));
             continue;
         }
         if (entry.kind == FtpEntry::Kind::File) {
@@ -277,7 +277,7 @@ void UpdateRun::collect(const QString& folder, int depth) {
             // The listed sizes rule an unsigned update only; a signed manifest names its own.
             if (entry.size > kMaxUpdateFileBytes) {
                 oversized_.append(QStringLiteral("%1 (%2바이트: 파일이 너무 큽니다)")
-                                      .arg(folder + entry.name)
+                                      .arg(QuotedServerText(folder + entry.name))
                                       .arg(entry.size));
                 continue;
             }

@@ -302,8 +302,8 @@ TEST_F(UpdateRunTest, NamesLeavingTheProgramFolderAreRefused) {
     QStringList expected;
     for (const QString& name :
          QStringList{"..", "..\\up"} + QList(hostile.rbegin(), hostile.rend()))
-        expected.append(kRoot + u'/' + name +
-                        QStringLiteral(" (이름이 프로그램 폴더 밖을 가리킵니다)"));
+        expected.append(u'"' + kRoot + u'/' + name +
+                        QStringLiteral("\" (이름이 프로그램 폴더 밖을 가리킵니다)"));
     EXPECT_EQ(messages(),
               QStringList{QStringLiteral("업데이트 서버의 다음 이름은 받지 않았습니다.\r\n") +
                           expected.join("\r\n")});
@@ -841,7 +841,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ListedSizes{"two_files_of_int64_max", FileLines(2, "9223372036854775807"), "",
                                   "9223372036854775807바이트: 파일이 너무 큽니다"},
                       ListedSizes{"file_just_over_4_gibibytes", FileLines(1, "4294967297"), "",
-                                  "big0.bin (4294967297바이트"},
+                                  "big0.bin\" (4294967297바이트"},
                       ListedSizes{"seventeen_files_of_4_gibibytes", FileLines(17, "4294967296"),
                                   "68719476736바이트를 넘어", ""}),
     [](const auto& test) { return std::string(test.param.name); });
