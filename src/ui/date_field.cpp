@@ -58,7 +58,6 @@ void DateField::keyPressEvent(QKeyEvent* event) {
         return;
     // The field shows the date it holds again, the part that was being typed selected.
     const Section part = currentSection();
-    setDate(date());
     lineEdit()->setText(textFromDateTime(dateTime()));
     setSelectedSection(part);
     ShowFieldHint(*this, hint_);
