@@ -7,6 +7,7 @@
 #include "platform/failure.h"
 
 #include <QUuid>
+#include <algorithm>
 
 namespace {
 
@@ -17,45 +18,100 @@ OrderSaveResult Conflict(const QString& message, std::optional<CargoOrder> store
     return {OrderSaveResult::Outcome::Conflict, {message, QString()}, std::move(stored)};
 }
 
+OrderSaveResult Saved(qint64 number) {
+    OrderSaveResult saved;
+    saved.number = number;
+    return saved;
+}
+
+// The failure to tell when the answer to a save was lost and the store could not be asked
+// whether the save went through.
+Failure UnknownOutcome(const Failure& lost, const Failure& lookup) {
+    Failure unknown(QStringLiteral("서버와의 연결이 끊어져 화물이 저장되었는지 확인하지 "
+                                   "못했습니다.\r서버에 다시 연결되면 입력하신 그대로 다시 저장해 "
+                                   "주십시오. 이미 저장된 화물이면 두 번 저장되지 않습니다.\r\r") +
+                        lookup.message(),
+                    Failure::Kind::ConnectionLost);
+    unknown.during(lost.message());
+    return unknown;
+}
+
+// True when the stored order already holds what the edit writes (its time stamp aside): the
+// edit, or an earlier attempt of it whose answer was lost, is stored.
+bool HoldsEdit(const CargoOrder& stored, const CargoOrder& edit) {
+    CargoOrder edited = stored;
+    for (const RecordField<CargoOrder>& field : OrderStore::Fields()) {
+        const QString written = QString::fromLatin1(field.column) + QStringLiteral(" = :");
+        const bool updated =
+            std::any_of(OrderStore::kUpdate.lines.cbegin(), OrderStore::kUpdate.lines.cend(),
+                        [&](const QString& line) { return line.startsWith(written); });
+        if (updated && qstrcmp(field.column, "WS_EDTDATE") != 0)
+            std::visit([&](auto member) { edited.*member = edit.*member; }, field.member);
+    }
+    return edited == stored;
+}
+
 // The edit written over the stored order, in one unit that first takes the order's row, so that
 // a posting or another edit of the order is decided before this one looks at it.
+OrderSaveResult WriteEdit(Query& query, const CargoOrder& order, const OrderSaveRequest& request) {
+    const qint64 number = order.ZEVNUM;
+    DbTransaction unit(query.connection());
+    OrderStore store(query);
+    store.lockForChange(number);
+    std::optional<CargoOrder> stored = store.load(number);
+    if (!stored)
+        return Conflict(QStringLiteral("다른 작업자가 이 화물(%1)을 삭제하여 저장하지 못했습니다.")
+                                .arg(number) +
+                            kEntriesKept,
+                        std::nullopt);
+    if (stored->WSD_STATE != CargoOrder::Waiting) {
+        const QString message = QStringLiteral("다른 작업자가 이 화물(%1)을 먼저 처리하여 "
+                                               "처리상태가 [%2]입니다.\r처리상태가 [대기중]인 "
+                                               "화물만 수정할 수 있어 저장하지 못했습니다.")
+                                    .arg(number)
+                                    .arg(stored->WSD_STATE);
+        return Conflict(message + kEntriesKept, std::move(stored));
+    }
+    if (*stored != request.read) {
+        // The retry of an edit whose answer was lost finds its own edit stored.
+        if (HoldsEdit(*stored, order))
+            return Saved(number);
+        return Conflict(QStringLiteral("화면을 연 뒤 다른 작업자가 이 화물(%1)을 먼저 "
+                                       "수정하여 저장하지 못했습니다.")
+                                .arg(number) +
+                            kEntriesKept,
+                        std::move(stored));
+    }
+    store.update(order);
+    if (unit.changedRows() != 1)
+        throw Failure(
+            QStringLiteral("화물 %1을 저장하지 못했습니다: 바뀐 행이 없습니다.").arg(number));
+    unit.commit();
+    return Saved(number);
+}
+
+// An edit whose unit broke with the connection (its commit's answer lost, perhaps) is looked at
+// in the store before anything is said: stored, it is saved.
 OrderSaveResult SaveEdit(Query& query, CargoOrder order, const OrderSaveRequest& request) {
     const qint64 number = order.ZEVNUM;
+    order.WS_EDTDATE = request.now.toString(kStampFormat);
+    order.WS_EDTUSER = request.user;
     return During(QStringLiteral("화물 %1 수정").arg(number), [&]() -> OrderSaveResult {
-        DbTransaction unit(query.connection());
-        OrderStore store(query);
-        store.lockForChange(number);
-        std::optional<CargoOrder> stored = store.load(number);
-        if (!stored)
-            return Conflict(
-                QStringLiteral("다른 작업자가 이 화물(%1)을 삭제하여 저장하지 못했습니다.")
-                        .arg(number) +
-                    kEntriesKept,
-                std::nullopt);
-        if (stored->WSD_STATE != CargoOrder::Waiting) {
-            const QString message = QStringLiteral("다른 작업자가 이 화물(%1)을 먼저 처리하여 "
-                                                   "처리상태가 [%2]입니다.\r처리상태가 [대기중]인 "
-                                                   "화물만 수정할 수 있어 저장하지 못했습니다.")
-                                        .arg(number)
-                                        .arg(stored->WSD_STATE);
-            return Conflict(message + kEntriesKept, std::move(stored));
+        try {
+            return WriteEdit(query, order, request);
+        } catch (const Failure& failure) {
+            if (failure.kind() != Failure::Kind::ConnectionLost)
+                throw;
+            std::optional<CargoOrder> stored;
+            try {
+                stored = OrderStore(query).load(number);
+            } catch (const Failure& lookup) {
+                throw UnknownOutcome(failure, lookup);
+            }
+            if (stored && HoldsEdit(*stored, order))
+                return Saved(number);
+            throw;
         }
-        if (*stored != request.read)
-            return Conflict(QStringLiteral("화면을 연 뒤 다른 작업자가 이 화물(%1)을 먼저 "
-                                           "수정하여 저장하지 못했습니다.")
-                                    .arg(number) +
-                                kEntriesKept,
-                            std::move(stored));
-        order.WS_EDTDATE = request.now.toString(kStampFormat);
-        order.WS_EDTUSER = request.user;
-        store.update(order);
-        if (unit.changedRows() != 1)
-            throw Failure(
-                QStringLiteral("화물 %1을 저장하지 못했습니다: 바뀐 행이 없습니다.").arg(number));
-        unit.commit();
-        OrderSaveResult saved;
-        saved.number = number;
-        return saved;
     });
 }
 
@@ -77,14 +133,7 @@ OrderSaveResult SaveNew(Query& query, const CargoOrder& order) {
             try {
                 stored = store.numberOfSave(order.WSD_SAVEKEY);
             } catch (const Failure& lookup) {
-                Failure unknownOutcome(
-                    QStringLiteral("서버와의 연결이 끊어져 화물이 저장되었는지 확인하지 "
-                                   "못했습니다.\r서버에 다시 연결되면 입력하신 그대로 다시 "
-                                   "저장해 주십시오. 이미 저장된 화물이면 두 번 저장되지 "
-                                   "않습니다.\r\r") +
-                        lookup.message(),
-                    Failure::Kind::ConnectionLost);
-                throw unknownOutcome.during(failure.message());
+                throw UnknownOutcome(failure, lookup);
             }
             if (!stored)
                 throw;

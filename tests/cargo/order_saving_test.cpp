@@ -224,4 +224,36 @@ TEST_F(OrderSavingTest, ASaveWhoseAnswerIsLostIsFoundOutBeforeTheUserIsTold) {
     EXPECT_EQ(orders(), "2");
 }
 
+// The retry of an edit whose answer was lost found the order changed (by that very edit) and said
+// another workstation had changed it. It finds its own edit stored instead; the commit's answer
+// cut on its way is found out the same way before anything is said.
+TEST_F(OrderSavingTest, AnEditWhoseAnswerWasLostIsFoundStored) {
+    const qint64 number = addOrder("2026-12-01");
+    const CargoOrder read = stored(number);
+    CargoOrder edited = read;
+    edited.WSD_BIGO = "파레트 12개";
+    ASSERT_EQ(save(edited, OrderSaveKind::Edit, read).outcome, OrderSaveResult::Outcome::Saved);
+    const CargoOrder first = stored(number);
+    const OrderSaveResult retry = save(edited, OrderSaveKind::Edit, read);
+    EXPECT_EQ(retry.outcome, OrderSaveResult::Outcome::Saved);
+    EXPECT_EQ(retry.number, number);
+    EXPECT_EQ(stored(number), first);
+    // Another edit of the same read is still another workstation's change.
+    edited.WSD_BIGO = "파레트 14개";
+    EXPECT_EQ(save(edited, OrderSaveKind::Edit, read).outcome, OrderSaveResult::Outcome::Conflict);
+
+    if (!TestsRunOnPostgres())
+        return;
+    CuttingProxy proxy(backend.value("SqlPort").toInt());
+    useServiceProfile({{"SqlPort", QString::number(proxy.port())}});
+    const CargoOrder again = stored(number);
+    edited = again;
+    edited.WSD_BIGO = "파레트 16개";
+    proxy.cutAfterServerSays("COMMIT");
+    const OrderSaveResult cut = save(edited, OrderSaveKind::Edit, again);
+    EXPECT_EQ(proxy.cuts(), 1);
+    EXPECT_EQ(cut.outcome, OrderSaveResult::Outcome::Saved);
+    EXPECT_EQ(orderField(number, "WSD_BIGO"), "파레트 16개");
+}
+
 } // namespace
