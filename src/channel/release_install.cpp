@@ -150,7 +150,8 @@ void SyncFileSystem(const QString& folder) {
                           .arg(folder, SystemError(error)));
 }
 
-void WriteSynced(const QString& path, const QByteArray& content, int flags) {
+// Writes `content`; with `flush`, waits until it is on the disk.
+void WriteFile(const QString& path, const QByteArray& content, int flags, bool flush) {
     const int file = ::open(Native(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0644);
     bool written = file >= 0;
     for (qsizetype done = 0; written && done < content.size();) {
@@ -162,7 +163,7 @@ void WriteSynced(const QString& path, const QByteArray& content, int flags) {
         done += std::max<ssize_t>(count, 0);
     }
     const int error = errno;
-    written = written && ::fsync(file) == 0;
+    written = written && (!flush || ::fsync(file) == 0);
     if (file >= 0)
         ::close(file);
     if (!written)
@@ -303,7 +304,7 @@ void InstallStagedRelease(const QString& programFolder, const QStringList& relat
     QStringList files = relativePaths;
     if (!installedRelease.isEmpty()) {
         QDir().mkpath(staged);
-        WriteSynced(staged + kInstalledReleaseFileName, installedRelease, O_TRUNC);
+        WriteFile(staged + kInstalledReleaseFileName, installedRelease, O_TRUNC, false);
         files.append(kInstalledReleaseFileName);
     }
 
@@ -328,11 +329,11 @@ void InstallStagedRelease(const QString& programFolder, const QStringList& relat
     step(QStringLiteral("journal"));
     const QString journalPath = JournalOf(root);
     const QString written = staging + QStringLiteral("/journal");
-    WriteSynced(written, JournalText(entries), O_TRUNC);
+    // Complete or not there at all; on the disk before the first move (below).
+    WriteFile(written, JournalText(entries), O_TRUNC, false);
     if (::rename(Native(written).constData(), Native(journalPath).constData()) != 0)
         throw Failure(QStringLiteral("업데이트 기록을 쓸 수 없습니다: %1 (%2)")
                           .arg(journalPath, SystemError(errno)));
-    SyncFolder(root);
 
     try {
         for (const JournalEntry& entry : std::as_const(entries)) {
@@ -345,7 +346,6 @@ void InstallStagedRelease(const QString& programFolder, const QStringList& relat
                 throw Failure(QStringLiteral("폴더를 만들 수 없습니다: %1 (%2)")
                                   .arg(folder, SystemError(errno)));
         }
-        bool keptOld = false;
         for (const JournalEntry& entry : std::as_const(entries)) {
             if (entry.kind != JournalEntry::Kind::Replace)
                 continue;
@@ -353,7 +353,6 @@ void InstallStagedRelease(const QString& programFolder, const QStringList& relat
             const QString target =
                 ResolveFolder(root, ParentOf(entry.path)) + u'/' + NameOf(entry.path);
             const QString kept = staging + QStringLiteral("/old/") + entry.path;
-            keptOld = true;
             // A second name for the old file: the move below replaces the target in one step,
             // and the old file stays reachable until the install is committed.
             if (!QDir().mkpath(ParentOf(kept)) ||
@@ -362,9 +361,9 @@ void InstallStagedRelease(const QString& programFolder, const QStringList& relat
                 throw Failure(QStringLiteral("바꿀 파일을 보관할 수 없습니다: %1 (%2)")
                                   .arg(entry.path, SystemError(errno)));
         }
-        // The old files' second names are on the disk before any of them is replaced.
-        if (keptOld)
-            SyncFileSystem(root);
+        // The journal, the folders made and the old files' second names are on the disk before
+        // any file is replaced.
+        SyncFileSystem(root);
         for (const JournalEntry& entry : std::as_const(entries)) {
             if (entry.kind == JournalEntry::Kind::Folder)
                 continue;
@@ -375,10 +374,11 @@ void InstallStagedRelease(const QString& programFolder, const QStringList& relat
                 throw Failure(QStringLiteral("파일을 바꿀 수 없습니다: %1 (%2)")
                                   .arg(entry.path, SystemError(errno)));
         }
-        // Every move (and the new files' content) is on the disk before the commit.
+        // Every move, and the content of the files received, is on the disk before the commit:
+        // one flush for all of them rather than one after every file received.
         SyncFileSystem(root);
         step(QStringLiteral("commit"));
-        WriteSynced(journalPath, kCommitLine + '\n', O_APPEND);
+        WriteFile(journalPath, kCommitLine + '\n', O_APPEND, true);
     } catch (const Failure& failure) {
         const QString notBack = RollBackAndClean(root, entries);
         throw Failure(notBack.isEmpty() ? failure.message()

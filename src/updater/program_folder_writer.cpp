@@ -115,18 +115,6 @@ ProgramFolderWriter::ProgramFolderWriter(const QString& programFolder,
         throw Failure(QStringLiteral("프로그램 폴더를 찾을 수 없습니다: %1").arg(programFolder));
 }
 
-void ProgramFolderWriter::Flush() const {
-    const int folder =
-        ::open(QFile::encodeName(root_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool written = folder >= 0 && ::syncfs(folder) == 0;
-    const int error = errno;
-    if (folder >= 0)
-        ::close(folder);
-    if (!written)
-        throw Failure(QStringLiteral("받은 파일을 디스크에 기록할 수 없습니다: %1 (%2)")
-                          .arg(root_, SystemError(error)));
-}
-
 std::unique_ptr<PartFile> ProgramFolderWriter::begin(const QString& relativePath) const {
     const QStringList parts = relativePath.split(u'/');
     const QString name = parts.last();

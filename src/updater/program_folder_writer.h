@@ -18,8 +18,8 @@ public:
     // Appends bytes; false when the disk refuses them.
     bool write(const char* data, qint64 size);
     // Gives the file the target's permissions (executable ones kept, `executable` added),
-    // renames it over the target and starts writing it to the disk (ProgramFolderWriter::Flush
-    // waits for it). Throws Failure.
+    // renames it over the target and starts writing it to the disk: the install waits for the
+    // disk once for all files (InstallStagedRelease). Throws Failure.
     void commit(bool executable);
     // The target's full path, as messages name it.
     QString targetPath() const;
@@ -48,10 +48,6 @@ public:
     // Starts the file at `relativePath` ("sub/a.dll"; "/" between its parts). Throws Failure
     // when a part leaves the folder or a folder cannot be made or opened.
     std::unique_ptr<PartFile> begin(const QString& relativePath) const;
-    // Waits until every committed file is on the disk, as one flush of the folder's file system:
-    // a wait for the disk after every file made the run several times slower than the transfer
-    // on a busy disk. Throws Failure when the disk refuses.
-    void Flush() const;
 
 private:
     QString root_; // the program folder's real path

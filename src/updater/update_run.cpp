@@ -448,14 +448,6 @@ void UpdateRun::DownloadFiles() {
             return;
         }
     }
-    // Every file is on the disk before the journal can commit to it.
-    try {
-        writer.Flush();
-    } catch (const Failure& failure) {
-        failed_.append(failure.message());
-        RecoverInterruptedInstall(programFolder_);
-        return;
-    }
     installStaged();
 }
 
