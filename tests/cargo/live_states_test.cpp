@@ -52,7 +52,7 @@ TEST_F(LiveStates, AReadingChangesTheStateCellsInPlaceAndKeepsTheView) {
 
     for (qint64 order : orders) {
         const QString expected =
-            order == deleted ? QStringLiteral("배차중") : orderField(order, "WSD_STATE");
+            order == deleted ? QStringLiteral("삭제됨") : orderField(order, "WSD_STATE");
         EXPECT_EQ(stateCell(order), expected) << order;
         EXPECT_EQ(ListedOrderOfRow(grid, OrderStore::List(), rowOf(order)).WSD_STATE, expected)
             << "the order the row keeps, on which commands act: " << order;
@@ -100,6 +100,44 @@ TEST_F(LiveStates, AFailedReadingSaysSoInTheLabelAndTheNextIntervalRecovers) {
     EXPECT_EQ(window->lb_Refresh->text(), "상태 갱신 10:31:00");
     EXPECT_TRUE(window->lb_Refresh->toolTip().isEmpty());
     EXPECT_EQ(stateCell(order), "배차중");
+}
+
+// A deleted order stayed listed as "대기중", and a posted order showed no forwarder until the
+// next search: the reading marks the one and brings the forwarder's columns with the state.
+TEST_F(LiveStates, AReadingMarksADeletedOrderAndBringsTheForwarderWithTheState) {
+    const qint64 posted = addOrder("2026-12-10");
+    const qint64 cancelled = addOrder("2026-12-10", "배차중", "C000000101",
+                                      "SU_NAME = '빠른주선', SU_TEL = '02-555-0101', "
+                                      "SU_SelectTime = '2026-12-10 09:00:00'");
+    const qint64 deleted = addOrder("2026-12-10");
+    open();
+    other->execute(QStringLiteral("Update SH_KUVDSALE set WSD_STATE = '배차중', SU_NAME = "
+                                  "'새주선', SU_TEL = '031-222-3333', SU_SelectTime = "
+                                  "'2026-12-13 10:15:00' Where ZEVNUM = %1")
+                       .arg(posted));
+    other->execute(QStringLiteral("Update SH_KUVDSALE set WSD_STATE = '대기중', SU_NAME = '', "
+                                  "SU_TEL = '', SU_SelectTime = '' Where ZEVNUM = %1")
+                       .arg(cancelled));
+    other->execute(QStringLiteral("Delete From SH_KUVDSALE Where ZEVNUM = %1").arg(deleted));
+    window->StateTimerTimer();
+
+    Grid& grid = *window->GBASE;
+    const auto rowCells = [&grid](int row) {
+        QStringList cells;
+        for (int column = 0; column < grid.columnCount(); ++column)
+            cells << grid.cell(row, column);
+        return cells;
+    };
+    EXPECT_EQ(stateCell(deleted), "삭제됨");
+    EXPECT_EQ(grid.rowCount(), 3) << "the deleted order's row stays where it was, marked";
+    EXPECT_EQ(grid.cell(rowOf(posted), 19), "새주선");
+    EXPECT_EQ(grid.cell(rowOf(cancelled), 19), "");
+    const QStringList postedRow = rowCells(rowOf(posted));
+    const QStringList cancelledRow = rowCells(rowOf(cancelled));
+    window->AllSearchBtnClick();
+    EXPECT_EQ(rowCells(rowOf(posted)), postedRow) << "as a search lists it";
+    EXPECT_EQ(rowCells(rowOf(cancelled)), cancelledRow) << "as a search lists it";
+    EXPECT_EQ(rowOf(deleted), -1);
 }
 
 // Rows that go (a deleted order, a new search) move the orders below them: a reading after that

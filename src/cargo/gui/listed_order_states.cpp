@@ -11,9 +11,15 @@
 ListedOrderStates::ListedOrderStates(Grid& grid, const OrderList& list)
     : QObject(&grid), grid_(grid), numberIndex_(list.fieldIndex(u"ZEVNUM")),
       stateIndex_(list.fieldIndex(u"WSD_STATE")) {
-    for (int column = 0; column < static_cast<int>(list.columns().size()); ++column)
-        if (list.keptIndex(column) == stateIndex_ && !list.joins(column))
-            stateColumn_ = column;
+    const auto columnOf = [&list](int keptIndex) {
+        for (int column = 0; column < static_cast<int>(list.columns().size()); ++column)
+            if (keptIndex >= 0 && list.keptIndex(column) == keptIndex && !list.joins(column))
+                return column;
+        return -1;
+    };
+    stateColumn_ = columnOf(stateIndex_);
+    for (const QString& field : ForwarderFields)
+        forwarderColumns_.push_back(columnOf(list.fieldIndex(field)));
     // Rows that come, go or are filled anew move the listed orders to other rows.
     const auto forget = [this] { indexed_ = false; };
     QAbstractItemModel* rows = grid_.model();
@@ -44,19 +50,39 @@ void ListedOrderStates::indexRows() {
 std::vector<StateChange> ListedOrderStates::read(OrderStore& store) {
     indexRows();
     std::vector<StateChange> changes;
+    // Which listed orders the store still holds, by their place in numbers_.
+    std::vector<bool> stored(numbers_.size(), false);
     // Orders of the search's range that the list does not show are passed over.
-    const auto compare = [this, &changes](qint64 number, const QString& state) {
+    const auto compare = [this, &changes, &stored](qint64 number, const QString& state) {
         const auto found = std::lower_bound(numbers_.begin(), numbers_.end(), number);
         if (found == numbers_.end() || *found != number)
             return;
-        const int row = rows_[static_cast<size_t>(found - numbers_.begin())];
+        const auto place = static_cast<size_t>(found - numbers_.begin());
+        stored[place] = true;
+        const int row = rows_[place];
         if (grid_.rowDataView(row, stateIndex_) != state)
-            changes.push_back({row, state});
+            changes.push_back({row, state, {}});
     };
     if (search_ && numbers_.size() > static_cast<size_t>(OrderStore::kStateKeys))
         store.rangeStates(*search_, compare);
     else
         store.states(numbers_, compare);
+    for (size_t place = 0; place < numbers_.size(); ++place)
+        if (!stored[place] && grid_.rowDataView(rows_[place], stateIndex_) != Deleted)
+            changes.push_back({rows_[place], Deleted, {}});
+    // The forwarder's fields of the few orders whose state changed, once the states are read.
+    for (StateChange& change : changes) {
+        if (change.state == Deleted)
+            continue;
+        const std::optional<CargoOrder> order =
+            store.load(grid_.rowDataValue(change.row, numberIndex_).toLongLong());
+        if (!order) {
+            change.state = Deleted;
+            continue;
+        }
+        change.state = order->WSD_STATE;
+        change.forwarder = {order->SU_NAME, order->SU_TEL, order->SU_SelectTime};
+    }
     // In the order of the list, whatever order the store answered in.
     std::sort(changes.begin(), changes.end(),
               [](const StateChange& a, const StateChange& b) { return a.row < b.row; });
@@ -70,6 +96,9 @@ std::vector<int> ListedOrderStates::apply(const std::vector<StateChange>& change
             grid_.rowDataValue(change.row, stateIndex_) == CargoOrder::Dispatching;
         // The cell shows the state its row keeps: the listed order changes with it.
         grid_.setCell(change.row, stateColumn_, change.state);
+        for (qsizetype field = 0; field < change.forwarder.size(); ++field)
+            grid_.setCell(change.row, forwarderColumns_[static_cast<size_t>(field)],
+                          change.forwarder[field]);
         if (!wasDispatching && change.state == CargoOrder::Dispatching)
             turned.push_back(change.row);
     }
