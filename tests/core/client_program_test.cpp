@@ -249,13 +249,12 @@ TEST_F(ClientProgram, ForwarderPostsSearchesDispatchesAndFindsTheDispatch) {
     ASSERT_TRUE(PressControl(kLoggedInMainWindow, "push button:주선사화물정보검색"));
     const QString cargo = WaitForWindow(kCargoSearch);
     ASSERT_FALSE(cargo.isEmpty()) << ShownWindowsReport().toStdString();
-    // The place list stands before the search words; on this desktop a list is known by its
-    // entry. "상차지" follows "전체".
+    // The place list ("검색 장소") stands before the search words; "상차지" follows "전체".
     ASSERT_TRUE(FocusControl(kCargoSearch, "text:검색어"));
     PressKey("shift+Tab");
-    ASSERT_TRUE(WaitForControl(kCargoSearch, "combo box:전체", {"--focused"}));
+    ASSERT_TRUE(WaitForControl(kCargoSearch, "combo box:검색 장소", {"--focused"}));
     PressKey("Down");
-    ASSERT_TRUE(WaitForControl(kCargoSearch, "combo box:상차지"));
+    ASSERT_TRUE(WaitForControl(kCargoSearch, "combo box:검색 장소", {"--text", "상차지  "}));
     ASSERT_TRUE(TypeInto(kCargoSearch, "text:검색어", "Incheon Port 9"));
     PressKey("Return");
     // The search ends with its first row selected: ours.
