@@ -3,7 +3,6 @@
 #include "channel/hand_over_guard.h"
 #include "core/service_profile.h"
 
-#include <chrono>
 #include <functional>
 #include <future>
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <sys/types.h>
 
-// A file on its way into the program folder: written beside its target under a temporary
-// name and renamed over the target only when committed; dropped otherwise.
+// A file on its way into its folder (the staging folder): written beside its target under a
+// temporary name and renamed over the target only when committed; dropped otherwise.
 class PartFile {
 public:
     // `installedPath`: the file it will replace in the end, whose permissions it takes.

@@ -63,7 +63,7 @@ struct PlannedDownload {
 // made for this client and this channel's folder, above the installed one and equal to the
 // announced one; without it nothing is installed
 // unless SERVICE.INI sets UpdateUnsigned=1. Names refused while walking and
-// files that failed are each shown in one box at the end.
+// the file that failed are each shown in one box at the end.
 class UpdateRun {
 public:
     // `programFolder` with a trailing "/": where downloads land and the client is started
@@ -89,7 +89,7 @@ public:
     // drives it; what came of it goes into the hand-over record (channel/hand_over_guard.h). A
     // failed connection shows ConnectionFailureText() and returns. An error that stops the run
     // (listing, local folder, version file) is thrown as Failure after logging out; the caller
-    // shows it. A file that fails is reported and the others go on.
+    // shows it. A file that fails is reported, and nothing of the release is installed.
     void Run();
 
     // The steps of Run, for a caller that drives them one by one (Run shows the step texts

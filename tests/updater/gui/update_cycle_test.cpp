@@ -3,6 +3,7 @@
 // over FTP and starts the client again.
 #include "accessibility.h"
 #include "channel/channel_files.h"
+#include "channel/release_install.h"
 #include "channel/update_protected.h"
 #include "ftp_peer.h"
 #include "http_peer.h"
@@ -278,6 +279,44 @@ TEST_F(UpdateCycle, UpdaterKilledMidwayLeavesTheOldReleaseRunning) {
     EXPECT_FALSE(folder.exists("slow.bin"));
     client.kill();
     client.waitForFinished(5000);
+}
+
+// An install killed between two of its moves (the new client in place, the old guide still
+// there): the next start of the client, whichever client that is, rolls the journal back,
+// starts again as the old client and runs it.
+TEST_F(UpdateCycle, InstallCutBetweenTwoMovesStartsAsTheOldRelease) {
+    web.serve(kVersionFile, "1001");
+    const QByteArray oldClient = folder.read("DELVARO");
+    const QString staged = StagedReleaseFolder(folder.path());
+    folder.write(kStagingFolderName + "/new/DELVARO", ClientOfVersion("1.0.0.2"));
+    QFile(staged + "/DELVARO").setPermissions(QFile(folder.path("DELVARO")).permissions());
+    folder.write(kStagingFolderName + "/new/" + kGuide, QStringLiteral("새 안내").toUtf8());
+    struct CutHere {};
+    try {
+        InstallStagedRelease(folder.path(), {"DELVARO", kGuide}, "1.0.0.2\n",
+                             [](const QString& step) {
+                                 if (step == QStringLiteral("move ") + kGuide)
+                                     throw CutHere{};
+                             });
+        FAIL() << "the install was not cut";
+    } catch (const CutHere&) {
+    }
+    ASSERT_EQ(folder.read("DELVARO"), ClientOfVersion("1.0.0.2")) << "the cut is after the client";
+
+    QProcess client;
+    prepare(client);
+    client.start(folder.path("DELVARO"), {});
+    ASSERT_TRUE(client.waitForStarted(10000));
+    EXPECT_FALSE(WaitForWindow(kLogin, kCycleWait).isEmpty())
+        << ProgramWindowTitles().join(", ").toStdString();
+    EXPECT_EQ(folder.read("DELVARO"), oldClient);
+    EXPECT_EQ(QString::fromUtf8(folder.read(kGuide)), QStringLiteral("옛 안내"));
+    EXPECT_FALSE(folder.exists(kInstallJournalFileName));
+    EXPECT_FALSE(folder.exists(kStagingFolderName));
+    EXPECT_FALSE(folder.exists(kInstalledReleaseFileName));
+    // The client that found the journal started the old one and ended.
+    EXPECT_TRUE(client.waitForFinished(10000));
+    EXPECT_EQ(client.exitCode(), 0);
 }
 
 } // namespace
