@@ -7,6 +7,7 @@
 #include "ftp_peer.h"
 #include "http_peer.h"
 #include "platform/version_info.h"
+#include "release_signer.h"
 #include "x_display.h"
 
 #include <QDir>
@@ -413,13 +414,19 @@ TEST_F(InstalledPackage, UpdaterUpdatesTheUsersFolder) {
     ASSERT_FALSE(newClient.isEmpty());
     web.serve("/UPDATE_CHK/DELVARO_UPDATE.txt", QByteArray(kNewerVersion).replace(".", ""));
     ftp.serve("/www/UPDATE/DELVARO/DELVARO", newClient);
+    // The release is signed, as every update must be, by a publisher whose key the user's
+    // service profile names in place of the demo's.
+    const ReleaseSigner publisher;
+    publisher.signRelease(ftp.diskPath("/www/UPDATE/DELVARO"));
     QByteArray service;
     for (QByteArray line : ReadFile(user.folder("SERVICE.INI")).split('\n')) {
-        const QMap<QByteArray, QByteArray> peers = {{"WebHost", web.hostAndPort().toLatin1()},
-                                                    {"UpdateHost", ftp.host().toLatin1()},
-                                                    {"UpdatePort", QByteArray::number(ftp.port())},
-                                                    {"UpdateUser", ftp.user().toLatin1()},
-                                                    {"UpdatePassword", ftp.password().toLatin1()}};
+        const QMap<QByteArray, QByteArray> peers = {
+            {"WebHost", web.hostAndPort().toLatin1()},
+            {"UpdateHost", ftp.host().toLatin1()},
+            {"UpdatePort", QByteArray::number(ftp.port())},
+            {"UpdateUser", ftp.user().toLatin1()},
+            {"UpdatePassword", ftp.password().toLatin1()},
+            {"UpdateSigningKey", publisher.publicKey().toLatin1()}};
         const QByteArray key = line.left(line.indexOf('='));
         if (peers.contains(key))
             line = key + '=' + peers[key];
