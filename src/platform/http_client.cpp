@@ -76,6 +76,11 @@ size_t ReceiveHeader(char* data, size_t size, size_t count, void* target) {
 } // namespace
 
 QByteArray HttpGet(const QString& url, const HttpLimits& limits) {
+    return HttpGet(url, limits, {});
+}
+
+QByteArray HttpGet(const QString& url, const HttpLimits& limits,
+                   const TransferCancelled& cancelled) {
     const CurlFunctions& functions = Curl();
     std::unique_ptr<CURL, decltype(functions.easy_cleanup)> curl(functions.easy_init(),
                                                                  functions.easy_cleanup);
@@ -101,7 +106,7 @@ QByteArray HttpGet(const QString& url, const HttpLimits& limits) {
     functions.easy_setopt(handle, CURLOPT_LOW_SPEED_TIME,
                           static_cast<long>(limits.lowSpeedTime.count()));
 
-    const CURLcode result = RunTransfer(handle);
+    const CURLcode result = RunTransfer(handle, cancelled);
     const QString detail = DescribeTransferFailure(result);
     if (reception.bodyTooLarge || result == CURLE_FILESIZE_EXCEEDED)
         FailTooLarge(limits, url);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/curl_transfer.h"
+
 #include <QByteArray>
 #include <QString>
 #include <chrono>
@@ -17,11 +19,13 @@ struct HttpLimits {
     std::chrono::seconds lowSpeedTime{30};
 };
 
-// One blocking HTTP GET within `limits`. Answers the body of a 2xx answer; throws Failure with
-// a Korean message naming the address (and the server's status line, "HTTP/1.1 404 Not Found",
-// or the reason in Korean after it) otherwise; TransferTooLarge for a body over the limit. While it
-// waits it keeps the application's windows painted.
+// One blocking HTTP GET within `limits`, stopped at once when `cancelled` says so. Answers the body
+// of a 2xx answer; throws Failure with a Korean message naming the address (and the server's status
+// line, "HTTP/1.1 404 Not Found", or the reason in Korean after it) otherwise; TransferTooLarge for
+// a body over the limit. While it waits it keeps the application's windows painted.
 QByteArray HttpGet(const QString& url, const HttpLimits& limits);
+QByteArray HttpGet(const QString& url, const HttpLimits& limits,
+                   const TransferCancelled& cancelled);
 
 // The same GET over a socket of its own, without libcurl, for a small file on a plain-HTTP web
 // host: loading libcurl with its TLS, Kerberos and LDAP libraries costs some 20 ms of processor

@@ -410,7 +410,8 @@ bool UpdateRun::ServerVersionIsNewer() {
                       : DecodeUpdateSigningKey(service.UpdateSigningKey);
     unsignedChosen_ = service.UpdateUnsigned;
     const QString url = WebHostUrl(service.WebHost, VersionFileWebPath(channelName_));
-    const QByteArray body = HttpGet(url, kVersionFileLimits).trimmed();
+    const QByteArray body =
+        HttpGet(url, kVersionFileLimits, [this] { return cancelled_; }).trimmed();
     // An error page answered with success is no version: it must not start a download.
     if (!IsVersionNumber(body))
         throw Failure(QStringLiteral("웹 호스트의 버전 파일에 버전 번호가 없습니다: %1").arg(url));

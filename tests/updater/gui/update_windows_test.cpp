@@ -554,6 +554,25 @@ TEST_F(UpdaterWindows, CancelOrCloseStopsTheDownloadAndStartsTheOldClient) {
     }
 }
 
+// A web host that holds the version file back is not waited for once "취소" is pressed.
+TEST_F(UpdaterWindows, CancelWhileTheVersionFileIsAwaitedStopsAtOnce) {
+    web.answer(kVersionFile, {.body = "1002", .delaySeconds = 60});
+    ftp.serve(kRoot + "/a.dll", "library");
+    WriteChannelFile(folder.path("ZEVPATCH.ini"), channel(ftp.port()));
+    TInfoFrm dialog;
+    TBasicFrm window(dialog);
+    QObject::connect(window.edWorkLB, &QLineEdit::textChanged, [&](const QString& step) {
+        if (step == QStringLiteral("Update File 체크중 입니다."))
+            QTimer::singleShot(100, [&] { QTest::mouseClick(window.CancelBtn, Qt::LeftButton); });
+    });
+    // Within the wait of runWindow, far short of the host's 60 s.
+    runWindow(window, dialog);
+    EXPECT_TRUE(window.Run().Cancelled());
+    EXPECT_TRUE(recorder->texts().isEmpty()) << recorder->texts().join('|').toStdString();
+    EXPECT_FALSE(folder.exists("a.dll"));
+    EXPECT_TRUE(WaitUntil([this] { return clientRan(); }));
+}
+
 // Every caption of the dialog fits its control, so that no text is cut off.
 TEST_F(UpdaterWindows, DialogCaptionsFit) {
     TInfoFrm dialog;
