@@ -28,6 +28,7 @@ struct JournalEntry {
 };
 
 struct Journal {
+    bool readable = false; // the file opened and began with the header
     QList<JournalEntry> entries;
     bool committed = false;
 };
@@ -200,6 +201,7 @@ Journal ReadJournal(const QString& path) {
     const QList<QByteArray> lines = file.readAll().split('\n');
     if (lines.isEmpty() || lines.first() != kJournalHeader)
         return journal;
+    journal.readable = true;
     static const QRegularExpression entryLine(QStringLiteral("^(folder|new|replace) (.+)$"));
     for (qsizetype i = 1; i < lines.size(); ++i) {
         if (lines[i] == kCommitLine) {
@@ -405,6 +407,12 @@ InstallRecovery RecoverInterruptedInstall(const QString& programFolder) {
         return {};
     }
     const Journal journal = ReadJournal(JournalOf(root));
+    // Without its list of moves nothing can be put back: the old files in the staging folder
+    // are kept for whoever repairs the folder.
+    if (!journal.readable)
+        return {
+            false,
+            QStringLiteral("중단된 업데이트의 기록을 읽을 수 없습니다: %1").arg(JournalOf(root))};
     if (journal.committed) {
         RemoveJournalAndStaging(root);
         return {};

@@ -161,6 +161,23 @@ TEST_F(ReleaseInstallTest, RefusedMoveRollsBackTheFilesMovedBefore) {
     EXPECT_EQ(state(), kOldRelease);
 }
 
+// A journal that cannot be read gives no way back: nothing is removed, the old files kept in
+// the staging folder among it, and the start says so.
+TEST_F(ReleaseInstallTest, UnreadableJournalKeepsEverythingAndSaysSo) {
+    EXPECT_THROW(install([](const QString& step) {
+                     if (step == "move notices_browser.so")
+                         throw CutHere{};
+                 }),
+                 CutHere);
+    write(kInstallJournalFileName, "garbage");
+    const FolderState cut = state();
+    const InstallRecovery recovery = RecoverInterruptedInstall(folder.path());
+    EXPECT_TRUE(recovery.failure.contains(kInstallJournalFileName))
+        << recovery.failure.toStdString();
+    EXPECT_FALSE(recovery.rolledBack);
+    EXPECT_EQ(state(), cut);
+}
+
 TEST_F(ReleaseInstallTest, StagingWithoutJournalIsRemovedAtTheNextStart) {
     EXPECT_EQ(RecoverInterruptedInstall(folder.path()).failure, "");
     EXPECT_EQ(state(), kOldRelease);
