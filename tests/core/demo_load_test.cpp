@@ -17,7 +17,10 @@ TEST(PostgresDemoLoad, ComesFromTheDemoScriptNotFromTheFoldersUsedFiles) {
         GTEST_SKIP() << "the demo load is the PostgreSQL server's";
     ProgramFolder folder;
     folder.addDemoData();
-    folder.writeServiceProfile(FreshServiceBackend());
+    FreshServiceBackend();
+    // On the server itself, also where the tests run through a pooler: the load renames the
+    // databases it builds, which a pooler's sessions in them would prevent.
+    folder.writeServiceProfile(PostgresServer::instance().serviceProfile());
     sqlite3* used = nullptr;
     ASSERT_EQ(sqlite3_open(folder.path("DATA/service/KESTRAN_DEV.db3").toUtf8().constData(), &used),
               SQLITE_OK);
