@@ -7,7 +7,7 @@
 #include "ftp_peer.h"
 #include "http_peer.h"
 #include "platform/version_info.h"
-#include "release_signer.h"
+#include "updater/gui/release_signer.h"
 #include "x_display.h"
 
 #include <QDir>

@@ -5,8 +5,8 @@
 # it out (label package): it checks the package, not the programs' memory.
 add_executable(package_tests package/package_test.cpp)
 target_link_libraries(package_tests PRIVATE testsupport platform project_warnings)
+target_include_directories(package_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 add_dependencies(package_tests DELVARO ZEVPATCH_NEW notices_browser package_files sign_update)
-target_include_directories(package_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/updater/gui)
 target_compile_definitions(package_tests PRIVATE
     SIGN_UPDATE_BINARY="$<TARGET_FILE:sign_update>"
     CPACK_COMMAND="${CMAKE_CPACK_COMMAND}"
