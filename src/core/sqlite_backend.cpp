@@ -1,5 +1,6 @@
 #include "core/db_backend.h"
 #include "core/embedded_routines.h"
+#include "core/embedded_schema_upgrade.h"
 #include "platform/failure.h"
 
 #include <QFileInfo>
@@ -308,6 +309,12 @@ private:
         openFile(*serviceFolder_ + u'/' + databaseName + QStringLiteral(".db3"));
         database_ = databaseName;
         RegisterEmbeddedRoutines(db_);
+        try {
+            UpgradeEmbeddedSchema(db_);
+        } catch (...) {
+            close();
+            throw;
+        }
     }
 
     void openFile(const QString& path) {

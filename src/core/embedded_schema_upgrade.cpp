@@ -1,0 +1,81 @@
+#include "core/embedded_schema_upgrade.h"
+
+#include "platform/failure.h"
+
+#include <QString>
+#include <sqlite3.h>
+
+namespace {
+
+// A column added to a table after databases were made without it, and the statements that add
+// it. The same change for the servers is in db/postgres/upgrade.sql and db/mssql/upgrade.sql.
+struct AddedColumn {
+    const char* table;
+    const char* column;
+    const char* statements;
+};
+
+constexpr AddedColumn kAddedColumns[] = {
+    // The key of the save that inserted an order (a column of SQLite cannot be added UNIQUE; the
+    // index makes it so, and leaves the older orders without a key).
+    {"SH_KUVDSALE", "WSD_SAVEKEY",
+     "ALTER TABLE SH_KUVDSALE ADD COLUMN WSD_SAVEKEY TEXT;"
+     "CREATE UNIQUE INDEX IF NOT EXISTS SH_KUVDSALE_SaveKey ON SH_KUVDSALE (WSD_SAVEKEY);"},
+};
+
+[[noreturn]] void Fail(const QString& what, const QString& message) {
+    throw Failure(QStringLiteral("데이터베이스를 이 버전에 맞게 고치지 못했습니다 (%1): %2")
+                      .arg(what, message));
+}
+
+[[noreturn]] void Fail(sqlite3* db, const char* what) {
+    Fail(QString::fromUtf8(what), QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+// Whether the table exists and lacks the column.
+bool Lacks(sqlite3* db, const AddedColumn& added) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT count(*), sum(name = ?2 COLLATE NOCASE) "
+                           "FROM pragma_table_info(?1)",
+                           -1, &statement, nullptr) != SQLITE_OK)
+        Fail(db, added.table);
+    sqlite3_bind_text(statement, 1, added.table, -1, SQLITE_STATIC);
+    sqlite3_bind_text(statement, 2, added.column, -1, SQLITE_STATIC);
+    const bool lacks = sqlite3_step(statement) == SQLITE_ROW &&
+                       sqlite3_column_int(statement, 0) > 0 &&
+                       sqlite3_column_int(statement, 1) == 0;
+    sqlite3_finalize(statement);
+    return lacks;
+}
+
+bool LacksAny(sqlite3* db) {
+    for (const AddedColumn& added : kAddedColumns)
+        if (Lacks(db, added))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void UpgradeEmbeddedSchema(sqlite3* db) {
+    if (!LacksAny(db))
+        return;
+    // Another copy of the client may upgrade the same file at the same time: under the write
+    // lock, what is still missing is added once.
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        Fail(db, "BEGIN");
+    for (const AddedColumn& added : kAddedColumns) {
+        if (Lacks(db, added) &&
+            sqlite3_exec(db, added.statements, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            Fail(QString::fromUtf8(added.table) + u'.' + QString::fromUtf8(added.column), message);
+        }
+    }
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        Fail(QStringLiteral("COMMIT"), message);
+    }
+}

@@ -1,0 +1,85 @@
+// A company database made by an earlier release, without the columns added since, grows them:
+// the embedded store's file when the client opens it, a server's by the upgrade script.
+#include "core/database_connection.h"
+#include "core/db_backend.h"
+#include "core/query.h"
+#include "platform/failure.h"
+#include "postgres_server.h"
+#include "test_backend.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+QString SourceText(const QString& path) {
+    QFile file(QStringLiteral(SOURCE_DIR "/") + path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return QString::fromUtf8(file.readAll());
+}
+
+// Two orders saved under one key: the second must be refused.
+void ExpectTheSaveKeyTakesOneOrder(DatabaseConnection& connection, const QString& key) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Query insert(connection);
+        insert.AddLine("Insert into SH_KUVDSALE (WSD_DATE, WSD_SAVEKEY) Values (:D, :K)");
+        insert.SetString("D", "2027-01-04");
+        insert.SetString("K", key);
+        if (attempt == 0)
+            EXPECT_NO_THROW(insert.ExecSQL());
+        else
+            EXPECT_THROW(insert.ExecSQL(), Failure);
+    }
+    Query count(connection);
+    count.AddLine("Select count(*) From SH_KUVDSALE Where WSD_SAVEKEY = :K");
+    count.SetString("K", key);
+    count.Open();
+    EXPECT_EQ(count.Field(0).AsInteger(), 1);
+}
+
+TEST(SchemaUpgrade, AnEmbeddedFileOfAnEarlierReleaseGetsTheSaveKeyWhenOpened) {
+    if (TestsRunOnPostgres())
+        GTEST_SKIP() << "a file of the embedded store";
+    QTemporaryDir folder;
+    // The company schema as the earlier release made it: the orders without their save key.
+    QString schema = SourceText("db/embedded/company.sql");
+    const QString keyColumn = QStringLiteral(",\n    WSD_SAVEKEY      TEXT UNIQUE\n");
+    ASSERT_TRUE(schema.contains(keyColumn));
+    schema.replace(keyColumn, QStringLiteral("\n"));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(folder.filePath("KESTRAN_DEV.db3")), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, schema.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+
+    // Opened twice: the second open finds the file as the first left it.
+    for (const char* key : {"SORD-FIRST", "SORD-SECOND"}) {
+        SCOPED_TRACE(key);
+        DatabaseConnection connection("X", DbBackend::Embedded(folder.path()));
+        connection.setSettings({"KESTRAN_DEV", "", "", "", 0});
+        ExpectTheSaveKeyTakesOneOrder(connection, key);
+    }
+}
+
+TEST(SchemaUpgrade, TheServersUpgradeScriptAddsTheSaveKeyOnceAndMayRunAgain) {
+    if (!TestsRunOnPostgres())
+        GTEST_SKIP() << "a script for the servers";
+    const QMap<QString, QString> profile = FreshServiceBackend();
+    PostgresServer& server = PostgresServer::instance();
+    server.execute("KESTRAN_DEV", "Alter table SH_KUVDSALE Drop column WSD_SAVEKEY");
+    const QString upgrade = SourceText("db/postgres/upgrade.sql");
+    server.execute("KESTRAN_DEV", upgrade);
+    server.execute("KESTRAN_DEV", upgrade);
+    EXPECT_EQ(server.execute("KESTRAN_DEV", "Select count(*) From pg_indexes "
+                                            "Where tablename = 'sh_kuvdsale' "
+                                            "And indexdef Like '%(wsd_savekey)%'"),
+              "1");
+    DatabaseConnection connection("X", DbBackend::ForService(QStringLiteral("postgres"), {}));
+    connection.setSettings({"KESTRAN_DEV", profile.value("SqlHost"), profile.value("SqlUser"),
+                            profile.value("SqlPassword"), profile.value("SqlPort").toInt()});
+    ExpectTheSaveKeyTakesOneOrder(connection, "SORD-SERVER");
+}
+
+} // namespace
