@@ -1,0 +1,14 @@
+-- Brings a company database made for an earlier release up to this release's schema; run it on
+-- every company database of the server before the new client is installed. It changes only what
+-- is missing, so it may run again.
+
+-- WSD_SAVEKEY: the key of the save that inserted an order, by which a save whose answer was lost
+-- finds out whether the order was stored. Unique among the orders that have one.
+IF COL_LENGTH('SH_KUVDSALE', 'WSD_SAVEKEY') IS NULL
+    ALTER TABLE SH_KUVDSALE ADD WSD_SAVEKEY NVARCHAR(40) NULL;
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes
+               WHERE name = 'SH_KUVDSALE_SaveKey' AND object_id = OBJECT_ID('SH_KUVDSALE'))
+    CREATE UNIQUE INDEX SH_KUVDSALE_SaveKey ON SH_KUVDSALE (WSD_SAVEKEY)
+        WHERE WSD_SAVEKEY IS NOT NULL;
+GO

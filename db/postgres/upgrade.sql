@@ -1,0 +1,15 @@
+-- Brings a company database made for an earlier release up to this release's schema; run it on
+-- every company database of the server before the new client is installed. It changes only what
+-- is missing, so it may run again.
+
+-- WSD_SAVEKEY: the key of the save that inserted an order, by which a save whose answer was lost
+-- finds out whether the order was stored.
+DO $$
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM information_schema.columns
+                   WHERE table_schema = current_schema() AND table_name = 'sh_kuvdsale'
+                     AND column_name = 'wsd_savekey') THEN
+        ALTER TABLE SH_KUVDSALE ADD COLUMN WSD_SAVEKEY VARCHAR(40) UNIQUE;
+    END IF;
+END
+$$;
