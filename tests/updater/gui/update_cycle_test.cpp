@@ -281,42 +281,64 @@ TEST_F(UpdateCycle, UpdaterKilledMidwayLeavesTheOldReleaseRunning) {
     client.waitForFinished(5000);
 }
 
-// An install killed between two of its moves (the new client in place, the old guide still
-// there): the next start of the client, whichever client that is, rolls the journal back,
-// starts again as the old client and runs it.
-TEST_F(UpdateCycle, InstallCutBetweenTwoMovesStartsAsTheOldRelease) {
+// An install killed at any of its steps (before the journal, between two moves, before or
+// after its commit): the next start of the client, whichever client lies there then, finishes
+// or rolls back the journal, starts again as the release the folder now holds when files were
+// put back, and runs wholly the old release or wholly the new one.
+TEST_F(UpdateCycle, InstallKilledAtEveryStepStartsAsTheOldOrTheNewRelease) {
     web.serve(kVersionFile, "1001");
     const QByteArray oldClient = folder.read("DELVARO");
-    const QString staged = StagedReleaseFolder(folder.path());
-    folder.write(kStagingFolderName + "/new/DELVARO", ClientOfVersion("1.0.0.2"));
-    QFile(staged + "/DELVARO").setPermissions(QFile(folder.path("DELVARO")).permissions());
-    folder.write(kStagingFolderName + "/new/" + kGuide, QStringLiteral("새 안내").toUtf8());
+    const QByteArray newClient = ClientOfVersion("1.0.0.2");
+    const auto program = [&](const QString& name, const QByteArray& content) {
+        QFile::remove(folder.path(name));
+        folder.write(name, content);
+        QFile(folder.path(name))
+            .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                            QFileDevice::ExeOwner);
+    };
+    const auto stage = [&] {
+        program("DELVARO", oldClient);
+        folder.write(kGuide, QStringLiteral("옛 안내").toUtf8());
+        QFile::remove(folder.path(kInstalledReleaseFileName));
+        program(kStagingFolderName + "/new/DELVARO", newClient);
+        folder.write(kStagingFolderName + "/new/" + kGuide, QStringLiteral("새 안내").toUtf8());
+    };
     struct CutHere {};
-    try {
-        InstallStagedRelease(folder.path(), {"DELVARO", kGuide}, "1.0.0.2\n",
-                             [](const QString& step) {
-                                 if (step == QStringLiteral("move ") + kGuide)
-                                     throw CutHere{};
-                             });
-        FAIL() << "the install was not cut";
-    } catch (const CutHere&) {
-    }
-    ASSERT_EQ(folder.read("DELVARO"), ClientOfVersion("1.0.0.2")) << "the cut is after the client";
+    const auto install = [&](const InstallStepHook& hook) {
+        InstallStagedRelease(folder.path(), {"DELVARO", kGuide}, "1.0.0.2\n", hook);
+    };
+    QStringList steps;
+    stage();
+    install([&](const QString& step) { steps.append(step); });
+    ASSERT_GE(steps.size(), 6) << steps.join(", ").toStdString();
 
-    QProcess client;
-    prepare(client);
-    client.start(folder.path("DELVARO"), {});
-    ASSERT_TRUE(client.waitForStarted(10000));
-    EXPECT_FALSE(WaitForWindow(kLogin, kCycleWait).isEmpty())
-        << ProgramWindowTitles().join(", ").toStdString();
-    EXPECT_EQ(folder.read("DELVARO"), oldClient);
-    EXPECT_EQ(QString::fromUtf8(folder.read(kGuide)), QStringLiteral("옛 안내"));
-    EXPECT_FALSE(folder.exists(kInstallJournalFileName));
-    EXPECT_FALSE(folder.exists(kStagingFolderName));
-    EXPECT_FALSE(folder.exists(kInstalledReleaseFileName));
-    // The client that found the journal started the old one and ended.
-    EXPECT_TRUE(client.waitForFinished(10000));
-    EXPECT_EQ(client.exitCode(), 0);
+    for (const QString& cutAt : steps) {
+        stage();
+        try {
+            install([&](const QString& step) {
+                if (step == cutAt)
+                    throw CutHere{};
+            });
+            FAIL() << "the install was not cut at " << cutAt.toStdString();
+        } catch (const CutHere&) {
+        }
+        QProcess client;
+        prepare(client);
+        client.start(folder.path("DELVARO"), {});
+        ASSERT_TRUE(client.waitForStarted(10000));
+        EXPECT_FALSE(WaitForWindow(kLogin, kCycleWait).isEmpty())
+            << cutAt.toStdString() << ": " << ProgramWindowTitles().join(", ").toStdString();
+        const bool isNew = cutAt == QStringLiteral("cleanup");
+        EXPECT_EQ(folder.read("DELVARO"), isNew ? newClient : oldClient) << cutAt.toStdString();
+        EXPECT_EQ(QString::fromUtf8(folder.read(kGuide)),
+                  isNew ? QStringLiteral("새 안내") : QStringLiteral("옛 안내"))
+            << cutAt.toStdString();
+        EXPECT_EQ(folder.exists(kInstalledReleaseFileName), isNew) << cutAt.toStdString();
+        EXPECT_FALSE(folder.exists(kInstallJournalFileName)) << cutAt.toStdString();
+        EXPECT_FALSE(folder.exists(kStagingFolderName)) << cutAt.toStdString();
+        TearDown();
+        ASSERT_TRUE(WaitFor([] { return ProgramWindows().isEmpty(); }, 15000));
+    }
 }
 
 } // namespace
