@@ -1,0 +1,138 @@
+// scripts/postgres-cluster, in a folder and on ports of the test's own: a primary, its
+// synchronous hot standby and PgBouncer in transaction pooling, with the demo service loaded
+// and the client's program folder and company directory naming the pooler.
+#include "postgres_server.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+bool Free(int port) {
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost, static_cast<quint16>(port));
+}
+
+// A first port of three free ones in a row.
+int FreePorts() {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const int first = 20000 + static_cast<int>(QRandomGenerator::global()->bounded(40000));
+        if (Free(first) && Free(first + 1) && Free(first + 2))
+            return first;
+    }
+    throw std::runtime_error("no three free ports in a row");
+}
+
+class PostgresCluster : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        // The servers run as the user postgres when the tests run as root: they pass through.
+        QFile(dir.path())
+            .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                            QFile::ReadOther | QFile::ExeOther);
+        primary = FreePorts();
+    }
+    void TearDown() override { cluster("stop"); }
+
+    QString root(const QString& name = QString()) const {
+        return dir.filePath(QStringLiteral("cluster/") + name);
+    }
+    QString cluster(const QString& command) {
+        QProcess script;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("POSTGRES_CLUSTER_ROOT", root());
+        environment.insert("POSTGRES_CLUSTER_PORT", QString::number(primary));
+        environment.insert("POSTGRES_CLUSTER_PROGRAMS", BUILT_PROGRAM_FOLDER);
+        script.setProcessEnvironment(environment);
+        script.start(SOURCE_DIR "/scripts/postgres-cluster", {command});
+        EXPECT_TRUE(script.waitForFinished(300000));
+        EXPECT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+        return QString::fromUtf8(script.readAllStandardOutput());
+    }
+    QString secret(const QString& name) const {
+        QFile file(root(name));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed()
+                                              : QString();
+    }
+    // The client's account through the pooler, as the client connects.
+    std::unique_ptr<PostgresSession> client(const QString& database) const {
+        return std::make_unique<PostgresSession>(primary + 2, "delvaro", secret("password"),
+                                                 database);
+    }
+    std::unique_ptr<PostgresSession> administrator(int port, const QString& database) const {
+        return std::make_unique<PostgresSession>(port, "delvaro_admin", secret("admin-password"),
+                                                 database);
+    }
+    QString standbyCount(const QString& sql) const {
+        return administrator(primary + 1, "KESTRAN_DEV")->execute(sql);
+    }
+
+    QTemporaryDir dir;
+    int primary = 0;
+};
+
+TEST_F(PostgresCluster, CommitsReachTheStandbyBeforeTheClientIsToldAndTheClientNamesThePooler) {
+    const QString started = cluster("start");
+    const QString at = QStringLiteral("running on 127.0.0.1:%1");
+    EXPECT_TRUE(started.contains("primary: " + at.arg(primary))) << started.toStdString();
+    EXPECT_TRUE(started.contains("standby: " + at.arg(primary + 1))) << started.toStdString();
+    EXPECT_TRUE(started.contains("pgbouncer: " + at.arg(primary + 2) + " (transaction pooling)"))
+        << started.toStdString();
+    EXPECT_TRUE(started.contains("replication: standby streaming sync")) << started.toStdString();
+
+    QFile profile(root("bin/SERVICE.INI"));
+    ASSERT_TRUE(profile.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(profile.readAll().contains("\nSqlPort=" + QByteArray::number(primary + 2)));
+    EXPECT_EQ(client("KUVORDER")->execute("SELECT WCSPORT FROM KUVCUSTOMER"),
+              QString::number(primary + 2));
+
+    // Synchronous: once the commit has returned, the standby has flushed past the unit's WAL.
+    const QString written = client("KESTRAN_DEV")
+                                ->execute("INSERT INTO DAYCLASS (DACLASS, DACODE, DANAME) VALUES "
+                                          "('777', '1', '클러스터') RETURNING "
+                                          "pg_current_wal_insert_lsn()");
+    EXPECT_EQ(administrator(primary, "postgres")
+                  ->execute(QStringLiteral("SELECT flush_lsn >= '%1' FROM pg_stat_replication "
+                                           "WHERE application_name = 'standby' AND sync_state = "
+                                           "'sync'")
+                                .arg(written)),
+              "t");
+    const QString row = "SELECT count(*) FROM DAYCLASS WHERE DACLASS = '777'";
+    for (QDeadlineTimer replayed(30000); standbyCount(row) != "1" && !replayed.hasExpired();)
+        QThread::msleep(20);
+    EXPECT_EQ(standbyCount(row), "1") << "the standby shows the row once it replayed it";
+    EXPECT_EQ(standbyCount("SELECT pg_is_in_recovery()"), "t");
+
+    if (geteuid() == 0) {
+        QFile pid(root("pgbouncer/pgbouncer.pid"));
+        ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+        const passwd* postgres = getpwnam("postgres");
+        ASSERT_NE(postgres, nullptr);
+        EXPECT_EQ(QFileInfo("/proc/" + QString::fromUtf8(pid.readAll()).trimmed()).ownerId(),
+                  postgres->pw_uid)
+            << "the pooler does not run as root";
+    }
+
+    cluster("stop");
+    const QString stopped = cluster("status");
+    EXPECT_TRUE(stopped.contains("primary: stopped")) << stopped.toStdString();
+    EXPECT_TRUE(stopped.contains("standby: stopped")) << stopped.toStdString();
+    EXPECT_TRUE(stopped.contains("pgbouncer: stopped")) << stopped.toStdString();
+
+    // Started again, it keeps its data and loads nothing anew.
+    const QString again = cluster("start");
+    EXPECT_FALSE(again.contains("created")) << again.toStdString();
+    EXPECT_EQ(client("KESTRAN_DEV")->execute(row), "1");
+}
+
+} // namespace
