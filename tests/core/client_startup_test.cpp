@@ -3,6 +3,7 @@
 #include "channel/update_protected.h"
 #include "core/client_startup.h"
 #include "core/local_settings.h"
+#include "elf_program.h"
 #include "http_peer.h"
 #include "message_recorder.h"
 #include "platform/program_location.h"
@@ -752,82 +753,78 @@ TEST_P(SignedUpdaterDownloads, AreSavedOnlyWithAValidSignature) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SignedUpdaterDownloads,
-    ::testing::Values(SignedDownload{"signed",
-                                     [](const ReleaseSigner& publisher, const QByteArray& program) {
-                                         return std::optional(publisher.signUpdater(program));
-                                     },
-                                     {},
-                                     true,
-                                     ""},
-                      SignedDownload{"signature_missing",
-                                     [](const ReleaseSigner&, const QByteArray&) {
-                                         return std::optional<QByteArray>();
-                                     },
-                                     {},
-                                     false,
-                                     "서명 파일"},
-                      // One byte changed after signing.
-                      SignedDownload{"tampered_after_signing",
-                                     [](const ReleaseSigner& publisher, const QByteArray& program) {
-                                         return std::optional(publisher.signUpdater(program));
-                                     },
-                                     [](const QByteArray& program) {
-                                         QByteArray tampered = program;
-                                         tampered[tampered.size() / 2] =
-                                             char(tampered[tampered.size() / 2] ^ 1);
-                                         return tampered;
-                                     },
-                                     false, "서명이 맞지 않아"},
-                      SignedDownload{"signed_by_another_key",
-                                     [](const ReleaseSigner&, const QByteArray& program) {
-                                         return std::optional(ReleaseSigner().signUpdater(program));
-                                     },
-                                     {},
-                                     false,
-                                     "서명이 맞지 않아"},
-                      SignedDownload{"signature_cut_short",
-                                     [](const ReleaseSigner& publisher, const QByteArray& program) {
-                                         return std::optional(
-                                             publisher.signUpdater(program).left(63));
-                                     },
-                                     {},
-                                     false,
-                                     "서명이 맞지 않아"},
-                      // A signature made for something else: the release manifest's, and
-                      // the updater's own beside another program.
-                      SignedDownload{"release_signature_served_as_the_updaters",
-                                     [](const ReleaseSigner& publisher, const QByteArray& program) {
-                                         QTemporaryDir release;
-                                         QFile client(release.filePath("DELVARO"));
-                                         client.open(QIODevice::WriteOnly);
-                                         client.write(program);
-                                         client.close();
-                                         publisher.signRelease(release.path());
-                                         QFile signature(release.filePath("RELEASE.manifest.sig"));
-                                         signature.open(QIODevice::ReadOnly);
-                                         return std::optional(signature.readAll());
-                                     },
-                                     {},
-                                     false,
-                                     "예전 형식"},
-                      SignedDownload{"updater_signature_beside_another_program",
-                                     [](const ReleaseSigner& publisher, const QByteArray& program) {
-                                         return std::optional(publisher.signUpdater(program));
-                                     },
-                                     [](const QByteArray&) {
-                                         QFile client(QStringLiteral(DELVARO_BINARY));
-                                         client.open(QIODevice::ReadOnly);
-                                         return client.readAll();
-                                     },
-                                     false, "크기와 해시가 내용과 다릅니다"},
-                      // Longer than any signature file: wrong, not missing.
-                      SignedDownload{"signature_of_5000_bytes",
-                                     [](const ReleaseSigner&, const QByteArray&) {
-                                         return std::optional(QByteArray(5000, 's'));
-                                     },
-                                     {},
-                                     false,
-                                     "서명이 맞지 않아"}),
+    ::testing::Values(
+        SignedDownload{"signed",
+                       [](const ReleaseSigner& publisher, const QByteArray& program) {
+                           return std::optional(publisher.signUpdater(program));
+                       },
+                       {},
+                       true,
+                       ""},
+        SignedDownload{
+            "signature_missing",
+            [](const ReleaseSigner&, const QByteArray&) { return std::optional<QByteArray>(); },
+            {},
+            false,
+            "서명 파일"},
+        // One byte changed after signing.
+        SignedDownload{"tampered_after_signing",
+                       [](const ReleaseSigner& publisher, const QByteArray& program) {
+                           return std::optional(publisher.signUpdater(program));
+                       },
+                       [](const QByteArray& program) {
+                           QByteArray tampered = program;
+                           tampered[tampered.size() / 2] = char(tampered[tampered.size() / 2] ^ 1);
+                           return tampered;
+                       },
+                       false, "서명이 맞지 않아"},
+        SignedDownload{"signed_by_another_key",
+                       [](const ReleaseSigner&, const QByteArray& program) {
+                           return std::optional(ReleaseSigner().signUpdater(program));
+                       },
+                       {},
+                       false,
+                       "서명이 맞지 않아"},
+        SignedDownload{"signature_cut_short",
+                       [](const ReleaseSigner& publisher, const QByteArray& program) {
+                           return std::optional(publisher.signUpdater(program).left(63));
+                       },
+                       {},
+                       false,
+                       "서명이 맞지 않아"},
+        // A signature made for something else: the release manifest's, and
+        // the updater's own beside another program.
+        SignedDownload{"release_signature_served_as_the_updaters",
+                       [](const ReleaseSigner& publisher, const QByteArray& program) {
+                           QTemporaryDir release;
+                           QFile client(release.filePath("DELVARO"));
+                           client.open(QIODevice::WriteOnly);
+                           client.write(program);
+                           client.close();
+                           publisher.signRelease(release.path());
+                           QFile signature(release.filePath("RELEASE.manifest.sig"));
+                           signature.open(QIODevice::ReadOnly);
+                           return std::optional(signature.readAll());
+                       },
+                       {},
+                       false,
+                       "예전 형식"},
+        SignedDownload{"updater_signature_beside_another_program",
+                       [](const ReleaseSigner& publisher, const QByteArray& program) {
+                           return std::optional(publisher.signUpdater(program));
+                       },
+                       // Another program than the one signed, small enough
+                       // for the size cap in every build.
+                       [](const QByteArray&) { return ElfProgram("1.0.0.1", "another program"); },
+                       false, "크기와 해시가 내용과 다릅니다"},
+        // Longer than any signature file: wrong, not missing.
+        SignedDownload{"signature_of_5000_bytes",
+                       [](const ReleaseSigner&, const QByteArray&) {
+                           return std::optional(QByteArray(5000, 's'));
+                       },
+                       {},
+                       false,
+                       "서명이 맞지 않아"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // Runs `work` in a child process as the user "nobody", for whom the permission bits of files
