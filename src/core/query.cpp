@@ -234,17 +234,18 @@ void Query::run(bool expectRows) {
             return;
         }
         cursor = connection_.backend().execute(bind(statement), expectRows);
+        if (!expectRows)
+            return;
+        // The embedded store runs the statement at its first row.
+        eof_ = !cursor->next();
     } catch (Failure& error) {
         error.during(statementStep());
         throw;
     }
-    if (!expectRows)
-        return;
     fieldNames_ = cursor->fieldNames();
     // The first of equal names wins.
     for (int i = static_cast<int>(fieldNames_.size()) - 1; i >= 0; --i)
         fieldIndex_.insert(fieldNames_[i].toUpper(), i);
-    eof_ = !cursor->next();
     cursor_ = std::move(cursor);
 }
 
@@ -257,8 +258,14 @@ void Query::ExecSQL() {
 }
 
 void Query::Next() {
-    if (!Eof())
+    if (Eof())
+        return;
+    try {
         eof_ = !cursor_->next();
+    } catch (Failure& error) {
+        error.during(statementStep());
+        throw;
+    }
 }
 
 int Query::RecordCount() {
