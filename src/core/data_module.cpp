@@ -33,6 +33,11 @@ TFrmDM::TFrmDM(const ServiceProfile& profile, QObject* parent)
       singleInstance_(new SingleInstance(ProgramLocation::ProgramFolder(), this)) {
     KUVCRMDB.setSettings(ServiceSettings(profile, QStringLiteral("KUVSALE")));
     KUVCRMDB.setHourglass(true);
+    const StoreTimeouts timeouts{profile.LockTimeout, profile.StatementTimeout,
+                                 profile.ConnectTimeout};
+    KUVCRMDB.setTimeouts(timeouts);
+    KUVORDERDB.setTimeouts(timeouts);
+    SQLITEDB.setTimeouts(timeouts);
     KUVORDERDB.setSettings(ServiceSettings(profile, QStringLiteral("KUVORDER")));
     KUVORDERDB.setHourglass(true);
     connect(singleInstance_, &SingleInstance::showRequested, this, &TFrmDM::showRequested);

@@ -26,7 +26,7 @@ void DatabaseConnection::close() {
 
 void DatabaseConnection::open() {
     close();
-    backend_->open(settings_);
+    backend_->open(settings_, timeouts_);
     currentDatabase_ = settings_.Database;
 }
 

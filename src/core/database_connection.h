@@ -24,6 +24,7 @@ public:
     const ConnectionSettings& settings() const { return settings_; }
     // New settings take effect at the next open.
     void setSettings(const ConnectionSettings& settings) { settings_ = settings; }
+    void setTimeouts(const StoreTimeouts& timeouts) { timeouts_ = timeouts; }
 
     // Shows the busy indicator (the program's hourglass) while a statement runs.
     bool hourglass() const { return hourglass_; }
@@ -55,6 +56,7 @@ private:
     QString name_;
     std::unique_ptr<DbBackend> backend_;
     ConnectionSettings settings_;
+    StoreTimeouts timeouts_;
     QString currentDatabase_;
     bool hourglass_ = false;
     int units_ = 0;

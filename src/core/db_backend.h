@@ -7,6 +7,15 @@
 #include <QString>
 #include <memory>
 
+// How long a statement may wait, so that a window never freezes on a row another workstation
+// holds or on a server that does not answer (SERVICE.INI's LockTimeout, StatementTimeout and
+// ConnectTimeout, in seconds). They take effect at the next open.
+struct StoreTimeouts {
+    int LockSeconds = 5;       // for a row, table or file another session holds
+    int StatementSeconds = 30; // for a whole statement on a server
+    int ConnectSeconds = 5;    // for a server to take a connection
+};
+
 struct ConnectionSettings {
     QString Database; // database name, or the file of a local SQLite connection
     QString Host;
@@ -28,6 +37,13 @@ inline QString ServerFull() {
 }
 inline QString TextTooLong() {
     return QStringLiteral("입력한 글자가 저장할 수 있는 길이보다 깁니다. 줄여서 다시 해 주세요.");
+}
+inline QString NoAnswer() {
+    return QStringLiteral("데이터베이스 서버가 제때 응답하지 않아 처리하지 못했습니다. 잠시 후 "
+                          "다시 해 주세요.");
+}
+inline QString Cancelled() {
+    return QStringLiteral("작업을 취소했습니다.");
 }
 inline QString NumberOutOfRange() {
     return QStringLiteral(
@@ -56,7 +72,7 @@ public:
     virtual const SqlDialect& dialect() const = 0;
 
     // Connects to `settings.Database`; throws Failure with the driver's message.
-    virtual void open(const ConnectionSettings& settings) = 0;
+    virtual void open(const ConnectionSettings& settings, const StoreTimeouts& timeouts) = 0;
     virtual void close() = 0;
     // False once closed or once the server dropped the connection.
     virtual bool isOpen() const = 0;

@@ -4,16 +4,18 @@
 
 PqFunctions::PqFunctions() {
     LibraryOnDemand library(QStringLiteral("pq"), 5);
+    cancel = library.resolve<decltype(cancel)>("PQcancel");
     clear = library.resolve<decltype(clear)>("PQclear");
     cmdTuples = library.resolve<decltype(cmdTuples)>("PQcmdTuples");
     connectdbParams = library.resolve<decltype(connectdbParams)>("PQconnectdbParams");
     consumeInput = library.resolve<decltype(consumeInput)>("PQconsumeInput");
     errorMessage = library.resolve<decltype(errorMessage)>("PQerrorMessage");
     exec = library.resolve<decltype(exec)>("PQexec");
-    execParams = library.resolve<decltype(execParams)>("PQexecParams");
     finish = library.resolve<decltype(finish)>("PQfinish");
+    freeCancel = library.resolve<decltype(freeCancel)>("PQfreeCancel");
     fname = library.resolve<decltype(fname)>("PQfname");
     ftype = library.resolve<decltype(ftype)>("PQftype");
+    getCancel = library.resolve<decltype(getCancel)>("PQgetCancel");
     getResult = library.resolve<decltype(getResult)>("PQgetResult");
     getisnull = library.resolve<decltype(getisnull)>("PQgetisnull");
     getlength = library.resolve<decltype(getlength)>("PQgetlength");
@@ -23,6 +25,7 @@ PqFunctions::PqFunctions() {
     parameterStatus = library.resolve<decltype(parameterStatus)>("PQparameterStatus");
     resultErrorField = library.resolve<decltype(resultErrorField)>("PQresultErrorField");
     resultStatus = library.resolve<decltype(resultStatus)>("PQresultStatus");
+    sendQuery = library.resolve<decltype(sendQuery)>("PQsendQuery");
     sendQueryParams = library.resolve<decltype(sendQueryParams)>("PQsendQueryParams");
     setNoticeProcessor = library.resolve<decltype(setNoticeProcessor)>("PQsetNoticeProcessor");
     setSingleRowMode = library.resolve<decltype(setSingleRowMode)>("PQsetSingleRowMode");

@@ -8,16 +8,18 @@
 struct PqFunctions {
     PqFunctions();
 
+    decltype(&PQcancel) cancel;
     decltype(&PQclear) clear;
     decltype(&PQcmdTuples) cmdTuples;
     decltype(&PQconnectdbParams) connectdbParams;
     decltype(&PQconsumeInput) consumeInput;
     decltype(&PQerrorMessage) errorMessage;
     decltype(&PQexec) exec;
-    decltype(&PQexecParams) execParams;
     decltype(&PQfinish) finish;
+    decltype(&PQfreeCancel) freeCancel;
     decltype(&PQfname) fname;
     decltype(&PQftype) ftype;
+    decltype(&PQgetCancel) getCancel;
     decltype(&PQgetResult) getResult;
     decltype(&PQgetisnull) getisnull;
     decltype(&PQgetlength) getlength;
@@ -27,6 +29,7 @@ struct PqFunctions {
     decltype(&PQparameterStatus) parameterStatus;
     decltype(&PQresultErrorField) resultErrorField;
     decltype(&PQresultStatus) resultStatus;
+    decltype(&PQsendQuery) sendQuery;
     decltype(&PQsendQueryParams) sendQueryParams;
     decltype(&PQsetNoticeProcessor) setNoticeProcessor;
     decltype(&PQsetSingleRowMode) setSingleRowMode;

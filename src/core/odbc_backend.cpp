@@ -13,6 +13,8 @@ namespace {
 // SQL Server's numbers of "duplicate key" (a primary key, a unique index).
 constexpr int kDuplicateKey = 2627;
 constexpr int kDuplicateIndexKey = 2601;
+// "Lock request time out period exceeded" (SET LOCK_TIMEOUT).
+constexpr int kLockTimeout = 1222;
 
 // An ODBC connection string value, braced so that ";" or "}" inside cannot end it.
 QString OdbcValue(const QString& value) {
@@ -23,6 +25,8 @@ Failure DriverFailure(const QSqlError& error) {
     const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     const int number = error.nativeErrorCode().toInt();
     Failure::Kind kind = Failure::Kind::General;
+    if (number == kLockTimeout)
+        return ExplainedFailure(StoreMessage::RowInUse(), text.trimmed());
     if (number == kDuplicateKey || number == kDuplicateIndexKey)
         kind = Failure::Kind::KeyTaken;
     else if (error.type() == QSqlError::ConnectionError)
@@ -73,7 +77,7 @@ public:
 
     const SqlDialect& dialect() const override { return *dialect_; }
 
-    void open(const ConnectionSettings& settings) override {
+    void open(const ConnectionSettings& settings, const StoreTimeouts& timeouts) override {
         close();
         QSqlDatabase db = database();
         db.setDatabaseName(QStringLiteral("DRIVER={FreeTDS};SERVER=%1;PORT=%2;DATABASE=%3;UID=%4;"
@@ -82,9 +86,15 @@ public:
                                .arg(settings.Port)
                                .arg(OdbcValue(settings.Database), OdbcValue(settings.User),
                                     OdbcValue(settings.Password)));
-        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=15"));
+        db.setConnectOptions(
+            QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(timeouts.ConnectSeconds));
         if (!db.open())
             throw Failure(DriverFailure(db.lastError()).message(), Failure::Kind::ConnectionLost);
+        // A row another workstation holds is waited for this long, not for ever.
+        QSqlQuery lockTimeout(db);
+        if (!lockTimeout.exec(
+                QStringLiteral("SET LOCK_TIMEOUT %1").arg(timeouts.LockSeconds * 1000)))
+            throw DriverFailure(lockTimeout.lastError());
     }
 
     void close() override {

@@ -1,7 +1,9 @@
 #include "core/db_backend.h"
 #include "core/libpq_functions.h"
 #include "platform/failure.h"
+#include "platform/statement_wait.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <chrono>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <poll.h>
+#include <sys/socket.h>
 #include <thread>
 #include <vector>
 
@@ -29,6 +32,16 @@ struct ResultFree {
     void operator()(PGresult* result) const { Pq().clear(result); }
 };
 using Result = std::unique_ptr<PGresult, ResultFree>;
+
+// A server that sends nothing for this long past the statement time-out has gone (a pulled
+// cable, a stopped machine): its own time-out would have ended the statement.
+constexpr int kAnswerGraceSeconds = 5;
+
+// How a wait for a statement's answer ended, besides the answer itself.
+struct WaitOutcome {
+    bool cancelled = false; // the user asked the server to stop the statement
+    bool gaveUp = false;    // nothing came for longer than a statement may run
+};
 
 bool IsConnectionState(const char* state) {
     // Class 08 (connection exception) and the server shutting down (57P01..57P03).
@@ -69,7 +82,13 @@ Failure ConnectionFailure(PGconn* connection) {
 
 // The failure of a result, or of the connection when there is no result. The common failures
 // read in Korean, the server's text after them; others keep the server's own message.
-Failure ResultFailure(PGconn* connection, const PGresult* result) {
+Failure ResultFailure(PGconn* connection, const PGresult* result, const WaitOutcome& wait) {
+    if (wait.gaveUp)
+        return ExplainedFailure(StoreMessage::CannotConnect() +
+                                    QStringLiteral(": 서버가 응답하지 않습니다. 잠시 후 다시 "
+                                                   "해 주세요."),
+                                QString::fromUtf8(Pq().errorMessage(connection)).trimmed(),
+                                Failure::Kind::ConnectionLost);
     if (Pq().status(connection) != CONNECTION_OK)
         return ConnectionFailure(connection);
     const char* state = result ? Pq().resultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
@@ -86,6 +105,10 @@ Failure ResultFailure(PGconn* connection, const PGresult* result) {
     // A lock not granted in time, a deadlock, a unit that lost a race of updates.
     if (is("55P03") || is("40P01") || is("40001"))
         return ExplainedFailure(StoreMessage::RowInUse(), message);
+    // The statement time-out, or the user's cancel.
+    if (is("57014"))
+        return ExplainedFailure(
+            wait.cancelled ? StoreMessage::Cancelled() : StoreMessage::NoAnswer(), message);
     if (is("53300"))
         return ExplainedFailure(StoreMessage::ServerFull(), message, Failure::Kind::ServerFull);
     return Failure(message, is("23505") ? Failure::Kind::KeyTaken : Failure::Kind::General);
@@ -114,6 +137,12 @@ bool Answers(PGconn* connection) {
 // ran, so the connection is tried again for a moment. Its refusal has no code of its own.
 bool PoolerLogsInAgain(PGconn* connection) {
     return std::strstr(Pq().errorMessage(connection), "(server_login_retry)") != nullptr;
+}
+
+// PgBouncer before 1.20 refuses start options ("options=-c ..."); through it the time-outs hold
+// for units of work only (set at their start), and the client's own limit for the rest.
+bool RefusesStartOptions(PGconn* connection) {
+    return std::strstr(Pq().errorMessage(connection), "unsupported startup parameter") != nullptr;
 }
 
 // How long a new connection waits for a pooler that is logging in to its server again.
@@ -264,17 +293,7 @@ public:
     }
 
 private:
-    void take(Result result) {
-        if (Pq().resultStatus(result.get()) == PGRES_SINGLE_TUPLE) {
-            buffered_.push_back(std::move(result));
-            return;
-        }
-        // The end of the rows (or a failure): the connection has one more empty answer.
-        streaming_ = false;
-        if (Failed(result.get()))
-            pending_ = ResultFailure(connection_, result.get());
-        Discard(connection_);
-    }
+    void take(Result result);
 
     void receive();
     void describe(const PGresult* result) {
@@ -305,9 +324,10 @@ public:
 
     const SqlDialect& dialect() const override { return *dialect_; }
 
-    void open(const ConnectionSettings& settings) override {
+    void open(const ConnectionSettings& settings, const StoreTimeouts& timeouts) override {
         close();
         settings_ = settings;
+        timeouts_ = timeouts;
         connect(settings.Database);
     }
 
@@ -351,25 +371,27 @@ public:
         PGconn* connection = ready();
         const QByteArray sql = NumberedPlaces(statement.sql);
         const BoundValues values(statement.values);
+        wait_ = {};
+        if (!Pq().sendQueryParams(connection, sql.constData(), values.count(), nullptr,
+                                  values.values(), nullptr, nullptr, 0))
+            throw ResultFailure(connection, nullptr, wait_);
         if (!expectRows) {
-            const Result result(Pq().execParams(connection, sql.constData(), values.count(),
-                                                nullptr, values.values(), nullptr, nullptr, 0));
+            const Result result = answer(connection);
             if (!result || Failed(result.get()))
-                throw ResultFailure(connection, result.get());
+                throw ResultFailure(connection, result.get(), wait_);
             changedRows_ = std::atoi(Pq().cmdTuples(result.get()));
             return nullptr;
         }
-        if (!Pq().sendQueryParams(connection, sql.constData(), values.count(), nullptr,
-                                  values.values(), nullptr, nullptr, 0) ||
-            !Pq().setSingleRowMode(connection))
-            throw ResultFailure(connection, nullptr);
+        if (!Pq().setSingleRowMode(connection))
+            throw ResultFailure(connection, nullptr, wait_);
+        await(connection);
         Result first(Pq().getResult(connection));
         const ExecStatusType status = first ? Pq().resultStatus(first.get()) : PGRES_FATAL_ERROR;
         if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK) {
             const Failure failure =
                 status == PGRES_COMMAND_OK
                     ? Failure(QStringLiteral("이 문장은 행을 돌려주지 않습니다."))
-                    : ResultFailure(connection, first.get());
+                    : ResultFailure(connection, first.get(), wait_);
             PostgresCursor::Discard(connection);
             throw failure;
         }
@@ -379,7 +401,14 @@ public:
 
     int changedRows() const override { return changedRows_; }
 
-    void begin() override { run("BEGIN"); }
+    // The time-outs once more for the unit: a transaction pooler may hand it a server session
+    // that never saw this connection's start options.
+    void begin() override {
+        run(QStringLiteral("BEGIN; SET LOCAL lock_timeout = %1; SET LOCAL statement_timeout = %2")
+                .arg(timeouts_.LockSeconds * 1000)
+                .arg(timeouts_.StatementSeconds * 1000)
+                .toUtf8());
+    }
     void commit() override { run("COMMIT"); }
     void rollback() noexcept override { quiet("ROLLBACK"); }
     void savepoint(const QString& name) override { run("SAVEPOINT " + name.toUtf8()); }
@@ -389,6 +418,38 @@ public:
     void rollbackToSavepoint(const QString& name) noexcept override {
         quiet("ROLLBACK TO SAVEPOINT " + name.toUtf8());
     }
+
+    // Waits until the statement's next answer can be read without blocking. Meanwhile the
+    // installed StatementWait runs about every 50 ms and may have the server cancel the
+    // statement; a server silent for longer than a statement may run is given up, its
+    // connection ended, so that a lost network is known in seconds, not minutes.
+    void await(PGconn* connection) {
+        StatementWait* wait = StatementWait::installed();
+        QElapsedTimer silent;
+        silent.start();
+        const qint64 patience = (timeouts_.StatementSeconds + kAnswerGraceSeconds) * qint64(1000);
+        while (Pq().isBusy(connection)) {
+            pollfd socket{Pq().socket(connection), POLLIN, 0};
+            if (poll(&socket, 1, 50) != 0) {
+                // A broken connection: the next result says so.
+                if (!Pq().consumeInput(connection))
+                    return;
+                silent.restart();
+            }
+            if (wait && !wait_.cancelled && wait->cancelRequested()) {
+                wait_.cancelled = true;
+                cancel(connection);
+            }
+            if (silent.elapsed() > patience) {
+                wait_.gaveUp = true;
+                // libpq then reads the end of the connection and fails what it waits for.
+                shutdown(Pq().socket(connection), SHUT_RDWR);
+                Pq().consumeInput(connection);
+                return;
+            }
+        }
+    }
+    const WaitOutcome& waitOutcome() const { return wait_; }
 
     // The cursor whose rows are still arriving, if any.
     void streaming(PostgresCursor* cursor) { streaming_ = cursor; }
@@ -406,6 +467,16 @@ private:
         const QByteArray name = database.toUtf8();
         const QByteArray user = settings_.User.toUtf8();
         const QByteArray password = settings_.Password.toUtf8();
+        const QByteArray connectTimeout = QByteArray::number(timeouts_.ConnectSeconds);
+        // The time-outs go with the connection's start, not a SET of the session, so that they
+        // hold on every server connection a transaction pooler hands this one.
+        const QByteArray options = QStringLiteral("-c lock_timeout=%1 -c statement_timeout=%2")
+                                       .arg(timeouts_.LockSeconds * 1000)
+                                       .arg(timeouts_.StatementSeconds * 1000)
+                                       .toUtf8();
+        // A server gone without a word (a pulled cable, a stopped machine) is known within
+        // seconds: probes after 5 idle seconds, 2 apart, 3 unanswered; data unacknowledged
+        // for 10 s.
         const char* keys[] = {"host",
                               "port",
                               "dbname",
@@ -414,16 +485,32 @@ private:
                               "connect_timeout",
                               "client_encoding",
                               "application_name",
+                              "options",
+                              "keepalives",
+                              "keepalives_idle",
+                              "keepalives_interval",
+                              "keepalives_count",
+                              "tcp_user_timeout",
                               nullptr};
         const char* values[] = {host.constData(),
                                 port.constData(),
                                 name.constData(),
                                 user.constData(),
                                 password.constData(),
-                                "10",
+                                connectTimeout.constData(),
                                 "UTF8",
                                 "DELVARO",
+                                options.constData(),
+                                "1",
+                                "5",
+                                "2",
+                                "3",
+                                "10000",
                                 nullptr};
+        constexpr int kOptionsPlace = 8;
+        Q_ASSERT(qstrcmp(keys[kOptionsPlace], "options") == 0);
+        if (startOptionsRefused_)
+            values[kOptionsPlace] = "";
         // A pooler (PgBouncer) takes the login before a server session serves it: only an
         // answered statement shows that the database exists and a server takes its work.
         PGconn* connection = nullptr;
@@ -432,6 +519,13 @@ private:
             connection = Pq().connectdbParams(keys, values, 0);
             if (Pq().status(connection) == CONNECTION_OK && Answers(connection))
                 break;
+            if (!startOptionsRefused_ && RefusesStartOptions(connection)) {
+                // libpq leaves out a parameter whose value is empty.
+                startOptionsRefused_ = true;
+                values[kOptionsPlace] = "";
+                Pq().finish(connection);
+                continue;
+            }
             if (!refusal)
                 refusal = ConnectionFailure(connection);
             const bool retry = PoolerLogsInAgain(connection);
@@ -470,9 +564,36 @@ private:
 
     void run(const QByteArray& statement) {
         PGconn* connection = ready();
-        const Result result(Pq().exec(connection, statement.constData()));
+        wait_ = {};
+        if (!Pq().sendQuery(connection, statement.constData()))
+            throw ResultFailure(connection, nullptr, wait_);
+        const Result result = answer(connection);
         if (!result || Failed(result.get()))
-            throw ResultFailure(connection, result.get());
+            throw ResultFailure(connection, result.get(), wait_);
+    }
+
+    // Every result of the statement sent: the first failed one, or else the last one.
+    Result answer(PGconn* connection) {
+        Result kept;
+        for (;;) {
+            await(connection);
+            Result next(Pq().getResult(connection));
+            if (!next)
+                return kept;
+            if (!kept || !Failed(kept.get()))
+                kept = std::move(next);
+        }
+    }
+
+    // Asks the server to stop the statement running on `connection`; it answers the
+    // statement with a failure (or its result, when it ended first).
+    static void cancel(PGconn* connection) {
+        PGcancel* request = Pq().getCancel(connection);
+        if (!request)
+            return;
+        char error[256];
+        Pq().cancel(request, error, sizeof error);
+        Pq().freeCancel(request);
     }
 
     void quiet(const QByteArray& statement) noexcept {
@@ -487,10 +608,13 @@ private:
 
     std::unique_ptr<SqlDialect> dialect_;
     ConnectionSettings settings_;
+    StoreTimeouts timeouts_;
+    bool startOptionsRefused_ = false;
     QString database_;
     PGconn* connection_ = nullptr;
     PostgresCursor* streaming_ = nullptr;
     int changedRows_ = 0;
+    WaitOutcome wait_;
 };
 
 PostgresCursor::PostgresCursor(PostgresBackend& backend, PGconn* connection, Result first)
@@ -506,11 +630,24 @@ PostgresCursor::~PostgresCursor() {
     backend_.finished(this);
 }
 
+void PostgresCursor::take(Result result) {
+    if (Pq().resultStatus(result.get()) == PGRES_SINGLE_TUPLE) {
+        buffered_.push_back(std::move(result));
+        return;
+    }
+    // The end of the rows (or a failure): the connection has one more empty answer.
+    streaming_ = false;
+    if (Failed(result.get()))
+        pending_ = ResultFailure(connection_, result.get(), backend_.waitOutcome());
+    Discard(connection_);
+}
+
 void PostgresCursor::receive() {
+    backend_.await(connection_);
     Result result(Pq().getResult(connection_));
     if (!result) {
         streaming_ = false;
-        pending_ = ResultFailure(connection_, nullptr);
+        pending_ = ResultFailure(connection_, nullptr, backend_.waitOutcome());
         return;
     }
     take(std::move(result));

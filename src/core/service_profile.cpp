@@ -49,5 +49,14 @@ ServiceProfile ServiceProfile::Load() {
     profile.SmsSender = read("SmsSender");
     profile.OperatorName = read("OperatorName");
     profile.AppLink = read("AppLink");
+    // A time-out that is no positive number of seconds keeps its default.
+    auto seconds = [&](const char* key, int fallback) {
+        bool ok = false;
+        const int value = read(key).trimmed().toInt(&ok);
+        return ok && value > 0 ? value : fallback;
+    };
+    profile.LockTimeout = seconds("LockTimeout", profile.LockTimeout);
+    profile.StatementTimeout = seconds("StatementTimeout", profile.StatementTimeout);
+    profile.ConnectTimeout = seconds("ConnectTimeout", profile.ConnectTimeout);
     return profile;
 }

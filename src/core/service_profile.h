@@ -30,6 +30,11 @@ struct ServiceProfile {
     QString SmsSender;
     QString OperatorName;
     QString AppLink;
+    // Seconds a statement waits for a row another workstation holds, a whole statement runs on
+    // a server, and a server takes to accept a connection.
+    int LockTimeout = 5;
+    int StatementTimeout = 30;
+    int ConnectTimeout = 5;
 
     // Web host + path: "http://" + host for a plain host[:port], the host as given when it
     // names "https://" (or "http://") itself.

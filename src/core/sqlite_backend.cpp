@@ -2,7 +2,9 @@
 #include "core/embedded_routines.h"
 #include "core/embedded_schema_upgrade.h"
 #include "platform/failure.h"
+#include "platform/statement_wait.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <charconv>
@@ -14,9 +16,56 @@
 
 namespace {
 
-Failure StoreFailure(sqlite3* db) {
+// The waits of one SQLite connection: for the file's lock another process holds, up to the
+// lock time-out, and any statement, which the installed StatementWait may cancel (looked at
+// about every 50 ms).
+class StoreWait {
+public:
+    void setLockTimeout(int seconds) { lockMilliseconds_ = seconds * 1000; }
+    void install(sqlite3* db) {
+        sqlite3_busy_handler(db, Busy, this);
+        sqlite3_progress_handler(db, 1000, Progress, this);
+    }
+    // A new step of a statement begins.
+    void stepping() { cancelled_ = false; }
+    bool cancelled() const { return cancelled_; }
+
+private:
+    // SQLite's busy handler: nonzero to try again.
+    static int Busy(void* self, int count) {
+        auto& wait = *static_cast<StoreWait*>(self);
+        if (count == 0)
+            wait.locked_.start();
+        if (wait.locked_.elapsed() >= wait.lockMilliseconds_ || wait.cancelRequested())
+            return 0;
+        sqlite3_sleep(10);
+        return 1;
+    }
+    // SQLite's progress handler: nonzero ends the statement (SQLITE_INTERRUPT).
+    static int Progress(void* self) { return static_cast<StoreWait*>(self)->cancelRequested(); }
+
+    bool cancelRequested() {
+        StatementWait* wait = StatementWait::installed();
+        if (!wait || cancelled_)
+            return cancelled_;
+        if (sinceLook_.isValid() && sinceLook_.elapsed() < 50)
+            return false;
+        sinceLook_.start();
+        cancelled_ = wait->cancelRequested();
+        return cancelled_;
+    }
+
+    int lockMilliseconds_ = 5000;
+    QElapsedTimer locked_;
+    QElapsedTimer sinceLook_;
+    bool cancelled_ = false;
+};
+
+Failure StoreFailure(sqlite3* db, const StoreWait* wait = nullptr) {
     const int code = sqlite3_extended_errcode(db);
     const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+    if (wait && wait->cancelled())
+        return ExplainedFailure(StoreMessage::Cancelled(), message);
     // Another process held the file's lock for longer than the busy time-out.
     if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED)
         return ExplainedFailure(StoreMessage::RowInUse(), message);
@@ -45,8 +94,8 @@ class SqliteStatement {
 public:
     // Prepares the statement, or takes the spare one of the same text, and binds its values.
     SqliteStatement(sqlite3* db, const BoundStatement& statement,
-                    std::weak_ptr<SpareStatement> spare = {})
-        : db_(db), sql_(statement.sql.toUtf8()), spare_(std::move(spare)) {
+                    std::weak_ptr<SpareStatement> spare = {}, StoreWait* wait = nullptr)
+        : db_(db), sql_(statement.sql.toUtf8()), spare_(std::move(spare)), wait_(wait) {
         if (const auto kept = spare_.lock())
             handle_ = kept->take(sql_);
         if (!handle_ && sqlite3_prepare_v2(db, sql_.constData(), static_cast<int>(sql_.size()),
@@ -75,11 +124,13 @@ public:
 
     // True on a row, false at the end.
     bool step() {
+        if (wait_)
+            wait_->stepping();
         const int result = sqlite3_step(handle_);
         if (result == SQLITE_ROW)
             return true;
         if (result != SQLITE_DONE)
-            throw StoreFailure(db_);
+            throw StoreFailure(db_, wait_);
         return false;
     }
     sqlite3_stmt* handle() const { return handle_; }
@@ -112,6 +163,7 @@ private:
     sqlite3* db_;
     QByteArray sql_;
     std::weak_ptr<SpareStatement> spare_;
+    StoreWait* wait_;
     sqlite3_stmt* handle_ = nullptr;
 };
 
@@ -139,8 +191,9 @@ QString ColumnText(sqlite3_stmt* handle, int column) {
 
 class SqliteCursor : public ResultCursor {
 public:
-    SqliteCursor(sqlite3* db, BoundStatement statement, std::weak_ptr<SpareStatement> spare)
-        : db_(db), bound_(std::move(statement)), statement_(db, bound_, std::move(spare)) {}
+    SqliteCursor(sqlite3* db, BoundStatement statement, std::weak_ptr<SpareStatement> spare,
+                 StoreWait& wait)
+        : db_(db), bound_(std::move(statement)), statement_(db, bound_, std::move(spare), &wait) {}
 
     bool next() override { return statement_.step(); }
 
@@ -230,8 +283,9 @@ public:
 
     const SqlDialect& dialect() const override { return *dialect_; }
 
-    void open(const ConnectionSettings& settings) override {
+    void open(const ConnectionSettings& settings, const StoreTimeouts& timeouts) override {
         close();
+        wait_.setLockTimeout(timeouts.LockSeconds);
         if (!serviceFolder_) {
             openFile(settings.Database);
             return;
@@ -260,12 +314,12 @@ public:
                                           bool expectRows) override {
         sqlite3* db = handle();
         if (!expectRows) {
-            SqliteStatement running(db, statement, spare_);
+            SqliteStatement running(db, statement, spare_, &wait_);
             while (running.step()) {
             }
             return nullptr;
         }
-        auto cursor = std::make_unique<SqliteCursor>(db, statement, spare_);
+        auto cursor = std::make_unique<SqliteCursor>(db, statement, spare_, wait_);
         if (cursor->fieldNames().isEmpty())
             throw Failure(QStringLiteral("이 문장은 행을 돌려주지 않습니다."));
         return cursor;
@@ -299,8 +353,9 @@ private:
 
     void run(const QByteArray& statement) {
         sqlite3* db = handle();
+        wait_.stepping();
         if (sqlite3_exec(db, statement.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw StoreFailure(db);
+            throw StoreFailure(db, &wait_);
     }
 
     void openService(const QString& databaseName) {
@@ -332,7 +387,7 @@ private:
             sqlite3_close_v2(db);
             throw Failure(message);
         }
-        sqlite3_busy_timeout(db, 5000);
+        wait_.install(db);
         sqlite3_extended_result_codes(db, 1);
         db_ = db;
     }
@@ -341,6 +396,7 @@ private:
     std::unique_ptr<SqlDialect> dialect_;
     QString database_;
     sqlite3* db_ = nullptr;
+    StoreWait wait_;
     std::shared_ptr<SpareStatement> spare_ = std::make_shared<SpareStatement>();
 };
 

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QTimer>
 
 CircularProgress::CircularProgress(QWidget* parent) : QWidget(parent), timer_(new QTimer(this)) {
@@ -77,7 +78,10 @@ TFrmWait::TFrmWait(QWidget* parent)
     Gauge = new GaugeBar(this);
     Gauge->setGeometry(20, 108, 251, 22);
     Label1 = new QLabel(this);
-    Label1->setGeometry(20, 138, 251, 22);
+    Label1->setGeometry(20, 138, 171, 22);
+    CancelBtn = new QPushButton(QStringLiteral("취소"), this);
+    CancelBtn->setGeometry(201, 138, 70, 26);
+    CancelBtn->hide();
 }
 
 void TFrmWait::showEvent(QShowEvent* event) {

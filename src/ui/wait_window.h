@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QLabel;
+class QPushButton;
 class QTimer;
 
 // A progress bar driven by its caller: green on light yellow; a maximum of 0 shows an empty bar.
@@ -42,7 +43,8 @@ private:
 };
 
 // The wait window: shown by a caller during a long list fill, with a progress bar that the
-// caller drives (maximum, position) and hides again. The user cannot close it.
+// caller drives (maximum, position) and hides again. The user cannot close it; a caller whose
+// statement can be stopped shows CancelBtn.
 class TFrmWait : public QDialog {
     Q_OBJECT
 
@@ -54,6 +56,7 @@ public:
     CircularProgress* ACP;  // turning circle
     GaugeBar* Gauge;        // progress bar driven by the caller
     QLabel* Label1;         // emptied on every show
+    QPushButton* CancelBtn; // "취소", hidden unless the caller shows it
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -71,6 +71,10 @@ TEST_F(DataModuleTest, CreationOpensTheCentralDatabaseOrSaysItFailed) {
 TEST_F(DataModuleTest, PostgresConnectionFailuresReadInKorean) {
     if (!TestsRunOnPostgres())
         GTEST_SKIP() << "libpq's connection failures";
+    useServiceProfile({{"ConnectTimeout", "2"}});
+    // Takes connections (the system does, while the test blocks) and never answers.
+    QTcpServer silent;
+    silent.listen(QHostAddress::LocalHost, 0);
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
     const int closedPort = probe.serverPort();
@@ -88,6 +92,8 @@ TEST_F(DataModuleTest, PostgresConnectionFailuresReadInKorean) {
          "Connection refused"},
         {"NO_SUCH_COMPANY", profile.SqlPassword, profile.SqlPort,
          "서버에 데이터베이스 \"NO_SUCH_COMPANY\"이(가) 없습니다", "does not exist"},
+        {"KESTRAN_DEV", profile.SqlPassword, silent.serverPort(), "서버가 응답하지 않습니다",
+         "timeout expired"},
         // PgBouncer checks the password itself, and says so in its own words.
         {"KESTRAN_DEV", "wrong", profile.SqlPort, "서버의 계정 또는 비밀번호가 맞지 않습니다",
          TestsRunThroughPooler() ? "SASL authentication failed" : "password authentication failed"},

@@ -1,0 +1,19 @@
+#include "platform/statement_wait.h"
+
+namespace {
+
+StatementWait* current = nullptr;
+
+} // namespace
+
+StatementWait* StatementWait::installed() {
+    return current;
+}
+
+StatementWaitScope::StatementWaitScope(StatementWait& wait) : previous_(current) {
+    current = &wait;
+}
+
+StatementWaitScope::~StatementWaitScope() {
+    current = previous_;
+}
