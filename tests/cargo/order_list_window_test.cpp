@@ -487,6 +487,18 @@ TEST_F(OrderListWindow, TabLeavesTheListAndEveryCommandIsInTheMenu) {
     });
     QTest::keyClick(window.get(), Qt::Key_F2);
     EXPECT_EQ(edited, second);
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    bool opened = false;
+    QTimer::singleShot(0, [&opened] {
+        if (auto* dialog = qobject_cast<TFrmSH_CARGO_POPUP*>(QApplication::activeModalWidget())) {
+            opened = dialog->OpenMode == "신규";
+            dialog->reject();
+        }
+    });
+    window->edSearch->setFocus();
+    QTest::keyClick(window->edSearch, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(opened) << "Ctrl+N from the search text opens a new order";
 }
 
 TEST_F(OrderListWindow, TheCountAndTheSelectionFollowACancelOrDelete) {
