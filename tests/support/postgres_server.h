@@ -28,11 +28,14 @@ private:
 
 // A PostgreSQL server of this test program's own: its data in a temporary folder, listening on
 // a free port of 127.0.0.1, run as an unprivileged user when the tests run as root, holding
-// the demo service (KUVORDER, KESTRAN_DEV) loaded by scripts/postgres-service. Started on
-// first use and stopped when the program ends.
+// the demo service (KUVORDER, KESTRAN_DEV) loaded by scripts/postgres-service. The program's
+// own is started on first use and stopped when the program ends.
 class PostgresServer {
 public:
     static PostgresServer& instance();
+    // A server beside the program's own (another company's, say), with an account of the same
+    // name but its own password; stopped when it is destroyed.
+    PostgresServer();
     ~PostgresServer();
     PostgresServer(const PostgresServer&) = delete;
     PostgresServer& operator=(const PostgresServer&) = delete;
@@ -64,7 +67,6 @@ public:
     void start();
 
 private:
-    PostgresServer();
     void run(const QStringList& command) const;
     QString binary(const QString& name) const;
 
