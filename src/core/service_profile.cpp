@@ -32,6 +32,7 @@ ServiceProfile ServiceProfile::Load() {
     profile.SqlPort = read("SqlPort", "26000").toInt();
     profile.SqlUser = read("SqlUser", "sa");
     profile.SqlPassword = read("SqlPassword");
+    profile.CompanyDb = read("CompanyDb", "KESTRAN_DEV");
     profile.CompanyPassword = read("CompanyPassword");
     profile.AdminCode = read("AdminCode");
     profile.TestCompanyName = read("TestCompanyName");

@@ -10,6 +10,7 @@ struct ServiceProfile {
     int SqlPort = 26000;
     QString SqlUser;
     QString SqlPassword;
+    QString CompanyDb;           // the company's database, its key in the directory
     QString CompanyPassword;     // password of the company's directory row
     QString AdminCode;           // administrator code of the login window
     QString TestCompanyName;     // company name in test mode

@@ -12,7 +12,6 @@
 
 namespace {
 
-const QString kDefaultCompanyDb = QStringLiteral("KESTRAN_DEV");
 const QString kTestCompanyDb = QStringLiteral("KESTRAN_DEV_TEST");
 
 // After a refused login the cursor goes to the first of id and password that is blank.
@@ -26,6 +25,19 @@ LoginField FirstBlankField(const QString& id, const QString& password) {
 
 LoginPrompt Refusal(const QString& message, const LoginEntry& entry) {
     return {message, LoginField::None, FirstBlankField(entry.id, entry.password)};
+}
+
+// The server and account of a company's database as its directory row (with this company
+// password) names them, since companies live on servers of their own; the service's own server
+// and account when the directory names no server for it (the test company need not be listed).
+ConnectionSettings CompanyServer(TFrmDM& dm, const QString& database,
+                                 const QString& companyPassword) {
+    const std::optional<CompanyDirectoryRow> company =
+        LoginStore(dm.QKUVCUSTOMER).findCompany(database, companyPassword);
+    if (company && !company->WCSIP.trimmed().isEmpty())
+        return {database, company->WCSIP, company->MSSQLID, company->MSSQLPW, company->WCSPORT};
+    const ServiceProfile& profile = dm.profile();
+    return {database, profile.SqlHost, profile.SqlUser, profile.SqlPassword, profile.SqlPort};
 }
 
 } // namespace
@@ -57,7 +69,7 @@ void ShipperLogin::forgetCompanyAccount() {
 
 QString ShipperLogin::findCompany(const QString& companyPassword) {
     forgetCompanyAccount();
-    session_.CompanyDb = kDefaultCompanyDb;
+    session_.CompanyDb = dm_.profile().CompanyDb;
     const CompanyDirectoryRow company = LoginStore(dm_.QKUVCUSTOMER)
                                             .findCompany(session_.CompanyDb, companyPassword)
                                             .value_or(CompanyDirectoryRow());
@@ -148,11 +160,10 @@ std::optional<LoginPrompt> ShipperLogin::logIn(const LoginEntry& entry) {
         session_.CompanyCode = QStringLiteral("W-00000240");
         session_.CompanyName =
             VarSaveReadString(QStringLiteral("WCSNAME"), QStringLiteral("케스트란"));
-        session_.CompanyDb = VarSaveReadString(QStringLiteral("WCSDB"), kDefaultCompanyDb);
+        session_.CompanyDb = VarSaveReadString(QStringLiteral("WCSDB"), dm_.profile().CompanyDb);
     }
-    const ServiceProfile& profile = dm_.profile();
-    if (!dm_.ConnectCrm(session_.CompanyDb, profile.SqlHost, profile.SqlUser, profile.SqlPassword,
-                        profile.SqlPort))
+    const ConnectionSettings server = CompanyServer(dm_, session_.CompanyDb, entry.companyPassword);
+    if (!dm_.ConnectCrm(server.Database, server.Host, server.User, server.Password, server.Port))
         return Refusal(QString(), entry);
 
     const std::optional<CustomerUser> user =

@@ -60,7 +60,7 @@ public:
     // The company password the directory is searched with: the profile's, in capitals.
     QString companyPassword() const;
 
-    // Forgets the company found before, takes the default company database and keeps where
+    // Forgets the company found before, takes the profile's company database and keeps where
     // its directory row (with this company password) says it lives; the local settings
     // TESTIP and TESTPORT take the place of its host and port. Answers the company's name,
     // empty when the directory has no such row.
@@ -91,9 +91,10 @@ public:
     // (blanks around them ignored) not blank; then the remote site is looked up, the local
     // layout row of "정보망" is made sure of, the company is taken (the test company when the
     // session already names its database, else the one the local settings WCSDB and WCSNAME
-    // name) and connected with the profile's account, and the approved user with this id and
-    // password is looked up. None when the session is filled; the id is then remembered as
-    // typed, and "duplication" becomes "1" when it has no value. The refusal otherwise; a
+    // name, by default the profile's) and connected on the server and with the account its
+    // directory row names (the profile's when it names none), and the approved user with this
+    // id and password is looked up. None when the session is filled; the id is then remembered
+    // as typed, and "duplication" becomes "1" when it has no value. The refusal otherwise; a
     // failed connection has been shown by the data module, so its refusal has no message. The
     // session keeps what an attempt filled before its refusal: the next attempt starts there.
     std::optional<LoginPrompt> logIn(const LoginEntry& entry);
