@@ -9,8 +9,10 @@ PqFunctions::PqFunctions() {
     cmdTuples = library.resolve<decltype(cmdTuples)>("PQcmdTuples");
     connectdbParams = library.resolve<decltype(connectdbParams)>("PQconnectdbParams");
     consumeInput = library.resolve<decltype(consumeInput)>("PQconsumeInput");
+    enterPipelineMode = library.resolve<decltype(enterPipelineMode)>("PQenterPipelineMode");
     errorMessage = library.resolve<decltype(errorMessage)>("PQerrorMessage");
     exec = library.resolve<decltype(exec)>("PQexec");
+    exitPipelineMode = library.resolve<decltype(exitPipelineMode)>("PQexitPipelineMode");
     finish = library.resolve<decltype(finish)>("PQfinish");
     freeCancel = library.resolve<decltype(freeCancel)>("PQfreeCancel");
     fname = library.resolve<decltype(fname)>("PQfname");
@@ -23,6 +25,8 @@ PqFunctions::PqFunctions() {
     isBusy = library.resolve<decltype(isBusy)>("PQisBusy");
     nfields = library.resolve<decltype(nfields)>("PQnfields");
     parameterStatus = library.resolve<decltype(parameterStatus)>("PQparameterStatus");
+    pipelineStatus = library.resolve<decltype(pipelineStatus)>("PQpipelineStatus");
+    pipelineSync = library.resolve<decltype(pipelineSync)>("PQpipelineSync");
     resultErrorField = library.resolve<decltype(resultErrorField)>("PQresultErrorField");
     resultStatus = library.resolve<decltype(resultStatus)>("PQresultStatus");
     sendQuery = library.resolve<decltype(sendQuery)>("PQsendQuery");

@@ -13,8 +13,10 @@ struct PqFunctions {
     decltype(&PQcmdTuples) cmdTuples;
     decltype(&PQconnectdbParams) connectdbParams;
     decltype(&PQconsumeInput) consumeInput;
+    decltype(&PQenterPipelineMode) enterPipelineMode;
     decltype(&PQerrorMessage) errorMessage;
     decltype(&PQexec) exec;
+    decltype(&PQexitPipelineMode) exitPipelineMode;
     decltype(&PQfinish) finish;
     decltype(&PQfreeCancel) freeCancel;
     decltype(&PQfname) fname;
@@ -27,6 +29,8 @@ struct PqFunctions {
     decltype(&PQisBusy) isBusy;
     decltype(&PQnfields) nfields;
     decltype(&PQparameterStatus) parameterStatus;
+    decltype(&PQpipelineStatus) pipelineStatus;
+    decltype(&PQpipelineSync) pipelineSync;
     decltype(&PQresultErrorField) resultErrorField;
     decltype(&PQresultStatus) resultStatus;
     decltype(&PQsendQuery) sendQuery;

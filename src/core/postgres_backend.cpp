@@ -232,6 +232,30 @@ QVariant ValueOf(const PGresult* row, int column, Oid type) {
     }
 }
 
+// A statement sent in a pipeline (PostgresBackend::sendUnderTimeouts) is followed by the
+// pipeline's end, read here once the statement's results are; the connection then leaves
+// pipeline mode. A broken connection answers nothing more.
+void EndPipeline(PGconn* connection) {
+    if (Pq().pipelineStatus(connection) == PQ_PIPELINE_OFF)
+        return;
+    for (int silent = 0; silent < 3;) {
+        PGresult* result = Pq().getResult(connection);
+        if (!result) {
+            ++silent;
+            continue;
+        }
+        const bool end = Pq().resultStatus(result) == PGRES_PIPELINE_SYNC;
+        Pq().clear(result);
+        if (end)
+            break;
+    }
+    Pq().exitPipelineMode(connection);
+}
+
+// The time-outs for the current transaction only (as SET LOCAL), in milliseconds.
+constexpr const char* kTimeoutsOfTheTransaction =
+    "SELECT set_config('lock_timeout', $1, true), set_config('statement_timeout', $2, true)";
+
 class PostgresBackend;
 
 // The rows of one statement, arriving one at a time (single-row mode), so that a large result
@@ -286,10 +310,11 @@ public:
         streaming_ = false;
     }
 
-    // Reads and drops every result still on the way.
+    // Reads and drops every result still on the way, and ends the pipeline they came in.
     static void Discard(PGconn* connection) {
         while (PGresult* result = Pq().getResult(connection))
             Pq().clear(result);
+        EndPipeline(connection);
     }
 
 private:
@@ -372,11 +397,14 @@ public:
         const QByteArray sql = NumberedPlaces(statement.sql);
         const BoundValues values(statement.values);
         wait_ = {};
-        if (!Pq().sendQueryParams(connection, sql.constData(), values.count(), nullptr,
-                                  values.values(), nullptr, nullptr, 0))
+        if (startOptionsRefused_ && !unitOpen_)
+            sendUnderTimeouts(connection, sql, values);
+        else if (!Pq().sendQueryParams(connection, sql.constData(), values.count(), nullptr,
+                                       values.values(), nullptr, nullptr, 0))
             throw ResultFailure(connection, nullptr, wait_);
         if (!expectRows) {
             const Result result = answer(connection);
+            EndPipeline(connection);
             if (!result || Failed(result.get()))
                 throw ResultFailure(connection, result.get(), wait_);
             changedRows_ = std::atoi(Pq().cmdTuples(result.get()));
@@ -408,9 +436,16 @@ public:
                 .arg(timeouts_.LockSeconds * 1000)
                 .arg(timeouts_.StatementSeconds * 1000)
                 .toUtf8());
+        unitOpen_ = true;
     }
-    void commit() override { run("COMMIT"); }
-    void rollback() noexcept override { quiet("ROLLBACK"); }
+    void commit() override {
+        unitOpen_ = false;
+        run("COMMIT");
+    }
+    void rollback() noexcept override {
+        unitOpen_ = false;
+        quiet("ROLLBACK");
+    }
     void savepoint(const QString& name) override { run("SAVEPOINT " + name.toUtf8()); }
     void releaseSavepoint(const QString& name) override {
         run("RELEASE SAVEPOINT " + name.toUtf8());
@@ -572,6 +607,29 @@ private:
             throw ResultFailure(connection, result.get(), wait_);
     }
 
+    // Through a pooler that refused the start options, a statement outside a unit of work gets
+    // the time-outs for its own transaction: they and the statement go in one pipeline, which
+    // is one transaction up to its single Sync and so also one server session of a transaction
+    // pooler.
+    void sendUnderTimeouts(PGconn* connection, const QByteArray& sql, const BoundValues& values) {
+        const QByteArray lock = QByteArray::number(timeouts_.LockSeconds * 1000);
+        const QByteArray statement = QByteArray::number(timeouts_.StatementSeconds * 1000);
+        const char* limits[] = {lock.constData(), statement.constData()};
+        if (!Pq().enterPipelineMode(connection) ||
+            !Pq().sendQueryParams(connection, kTimeoutsOfTheTransaction, 2, nullptr, limits,
+                                  nullptr, nullptr, 0) ||
+            !Pq().sendQueryParams(connection, sql.constData(), values.count(), nullptr,
+                                  values.values(), nullptr, nullptr, 0) ||
+            !Pq().pipelineSync(connection))
+            throw ResultFailure(connection, nullptr, wait_);
+        const Result set = answer(connection);
+        if (!set || Failed(set.get())) {
+            const Failure failure = ResultFailure(connection, set.get(), wait_);
+            EndPipeline(connection);
+            throw failure;
+        }
+    }
+
     // Every result of the statement sent: the first failed one, or else the last one.
     Result answer(PGconn* connection) {
         Result kept;
@@ -610,6 +668,7 @@ private:
     ConnectionSettings settings_;
     StoreTimeouts timeouts_;
     bool startOptionsRefused_ = false;
+    bool unitOpen_ = false;
     QString database_;
     PGconn* connection_ = nullptr;
     PostgresCursor* streaming_ = nullptr;

@@ -61,22 +61,17 @@ protected:
 };
 
 // A row held by another session froze the window for as long as it was held, with no word.
-// (Through a transaction pooler a statement outside a unit of work is bounded by the client's own
-// limit only: PgBouncer refuses the connection's start options.)
 TEST_F(StoreWaits, ARowAnotherWorkstationHoldsIsRefusedAfterTheLockTimeout) {
     useServiceProfile({{"LockTimeout", "1"}});
     const QString name = scalar("Select DANAME From DAYCLASS Where DACLASS = '002' and "
                                 "DACODE = '005'");
     {
         HeldRow held(folder);
-        if (!TestsRunThroughPooler()) {
-            const Failure alone = failureOf(kRename);
-            EXPECT_EQ(alone.message(), StoreMessage::RowInUse());
-            EXPECT_TRUE(alone.details().startsWith("문장 waited > "))
-                << alone.details().toStdString();
-            EXPECT_TRUE(alone.details().contains(TestsRunOnPostgres() ? "lock timeout" : "locked"))
-                << alone.details().toStdString();
-        }
+        const Failure alone = failureOf(kRename);
+        EXPECT_EQ(alone.message(), StoreMessage::RowInUse());
+        EXPECT_TRUE(alone.details().startsWith("문장 waited > ")) << alone.details().toStdString();
+        EXPECT_TRUE(alone.details().contains(TestsRunOnPostgres() ? "lock timeout" : "locked"))
+            << alone.details().toStdString();
         try {
             DbTransaction unit(dm->KUVCRMDB);
             execute("Insert into DAYCLASS (DACLASS, DACODE, DANAME) Values ('777', '1', '먼저')");
@@ -107,9 +102,7 @@ TEST_F(StoreWaits, TheServersSessionRunsUnderTheProfilesTimeouts) {
     for (const auto& [lock, statement] : {std::pair{"", ""}, std::pair{"7", "45"}}) {
         useServiceProfile({{"LockTimeout", lock}, {"StatementTimeout", statement}});
         const QString expected = *lock ? "7s|45s" : "5s|30s";
-        if (!TestsRunThroughPooler()) {
-            EXPECT_EQ(settings(), expected);
-        }
+        EXPECT_EQ(settings(), expected);
         DbTransaction unit(dm->KUVCRMDB);
         EXPECT_EQ(settings(), expected);
     }
