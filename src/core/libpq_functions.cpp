@@ -24,6 +24,7 @@ PqFunctions::PqFunctions() {
     getvalue = library.resolve<decltype(getvalue)>("PQgetvalue");
     isBusy = library.resolve<decltype(isBusy)>("PQisBusy");
     nfields = library.resolve<decltype(nfields)>("PQnfields");
+    ntuples = library.resolve<decltype(ntuples)>("PQntuples");
     parameterStatus = library.resolve<decltype(parameterStatus)>("PQparameterStatus");
     pipelineStatus = library.resolve<decltype(pipelineStatus)>("PQpipelineStatus");
     pipelineSync = library.resolve<decltype(pipelineSync)>("PQpipelineSync");

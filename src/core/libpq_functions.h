@@ -28,6 +28,7 @@ struct PqFunctions {
     decltype(&PQgetvalue) getvalue;
     decltype(&PQisBusy) isBusy;
     decltype(&PQnfields) nfields;
+    decltype(&PQntuples) ntuples;
     decltype(&PQparameterStatus) parameterStatus;
     decltype(&PQpipelineStatus) pipelineStatus;
     decltype(&PQpipelineSync) pipelineSync;

@@ -126,10 +126,15 @@ void ReadWhatTheServerSaid(PGconn* connection) {
     }
 }
 
-// An empty statement, answered only by a server session, also behind a pooler.
-bool Answers(PGconn* connection) {
-    const Result answer(Pq().exec(connection, ""));
-    return answer && Pq().resultStatus(answer.get()) == PGRES_EMPTY_QUERY;
+// The lock time-out the session runs under, in milliseconds; answered only by a server session,
+// also behind a pooler. Null when unanswered.
+std::optional<QByteArray> SessionLockTimeout(PGconn* connection) {
+    const Result answer(
+        Pq().exec(connection, "SELECT setting FROM pg_settings WHERE name = 'lock_timeout'"));
+    if (!answer || Pq().resultStatus(answer.get()) != PGRES_TUPLES_OK ||
+        Pq().ntuples(answer.get()) != 1)
+        return std::nullopt;
+    return QByteArray(Pq().getvalue(answer.get(), 0, 0));
 }
 
 // PgBouncer whose server was away refuses clients, at their login or first statement, until
@@ -139,8 +144,8 @@ bool PoolerLogsInAgain(PGconn* connection) {
     return std::strstr(Pq().errorMessage(connection), "(server_login_retry)") != nullptr;
 }
 
-// PgBouncer before 1.20 refuses start options ("options=-c ..."); through it the time-outs hold
-// for units of work only (set at their start), and the client's own limit for the rest.
+// PgBouncer before 1.20 refuses start options ("options=-c ..."); through it the time-outs go
+// with every transaction instead (PostgresBackend::startOptionsLost_).
 bool RefusesStartOptions(PGconn* connection) {
     return std::strstr(Pq().errorMessage(connection), "unsupported startup parameter") != nullptr;
 }
@@ -397,7 +402,7 @@ public:
         const QByteArray sql = NumberedPlaces(statement.sql);
         const BoundValues values(statement.values);
         wait_ = {};
-        if (startOptionsRefused_ && !unitOpen_)
+        if (startOptionsLost_ && !unitOpen_)
             sendUnderTimeouts(connection, sql, values);
         else if (!Pq().sendQueryParams(connection, sql.constData(), values.count(), nullptr,
                                        values.values(), nullptr, nullptr, 0))
@@ -544,19 +549,22 @@ private:
                                 nullptr};
         constexpr int kOptionsPlace = 8;
         Q_ASSERT(qstrcmp(keys[kOptionsPlace], "options") == 0);
-        if (startOptionsRefused_)
+        if (startOptionsLost_)
             values[kOptionsPlace] = "";
         // A pooler (PgBouncer) takes the login before a server session serves it: only an
         // answered statement shows that the database exists and a server takes its work.
         PGconn* connection = nullptr;
+        std::optional<QByteArray> lockTimeout;
         std::optional<Failure> refusal;
         for (int attempt = 1;; ++attempt) {
             connection = Pq().connectdbParams(keys, values, 0);
-            if (Pq().status(connection) == CONNECTION_OK && Answers(connection))
+            if (Pq().status(connection) == CONNECTION_OK)
+                lockTimeout = SessionLockTimeout(connection);
+            if (lockTimeout)
                 break;
-            if (!startOptionsRefused_ && RefusesStartOptions(connection)) {
+            if (!startOptionsLost_ && RefusesStartOptions(connection)) {
                 // libpq leaves out a parameter whose value is empty.
-                startOptionsRefused_ = true;
+                startOptionsLost_ = true;
                 values[kOptionsPlace] = "";
                 Pq().finish(connection);
                 continue;
@@ -569,6 +577,10 @@ private:
                 throw *refusal;
             std::this_thread::sleep_for(kServerSessionPause);
         }
+        // A pooler told to ignore start options (PgBouncer's ignore_startup_parameters) loses
+        // them without a word: the server session shows it.
+        if (*lockTimeout != QByteArray::number(timeouts_.LockSeconds * 1000))
+            startOptionsLost_ = true;
         // A database made in another encoding cannot hold every text (CP949-only syllables,
         // "₩", emoji) and would refuse them only when they are saved.
         const QString encoding =
@@ -667,7 +679,9 @@ private:
     std::unique_ptr<SqlDialect> dialect_;
     ConnectionSettings settings_;
     StoreTimeouts timeouts_;
-    bool startOptionsRefused_ = false;
+    // The connection's start options did not reach the server session (a pooler refused or
+    // ignored them): statements outside a unit of work carry the time-outs themselves.
+    bool startOptionsLost_ = false;
     bool unitOpen_ = false;
     QString database_;
     PGconn* connection_ = nullptr;

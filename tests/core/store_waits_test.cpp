@@ -3,6 +3,7 @@
 // a silent server a little longer; each then ends with a Korean message and writes nothing. A
 // list's statement can be cancelled in its wait window.
 #include "core/db_transaction.h"
+#include "pgbouncer.h"
 #include "postgres_server.h"
 #include "service_fixture.h"
 #include "ui/list_fill.h"
@@ -87,6 +88,20 @@ TEST_F(StoreWaits, ARowAnotherWorkstationHoldsIsRefusedAfterTheLockTimeout) {
     execute(kRename);
     EXPECT_EQ(scalar("Select DANAME From DAYCLASS Where DACLASS = '002' and DACODE = '005'"),
               "바뀜");
+}
+
+// A pooler told to drop the connection's start options lost the time-outs without a word: a held
+// row was waited for until the client gave up on the server.
+TEST_F(StoreWaits, APoolerThatDropsTheStartOptionsLosesNoTimeout) {
+    if (!TestsRunThroughPooler())
+        GTEST_SKIP() << "a pooler's settings";
+    const PgBouncer dropping(PostgresServer::instance(), true);
+    useServiceProfile({{"SqlPort", QString::number(dropping.port())}, {"LockTimeout", "1"}});
+    EXPECT_EQ(scalar("Select current_setting('lock_timeout')"), "1s");
+    HeldRow held(folder);
+    const Failure failure = failureOf(kRename);
+    EXPECT_EQ(failure.message(), StoreMessage::RowInUse());
+    EXPECT_TRUE(failure.details().contains("lock timeout")) << failure.details().toStdString();
 }
 
 // The time-outs of SERVICE.INI go with the connection's start and with every unit of work,

@@ -14,7 +14,10 @@ class PostgresServer;
 // started it.
 class PgBouncer {
 public:
-    explicit PgBouncer(const PostgresServer& server);
+    // `ignoresStartOptions`: told to let clients' start options ("options=-c ...") pass and
+    // drop them (ignore_startup_parameters), as some offices' poolers are; by default it
+    // refuses them.
+    explicit PgBouncer(const PostgresServer& server, bool ignoresStartOptions = false);
     ~PgBouncer();
     PgBouncer(const PgBouncer&) = delete;
     PgBouncer& operator=(const PgBouncer&) = delete;
