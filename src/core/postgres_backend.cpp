@@ -150,6 +150,32 @@ bool RefusesStartOptions(PGconn* connection) {
     return std::strstr(Pq().errorMessage(connection), "unsupported startup parameter") != nullptr;
 }
 
+// SqlHost may name several servers, "host1:port1,host2:port2" (one without a port is on
+// SqlPort): libpq tries them in turn and, of several, keeps the first that takes writes, so a
+// standby promoted after its primary was lost is found without a change of settings.
+struct ServerList {
+    QByteArray hosts;
+    QByteArray ports;
+    bool several = false;
+};
+
+ServerList ServersOf(const QString& named, int port) {
+    QStringList hosts;
+    QStringList ports;
+    for (const QString& entry : named.split(u',', Qt::SkipEmptyParts)) {
+        const QString server = entry.trimmed();
+        const qsizetype colon = server.lastIndexOf(u':');
+        bool numbered = false;
+        if (colon > 0 && server.indexOf(u':') == colon)
+            server.mid(colon + 1).toUShort(&numbered);
+        hosts.append(numbered ? server.left(colon) : server);
+        ports.append(numbered ? server.mid(colon + 1) : QString::number(port));
+    }
+    if (hosts.isEmpty())
+        return {named.toUtf8(), QByteArray::number(port), false};
+    return {hosts.join(u',').toUtf8(), ports.join(u',').toUtf8(), hosts.size() > 1};
+}
+
 // How long a new connection waits for a pooler that is logging in to its server again.
 constexpr int kServerSessionAttempts = 8;
 constexpr std::chrono::milliseconds kServerSessionPause(250);
@@ -502,8 +528,7 @@ private:
     void connect(const QString& database) {
         if (database.isEmpty())
             throw Failure(QStringLiteral("연결할 데이터베이스 이름이 없습니다."));
-        const QByteArray host = settings_.Host.toUtf8();
-        const QByteArray port = QByteArray::number(settings_.Port);
+        const ServerList servers = ServersOf(settings_.Host, settings_.Port);
         const QByteArray name = database.toUtf8();
         const QByteArray user = settings_.User.toUtf8();
         const QByteArray password = settings_.Password.toUtf8();
@@ -531,9 +556,10 @@ private:
                               "keepalives_interval",
                               "keepalives_count",
                               "tcp_user_timeout",
+                              "target_session_attrs",
                               nullptr};
-        const char* values[] = {host.constData(),
-                                port.constData(),
+        const char* values[] = {servers.hosts.constData(),
+                                servers.ports.constData(),
                                 name.constData(),
                                 user.constData(),
                                 password.constData(),
@@ -546,6 +572,7 @@ private:
                                 "2",
                                 "3",
                                 "10000",
+                                servers.several ? "read-write" : "any",
                                 nullptr};
         constexpr int kOptionsPlace = 8;
         Q_ASSERT(qstrcmp(keys[kOptionsPlace], "options") == 0);

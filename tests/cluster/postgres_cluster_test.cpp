@@ -1,6 +1,7 @@
 // scripts/postgres-cluster, in a folder and on ports of the test's own: a primary, its
 // synchronous hot standby and PgBouncer in transaction pooling, with the demo service loaded
 // and the client's program folder and company directory naming the pooler.
+#include "core/db_backend.h"
 #include "postgres_server.h"
 
 #include <QDeadlineTimer>
@@ -133,6 +134,33 @@ TEST_F(PostgresCluster, CommitsReachTheStandbyBeforeTheClientIsToldAndTheClientN
     const QString again = cluster("start");
     EXPECT_FALSE(again.contains("created")) << again.toStdString();
     EXPECT_EQ(client("KESTRAN_DEV")->execute(row), "1");
+}
+
+// SqlHost naming the standby and the primary, in either order, connects to the primary: the
+// servers a standby may be promoted on are named once, and the client writes where it can.
+TEST_F(PostgresCluster, SeveralServersInSqlHostConnectToTheOneThatTakesWrites) {
+    cluster("start");
+    const QString standby = QStringLiteral("127.0.0.1:%1").arg(primary + 1);
+    const QString writable = QStringLiteral("127.0.0.1:%1").arg(primary);
+    const struct {
+        QString host;
+        bool onStandby;
+    } cases[] = {
+        {standby + "," + writable, false},
+        {writable + ", " + standby, false},
+        {standby + ",127.0.0.1", false}, // one without a port is on SqlPort
+        {standby, true},                 // one server is taken as named
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.host.toStdString());
+        const std::unique_ptr<DbBackend> backend = DbBackend::Postgres();
+        backend->open({"KESTRAN_DEV", test.host, "delvaro", secret("password"), primary},
+                      StoreTimeouts{});
+        const std::unique_ptr<ResultCursor> answer =
+            backend->execute({"SELECT pg_is_in_recovery()", {}}, true);
+        ASSERT_TRUE(answer->next());
+        EXPECT_EQ(answer->value(0).toBool(), test.onStandby);
+    }
 }
 
 } // namespace
