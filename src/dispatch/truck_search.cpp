@@ -78,6 +78,8 @@ const SqlStatement TruckSearch::kSearchTrucks{
                        "         "),
         QStringLiteral("     , c.CLCAR_PRICE                                                       "
                        "           "),
+        // The insurance end in full, so that the window can tell an expired one from today.
+        QStringLiteral("     , DBO.GET_DATEFORMAT(c.CLCAR_EDATE, 'YYYY-MM-DD') INSURANCE_END "),
         QStringLiteral("   From SH_TREINFO a WITH (NOLOCK)                                         "
                        "              "),
         QStringLiteral("   Left outer join CLIENT c                                                "
@@ -218,7 +220,7 @@ void TruckSearch::readRows(const TruckSearchFilter& filter, const LayoutColumns&
         const int startX = at("START_X"), startY = at("START_Y"), respon = at("RESPON_YN");
         const int trecode = at("TRECODE"), clcode = at("CLCODE"), carNumber = at("CLCAR_NUMBER");
         const int clname = at("CLNAME"), trkTon = at("TRK_TON"), shcode = at("SHCODE");
-        const int phone = at("CLPHONE");
+        const int phone = at("CLPHONE"), insuranceEnd = at("INSURANCE_END");
         auto text = [this](int field) { return query_.Field(field).AsString(); };
         const GridCellReader::MakeOwnCell ownCell = [&](int kind, int field) -> QString {
             if (kind == Position)
@@ -237,11 +239,22 @@ void TruckSearch::readRows(const TruckSearchFilter& filter, const LayoutColumns&
             kept.add(
                 [&](QString& value) { value += query_.Field(respon).AsBoolean() ? u'Y' : u'N'; });
             kept.add([&](QString& value) { query_.Field(phone).AppendTo(value); });
+            kept.add([&](QString& value) { query_.Field(insuranceEnd).AppendTo(value); });
             listed.kept = kept.take();
             read.push_back(std::move(listed));
         });
         query_.Close();
     });
+}
+
+bool TruckInsurance::Expired(const QString& endDate, const QDate& today) {
+    const QDate end = QDate::fromString(endDate, QStringLiteral("yyyy-MM-dd"));
+    return end.isValid() && end < today;
+}
+
+QString TruckInsurance::ExpiredQuestion(const QString& endDate) {
+    return QStringLiteral("적재물보험이 만료된 차량입니다(만료일 %1). 배차하시겠습니까?")
+        .arg(endDate);
 }
 
 QString TruckSearch::CountLabel(int rows) {

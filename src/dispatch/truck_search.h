@@ -4,6 +4,7 @@
 #include "dispatch/truck_record.h"
 #include "layout/layout_columns.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -62,15 +63,24 @@ struct TruckRow {
         CLCAR_NUMBER,
         CLNAME,
         TRK_TON,
-        SHCODE,    // the cargo order it was posted from
-        RESPON_YN, // "Y" for a responsibility record (painted green), else "N"
-        CLPHONE    // the owner's telephone
+        SHCODE,       // the cargo order it was posted from
+        RESPON_YN,    // "Y" for a responsibility record (painted green), else "N"
+        CLPHONE,      // the owner's telephone
+        INSURANCE_END // the end of the owner's load insurance, "YYYY-MM-DD"; empty: none known
     };
     PackedTexts cells; // one per layout column 0..LastIndex; empty for a nameless column
     PackedTexts kept;
 
     QString value(Kept field) const { return kept.at(field); }
     bool responsible() const { return kept.view(RESPON_YN) == u"Y"; }
+};
+
+// The load insurance of a truck's owner: expired when its end lies before `today` (a truck
+// insured until today may still carry today). An end that is no date counts as not expired.
+struct TruckInsurance {
+    static bool Expired(const QString& endDate, const QDate& today);
+    // The question before a dispatch to a truck whose insurance has expired.
+    static QString ExpiredQuestion(const QString& endDate);
 };
 
 // The truck search of the forwarder truck window (SearchTrucks) on the query it is given:

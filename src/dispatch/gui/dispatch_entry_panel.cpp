@@ -7,6 +7,7 @@
 #include "dispatch/dispatch_record.h"
 #include "dispatch/dispatch_store.h"
 #include "dispatch/gui/billing_client_dialog.h"
+#include "dispatch/truck_search.h"
 #include "platform/messages.h"
 #include "ui/clock.h"
 #include "ui/currency_edit.h"
@@ -449,6 +450,10 @@ void DispatchEntryPanel::PressDispatch(bool responsibilityCommand) {
         Messages::instance().information(refusal->message);
         return;
     }
+    if (TruckInsurance::Expired(truck->insuranceEnd, Clock::today()) &&
+        !Messages::instance().question(QStringLiteral("적재물보험 만료"),
+                                       TruckInsurance::ExpiredQuestion(truck->insuranceEnd)))
+        return;
     OpenDispatchEntry(*truck);
 }
 

@@ -29,6 +29,7 @@ struct DispatchTruck {
     bool responsible = false; // RESPON_YN
     QString ownerName;        // CLNAME
     QString orderNumber;      // SHCODE: the order it was posted from (empty: none)
+    QString insuranceEnd;     // the owner's load insurance end, "YYYY-MM-DD" (empty: none known)
 };
 
 // The dispatch entry panel of the forwarder truck window ("배차/화물정보 입력"): floating over
@@ -115,7 +116,8 @@ public:
     static QString CaptionFor(const DispatchTruck& truck);
 
     // "공차배차확정" and "책임배차확정": the panel for the current row when the command matches
-    // its kind, else the command's message; RESPON_YN then comes from that truck.
+    // its kind, else the command's message; RESPON_YN then comes from that truck. A truck whose
+    // load insurance has expired opens it only when the user confirms the dispatch.
     void TRANS_btn2Click();
     void DelBtnClick();
     void PressDispatch(bool responsibilityCommand);

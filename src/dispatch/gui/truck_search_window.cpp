@@ -54,6 +54,7 @@ const QString kDispatchLayout = QStringLiteral("155");
 const QString kFold = QStringLiteral("- 접기");
 const QString kUnfold = QStringLiteral("+ 열기");
 const QColor kResponsibleRow(0, 255, 0);
+const QColor kExpiredInsurance(Qt::red);
 
 // Row data kept beside a GBASE row: a listed truck's TruckRow::kept.
 // Row data kept beside a GBASE2 row.
@@ -145,6 +146,7 @@ TFrmJU_GongCha::TFrmJU_GongCha(QWidget* parent) : QDialog(parent) {
         truck.tonnage = GBASE->displayText(row, TruckColumnIndex.value(QStringLiteral("TRK_TON")));
         truck.responsible = kept.value(TruckRow::RESPON_YN) == QStringLiteral("Y");
         truck.orderNumber = kept.value(TruckRow::SHCODE);
+        truck.insuranceEnd = kept.value(TruckRow::INSURANCE_END);
         return truck;
     };
     connect(TRANS_btn2, &QAbstractButton::clicked, this,
@@ -297,9 +299,13 @@ void TFrmJU_GongCha::buildTruckList() {
     GBASE->setObjectName(QStringLiteral("GBASE"));
     GBASE->setAccessibleName(QStringLiteral("공차목록"));
     StyleGrid(*GBASE);
-    GBASE->setCellPainter([this](int row, int, CellStyle& style) {
+    GBASE->setCellPainter([this](int row, int column, CellStyle& style) {
         if (GBASE->rowDataValue(row, TruckRow::RESPON_YN) == QStringLiteral("Y"))
             style.background = kResponsibleRow;
+        if (column == InsuranceEndColumn &&
+            TruckInsurance::Expired(GBASE->rowDataValue(row, TruckRow::INSURANCE_END),
+                                    Clock::today()))
+            style.foreground = kExpiredInsurance;
     });
     plCAR_Fixed = new QWidget(TruckSplitter);
     plCAR_Fixed->setObjectName(QStringLiteral("plCAR_Fixed"));
@@ -661,6 +667,7 @@ void TFrmJU_GongCha::buildLayoutGrids() {
     GBASE->clearRows();
     BuildLayoutGrid(kTruckLayout, *GBASE, dm.ZQuery1, dm.ZQuery2);
     TruckLayout = copy();
+    InsuranceEndColumn = TruckLayout.columnOf(QStringLiteral("CLCAR_EDATE"));
 
     TruckColumnIndex.clear();
     for (const char* field : kIndexedFields) {

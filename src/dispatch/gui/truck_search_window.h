@@ -41,6 +41,8 @@ public:
     // GBASE column of TRECODE, CLCAR_NUMBER, CLCODE, CLNAME, TRK_TON, SHCODE and RESPON_YN;
     // 0 for a field the layout lacks.
     QHash<QString, int> TruckColumnIndex;
+    // GBASE column of CLCAR_EDATE, painted red while the insurance has expired; -1: not shown.
+    int InsuranceEndColumn = -1;
 
     // Toolbar.
     QWidget* PBASE;

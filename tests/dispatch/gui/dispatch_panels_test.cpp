@@ -28,9 +28,10 @@
 
 namespace {
 
-const DispatchTruck kOrdinary{"TRE01", "0000114640", "경기91사5678", "5톤", false, "박기사", ""};
-const DispatchTruck kResponsible{"TRE02", "0000114641", "부산85아4321", "추레라", true, "최기사",
-                                 ""};
+const DispatchTruck kOrdinary{"TRE01", "0000114640", "경기91사5678", "5톤", false, "박기사", "",
+                              ""};
+const DispatchTruck kResponsible{
+    "TRE02", "0000114641", "부산85아4321", "추레라", true, "최기사", "", ""};
 
 // A stand-in for the truck window: 1366 x 768 with the panels over it and the truck list's
 // current row as the test sets it.
@@ -186,6 +187,31 @@ TEST_F(PanelFixture, GoodSaveWritesTheTruckThePanelWasOpenedFor) {
               QStringList({"dispatcher1", "dispatcher1", "dispatcher1"}));
 }
 
+// A truck whose owner's load insurance ended yesterday: Cancel leaves nothing open and writes
+// nothing; OK opens the entry and the dispatch is written as any other.
+TEST_F(PanelFixture, ExpiredInsuranceDispatchesOnlyAfterOk) {
+    Clock::Fix(QDateTime(QDate(2026, 12, 13), QTime(10, 30, 0)));
+    current = kOrdinary;
+    current->insuranceEnd = "2026-12-12";
+    recorder->answerNextQuestions({false});
+    entry->TRANS_btn2Click();
+    ASSERT_EQ(recorder->shown().size(), 1);
+    EXPECT_EQ(recorder->shown().first().kind, Messages::Kind::Question);
+    EXPECT_FALSE(entry->isVisible());
+    EXPECT_FALSE(entry->Timer1->isActive());
+
+    recorder->clear();
+    recorder->answerNextQuestions({true});
+    entry->TRANS_btn2Click();
+    ASSERT_TRUE(entry->isVisible());
+    fillGoodEntry();
+    entry->SaveBtn->click();
+    EXPECT_FALSE(entry->isVisible());
+    const std::optional<DispatchRecord> written = onlyDispatch();
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->TRECODE, "TRE01");
+}
+
 // A dispatched truck stayed dispatchable on the same workstation, silently: a whole one is now
 // refused when the entry would open, naming the load it carries; a shared one asks at "차주전송",
 // and a cancelled question writes nothing and keeps the entry.
@@ -328,7 +354,7 @@ TEST_F(PanelFixture, BillingCustomerIsPickedOrRegisteredAndStored) {
 
     // "추가" registers a typed name after asking, under the next customer code.
     addTruck("TRE04");
-    current = DispatchTruck{"TRE04", "0000114640", "경기91사5678", "5톤", false, "박기사", ""};
+    current = DispatchTruck{"TRE04", "0000114640", "경기91사5678", "5톤", false, "박기사", "", ""};
     entry->TRANS_btn2Click();
     entry->PControl->setCurrentIndex(1);
     entry->Sel_CLName->setText(" 새한물류 ");
@@ -397,7 +423,8 @@ TEST_F(PanelFixture, RefusalsShowTheirMessageAndFocusTheField) {
 
 TEST_F(PanelFixture, TonnageThatIsNoNumberShowsTheErrorAndWritesNothing) {
     addTruck("TRE03");
-    current = DispatchTruck{"TRE03", "0000114640", "경기91사5678", "1톤트럭", false, "박기사", ""};
+    current =
+        DispatchTruck{"TRE03", "0000114640", "경기91사5678", "1톤트럭", false, "박기사", "", ""};
     entry->TRANS_btn2Click();
     fillGoodEntry();
     entry->SaveBtn->click();

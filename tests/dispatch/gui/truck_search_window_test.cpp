@@ -416,6 +416,57 @@ TEST_F(TruckWindow, DispatchEntryOpensForTheCurrentTruck) {
     EXPECT_FALSE(window->plTRANS_INFO->Truck.tonnage.isEmpty());
 }
 
+// A dispatch to a truck whose owner's load insurance had run out went through without a word:
+// both commands now ask first, and the list shows the end date in red. An insurance that ends
+// today still covers today.
+TEST_F(TruckWindow, ExpiredInsuranceIsRedAndAsksBeforeTheDispatchEntryOpens) {
+    execute("Update CLIENT set CLCAR_EDATE = '2026-12-12' Where CLCODE = '0000114640'");
+    execute("Update CLIENT set CLCAR_EDATE = '20261213' Where CLCODE = '0000114641'");
+    addTruck("EXPIRED");
+    addTruck("EXPIRED_R", "RESPON_YN = 1");
+    addTruck("TODAY", "CLCODE = '0000114641'");
+    addTruck("TODAY_R", "CLCODE = '0000114641', RESPON_YN = 1");
+    open();
+    const QStringList codes = column(window->GBASE, "TRECODE", window->TruckLayout);
+    const int endColumn = window->TruckLayout.columnOf("CLCAR_EDATE");
+    ASSERT_EQ(window->InsuranceEndColumn, endColumn);
+    const QString question = "적재물보험이 만료된 차량입니다(만료일 2026-12-12). 배차하시겠습니까?";
+
+    const struct {
+        const char* truck;
+        bool asks;
+    } cases[] = {{"EXPIRED", true}, {"EXPIRED_R", true}, {"TODAY", false}, {"TODAY_R", false}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.truck);
+        const int row = static_cast<int>(codes.indexOf(test.truck));
+        ASSERT_GE(row, 0);
+        CellStyle end, other;
+        window->GBASE->cellPainter()(row, endColumn, end);
+        window->GBASE->cellPainter()(row, window->TruckLayout.columnOf("CLCAR_NUMBER"), other);
+        EXPECT_EQ(end.foreground, test.asks ? QColor(Qt::red) : QColor());
+        EXPECT_EQ(other.foreground, QColor());
+
+        PictureButton* command =
+            QString(test.truck).endsWith("_R") ? window->DelBtn : window->TRANS_btn2;
+        window->GBASE->setCurrentCell(row, 0);
+        if (test.asks) {
+            recorder->clear();
+            recorder->answerNextQuestions({false});
+            command->click();
+            EXPECT_EQ(recorder->texts(), QStringList{question});
+            EXPECT_TRUE(window->plTRANS_INFO->isHidden());
+        }
+        recorder->clear();
+        recorder->answerNextQuestions({true});
+        command->click();
+        EXPECT_EQ(recorder->texts(), test.asks ? QStringList{question} : QStringList());
+        EXPECT_FALSE(window->plTRANS_INFO->isHidden());
+        EXPECT_EQ(window->plTRANS_INFO->Truck.TRECODE, test.truck);
+        window->plTRANS_INFO->ClosePanel();
+    }
+    EXPECT_EQ(scalar("Select count(*) From SH_DISPATCH"), "0");
+}
+
 // The order panel kept showing the order of a truck clicked before a new search, while the
 // first row of the new list stood selected.
 TEST_F(TruckWindow, OrderPanelFollowsTheCurrentTruckAfterEverySearch) {
