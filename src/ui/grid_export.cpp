@@ -1,28 +1,21 @@
 #include "ui/grid_export.h"
 
 #include "platform/failure.h"
-#include "platform/file_descriptor.h"
 #include "platform/messages.h"
 #include "platform/shell.h"
-#include "ui/clock.h"
 #include "ui/grid.h"
+#include "ui/private_files.h"
 #include "ui/xlsxwriter_functions.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fcntl.h>
 #include <map>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -30,76 +23,6 @@ namespace {
 constexpr qsizetype kCellLimit = 32767;
 // The most decimals a number format shows; the spreadsheet keeps 15 significant digits.
 constexpr int kMostDecimals = 15;
-
-[[noreturn]] void ThrowSystemError(const QString& subject, int error) {
-    throw Failure(
-        QStringLiteral("%1: %2").arg(subject, QString::fromLocal8Bit(std::strerror(error))));
-}
-
-// The workbooks hold the company's orders: their folder is made the user's alone (0700, also
-// when it exists with a wider mode), and a link or a folder of another user is refused, since
-// whoever owns it could read or replace the workbooks.
-void PreparePrivateFolder(const QString& folder) {
-    QDir().mkpath(QFileInfo(folder).absolutePath());
-    const QByteArray path = QFile::encodeName(folder);
-    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
-        ThrowSystemError(folder, errno);
-    const FileDescriptor directory(
-        ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (directory.get() < 0)
-        ThrowSystemError(folder, errno);
-    struct stat status = {};
-    if (::fstat(directory.get(), &status) != 0)
-        ThrowSystemError(folder, errno);
-    if (status.st_uid != ::geteuid())
-        throw Failure(QStringLiteral("%1: 다른 사용자의 폴더입니다").arg(folder));
-    if ((status.st_mode & 07777) != 0700 && ::fchmod(directory.get(), 0700) != 0)
-        ThrowSystemError(folder, errno);
-}
-
-// The most characters of the title that a workbook's name keeps (a name has 255 bytes, a
-// Hangul letter takes three of them).
-constexpr qsizetype kMostTitleCharacters = 60;
-
-// The title as a part of a file name that every desktop takes: no path separators, no
-// characters Windows refuses, no control characters, and not too long.
-QString FileNamePart(const QString& title) {
-    QString part;
-    for (const QChar c : title.simplified()) {
-        const bool refused = c.unicode() < 0x20 || QStringLiteral("/\\:*?\"<>|").contains(c);
-        part += refused ? u'_' : c;
-    }
-    part = part.left(kMostTitleCharacters).trimmed();
-    while (part.startsWith(u'.'))
-        part.remove(0, 1);
-    return part.isEmpty() ? QStringLiteral("DELVARO") : part;
-}
-
-// Creates the workbook's file, empty and readable by the user alone, named after the list and
-// the time ("배차내역_20261213_090000.xlsx") and not yet taken; the writer fills it in place,
-// which keeps its mode.
-QString CreateWorkbookFile(const QString& folder, const QString& listName) {
-    const QString stem =
-        FileNamePart(listName) + u'_' + Clock::now().toString(QStringLiteral("yyyyMMdd_HHmmss"));
-    for (int attempt = 0;; ++attempt) {
-        const QString name = attempt == 0 ? stem + QStringLiteral(".xlsx")
-                                          : QStringLiteral("%1_%2.xlsx").arg(stem).arg(attempt);
-        const QString path = QDir(folder).filePath(name);
-        const FileDescriptor file(::open(QFile::encodeName(path).constData(),
-                                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                         0600));
-        if (file.get() >= 0) {
-            if (::fchmod(file.get(), 0600) != 0) {
-                const int error = errno;
-                QFile::remove(path);
-                ThrowSystemError(path, error);
-            }
-            return path;
-        }
-        if (errno != EEXIST || attempt == 99)
-            ThrowSystemError(path, errno);
-    }
-}
 
 class Workbook {
 public:
@@ -302,7 +225,7 @@ QString GridExporter::exportGrid(const Grid& grid, const QString& title,
     QString path;
     try {
         PreparePrivateFolder(folder_);
-        path = CreateWorkbookFile(folder_, name.isEmpty() ? title : name);
+        path = CreatePrivateFile(folder_, name.isEmpty() ? title : name, QStringLiteral("xlsx"));
         WriteWorkbook(grid, title, shownNumbers, path, folder_);
     } catch (const std::exception&) {
         // Nothing of a failed export stays behind.
