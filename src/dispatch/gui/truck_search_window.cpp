@@ -8,6 +8,7 @@
 #include "dispatch/dispatch_history.h"
 #include "dispatch/dispatch_record.h"
 #include "dispatch/forwarder_cargo_search.h"
+#include "dispatch/gui/dispatch_confirmation_paper.h"
 #include "dispatch/gui/dispatch_entry_panel.h"
 #include "dispatch/gui/fixed_vehicles_panel.h"
 #include "dispatch/truck_search.h"
@@ -377,6 +378,14 @@ void TFrmJU_GongCha::buildHistory() {
     TRANS_EDIT->setEnabled(false);
     AdvGlowButton4 = CommandButton(plDISPATCH, QStringLiteral("엑셀"), 66);
     AdvGlowButton4->setFaceColor(QColor(30, 120, 60));
+    PaperBtn = CommandButton(plDISPATCH, QStringLiteral("배차확인서"), kWideButton);
+    PaperMenu = new DispatchPaperMenu(
+        TFrmDM::instance().ZQuery1,
+        [this] {
+            const int row = GBASE2->currentRow();
+            return row < 0 ? QStringList() : QStringList{GBASE2->rowDataValue(row, DataDPID)};
+        },
+        this);
     Label32 = new QLabel(QStringLiteral("※ 목록에서 오른쪽 버튼을 누르면 복사 메뉴가 나옵니다."),
                          plDISPATCH);
     Label32->setObjectName(QStringLiteral("Label32"));
@@ -406,7 +415,11 @@ void TFrmJU_GongCha::buildHistory() {
     StyleGrid(*GBASE2);
     GBASE2->setContextMenuPolicy(Qt::CustomContextMenu);
     column->addWidget(GBASE2, 1);
-    column->addWidget(Label32);
+    // Below the list: the filter row above has no room left on a 1366 pixel screen.
+    auto* footer = new QHBoxLayout;
+    footer->addWidget(Label32, 1);
+    footer->addWidget(PaperBtn);
+    column->addLayout(footer);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -451,6 +464,7 @@ void TFrmJU_GongCha::buildHistory() {
     connect(TRANS_btn3, &QAbstractButton::clicked, this, Guarded([this] { TRANS_btn3Click(); }));
     connect(AdvGlowButton4, &QAbstractButton::clicked, this,
             Guarded([this] { AdvGlowButton4Click(); }));
+    connect(PaperBtn, &QAbstractButton::clicked, this, Guarded([this] { PaperBtnClick(); }));
 }
 
 void TFrmJU_GongCha::buildSearchPanels() {
@@ -983,6 +997,10 @@ void TFrmJU_GongCha::ExcelBtnClick() {
 
 void TFrmJU_GongCha::AdvGlowButton4Click() {
     RealExcel1.exportGrid(*GBASE2, QStringLiteral("배차내역"), ShownNumberColumns(DispatchLayout));
+}
+
+void TFrmJU_GongCha::PaperBtnClick() {
+    PaperMenu->popup(PaperBtn->mapToGlobal(QPoint(0, PaperBtn->height())));
 }
 
 void TFrmJU_GongCha::CloseBtnClick() {

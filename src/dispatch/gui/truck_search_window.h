@@ -9,6 +9,7 @@
 
 class CurrencyEdit;
 class DispatchEntryPanel;
+class DispatchPaperMenu;
 class FixedVehiclesPanel;
 class TextMessagePanel;
 class DateField;
@@ -92,6 +93,8 @@ public:
     PictureButton* TRANS_btn3;     // "배차취소(F5)"
     PictureButton* TRANS_EDIT;     // "배차수정(F6)"
     PictureButton* AdvGlowButton4; // "엑셀": the history to a workbook
+    PictureButton* PaperBtn;       // "배차확인서": prints or saves the current row's paper
+    DispatchPaperMenu* PaperMenu;  // its "인쇄" and "PDF 저장"
     QLabel* Label32;
     Grid* GBASE2;
     QMenu* PopupMenu1; // right-click menu of GBASE2
@@ -179,6 +182,7 @@ public:
     void CommandKeyPressed();
     void ExcelBtnClick();
     void AdvGlowButton4Click();
+    void PaperBtnClick();
     void CloseBtnClick();
 
 protected:

@@ -10,3 +10,7 @@ target_include_directories(dispatch_panel_tests PRIVATE ${CMAKE_CURRENT_SOURCE_D
 add_test_program(dispatch_window_tests dispatch/gui/truck_search_window_test.cpp)
 target_link_libraries(dispatch_window_tests PRIVATE dispatch_gui)
 target_include_directories(dispatch_window_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+# The dispatch confirmation paper, read back with poppler-utils and zbar-tools.
+add_test_program(dispatch_paper_tests dispatch/gui/dispatch_paper_test.cpp)
+target_link_libraries(dispatch_paper_tests PRIVATE dispatch_gui)
+target_include_directories(dispatch_paper_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})

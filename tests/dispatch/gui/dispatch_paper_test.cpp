@@ -1,0 +1,249 @@
+// The dispatch confirmation paper: its record read from the store, and its PDF read back as a
+// user reads it (page count and size, text, fonts, the QR code of each page), saved from the
+// truck window's dispatch history.
+#include "dispatch/dispatch_paper_record.h"
+#include "dispatch/gui/dispatch_confirmation_paper.h"
+#include "dispatch/gui/truck_search_window.h"
+#include "dispatch/search_fixture.h"
+#include "platform/failure.h"
+#include "ui/clock.h"
+#include "ui/grid.h"
+#include "ui/picture_button.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <sys/stat.h>
+
+namespace {
+
+const char* const kTools[] = {"pdfinfo", "pdftotext", "pdffonts", "pdftoppm", "zbarimg"};
+
+// The first of the PDF and QR tools that is not installed; empty when all are.
+QString MissingTool() {
+    for (const char* tool : kTools)
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            return QString::fromLatin1(tool);
+    return {};
+}
+
+// The standard output of a tool run to its end; fails the test when it does not succeed.
+QString Run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    const bool finished = process.waitForFinished(60000);
+    EXPECT_TRUE(finished && process.exitCode() == 0)
+        << program.toStdString() << ": " << process.readAllStandardError().toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// What a reader of the PDF finds in it.
+struct PdfReading {
+    explicit PdfReading(QString path) : path_(std::move(path)) {}
+
+    QString info() const { return Run("pdfinfo", {path_}); }
+    QString text(int page) const {
+        return Run("pdftotext", {"-layout", "-f", QString::number(page), "-l",
+                                 QString::number(page), path_, "-"});
+    }
+    // The rows of the font table below its two title lines.
+    QStringList fonts() const {
+        QStringList rows = Run("pdffonts", {path_}).split(u'\n', Qt::SkipEmptyParts);
+        return rows.mid(2);
+    }
+    // The QR code of a page rendered at 150 dpi, as a scanner reads it.
+    QString qr(int page, const QString& scratch) const {
+        const QString stem = QDir(scratch).filePath(QStringLiteral("page%1").arg(page));
+        Run("pdftoppm", {"-r", "150", "-png", "-singlefile", "-f", QString::number(page), "-l",
+                         QString::number(page), path_, stem});
+        return Run("zbarimg", {"-q", "--raw", stem + ".png"}).trimmed();
+    }
+
+private:
+    QString path_;
+};
+
+class DispatchPaper : public SearchFixture {
+protected:
+    void SetUp() override {
+        SearchFixture::SetUp();
+        Clock::Fix(QDateTime(QDate(2026, 12, 13), QTime(10, 30, 0)));
+        ASSERT_TRUE(scratch.isValid());
+        addTruck("T1", "START_DTTM = '2026-12-13 14:00', END_DTTM = '2026-12-14 09:00'");
+        addDispatch("SDIS20261213100000001", "2026-12-13 10:00:00",
+                    "START_POI = '서울 강서구 공항대로', END_POI = '부산 강서구 녹산산단', "
+                    "ACC_TYPE = '001', START_PIC_ADDRESS = '서울 강서구 공항대로 100', "
+                    "TRANS_INFO = '파레트 12개, 냉장 유지', CUST_NAME = '대한식품'");
+        addDispatch("SDIS20261213100500002", "2026-12-13 10:05:00",
+                    "CAR_NO = '서울80바1234', START_POI = '인천 남동구', END_POI = '대구 달서구', "
+                    "ACC_TYPE = '002'");
+    }
+    void TearDown() override {
+        Clock::Release();
+        SearchFixture::TearDown();
+    }
+    QString outFolder() const { return scratch.filePath("Documents/DELVARO"); }
+
+    QTemporaryDir scratch;
+};
+
+TEST_F(DispatchPaper, RecordJoinsTheTruckItsOwnerAndTheCustomer) {
+    const QList<DispatchPaperRecord> records =
+        DispatchPaperStore(dm->ZQuery1).load({"SDIS20261213100500002", "SDIS20261213100000001"});
+    ASSERT_EQ(records.size(), 2);
+    // In the order asked for, not the store's.
+    EXPECT_EQ(records[0].dispatch.DPID, "SDIS20261213100500002");
+    const DispatchPaperRecord& first = records[1];
+    EXPECT_EQ(first.dispatch.CAR_NO, "경기91사5678");
+    EXPECT_EQ(first.dispatch.START_POI, "서울 강서구 공항대로");
+    EXPECT_EQ(first.dispatch.TRANS_AMT, 150000);
+    EXPECT_EQ(first.truckType, "카고");
+    EXPECT_EQ(first.truckTonnage, "5톤");
+    EXPECT_EQ(first.loadingTime, "2026-12-13 14:00");
+    EXPECT_EQ(first.unloadingTime, "2026-12-14 09:00");
+    EXPECT_EQ(first.ownerName, "박기사");
+    EXPECT_EQ(first.ownerTelephone, "010-3000-2000");
+    EXPECT_EQ(first.customerName, "한빛물산");
+    EXPECT_EQ(first.paymentName(), "후불(인수증)");
+    EXPECT_EQ(records[0].paymentName(), "선/착불");
+}
+
+TEST_F(DispatchPaper, ReadingADeletedDispatchSaysSo) {
+    try {
+        DispatchPaperStore(dm->ZQuery1).load({"SDIS20261213100000001", "SDIS_GONE"});
+        FAIL() << "a missing dispatch was read";
+    } catch (const Failure& failure) {
+        EXPECT_TRUE(failure.message().contains("SDIS_GONE")) << failure.what();
+    }
+}
+
+TEST_F(DispatchPaper, PdfHasOneA4PagePerDispatchWithTextFontsAndQrCode) {
+    if (const QString tool = MissingTool(); !tool.isEmpty())
+        GTEST_SKIP() << tool.toStdString() << " is not installed (scripts/setup installs it)";
+    const QStringList keys = {"SDIS20261213100000001", "SDIS20261213100500002"};
+    const DispatchConfirmationPaper paper("한결로지스", DispatchPaperStore(dm->ZQuery1).load(keys));
+    const QString path = paper.savePdf(outFolder());
+
+    EXPECT_EQ(QFileInfo(path).fileName(), "배차확인서_20261213_103000.pdf");
+    EXPECT_EQ(QFileInfo(path).absolutePath(), outFolder());
+    struct stat status = {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    const PdfReading pdf(path);
+    const QString info = pdf.info();
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2\\n"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(
+        QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)")))
+        << info.toStdString();
+
+    const struct {
+        QStringList texts;
+    } pages[] = {
+        {{"배차확인서", "한결로지스", "SDIS20261213100000001", "경기91사5678",
+          "서울 강서구 공항대로", "부산 강서구 녹산산단", "2026-12-13 14:00", "카고 5톤", "박기사",
+          "010-3000-2000", "최과장 / 02-1234-5679", "파레트 12개, 냉장 유지", "150,000원",
+          "후불(인수증)", "상차 확인", "하차 확인", "인수자 서명"}},
+        {{"서울80바1234", "인천 남동구", "대구 달서구", "선/착불", "인수자 서명"}},
+    };
+    for (int page = 1; page <= 2; ++page) {
+        SCOPED_TRACE(page);
+        const QString text = pdf.text(page);
+        for (const QString& expected : pages[page - 1].texts)
+            EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n"
+                                                 << text.toStdString();
+        EXPECT_EQ(pdf.qr(page, scratch.path()), keys[page - 1]);
+    }
+
+    // Every font is embedded, and the Hangul comes from Nanum.
+    const QStringList fonts = pdf.fonts();
+    ASSERT_FALSE(fonts.isEmpty());
+    for (const QString& row : fonts) {
+        const QStringList columns = row.simplified().split(u' ');
+        // name type [encoding words] emb sub uni object-id generation
+        ASSERT_GE(columns.size(), 7) << row.toStdString();
+        EXPECT_EQ(columns[columns.size() - 5], "yes") << row.toStdString();
+    }
+    EXPECT_TRUE(fonts.join(u'\n').contains("Nanum")) << fonts.join(u'\n').toStdString();
+}
+
+class TruckWindowPaper : public DispatchPaper {
+protected:
+    void TearDown() override {
+        window.reset();
+        DispatchPaper::TearDown();
+    }
+    void open() {
+        window = std::make_unique<TFrmJU_GongCha>();
+        window->show();
+        window->PaperMenu->Folder = outFolder();
+    }
+    int rowOf(const QString& dpid) const {
+        for (int row = 0; row < window->GBASE2->rowCount(); ++row)
+            if (window->GBASE2->rowData(row).value(0) == dpid)
+                return row;
+        return -1;
+    }
+
+    std::unique_ptr<TFrmJU_GongCha> window;
+};
+
+TEST_F(TruckWindowPaper, PdfSaveOfTheCurrentRowSaysWhereItWent) {
+    if (const QString tool = MissingTool(); !tool.isEmpty())
+        GTEST_SKIP() << tool.toStdString() << " is not installed (scripts/setup installs it)";
+    open();
+    EXPECT_EQ(window->PaperBtn->text(), "배차확인서");
+    EXPECT_TRUE(window->PaperBtn->isVisible());
+    // The button must not widen the window past a 1366 pixel screen.
+    EXPECT_LE(window->minimumSizeHint().width(), 1366);
+    const int row = rowOf("SDIS20261213100500002");
+    ASSERT_GE(row, 0);
+    window->GBASE2->setCurrentCell(row, 1);
+    window->PaperMenu->PdfItem->trigger();
+
+    const QString path = QDir(outFolder()).filePath("배차확인서_20261213_103000.pdf");
+    ASSERT_EQ(recorder->texts().size(), 1) << recorder->texts().join("|").toStdString();
+    EXPECT_TRUE(recorder->texts()[0].contains(path)) << recorder->texts()[0].toStdString();
+    const PdfReading pdf(path);
+    EXPECT_TRUE(pdf.info().contains(QRegularExpression("Pages:\\s+1\\n")));
+    EXPECT_TRUE(pdf.text(1).contains("서울80바1234"));
+    EXPECT_EQ(pdf.qr(1, scratch.path()), "SDIS20261213100500002");
+}
+
+TEST_F(TruckWindowPaper, PrintPreviewShowsThePageOfTheCurrentRow) {
+    open();
+    ASSERT_GT(window->GBASE2->rowCount(), 0);
+    int previewPages = -1;
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        title = dialog->windowTitle();
+        if (auto* preview = dialog->findChild<QPrintPreviewWidget*>())
+            previewPages = preview->pageCount();
+        dialog->reject();
+    });
+    window->PaperMenu->PrintItem->trigger();
+    EXPECT_EQ(title, "배차확인서 미리보기");
+    EXPECT_EQ(previewPages, 1);
+    EXPECT_TRUE(recorder->texts().isEmpty()) << recorder->texts().join("|").toStdString();
+}
+
+TEST_F(TruckWindowPaper, AnEmptyHistoryAsksForARow) {
+    execute("Delete From SH_DISPATCH");
+    open();
+    ASSERT_EQ(window->GBASE2->rowCount(), 0);
+    window->PaperMenu->PdfItem->trigger();
+    EXPECT_EQ(recorder->texts(), QStringList{"출력할 배차를 선택하세요."});
+    EXPECT_FALSE(QDir(outFolder()).exists() && !QDir(outFolder()).isEmpty());
+}
+
+} // namespace
