@@ -43,7 +43,9 @@ void Write(const QString& path, const QByteArray& content, const passwd* owner) 
 
 } // namespace
 
-PgBouncer::PgBouncer(const PostgresServer& server, bool ignoresStartOptions) : server_(server) {
+PgBouncer::PgBouncer(const PostgresServer& server, bool ignoresStartOptions, int clientLimit,
+                     int serverSessions)
+    : server_(server) {
     if (!dir_.isValid())
         throw std::runtime_error("no temporary folder for PgBouncer");
     const passwd* owner = ServerUser();
@@ -71,16 +73,17 @@ PgBouncer::PgBouncer(const PostgresServer& server, bool ignoresStartOptions) : s
                          "pool_mode = transaction\n"
                          "admin_users = %5\n"
                          "max_client_conn = %4\n"
-                         "default_pool_size = 20\n"
+                         "default_pool_size = %7\n"
                          "server_login_retry = 1\n"
                          "query_wait_timeout = 5\n"
                          "ignore_startup_parameters = %6\n")
               .arg(server.port())
               .arg(port_)
               .arg(dir_.path())
-              .arg(kClientLimit)
+              .arg(clientLimit)
               .arg(PostgresServer::administrator())
               .arg(ignoresStartOptions ? "options" : "")
+              .arg(serverSessions)
               .toUtf8(),
           owner);
 

@@ -16,18 +16,23 @@ class PgBouncer {
 public:
     // `ignoresStartOptions`: told to let clients' start options ("options=-c ...") pass and
     // drop them (ignore_startup_parameters), as some offices' poolers are; by default it
-    // refuses them.
-    explicit PgBouncer(const PostgresServer& server, bool ignoresStartOptions = false);
+    // refuses them. `clientLimit` and `serverSessions`: its max_client_conn and
+    // default_pool_size, larger for a benchmark of many clients.
+    explicit PgBouncer(const PostgresServer& server, bool ignoresStartOptions = false,
+                       int clientLimit = kClientLimit, int serverSessions = kServerSessions);
     ~PgBouncer();
     PgBouncer(const PgBouncer&) = delete;
     PgBouncer& operator=(const PgBouncer&) = delete;
 
     int port() const { return port_; }
+    qint64 processId() const { return process_.processId(); }
     // Ends each server session once its client's transaction is over, so that settings made
     // on the server since (ALTER DATABASE ... SET) hold for every session the pooler serves.
     void renewServerSessions() const;
-    // Its max_client_conn: clients beyond are refused.
+    // Its max_client_conn unless told otherwise: clients beyond are refused.
     static constexpr int kClientLimit = 100;
+    // The server sessions it keeps for a database and account unless told otherwise.
+    static constexpr int kServerSessions = 20;
 
 private:
     void waitUntilListening();
