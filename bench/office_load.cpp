@@ -1,12 +1,15 @@
-// A busy office on one PostgreSQL server of its own: 30 workstations, each a process of this
-// program with its own connection to the company database, run a workstation's commands for a
-// minute through the client's own stores and statements. Shippers (even numbers) search their
-// month's orders, register orders and edit waiting ones; forwarders (odd numbers) search the
-// orders of a day or a place, post a waiting order as a truck, dispatch their truck and read the
-// dispatch history. Reports the commands' times per kind and checks afterwards that nothing a
-// workstation was told was stored got lost or doubled.
+// A busy office on one PostgreSQL server of its own: workstations (30 unless told), each a
+// process of this program with its own connection to the company database, directly or through
+// PgBouncer in transaction pooling, run a workstation's commands for a minute through the
+// client's own stores and statements. Shippers (even numbers) search their month's orders,
+// register orders and edit waiting ones; forwarders (odd numbers) search the orders of a day or
+// a place, post a waiting order as a truck, dispatch the truck they just posted and read the
+// dispatch history. Every shipper workstation has a shipper of its own with a month of orders.
+// Reports the commands' times per kind and checks afterwards that nothing a workstation was
+// told was stored got lost or doubled.
 //
-// Usage: office_load [seconds [workstations]]   the office (60 seconds, 30 workstations)
+// Usage: office_load [--workstations N] [--seconds S]
+//                    [--through-pooler [--poolers K] [--server-sessions M]]
 //        office_load --client <program folder> <index> <start, ms since the epoch> <seconds>
 //          one workstation; prints one line per command and per thing it was told was stored
 #include "bench_support.h"
@@ -21,6 +24,7 @@
 #include "dispatch/truck_posting.h"
 #include "dispatch/valid_entry.h"
 #include "layout/layout_store.h"
+#include "pgbouncer.h"
 #include "platform/failure.h"
 #include "platform/program_location.h"
 #include "postgres_server.h"
@@ -41,15 +45,20 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
 
-constexpr int kOrders = 100000;
-constexpr int kShippers = 20;
+// A busy shipper's month holds 3,000 to 5,000 orders; past kOrderBudget orders in all each
+// shipper gets fewer, down to the 3,000, so that loading stays within a minute or so.
+constexpr int kOrdersPerShipperFrom = 3000;
+constexpr int kOrdersPerShipperTo = 5000;
+constexpr int kOrderBudget = 450000;
 constexpr int kDefaultWorkstations = 30;
 constexpr int kDefaultSeconds = 60;
 // The pause between two commands of a workstation, drawn per command.
@@ -57,8 +66,10 @@ constexpr int kPauseFromMs = 50;
 constexpr int kPauseToMs = 200;
 // The forwarder posts one of the first waiting rows of the list, those on its screen.
 constexpr int kRowsOnScreen = 20;
-// Time for the workstations' processes to start and connect before they all begin together.
+// Time for the workstations' processes to start and connect before they all begin together:
+// a base and a share per workstation.
 constexpr qint64 kStartMarginMs = 5000;
+constexpr qint64 kStartMarginPerWorkstationMs = 20;
 // The dispatch history's layout (ZevFormEnv sub code).
 const QString kHistoryLayout = QStringLiteral("155");
 
@@ -76,7 +87,7 @@ QString ShipperCode(int shipper) {
     return QStringLiteral("C%1").arg(101 + shipper, 9, 10, QLatin1Char('0'));
 }
 
-// The month's orders of kShippers shippers, every day of the month alike, loaded in ten places;
+// The month's orders of the shippers, every day of the month alike, loaded in ten places;
 // every fifth "배차중". %1 is the month ("2026-12-"), %2 its number of days, %3 the last row
 // number, %4 the number of shippers.
 const char* kFillOrders = BENCH_ORDER_INSERT
@@ -322,19 +333,21 @@ private:
         });
     }
 
-    // "차주전송" for the truck this forwarder posted last.
+    // "차주전송" for the truck this forwarder has just posted, once: a whole truck takes one
+    // live dispatch, so sending it again would measure a refusal.
     void dispatch() {
-        if (truck_.isEmpty())
+        const QString truck = std::exchange(truck_, QString());
+        if (truck.isEmpty())
             return;
-        timed(Dispatch, [this] {
+        timed(Dispatch, [&] {
             DispatchEntry entry = ValidEntry();
-            entry.TRECODE = truck_;
+            entry.TRECODE = truck;
             const DispatchResult result = DispatchStore(ZQuery1).save(
                 entry, {suCode(), userName()}, dispatchCounter_, QDateTime::currentDateTime());
             if (!result.written)
                 return false;
             std::printf("dispatched %s %s\n", result.DPID.toUtf8().constData(),
-                        truck_.toUtf8().constData());
+                        truck.toUtf8().constData());
             return true;
         });
     }
@@ -372,16 +385,17 @@ private:
 int RunWorkstation(const QStringList& arguments) {
     const QString& folder = arguments[2];
     ProgramLocation::Use(folder + QStringLiteral("/DELVARO"));
+    std::optional<Workstation> workstation;
     try {
-        Workstation workstation(folder, arguments[3].toInt());
-        workstation.run(QDateTime::fromMSecsSinceEpoch(arguments[4].toLongLong()),
-                        arguments[5].toInt());
+        workstation.emplace(folder, arguments[3].toInt());
     } catch (const Failure& failure) {
-        std::fprintf(stderr, "workstation %s: %s (%s)\n", qPrintable(arguments[3]),
-                     failure.message().toUtf8().constData(),
-                     failure.details().toUtf8().constData());
+        // Refused at its login (the server or the pooler full, or not answering).
+        std::printf("unconnected %s (%s)\n", OneLine(failure.message()).toUtf8().constData(),
+                    OneLine(failure.details()).toUtf8().constData());
         return 1;
     }
+    workstation->run(QDateTime::fromMSecsSinceEpoch(arguments[4].toLongLong()),
+                     arguments[5].toInt());
     return 0;
 }
 
@@ -391,6 +405,7 @@ struct Figures {
     std::array<int, KindCount> refused{};
     std::array<int, KindCount> failed{};
     QStringList failures;
+    int unconnected = 0;
     QList<std::pair<QString, QString>> posted;     // truck key, order number
     QList<std::pair<QString, QString>> dispatched; // dispatch key, truck key
     QStringList registered;                        // the orders' marks
@@ -414,6 +429,10 @@ struct Figures {
                 dispatched.append({words.value(1), words.value(2)});
             else if (what == QStringLiteral("registered"))
                 registered.append(words.value(1));
+            else if (what == QStringLiteral("unconnected")) {
+                ++unconnected;
+                failures.append(QString::fromUtf8(line));
+            }
         }
     }
     qint64 commands() const {
@@ -453,7 +472,8 @@ qint64 Count(Query& query, const QString& sql,
 }
 
 // What is wrong with the stored data after the run; empty when nothing is.
-QStringList Check(Query& query, const Figures& figures, qint64 lastFilledOrder) {
+QStringList Check(Query& query, const Figures& figures, qint64 filledOrders,
+                  qint64 lastFilledOrder) {
     QStringList wrong;
     const QString waiting = CargoOrder::Waiting;
     const QString dispatching = CargoOrder::Dispatching;
@@ -534,16 +554,23 @@ QStringList Check(Query& query, const Figures& figures, qint64 lastFilledOrder) 
     }
 
     const qint64 orders = Count(query, QStringLiteral("Select count(*) From SH_KUVDSALE"));
-    if (orders != kOrders + figures.registered.size())
+    if (orders != filledOrders + figures.registered.size())
         wrong.append(QStringLiteral("SH_KUVDSALE holds %1 orders, not %2 + %3 registered")
                          .arg(orders)
-                         .arg(kOrders)
+                         .arg(filledOrders)
                          .arg(figures.registered.size()));
     return wrong;
 }
 
-// Fresh service databases with the month's orders and the trucks of those already "배차중".
-void FillService(PostgresServer& server) {
+// How many orders the month of `shippers` shippers holds.
+int OrdersOf(int shippers) {
+    return shippers *
+           std::clamp(kOrderBudget / shippers, kOrdersPerShipperFrom, kOrdersPerShipperTo);
+}
+
+// Fresh service databases with the month's orders of `shippers` shippers and the trucks of
+// those already "배차중".
+void FillService(PostgresServer& server, int shippers) {
     const QDate today = QDate::currentDate();
     const QDate first(today.year(), today.month(), 1);
     server.resetServiceDatabases();
@@ -552,8 +579,8 @@ void FillService(PostgresServer& server) {
     server.execute("KESTRAN_DEV", QString::fromUtf8(kFillOrders)
                                       .arg(first.toString(QStringLiteral("yyyy-MM-")))
                                       .arg(today.daysInMonth())
-                                      .arg(kOrders - 1)
-                                      .arg(kShippers));
+                                      .arg(OrdersOf(shippers) - 1)
+                                      .arg(shippers));
     const QDateTime posted(first, QTime(7, 0));
     server.execute("KESTRAN_DEV", QString::fromUtf8(kFillTrucks)
                                       .arg(posted.toString(QStringLiteral("yyyyMMddhhmmss")),
@@ -595,8 +622,10 @@ double ChildrenCpuSeconds() {
 
 // Starts the workstations, waits for them and reads what they printed. Answers what went wrong
 // with the processes themselves.
-QStringList RunWorkstations(const ProgramFolder& folder, int count, int seconds, Figures& figures) {
-    const qint64 start = QDateTime::currentMSecsSinceEpoch() + kStartMarginMs;
+QStringList RunWorkstations(const std::vector<std::unique_ptr<ProgramFolder>>& folders, int count,
+                            int seconds, Figures& figures) {
+    const qint64 margin = kStartMarginMs + kStartMarginPerWorkstationMs * count;
+    const qint64 start = QDateTime::currentMSecsSinceEpoch() + margin;
     std::vector<std::unique_ptr<QProcess>> workstations;
     std::vector<QByteArray> outputs(count);
     QEventLoop loop;
@@ -612,10 +641,10 @@ QStringList RunWorkstations(const ProgramFolder& folder, int count, int seconds,
                 loop.quit();
         });
         process->start(QCoreApplication::applicationFilePath(),
-                       {QStringLiteral("--client"), folder.path(), QString::number(index),
-                        QString::number(start), QString::number(seconds)});
+                       {QStringLiteral("--client"), folders[index % folders.size()]->path(),
+                        QString::number(index), QString::number(start), QString::number(seconds)});
     }
-    QTimer::singleShot(kStartMarginMs + seconds * 1000 + 120000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(margin + seconds * 1000 + 120000, &loop, &QEventLoop::quit);
     if (running > 0)
         loop.exec();
 
@@ -636,58 +665,154 @@ QStringList RunWorkstations(const ProgramFolder& folder, int count, int seconds,
     return wrong;
 }
 
-int RunOffice(int seconds, int workstations) {
-    PostgresServer& server = PostgresServer::instance();
-    FillService(server);
-    const QMap<QString, QString> profile = server.serviceProfile();
-    ProgramFolder folder;
-    folder.writeServiceProfile(profile);
+// How the office runs.
+struct Options {
+    int workstations = kDefaultWorkstations;
+    int seconds = kDefaultSeconds;
+    // The workstations connect to PgBouncers in transaction pooling in front of the server,
+    // spread evenly over `poolers` of them (one PgBouncer uses one core), each keeping
+    // `serverSessions` sessions on the server.
+    bool throughPooler = false;
+    int poolers = 1;
+    int serverSessions = PgBouncer::kServerSessions;
+    // A failover during the run (the primary stopped at a given second, the standby promoted)
+    // belongs here as a further option, timed from the start RunWorkstations sets.
+};
 
+// Reads the options; empty when one is not understood.
+std::optional<Options> ReadOptions(const QStringList& arguments) {
+    Options options;
+    for (qsizetype next = 1; next < arguments.size(); ++next) {
+        const QString& name = arguments[next];
+        const auto number = [&](int& value) {
+            value = next + 1 < arguments.size() ? arguments[++next].toInt() : 0;
+            return value > 0;
+        };
+        if (name == QStringLiteral("--through-pooler"))
+            options.throughPooler = true;
+        else if (!(name == QStringLiteral("--workstations") && number(options.workstations)) &&
+                 !(name == QStringLiteral("--seconds") && number(options.seconds)) &&
+                 !(name == QStringLiteral("--server-sessions") && number(options.serverSessions)) &&
+                 !(name == QStringLiteral("--poolers") && number(options.poolers)))
+            return std::nullopt;
+    }
+    return options;
+}
+
+// The machine's load averages (1, 5 and 15 minutes), as uptime shows them.
+QString LoadAverages() {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    return QString::fromLatin1(file.readAll()).section(u' ', 0, 2);
+}
+
+// How many processes `pid` has started that have not yet been collected.
+qsizetype ChildrenOf(qint64 pid) {
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
+    if (!children.open(QIODevice::ReadOnly))
+        return 0;
+    return QString::fromLatin1(children.readAll()).split(u' ', Qt::SkipEmptyParts).size();
+}
+
+// Waits until the server has collected the sessions started after it had `children` processes,
+// so that their processor time is counted; bounded to ten seconds.
+void WaitForSessionsToEnd(qint64 serverPid, qsizetype children) {
+    for (int attempt = 0; attempt < 100 && ChildrenOf(serverPid) > children; ++attempt)
+        QThread::msleep(100);
+}
+
+int RunOffice(const Options& options) {
+    PostgresServer& server = PostgresServer::instance();
+    const int shippers = (options.workstations + 1) / 2;
+    QElapsedTimer loading;
+    loading.start();
+    FillService(server, shippers);
+    const double loadingSeconds = loading.nsecsElapsed() / 1e9;
+    QMap<QString, QString> profile = server.serviceProfile();
+    // A program folder per pooler, naming it; every workstation one client of its pooler, with
+    // room for a few more.
+    std::vector<std::unique_ptr<PgBouncer>> poolers;
+    std::vector<std::unique_ptr<ProgramFolder>> folders;
+    const int poolerCount = options.throughPooler ? options.poolers : 0;
+    for (int next = 0; next < std::max(1, poolerCount); ++next) {
+        if (poolerCount > 0) {
+            poolers.push_back(std::make_unique<PgBouncer>(
+                server, false, options.workstations / poolerCount + 10, options.serverSessions));
+            profile[QStringLiteral("SqlPort")] = QString::number(poolers.back()->port());
+        }
+        folders.emplace_back(std::make_unique<ProgramFolder>())->writeServiceProfile(profile);
+    }
+
+    // The checks read the server itself.
     DatabaseConnection connection(QStringLiteral("CHECK"), DbBackend::Postgres());
     connection.setSettings({QStringLiteral("KESTRAN_DEV"), QStringLiteral("127.0.0.1"),
-                            profile.value("SqlUser"), profile.value("SqlPassword"),
-                            profile.value("SqlPort").toInt()});
+                            profile.value("SqlUser"), profile.value("SqlPassword"), server.port()});
     connection.open();
     Query query(connection);
     // The server's sessions are children of its main process, which counts their time when
     // they end.
     const qint64 serverPid = ParentOf(Count(query, QStringLiteral("Select pg_backend_pid()")));
+    const qint64 filledOrders = OrdersOf(shippers);
     const qint64 lastFilledOrder =
         Count(query, QStringLiteral("Select max(ZEVNUM) From SH_KUVDSALE"));
     // The checks hold for the data the workstations start from.
-    QStringList wrong = Check(query, Figures(), lastFilledOrder);
+    QStringList wrong = Check(query, Figures(), filledOrders, lastFilledOrder);
     if (!wrong.isEmpty())
         wrong.prepend(QStringLiteral("before the run:"));
 
     Figures figures;
     const double serverBefore = CpuSeconds(serverPid);
+    const auto poolersCpu = [&] {
+        double seconds = 0;
+        for (const std::unique_ptr<PgBouncer>& pooler : poolers)
+            seconds += CpuSeconds(pooler->processId());
+        return seconds;
+    };
+    const double poolersBefore = poolersCpu();
+    const qsizetype serverChildren = ChildrenOf(serverPid);
     const double workstationsBefore = ChildrenCpuSeconds();
+    const QString loadBefore = LoadAverages();
     QElapsedTimer run;
     run.start();
-    wrong += RunWorkstations(folder, workstations, seconds, figures);
+    wrong += RunWorkstations(folders, options.workstations, options.seconds, figures);
     const double runSeconds = run.nsecsElapsed() / 1e9;
+    const QString loadAfter = LoadAverages();
     const double workstationsCpu = ChildrenCpuSeconds() - workstationsBefore;
-    wrong += Check(query, figures, lastFilledOrder);
-    // Measured after the checks, so that the workstations' sessions have surely ended; the
-    // checking session is still open and not counted.
+    wrong += Check(query, figures, filledOrders, lastFilledOrder);
+    // Measured once the workstations' sessions, and the pooler's, have ended; the checking
+    // session is still open and not counted.
+    const double poolerCpu = poolersCpu() - poolersBefore;
+    poolers.clear();
+    WaitForSessionsToEnd(serverPid, serverChildren);
     const double serverCpu = CpuSeconds(serverPid) - serverBefore;
 
     const std::vector<double> all = figures.all();
     int failed = 0;
     for (int count : figures.failed)
         failed += count;
-    std::printf("office load: %d workstations on one PostgreSQL server (%d orders) for %d s: "
-                "%lld commands, %.1f commands/s, median %.1f ms, p95 %.1f ms; %d postings, "
-                "%d dispatches, %d orders registered; %d failed; processor time in the %.0f s "
-                "from the first start to the last end: server %.1f s, workstations %.1f s, "
-                "%d cores; %s\n",
-                workstations, kOrders, seconds, static_cast<long long>(figures.commands()),
-                static_cast<double>(figures.commands()) / seconds, Percentile(all, 0.5),
-                Percentile(all, 0.95), static_cast<int>(figures.posted.size()),
-                static_cast<int>(figures.dispatched.size()),
-                static_cast<int>(figures.registered.size()), failed, runSeconds, serverCpu,
-                workstationsCpu, QThread::idealThreadCount(),
-                wrong.isEmpty() ? "checks ok" : "CHECKS FAILED");
+    std::printf(
+        "office load: %d workstations on one PostgreSQL server, %s (%lld orders of %d "
+        "shippers, loaded in %.0f s) for %d s: %lld commands, %.1f commands/s, median %.1f ms, "
+        "p95 %.1f ms; %d postings, %d dispatches, %d orders registered; %d not connected, %d "
+        "failed; processor time in the %.0f s from the first start to the last end: server "
+        "%.1f s, poolers %.1f s, workstations %.1f s, %d cores, load average %s before, %s after; "
+        "%s\n",
+        options.workstations,
+        options.throughPooler
+            ? qPrintable(QStringLiteral("through %1 PgBouncer (transaction pooling, %2 server "
+                                        "sessions each)")
+                             .arg(poolerCount)
+                             .arg(options.serverSessions))
+            : "directly",
+        static_cast<long long>(filledOrders), shippers, loadingSeconds, options.seconds,
+        static_cast<long long>(figures.commands()),
+        static_cast<double>(figures.commands()) / options.seconds, Percentile(all, 0.5),
+        Percentile(all, 0.95), static_cast<int>(figures.posted.size()),
+        static_cast<int>(figures.dispatched.size()), static_cast<int>(figures.registered.size()),
+        figures.unconnected, failed, runSeconds, serverCpu, poolerCpu, workstationsCpu,
+        QThread::idealThreadCount(), qPrintable(loadBefore), qPrintable(loadAfter),
+        wrong.isEmpty() ? "checks ok" : "CHECKS FAILED");
     std::printf("  %-17s %7s %10s %10s %8s %7s\n", "command", "count", "median ms", "p95 ms",
                 "refused", "failed");
     for (int kind = 0; kind < KindCount; ++kind)
@@ -711,7 +836,11 @@ int main(int argc, char* argv[]) {
     const QStringList arguments = application.arguments();
     if (arguments.size() == 6 && arguments[1] == QStringLiteral("--client"))
         return RunWorkstation(arguments);
-    return RunOffice(arguments.size() > 1 ? std::max(1, arguments[1].toInt()) : kDefaultSeconds,
-                     arguments.size() > 2 ? std::max(1, arguments[2].toInt())
-                                          : kDefaultWorkstations);
+    const std::optional<Options> options = ReadOptions(arguments);
+    if (!options) {
+        std::fprintf(stderr, "usage: office_load [--workstations N] [--seconds S] "
+                             "[--through-pooler [--poolers K] [--server-sessions M]]\n");
+        return 2;
+    }
+    return RunOffice(*options);
 }
