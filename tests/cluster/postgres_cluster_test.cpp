@@ -1,7 +1,10 @@
 // scripts/postgres-cluster, in a folder and on ports of the test's own: a primary, its
 // synchronous hot standby and PgBouncer in transaction pooling, with the demo service loaded
 // and the client's program folder and company directory naming the pooler.
+#include "core/database_connection.h"
 #include "core/db_backend.h"
+#include "core/query.h"
+#include "platform/failure.h"
 #include "postgres_server.h"
 
 #include <QDeadlineTimer>
@@ -73,6 +76,17 @@ protected:
     std::unique_ptr<PostgresSession> administrator(int port, const QString& database) const {
         return std::make_unique<PostgresSession>(port, "delvaro_admin", secret("admin-password"),
                                                  database);
+    }
+    // pg_ctl on one of the cluster's servers, as the user the servers run as.
+    void serverControl(const QString& server, const QStringList& arguments) {
+        QStringList command = {QStringLiteral(POSTGRES_BIN "/pg_ctl"), "-D", root(server), "-w"};
+        command += arguments;
+        if (geteuid() == 0)
+            command = QStringList{"runuser", "-u", "postgres", "--"} + command;
+        QProcess control;
+        control.start(command.takeFirst(), command);
+        ASSERT_TRUE(control.waitForFinished(120000));
+        ASSERT_EQ(control.exitCode(), 0) << control.readAllStandardError().toStdString();
     }
     QString standbyCount(const QString& sql) const {
         return administrator(primary + 1, "KESTRAN_DEV")->execute(sql);
@@ -161,6 +175,42 @@ TEST_F(PostgresCluster, SeveralServersInSqlHostConnectToTheOneThatTakesWrites) {
         ASSERT_TRUE(answer->next());
         EXPECT_EQ(answer->value(0).toBool(), test.onStandby);
     }
+}
+
+// The primary lost at once and the standby promoted: the workstation, which names both, goes on
+// on the new primary without a restart, and every row it was told was saved is there.
+TEST_F(PostgresCluster, AfterAFailoverTheNextCommandWorksOnTheNewPrimaryAndNothingSavedIsLost) {
+    cluster("start");
+    DatabaseConnection company("KUVCRMDB", DbBackend::Postgres());
+    company.setSettings({"KESTRAN_DEV",
+                         QStringLiteral("127.0.0.1:%1,127.0.0.1:%2").arg(primary).arg(primary + 1),
+                         "delvaro", secret("password"), primary});
+    company.open();
+    const auto save = [&company](const QString& code) {
+        Query insert(company);
+        insert.AddLine("Insert into DAYCLASS (DACLASS, DACODE, DANAME) Values ('777', :C, '저장')");
+        insert.SetString("C", code);
+        insert.ExecSQL();
+    };
+    save("1");
+    save("2");
+
+    serverControl("primary", {"-m", "immediate", "stop"});
+    serverControl("standby", {"promote"});
+
+    // The command after the loss finds the connection broken and connects anew; the first
+    // server named is gone, the promoted one takes writes.
+    try {
+        save("3");
+    } catch (const Failure& failure) {
+        ADD_FAILURE() << failure.message().toStdString();
+    }
+    Query saved(company);
+    saved.AddLine("Select string_agg(DACODE, ',' Order By DACODE) as CODES, "
+                  "pg_is_in_recovery()::text as STANDBY From DAYCLASS Where DACLASS = '777'");
+    saved.Open();
+    EXPECT_EQ(saved.FieldByName("CODES").AsString(), "1,2,3");
+    EXPECT_EQ(saved.FieldByName("STANDBY").AsString(), "false");
 }
 
 } // namespace
