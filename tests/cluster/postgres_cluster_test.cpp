@@ -3,6 +3,7 @@
 // and the client's program folder and company directory naming the pooler.
 #include "core/database_connection.h"
 #include "core/db_backend.h"
+#include "core/db_transaction.h"
 #include "core/query.h"
 #include "platform/failure.h"
 #include "postgres_server.h"
@@ -177,8 +178,9 @@ TEST_F(PostgresCluster, SeveralServersInSqlHostConnectToTheOneThatTakesWrites) {
     }
 }
 
-// The primary lost at once and the standby promoted: the workstation, which names both, goes on
-// on the new primary without a restart, and every row it was told was saved is there.
+// The primary lost at once and the standby promoted: the unit of work in flight fails whole with
+// the outage message, the workstation, which names both servers, goes on on the new primary
+// without a restart, and every row it was told was saved is there.
 TEST_F(PostgresCluster, AfterAFailoverTheNextCommandWorksOnTheNewPrimaryAndNothingSavedIsLost) {
     cluster("start");
     DatabaseConnection company("KUVCRMDB", DbBackend::Postgres());
@@ -195,7 +197,19 @@ TEST_F(PostgresCluster, AfterAFailoverTheNextCommandWorksOnTheNewPrimaryAndNothi
     save("1");
     save("2");
 
-    serverControl("primary", {"-m", "immediate", "stop"});
+    // A unit of work in flight when the primary is lost fails whole, saying so.
+    try {
+        DbTransaction unit(company);
+        save("half");
+        serverControl("primary", {"-m", "immediate", "stop"});
+        save("other half");
+        unit.commit();
+        ADD_FAILURE() << "the unit went on without its server";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.kind(), Failure::Kind::ConnectionLost) << failure.message().toStdString();
+        EXPECT_TRUE(failure.message().contains("작업은 저장되지 않았습니다"))
+            << failure.message().toStdString();
+    }
     serverControl("standby", {"promote"});
 
     // The command after the loss finds the connection broken and connects anew; the first
@@ -209,7 +223,7 @@ TEST_F(PostgresCluster, AfterAFailoverTheNextCommandWorksOnTheNewPrimaryAndNothi
     saved.AddLine("Select string_agg(DACODE, ',' Order By DACODE) as CODES, "
                   "pg_is_in_recovery()::text as STANDBY From DAYCLASS Where DACLASS = '777'");
     saved.Open();
-    EXPECT_EQ(saved.FieldByName("CODES").AsString(), "1,2,3");
+    EXPECT_EQ(saved.FieldByName("CODES").AsString(), "1,2,3") << "nothing of the cut unit";
     EXPECT_EQ(saved.FieldByName("STANDBY").AsString(), "false");
 }
 
