@@ -52,7 +52,7 @@ protected:
     QString root(const QString& name = QString()) const {
         return dir.filePath(QStringLiteral("cluster/") + name);
     }
-    QString cluster(const QString& command) {
+    QString cluster(const QString& command, int exitCode = 0) {
         QProcess script;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("POSTGRES_CLUSTER_ROOT", root());
@@ -61,8 +61,9 @@ protected:
         script.setProcessEnvironment(environment);
         script.start(SOURCE_DIR "/scripts/postgres-cluster", {command});
         EXPECT_TRUE(script.waitForFinished(300000));
-        EXPECT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
-        return QString::fromUtf8(script.readAllStandardOutput());
+        const QString said = QString::fromUtf8(script.readAllStandardError());
+        EXPECT_EQ(script.exitCode(), exitCode) << said.toStdString();
+        return QString::fromUtf8(script.readAllStandardOutput()) + said;
     }
     QString secret(const QString& name) const {
         QFile file(root(name));
@@ -225,6 +226,11 @@ TEST_F(PostgresCluster, AfterAFailoverTheNextCommandWorksOnTheNewPrimaryAndNothi
     saved.Open();
     EXPECT_EQ(saved.FieldByName("CODES").AsString(), "1,2,3") << "nothing of the cut unit";
     EXPECT_EQ(saved.FieldByName("STANDBY").AsString(), "false");
+
+    // The lost primary is not started again beside the promoted one.
+    cluster("stop");
+    EXPECT_TRUE(cluster("start", 1).contains("was promoted"));
+    EXPECT_TRUE(cluster("status").contains("primary: stopped"));
 }
 
 } // namespace
