@@ -52,9 +52,19 @@ void FitToScreen(QWidget& window) {
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    const QSize frame = window.frameGeometry().size() - window.geometry().size();
-    if (window.width() + frame.width() > area.width() ||
-        window.height() + frame.height() > area.height())
-        window.resize(std::min(window.width(), area.width() - frame.width()),
-                      std::min(window.height(), area.height() - frame.height()));
+    QSize frame = window.frameGeometry().size() - window.geometry().size();
+    // Until the window manager has framed the window its frame is not known; room is kept for
+    // a title bar and borders of the usual size, so that the frame does not push the bottom
+    // edge (and a list's scroll bar) off the screen.
+    if (frame.isNull())
+        frame = QSize(16, 40);
+    if (window.width() + frame.width() <= area.width() &&
+        window.height() + frame.height() <= area.height())
+        return;
+    window.resize(std::min(window.width(), area.width() - frame.width()),
+                  std::min(window.height(), area.height() - frame.height()));
+    // Placed for its designed size, the window is centred again, frame included.
+    QRect outer(QPoint(), window.size() + frame);
+    outer.moveCenter(area.center());
+    window.move(outer.topLeft());
 }
