@@ -12,3 +12,13 @@ IF NOT EXISTS (SELECT 1 FROM sys.indexes
     CREATE UNIQUE INDEX SH_KUVDSALE_SaveKey ON SH_KUVDSALE (WSD_SAVEKEY)
         WHERE WSD_SAVEKEY IS NOT NULL;
 GO
+
+-- The dispatch journal reads an order's truck records and a truck's dispatches by index.
+IF NOT EXISTS (SELECT 1 FROM sys.indexes
+               WHERE name = 'SH_TREINFO_Order' AND object_id = OBJECT_ID('SH_TREINFO'))
+    CREATE INDEX SH_TREINFO_Order ON SH_TREINFO (SHCODE);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes
+               WHERE name = 'SH_DISPATCH_Truck' AND object_id = OBJECT_ID('SH_DISPATCH'))
+    CREATE INDEX SH_DISPATCH_Truck ON SH_DISPATCH (TRECODE, STATUS);
+GO

@@ -13,3 +13,7 @@ BEGIN
     END IF;
 END
 $$;
+
+-- The dispatch journal reads an order's truck records and a truck's dispatches by index.
+CREATE INDEX IF NOT EXISTS SH_TREINFO_Order ON SH_TREINFO (SHCODE);
+CREATE INDEX IF NOT EXISTS SH_DISPATCH_Truck ON SH_DISPATCH (TRECODE, STATUS);

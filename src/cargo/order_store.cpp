@@ -164,21 +164,25 @@ const OrderList& OrderStore::List() {
 
 int OrderStore::search(const OrderSearch& search, const OrderList::RowReceiver& row) {
     query_.SetSQL(kSearch);
+    AddFilters(query_, search);
+    query_.Open();
+    return List().read(query_, row);
+}
+
+void OrderStore::AddFilters(Query& query, const OrderSearch& search) {
     if (!search.searchField.isEmpty()) {
         const QString field = SqlIdentifier(search.searchField);
-        query_.AddLine(QStringLiteral(" and ") + field + QStringLiteral(" like :") + field + u' ');
-        query_.SetString(field, u'%' + search.searchText + u'%');
+        query.AddLine(QStringLiteral(" and ") + field + QStringLiteral(" like :") + field + u' ');
+        query.SetString(field, u'%' + search.searchText + u'%');
     }
     if (!search.narrowField.isEmpty() && !search.narrowValue.isEmpty()) {
         const QString field = SqlIdentifier(search.narrowField);
-        query_.AddLine(QStringLiteral(" and ") + field + QStringLiteral(" = :") + field + u' ');
-        query_.SetString(field, search.narrowValue);
+        query.AddLine(QStringLiteral(" and ") + field + QStringLiteral(" = :") + field + u' ');
+        query.SetString(field, search.narrowValue);
     }
-    query_.SetString(QStringLiteral("CU_CODE"), search.shipperCode);
-    query_.SetString(QStringLiteral("WSD_DATE1"), search.dateFrom);
-    query_.SetString(QStringLiteral("WSD_DATE2"), search.dateTo);
-    query_.Open();
-    return List().read(query_, row);
+    query.SetString(QStringLiteral("CU_CODE"), search.shipperCode);
+    query.SetString(QStringLiteral("WSD_DATE1"), search.dateFrom);
+    query.SetString(QStringLiteral("WSD_DATE2"), search.dateTo);
 }
 
 void OrderStore::states(std::span<const qint64> numbers, const StateReceiver& state) {

@@ -141,6 +141,9 @@ public:
     // Runs the search and hands each order found to `row` as List() keeps it, in the order
     // returned; answers the number of rows. Closes the query.
     int search(const OrderSearch& search, const OrderList::RowReceiver& row);
+    // Adds the search's text and narrowing lines to a statement that filters on the shipper and
+    // dates as kSearch does (:CU_CODE, :WSD_DATE1, :WSD_DATE2), and binds them all.
+    static void AddFilters(Query& query, const OrderSearch& search);
     // Hands the stored state of each order of `numbers` to `state`, in no particular order; an
     // order no longer stored is left out. Runs States() once per kStateKeys numbers. Closes the
     // query.

@@ -378,30 +378,6 @@ TEST_F(OrderListWindow, TheExportWritesNumbersAsNumbersAndPlacesWithoutTrailingB
     EXPECT_TRUE(titles.contains("주선사   선택시간")) << titles.join('|').toStdString();
 }
 
-TEST_F(OrderListWindow, TheJournalIsAnEmptyFrame) {
-    TFrmSH_CARGO_INFO journal;
-    journal.show();
-    EXPECT_EQ(journal.windowTitle(), "화주 배차일보(차량현황)");
-    // Designed at 1484 x 908, it is cut to a smaller screen (as far as its contents allow)
-    // rather than cut off by it.
-    const QSize fitting =
-        journal.screen()->availableGeometry().size().expandedTo(journal.minimumSizeHint());
-    EXPECT_LT(journal.width(), 1484);
-    EXPECT_LE(journal.width(), fitting.width());
-    EXPECT_LE(journal.height(), fitting.height());
-    EXPECT_EQ(journal.GDate1->dateText(), "2026-12-13");
-    EXPECT_EQ(journal.Gdate2->dateText(), "2026-12-13");
-    EXPECT_EQ(journal.cb_CargoList->currentText(), "전체");
-    EXPECT_EQ(journal.GBASE->columnCount(), 20);
-    EXPECT_EQ(journal.GBASE->rowCount(), 0);
-    EXPECT_EQ(journal.cnt->text(), "건수()");
-    journal.AllSearchBtn->click();
-    journal.AdvGlowButton17->click();
-    EXPECT_EQ(journal.GBASE->rowCount(), 0);
-    journal.CloseBtn->click();
-    EXPECT_FALSE(journal.isVisible());
-}
-
 // Commands act on the current row; after a search it must be the row the user sees selected.
 TEST_F(OrderListWindow, AfterEverySearchTheFirstRowStandsSelectedAndTheViewIsCleared) {
     addOrder("2026-12-02");

@@ -1,18 +1,28 @@
 #include "cargo/gui/dispatch_journal_window.h"
 
+#include "cargo/gui/order_list_grid.h"
 #include "cargo/gui/order_search_fields.h"
+#include "cargo/journal_store.h"
+#include "core/data_module.h"
+#include "core/session_context.h"
+#include "platform/messages.h"
 #include "ui/clock.h"
 #include "ui/date_field.h"
 #include "ui/form_controls.h"
 #include "ui/grid.h"
+#include "ui/grid_export.h"
+#include "ui/handler_guard.h"
+#include "ui/list_fill.h"
 #include "ui/pick_combo.h"
 #include "ui/picture_button.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -42,6 +52,7 @@ TFrmSH_CARGO_INFO::TFrmSH_CARGO_INFO(QWidget* parent) : QDialog(parent) {
     AllSearchBtn = BarButton(bar, QStringLiteral("전체보기"));
     AdvGlowButton17 = BarButton(bar, QStringLiteral("상세보기"));
     cnt = new QLabel(QStringLiteral("건수()"), bar);
+    cnt->setMinimumWidth(90);
     EnvBtn = BarButton(bar, QStringLiteral("환경설정"));
     ExcelBtn = BarButton(bar, QStringLiteral("엑셀"));
     CloseBtn = BarButton(bar, QStringLiteral("닫기"));
@@ -65,29 +76,24 @@ TFrmSH_CARGO_INFO::TFrmSH_CARGO_INFO(QWidget* parent) : QDialog(parent) {
     GBASE->setObjectName(QStringLiteral("GBASE"));
     GBASE->setHeaderHeight(33);
     GBASE->setRowHeight(20);
-    GBASE->beginUpdate();
-    for (const char* title : {"순번",   "상차일자", "상태",       "처리시간",     "발주처(화주)",
-                              "상차지", "하차지",   "주선사상호", "주선사연락처", "차량번호",
-                              "연락처", "차주",     "화주운임",   "지불방식",     "차량",
-                              "차종",   "도착",     "중량",       "독차/혼적",    "화물정보"}) {
-        GridColumn column;
-        column.caption = QString::fromUtf8(title);
-        column.width = 80;
-        column.alignment = Qt::AlignCenter;
-        GBASE->addColumn(column);
-    }
-    GBASE->endUpdate();
+    AddOrderListColumns(*GBASE, JournalStore::List());
 
     auto* page = new QVBoxLayout(this);
     page->addWidget(bar);
     page->addWidget(GBASE, 1);
+    connect(AllSearchBtn, &QAbstractButton::clicked, this,
+            Guarded([this] { AllSearchBtnClick(); }));
+    connect(edSearch, &QLineEdit::returnPressed, this, Guarded([this] { AllSearchBtnClick(); }));
+    connect(AdvGlowButton17, &QAbstractButton::clicked, this,
+            Guarded([this] { AdvGlowButton17Click(); }));
+    connect(ExcelBtn, &QAbstractButton::clicked, this, Guarded([this] { ExcelBtnClick(); }));
     connect(CloseBtn, &QAbstractButton::clicked, this, &QDialog::accept);
 }
 
 void TFrmSH_CARGO_INFO::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        Guarded([this] { FormShow(); })();
 }
 
 void TFrmSH_CARGO_INFO::FormShow() {
@@ -97,4 +103,62 @@ void TFrmSH_CARGO_INFO::FormShow() {
     Gdate2->setDate(Clock::today());
     cb_CargoList->setCurrentIndex(0);
     edSearch->setFocus();
+    AllSearchBtnClick();
+}
+
+void TFrmSH_CARGO_INFO::SearchJournal(const QString& shipperCode, const QString& narrowField,
+                                      const QString& narrowValue) {
+    GBASE->clearRows();
+    OrderSearch search;
+    search.shipperCode = shipperCode;
+    search.dateFrom = GDate1->dateText();
+    search.dateTo = Gdate2->dateText();
+    search.searchField = cb_CargoList->currentValue();
+    search.searchText = edSearch->text();
+    search.narrowField = narrowField;
+    search.narrowValue = narrowValue;
+    // The rows come into the grid as they are read; a failure leaves those read so far.
+    ListFill fill(this);
+    GBASE->beginUpdate();
+    try {
+        JournalStore(TFrmDM::instance().ZQuery3).search(search, [this, &fill](PackedTexts&& kept) {
+            GBASE->appendRow({}, std::move(kept));
+            fill.added();
+        });
+    } catch (...) {
+        GBASE->endUpdate();
+        showCount();
+        throw;
+    }
+    GBASE->endUpdate();
+    if (GBASE->rowCount() > 0)
+        GBASE->setCurrentCell(0, 0);
+    showCount();
+}
+
+void TFrmSH_CARGO_INFO::showCount() {
+    cnt->setText(QStringLiteral("건수(") + QLocale(QLocale::English).toString(GBASE->rowCount()) +
+                 u')');
+}
+
+void TFrmSH_CARGO_INFO::AllSearchBtnClick() {
+    SearchJournal(SessionContext::instance().CustomerCode, QString(), QString());
+}
+
+void TFrmSH_CARGO_INFO::AdvGlowButton17Click() {
+    if (GBASE->rowCount() == 0) {
+        Messages::instance().information(QStringLiteral("검색할 데이타가 없습니다."));
+        return;
+    }
+    const OrderList& list = JournalStore::List();
+    const int row = std::max(0, GBASE->currentRow());
+    const int column = std::max(0, GBASE->currentColumn());
+    // The stored value of the field behind the column, also for a column that joins fields.
+    const QString field = list.columnFields().value(column);
+    SearchJournal(SessionContext::instance().CustomerCode, field,
+                  list.value(GBASE->rowData(row), field));
+}
+
+void TFrmSH_CARGO_INFO::ExcelBtnClick() {
+    ExportGridToExcel(*GBASE, windowTitle(), QStringLiteral("배차일보"));
 }

@@ -9,8 +9,8 @@ class PictureButton;
 class QLabel;
 class QLineEdit;
 
-// The shipper's dispatch journal: its search bar and an empty grid pairing each order with
-// its vehicle. Nothing in it reads or writes data; only closing does something.
+// The shipper's dispatch journal: the shipper's orders of a date range, each with the vehicle
+// that carries it, searched and narrowed as in the order list, and exported.
 class TFrmSH_CARGO_INFO : public QDialog {
     Q_OBJECT
 
@@ -21,16 +21,26 @@ public:
     DateField* Gdate2;              // "거래기간" end
     PickCombo* cb_CargoList;        // "화물목록"
     QLineEdit* edSearch;            // search text
-    PictureButton* AllSearchBtn;    // "전체보기" (no action)
-    PictureButton* AdvGlowButton17; // "상세보기" (no action)
-    QLabel* cnt;                    // "건수()"
+    PictureButton* AllSearchBtn;    // "전체보기"
+    PictureButton* AdvGlowButton17; // "상세보기": rows equal to the current cell
+    QLabel* cnt;                    // "건수(n)"
     PictureButton* EnvBtn;          // "환경설정" (no action)
-    PictureButton* ExcelBtn;        // "엑셀" (no action)
+    PictureButton* ExcelBtn;        // "엑셀"
     PictureButton* CloseBtn;        // "닫기"
-    Grid* GBASE;                    // empty journal grid
+    Grid* GBASE;                    // the journal: one row per order and its dispatch
 
     void FormShow();
+    // Lists the journal of the shipper in the date range, with the current text search and,
+    // when both are given, only the rows whose field holds that value.
+    void SearchJournal(const QString& shipperCode, const QString& narrowField,
+                       const QString& narrowValue);
+    void AllSearchBtnClick();
+    void AdvGlowButton17Click();
+    void ExcelBtnClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    void showCount();
 };
