@@ -39,11 +39,13 @@ SqlStatement ChangeTo(const char* name, const char* stampColumn) {
              QStringLiteral("  Where DPID = :DPID "), QStringLiteral("    and STATUS = :SHOWN ")}};
 }
 
-} // namespace
+QString StampOf(const QDateTime& now) {
+    return now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
 
-const SqlStatement DispatchHistory::kSearchDispatchHistory{
-    QStringLiteral("dispatch_history"),
-    {
+// The head both history lists share: the dispatch with its truck, owner and billing customer.
+QStringList HistoryHead() {
+    return {
         QStringLiteral(
             " Select a.*,                                                                 "),
         QStringLiteral("        DBO.GET_CODEINFO('NAME','001',  b.TRK_TYPE) as TRK_TYPE     ,    "),
@@ -77,13 +79,45 @@ const SqlStatement DispatchHistory::kSearchDispatchHistory{
             "     on a.CLCODE = d.CLCODE                                                  "),
         QStringLiteral(
             "  Where a.zevnum > '0'                                                     "),
-        QStringLiteral(
-            "    and a.DISPATCH_DATE >= :DIS_DATE1                                        "),
-        QStringLiteral(
-            "    and a.DISPATCH_DATE <= :DIS_DATE2                                        "),
-        QStringLiteral(
-            "    and a.SUCODE         = :SUCODE                                           "),
-    }};
+    };
+}
+
+} // namespace
+
+const SqlStatement DispatchHistory::kSearchDispatchHistory{
+    QStringLiteral("dispatch_history"),
+    HistoryHead() +
+        QStringList{
+            QStringLiteral(
+                "    and a.DISPATCH_DATE >= :DIS_DATE1                                        "),
+            QStringLiteral(
+                "    and a.DISPATCH_DATE <= :DIS_DATE2                                        "),
+            QStringLiteral(
+                "    and a.SUCODE         = :SUCODE                                           "),
+        }};
+
+const SqlStatement DispatchHistory::kOutstandingReceipts{
+    QStringLiteral("dispatch_outstanding_receipts"),
+    HistoryHead() + QStringList{
+                        QStringLiteral("    and a.SUCODE     = :SUCODE "),
+                        QStringLiteral("    and a.STATUS     = :STATUS "),
+                        QStringLiteral("    and a.ACC_TYPE   = :ACC_TYPE "),
+                        QStringLiteral("    and a.RECEIVE_YN = 'N' "),
+                    }};
+
+const SqlStatement DispatchHistory::kReceiveReceipt{
+    QStringLiteral("dispatch_receive_receipt"),
+    {QStringLiteral(" Update SH_DISPATCH set RECEIVE_YN = 'Y', RECEIVE_DATE = :RECEIVE_DATE, "),
+     QStringLiteral("        WS_EDTDATE = :WS_EDTDATE, WS_EDTUSER = :WS_EDTUSER "),
+     QStringLiteral("  Where DPID = :DPID "), QStringLiteral("    and STATUS = :SHOWN "),
+     QStringLiteral("    and RECEIVE_YN = 'N' ")}};
+
+const SqlStatement DispatchHistory::kCancelReceipt{
+    QStringLiteral("dispatch_cancel_receipt"),
+    {QStringLiteral(" Update SH_DISPATCH set RECEIVE_YN = 'N', RECEIVE_DATE = :RECEIVE_DATE, "),
+     QStringLiteral("        WS_EDTDATE = :WS_EDTDATE, WS_EDTUSER = :WS_EDTUSER "),
+     QStringLiteral("  Where DPID = :DPID "), QStringLiteral("    and STATUS = :SHOWN "),
+     QStringLiteral("    and RECEIVE_YN = 'Y' ")}};
 
 const SqlStatement DispatchHistory::kStart = ChangeTo("dispatch_start", "START_DATE");
 const SqlStatement DispatchHistory::kComplete = ChangeTo("dispatch_complete", "FINISH_DATE");
@@ -125,16 +159,24 @@ QString DispatchHistory::RefusedMove(const QString& from, const QString& to) {
 int DispatchHistory::run(const DispatchHistoryFilter& filter, const LayoutColumns& columns,
                          const std::function<void(DispatchHistoryRow&&)>& row) {
     return During(QStringLiteral("배차내역 검색"), [&] {
-        query_.SetSQL(kSearchDispatchHistory);
+        if (filter.receiptsOutstanding) {
+            query_.SetSQL(kOutstandingReceipts);
+            query_.SetString(QStringLiteral("STATUS"), DispatchRecord::Completed);
+            query_.SetString(QStringLiteral("ACC_TYPE"), DispatchRecord::PayOnReceipt);
+        } else {
+            query_.SetSQL(kSearchDispatchHistory);
+            query_.SetString(QStringLiteral("DIS_DATE1"), filter.dateFrom);
+            // "z" sorts after every digit and the blank: the last day's stamps are all below it.
+            query_.SetString(QStringLiteral("DIS_DATE2"), filter.dateTo + u'z');
+        }
         query_.SetString(QStringLiteral("SUCODE"), filter.suCode);
-        query_.SetString(QStringLiteral("DIS_DATE1"), filter.dateFrom);
-        // "z" sorts after every digit and the blank: the last day's stamps are all below it.
-        query_.SetString(QStringLiteral("DIS_DATE2"), filter.dateTo + u'z');
         if (!filter.carNumber.isEmpty()) {
             query_.AddLine(QStringLiteral("    and a.CAR_NO like :CAR_NO            "));
             query_.SetString(QStringLiteral("CAR_NO"), u'%' + filter.carNumber + u'%');
         }
-        if (!filter.state.isEmpty()) {
+        if (filter.receiptsOutstanding) {
+            query_.AddLine(QStringLiteral("  Order by a.FINISH_DATE, a.DPID "));
+        } else if (!filter.state.isEmpty()) {
             query_.AddLine(QStringLiteral("  and a.STATUS = :STATUS  "));
             query_.SetString(QStringLiteral("STATUS"), filter.state);
         }
@@ -145,6 +187,8 @@ int DispatchHistory::run(const DispatchHistoryFilter& filter, const LayoutColumn
         const int startName = at("START_PIC_NAME"), startTel = at("START_PIC_TEL");
         const int endName = at("END_PIC_NAME"), endTel = at("END_PIC_TEL");
         const int dpid = at("DPID"), status = at("STATUS");
+        const int accType = at("ACC_TYPE"), finish = at("FINISH_DATE");
+        const int received = at("RECEIVE_YN"), receiveDate = at("RECEIVE_DATE");
         auto text = [this](int field) { return query_.Field(field).AsString(); };
         const GridCellReader::MakeOwnCell ownCell = [&](int kind, int field) -> QString {
             switch (kind) {
@@ -165,6 +209,10 @@ int DispatchHistory::run(const DispatchHistoryFilter& filter, const LayoutColumn
             listed.cells = cells.cells(ownCell);
             listed.DPID = text(dpid);
             listed.STATUS = text(status);
+            listed.ACC_TYPE = text(accType);
+            listed.FINISH_DATE = text(finish);
+            listed.RECEIVE_YN = text(received);
+            listed.RECEIVE_DATE = text(receiveDate);
             row(std::move(listed));
             ++rows;
         });
@@ -182,7 +230,7 @@ DispatchStateChange DispatchHistory::changeState(const QString& dpid, const QStr
     if (!CanMove(shown, next))
         return {false, RefusedMove(shown, next)};
     return During(QStringLiteral("배차 %1 상태 변경").arg(dpid), [&] {
-        const QString stamp = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QString stamp = StampOf(now);
         DbTransaction unit(query_.connection());
         query_.SetSQL(*statement);
         query_.SetString(QStringLiteral("STATUS"), next);
@@ -195,6 +243,65 @@ DispatchStateChange DispatchHistory::changeState(const QString& dpid, const QStr
         // No row: the database no longer holds the shown state.
         if (unit.changedRows() != 1)
             return DispatchStateChange{false, ChangedMeanwhile};
+        unit.commit();
+        return DispatchStateChange{true, QString()};
+    });
+}
+
+bool DispatchHistoryRow::receiptOutstanding() const {
+    return STATUS == DispatchRecord::Completed && ACC_TYPE == DispatchRecord::PayOnReceipt &&
+           !receiptReceived();
+}
+
+QString DispatchHistory::ReceiptRefusedForState(const QString& state) {
+    return QStringLiteral("[%1] 상태의 배차는 인수증을 수령할 수 없습니다.\r[%2] 배차만 "
+                          "수령할 수 있습니다.")
+        .arg(DispatchRecord::StateName(state),
+             DispatchRecord::StateName(DispatchRecord::Completed));
+}
+
+QString DispatchHistory::DaysOutstanding(const DispatchHistoryRow& row, const QDate& today) {
+    const QDate finished =
+        QDate::fromString(row.FINISH_DATE.left(10), QStringLiteral("yyyy-MM-dd"));
+    if (!row.receiptOutstanding() || !finished.isValid())
+        return QString();
+    return QString::number(finished.daysTo(today));
+}
+
+DispatchStateChange DispatchHistory::receiveReceipt(const QString& dpid, const QString& shownState,
+                                                    bool shownReceived, const QDateTime& now,
+                                                    const QString& userName) {
+    if (shownState != DispatchRecord::Completed)
+        return {false, ReceiptRefusedForState(shownState)};
+    if (shownReceived)
+        return {false, ReceiptAlreadyReceived};
+    return changeReceipt(kReceiveReceipt, dpid, shownState, StampOf(now), now, userName);
+}
+
+DispatchStateChange DispatchHistory::cancelReceipt(const QString& dpid, const QString& shownState,
+                                                   bool shownReceived, const QDateTime& now,
+                                                   const QString& userName) {
+    if (!shownReceived)
+        return {false, ReceiptNotReceived};
+    // Empty, as a dispatch is written.
+    return changeReceipt(kCancelReceipt, dpid, shownState, QString(), now, userName);
+}
+
+DispatchStateChange DispatchHistory::changeReceipt(const SqlStatement& statement,
+                                                   const QString& dpid, const QString& shownState,
+                                                   const QString& receiveDate, const QDateTime& now,
+                                                   const QString& userName) {
+    return During(QStringLiteral("배차 %1 인수증 변경").arg(dpid), [&] {
+        DbTransaction unit(query_.connection());
+        query_.SetSQL(statement);
+        query_.SetString(QStringLiteral("RECEIVE_DATE"), receiveDate);
+        query_.SetString(QStringLiteral("WS_EDTDATE"), StampOf(now));
+        query_.SetString(QStringLiteral("WS_EDTUSER"), userName);
+        query_.SetString(QStringLiteral("DPID"), dpid);
+        query_.SetString(QStringLiteral("SHOWN"), shownState);
+        query_.ExecSQL();
+        if (unit.changedRows() != 1)
+            return DispatchStateChange{false, ReceiptChangedMeanwhile};
         unit.commit();
         return DispatchStateChange{true, QString()};
     });

@@ -17,6 +17,9 @@ struct DispatchHistoryFilter {
     QString carNumber; // sCAR_NO as typed; a part of the car number (a blank counts)
     QString state;     // "50", "60", "90", "99"; empty for "전체"
     QString suCode;    // the session's SuCode
+    // "인수증 미회수": the completed 후불 dispatches whose receipt has not come back, of any
+    // day (the date range and the state are not applied), the longest outstanding first.
+    bool receiptsOutstanding = false;
 };
 
 // One listed dispatch: the cells of the grid's columns and its key and shown state.
@@ -24,6 +27,14 @@ struct DispatchHistoryRow {
     PackedTexts cells; // one per layout column 0..LastIndex
     QString DPID;
     QString STATUS;
+    QString ACC_TYPE;
+    QString FINISH_DATE;
+    QString RECEIVE_YN;
+    QString RECEIVE_DATE;
+
+    bool receiptReceived() const { return RECEIVE_YN == QLatin1String("Y"); }
+    // A completed 후불 dispatch whose receipt has not come back.
+    bool receiptOutstanding() const;
 };
 
 // The parts of a listed dispatch that the copy menu puts on the clipboard.
@@ -63,6 +74,24 @@ public:
     static inline const QString ChangedMeanwhile =
         QStringLiteral("다른 사용자가 먼저 배차상태를 변경했습니다.\r화면을 다시 조회해 주십시오.");
 
+    // The receipt of a completed trip (인수증): received stamps RECEIVE_YN "Y" and
+    // RECEIVE_DATE, taken back clears both; each only while the row still holds the state and
+    // the receipt the list showed.
+    static const SqlStatement kOutstandingReceipts;
+    static const SqlStatement kReceiveReceipt;
+    static const SqlStatement kCancelReceipt;
+    static inline const QString ReceiptChangedMeanwhile = QStringLiteral(
+        "다른 사용자가 먼저 인수증 수령을 변경했습니다.\r화면을 다시 조회해 주십시오.");
+    static inline const QString ReceiptAlreadyReceived =
+        QStringLiteral("이미 인수증을 수령한 배차입니다.");
+    static inline const QString ReceiptNotReceived =
+        QStringLiteral("인수증을 수령하지 않은 배차입니다.");
+    // Why a receipt cannot be received for a dispatch in `state` (not "운행완료").
+    static QString ReceiptRefusedForState(const QString& state);
+    // Days from the finish of the trip to `today`; empty for a dispatch whose receipt is not
+    // outstanding or whose finish is not known.
+    static QString DaysOutstanding(const DispatchHistoryRow& row, const QDate& today);
+
     // Copy menu entries (the number each entry carries).
     enum CopyEntry {
         CopyName = 10,
@@ -90,6 +119,16 @@ public:
     DispatchStateChange changeState(const QString& dpid, const QString& shown, const QString& next,
                                     const QDateTime& now, const QString& userName);
 
+    // "인수증수령" for a dispatch the list shows in `shownState`, its receipt `shownReceived`:
+    // refused unless the trip is completed and the receipt not yet in.
+    DispatchStateChange receiveReceipt(const QString& dpid, const QString& shownState,
+                                       bool shownReceived, const QDateTime& now,
+                                       const QString& userName);
+    // "인수증취소": takes a received receipt back.
+    DispatchStateChange cancelReceipt(const QString& dpid, const QString& shownState,
+                                      bool shownReceived, const QDateTime& now,
+                                      const QString& userName);
+
     // "건수(" + count with thousands separators + ")", the row count label lb_DISCnt.
     static QString CountLabel(int rows);
     // The contact of a listed row from the cells of the fields DRIVER_NM, DRV_TEL, CAR_NO and
@@ -99,5 +138,11 @@ public:
     static QString CopyText(int entry, const DispatchContact& contact);
 
 private:
+    // Runs the receipt statement for the shown row in one unit of work; ReceiptChangedMeanwhile
+    // when no row still held what the list showed.
+    DispatchStateChange changeReceipt(const SqlStatement& statement, const QString& dpid,
+                                      const QString& shownState, const QString& receiveDate,
+                                      const QDateTime& now, const QString& userName);
+
     Query& query_;
 };

@@ -123,6 +123,102 @@ TEST_F(DispatchHistoryTest, StateChangesOnlyFromTheShownState) {
     EXPECT_FALSE(history.changeState("missing", "50", "99", kNow, "").changed);
 }
 
+// A completed 후불 dispatch's receipt: "인수증 미회수" lists those of any day whose receipt is not
+// in, the longest outstanding first, with the days since the trip finished.
+TEST_F(DispatchHistoryTest, OutstandingReceiptsAreCompletedPayOnReceiptTripsOfAnyDay) {
+    const QString outstanding = "STATUS = '90', ACC_TYPE = '001', RECEIVE_YN = 'N', ";
+    addDispatch("OLD", "2026-11-30 08:00:00", outstanding + "FINISH_DATE = '2026-12-01 18:00:00'");
+    addDispatch("NEW", "2026-12-13 08:00:00", outstanding + "FINISH_DATE = '2026-12-13 17:00:00'");
+    addDispatch("OTHER_CAR", "2026-12-13 08:00:00",
+                outstanding + "FINISH_DATE = '2026-12-13 17:00:00', CAR_NO = '서울 80바1234'");
+    addDispatch("RECEIVED", "2026-12-13 08:00:00",
+                "STATUS = '90', ACC_TYPE = '001', RECEIVE_YN = 'Y', "
+                "FINISH_DATE = '2026-12-13 17:00:00'");
+    addDispatch("PREPAID", "2026-12-13 08:00:00",
+                "STATUS = '90', ACC_TYPE = '002', FINISH_DATE = '2026-12-13 17:00:00'");
+    addDispatch("DRIVING", "2026-12-13 08:00:00", "STATUS = '60', ACC_TYPE = '001'");
+    addDispatch("OTHER_COMPANY", "2026-12-13 08:00:00", outstanding + "SUCODE = '07'");
+
+    DispatchHistoryFilter filter = Range("2026-12-14", "2026-12-14");
+    filter.receiptsOutstanding = true;
+    filter.state = "50"; // not applied either
+    QList<DispatchHistoryRow> rows;
+    DispatchHistory(dm->ZQuery1).run(filter, Columns({"DPID"}), [&](DispatchHistoryRow&& row) {
+        rows.append(row);
+    });
+    QStringList keys, days;
+    for (const DispatchHistoryRow& row : rows) {
+        keys.append(row.DPID);
+        days.append(DispatchHistory::DaysOutstanding(row, kNow.date()));
+    }
+    EXPECT_EQ(keys.first(), "OLD");
+    keys.sort();
+    EXPECT_EQ(keys, QStringList({"NEW", "OLD", "OTHER_CAR"}));
+    EXPECT_EQ(days, QStringList({"13", "1", "1"}));
+
+    filter.carNumber = "경기";
+    QStringList byCar;
+    DispatchHistory(dm->ZQuery1).run(filter, Columns({"DPID"}), [&](DispatchHistoryRow&& row) {
+        byCar.append(row.DPID);
+    });
+    EXPECT_EQ(byCar, QStringList({"OLD", "NEW"}));
+}
+
+TEST_F(DispatchHistoryTest, ReceiptIsReceivedOnlyForACompletedTripAndTakenBack) {
+    addDispatch("A", "2026-12-13 10:00:00", "STATUS = '90', ACC_TYPE = '001'");
+    DispatchHistory history(dm->ZQuery1);
+    const auto receipt = [this] {
+        return scalar("Select RECEIVE_YN || '|' || coalesce(RECEIVE_DATE, '') || '|' || "
+                      "coalesce(WS_EDTDATE, '') || '|' || coalesce(WS_EDTUSER, '') From "
+                      "SH_DISPATCH Where DPID = 'A'");
+    };
+    const QString untouched = receipt();
+
+    // Refused before anything is written: as the list shows the row.
+    const struct {
+        const char* shownState;
+        bool shownReceived;
+        QString message;
+    } refusals[] = {{"50", false, DispatchHistory::ReceiptRefusedForState("50")},
+                    {"60", false, DispatchHistory::ReceiptRefusedForState("60")},
+                    {"99", false, DispatchHistory::ReceiptRefusedForState("99")},
+                    {"90", true, DispatchHistory::ReceiptAlreadyReceived}};
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.shownState);
+        const DispatchStateChange change =
+            history.receiveReceipt("A", refusal.shownState, refusal.shownReceived, kNow, "u");
+        EXPECT_FALSE(change.changed);
+        EXPECT_EQ(change.message, refusal.message);
+        EXPECT_EQ(receipt(), untouched);
+    }
+    EXPECT_EQ(DispatchHistory::ReceiptRefusedForState("60"),
+              "[운행시작] 상태의 배차는 인수증을 수령할 수 없습니다.\r[운행완료] 배차만 수령할 수 "
+              "있습니다.");
+    EXPECT_EQ(history.cancelReceipt("A", "90", false, kNow, "u").message,
+              DispatchHistory::ReceiptNotReceived);
+
+    EXPECT_TRUE(history.receiveReceipt("A", "90", false, kNow, "배차담당").changed);
+    EXPECT_EQ(receipt(), "Y|2026-12-14 09:00:00|2026-12-14 09:00:00|배차담당");
+    // A second workstation still shows the receipt outstanding.
+    DispatchStateChange change = history.receiveReceipt("A", "90", false, kNow.addSecs(60), "b");
+    EXPECT_FALSE(change.changed);
+    EXPECT_EQ(change.message, DispatchHistory::ReceiptChangedMeanwhile);
+    EXPECT_EQ(receipt(), "Y|2026-12-14 09:00:00|2026-12-14 09:00:00|배차담당");
+
+    const QDateTime later = kNow.addDays(1);
+    EXPECT_TRUE(history.cancelReceipt("A", "90", true, later, "취소담당").changed);
+    EXPECT_EQ(receipt(), "N||2026-12-15 09:00:00|취소담당");
+    change = history.cancelReceipt("A", "90", true, later, "b");
+    EXPECT_EQ(change.message, DispatchHistory::ReceiptChangedMeanwhile);
+
+    // The trip was cancelled by another user while the list showed it completed.
+    execute("Update SH_DISPATCH set STATUS = '99' Where DPID = 'A'");
+    change = history.receiveReceipt("A", "90", false, later, "b");
+    EXPECT_FALSE(change.changed);
+    EXPECT_EQ(change.message, DispatchHistory::ReceiptChangedMeanwhile);
+    EXPECT_EQ(scalar("Select RECEIVE_YN From SH_DISPATCH Where DPID = 'A'"), "N");
+}
+
 TEST(DispatchHistoryTexts, CopyTextsAndCount) {
     const LayoutColumns columns = SearchFixture::Columns({"CAR_NO", "DRIVER_NM", "DRV_TEL"});
     const DispatchContact contact =

@@ -59,7 +59,7 @@ const QColor kExpiredInsurance(Qt::red);
 
 // Row data kept beside a GBASE row: a listed truck's TruckRow::kept.
 // Row data kept beside a GBASE2 row.
-enum DispatchData { DataDPID, DataSTATUS };
+enum DispatchData { DataDPID, DataSTATUS, DataRECEIVE_YN };
 
 const char* const kIndexedFields[] = {"TRECODE", "CLCAR_NUMBER", "CLCODE",   "CLNAME",
                                       "TRK_TON", "SHCODE",       "RESPON_YN"};
@@ -365,6 +365,9 @@ void TFrmJU_GongCha::buildHistory() {
     S60 = new QRadioButton(QStringLiteral("운행시작"), plDISPATCH);
     S90 = new QRadioButton(QStringLiteral("운행완료"), plDISPATCH);
     S99 = new QRadioButton(QStringLiteral("배차취소"), plDISPATCH);
+    SRECEIPT = new QRadioButton(QStringLiteral("인수증 미회수"), plDISPATCH);
+    SRECEIPT->setToolTip(QStringLiteral("운행완료된 후불(인수증) 배차 중 인수증을 받지 못한 "
+                                        "배차 (배차일자와 관계없이)"));
     SALL->setChecked(true);
     ViewBtn2 = CommandButton(plDISPATCH, QStringLiteral("검색"), 66);
     ViewBtn2->setToolTip(QStringLiteral("단축키 : F7"));
@@ -376,6 +379,8 @@ void TFrmJU_GongCha::buildHistory() {
     TRANS_EDIT = CommandButton(plDISPATCH, QStringLiteral("배차수정(F6)"), kWideButton);
     // Changing a dispatch's contents belongs to the dispatch entry panel.
     TRANS_EDIT->setEnabled(false);
+    ReceiveBtn = CommandButton(plDISPATCH, QStringLiteral("인수증수령"), 84);
+    ReceiveCancelBtn = CommandButton(plDISPATCH, QStringLiteral("인수증취소"), 84);
     AdvGlowButton4 = CommandButton(plDISPATCH, QStringLiteral("엑셀"), 66);
     AdvGlowButton4->setFaceColor(QColor(30, 120, 60));
     PaperBtn = CommandButton(plDISPATCH, QStringLiteral("배차확인서"), kWideButton);
@@ -415,9 +420,13 @@ void TFrmJU_GongCha::buildHistory() {
     StyleGrid(*GBASE2);
     GBASE2->setContextMenuPolicy(Qt::CustomContextMenu);
     column->addWidget(GBASE2, 1);
-    // Below the list: the filter row above has no room left on a 1366 pixel screen.
+    // Below the list: the filter row above has no room left on a 1366 pixel screen. "인수증
+    // 미회수" is still one of the state choices (the radio buttons share plDISPATCH).
     auto* footer = new QHBoxLayout;
     footer->addWidget(Label32, 1);
+    footer->addWidget(SRECEIPT);
+    footer->addWidget(ReceiveBtn);
+    footer->addWidget(ReceiveCancelBtn);
     footer->addWidget(PaperBtn);
     column->addLayout(footer);
 
@@ -449,6 +458,11 @@ void TFrmJU_GongCha::buildHistory() {
     StateCancelItem = state(QStringLiteral("배차상태변경 - 배차취소"), DispatchRecord::Cancelled);
     StateStartItem = state(QStringLiteral("배차상태변경 - 운행시작"), DispatchRecord::Started);
     StateCompleteItem = state(QStringLiteral("배차상태변경 - 운행완료"), DispatchRecord::Completed);
+    PopupMenu1->addSeparator();
+    ReceiveItem = PopupMenu1->addAction(QStringLiteral("인수증수령"));
+    connect(ReceiveItem, &QAction::triggered, this, Guarded([this] { ReceiveReceipt(); }));
+    ReceiveCancelItem = PopupMenu1->addAction(QStringLiteral("인수증취소"));
+    connect(ReceiveCancelItem, &QAction::triggered, this, Guarded([this] { CancelReceipt(); }));
 
     connect(GBASE2, &QWidget::customContextMenuRequested, this,
             Guarded([this](const QPoint& point) {
@@ -462,6 +476,14 @@ void TFrmJU_GongCha::buildHistory() {
             Guarded([this] { SearchDispatchHistory(); }));
     connect(sCAR_NO, &QLineEdit::returnPressed, this, Guarded([this] { SearchDispatchHistory(); }));
     connect(TRANS_btn3, &QAbstractButton::clicked, this, Guarded([this] { TRANS_btn3Click(); }));
+    // The outstanding receipts are those of any day: the range does not apply to them.
+    connect(SRECEIPT, &QRadioButton::toggled, this, [this](bool outstanding) {
+        Gdate1->setEnabled(!outstanding);
+        Gdate2->setEnabled(!outstanding);
+    });
+    connect(ReceiveBtn, &QAbstractButton::clicked, this, Guarded([this] { ReceiveReceipt(); }));
+    connect(ReceiveCancelBtn, &QAbstractButton::clicked, this,
+            Guarded([this] { CancelReceipt(); }));
     connect(AdvGlowButton4, &QAbstractButton::clicked, this,
             Guarded([this] { AdvGlowButton4Click(); }));
     connect(PaperBtn, &QAbstractButton::clicked, this, Guarded([this] { PaperBtnClick(); }));
@@ -678,6 +700,21 @@ void TFrmJU_GongCha::buildLayoutGrids() {
     GBASE2->clearRows();
     BuildLayoutGrid(kDispatchLayout, *GBASE2, dm.ZQuery1, dm.ZQuery2);
     DispatchLayout = copy();
+    // Coloured as the layout's columns are.
+    GridColumn receipt;
+    if (GBASE2->columnCount() > 0) {
+        receipt.color = GBASE2->column(0).color;
+        receipt.fontColor = GBASE2->column(0).fontColor;
+    }
+    GridColumn days = receipt;
+    receipt.caption = QStringLiteral("인수증수령일");
+    receipt.width = 120;
+    receipt.alignment = Qt::AlignCenter;
+    ReceiptColumn = GBASE2->addColumn(receipt);
+    days.caption = QStringLiteral("미회수경과일");
+    days.width = 90;
+    days.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    DaysOutstandingColumn = GBASE2->addColumn(days);
     GBASE->clearRows();
     BuildLayoutGrid(kTruckLayout, *GBASE, dm.ZQuery1, dm.ZQuery2);
     TruckLayout = copy();
@@ -885,12 +922,19 @@ void TFrmJU_GongCha::SearchDispatchHistory(const QString& selectDpid) {
         filter.state = DispatchRecord::Completed;
     else if (S99->isChecked())
         filter.state = DispatchRecord::Cancelled;
+    filter.receiptsOutstanding = SRECEIPT->isChecked();
     filter.suCode = SessionContext::instance().SuCode;
+    const QDate today = Clock::today();
     GBASE2->beginUpdate();
     try {
         DispatchHistory(TFrmDM::instance().ZQuery1)
-            .run(filter, DispatchLayout, [this](DispatchHistoryRow&& row) {
-                GBASE2->appendRow(std::move(row.cells), PackedTexts({row.DPID, row.STATUS}));
+            .run(filter, DispatchLayout, [this, today](DispatchHistoryRow&& row) {
+                row.cells.set(ReceiptColumn, row.RECEIVE_DATE.left(16));
+                const QString days = DispatchHistory::DaysOutstanding(row, today);
+                row.cells.set(DaysOutstandingColumn,
+                              days.isEmpty() ? days : days + QStringLiteral("일"));
+                GBASE2->appendRow(std::move(row.cells),
+                                  PackedTexts({row.DPID, row.STATUS, row.RECEIVE_YN}));
             });
     } catch (...) {
         GBASE2->endUpdate();
@@ -917,6 +961,10 @@ void TFrmJU_GongCha::offerStateChanges() {
                                                     {StateCompleteItem, DispatchRecord::Completed}};
     for (const auto& [action, next] : entries)
         action->setVisible(DispatchHistory::CanMove(state, next));
+    const bool received =
+        row >= 0 && GBASE2->rowDataValue(row, DataRECEIVE_YN) == QStringLiteral("Y");
+    ReceiveItem->setVisible(state == DispatchRecord::Completed && !received);
+    ReceiveCancelItem->setVisible(received);
 }
 
 void TFrmJU_GongCha::CopyDispatchContact(int entry) {
@@ -951,6 +999,47 @@ void TFrmJU_GongCha::ChangeDispatchState(const QString& next) {
         DispatchHistory(TFrmDM::instance().ZQuery1)
             .changeState(kept.value(DataDPID), kept.value(DataSTATUS), next, Clock::now(),
                          SessionContext::instance().CustomerId);
+    if (!result.changed)
+        Messages::instance().information(result.message);
+    SearchDispatchHistory(kept.value(DataDPID));
+}
+
+void TFrmJU_GongCha::ReceiveReceipt() {
+    const int row = GBASE2->currentRow();
+    if (row < 0) {
+        Messages::instance().information(QStringLiteral("선택된 배차내역이 없습니다."));
+        return;
+    }
+    const QStringList kept = GBASE2->rowData(row);
+    const DispatchStateChange result =
+        DispatchHistory(TFrmDM::instance().ZQuery1)
+            .receiveReceipt(kept.value(DataDPID), kept.value(DataSTATUS),
+                            kept.value(DataRECEIVE_YN) == QStringLiteral("Y"), Clock::now(),
+                            SessionContext::instance().CustomerId);
+    if (!result.changed)
+        Messages::instance().information(result.message);
+    SearchDispatchHistory(kept.value(DataDPID));
+}
+
+void TFrmJU_GongCha::CancelReceipt() {
+    const int row = GBASE2->currentRow();
+    if (row < 0) {
+        Messages::instance().information(QStringLiteral("선택된 배차내역이 없습니다."));
+        return;
+    }
+    const QStringList kept = GBASE2->rowData(row);
+    const bool received = kept.value(DataRECEIVE_YN) == QStringLiteral("Y");
+    if (!received) {
+        Messages::instance().information(DispatchHistory::ReceiptNotReceived);
+        return;
+    }
+    if (!Messages::instance().question(QStringLiteral("인수증취소"),
+                                       QStringLiteral("인수증 수령을 취소하시겠습니까?")))
+        return;
+    const DispatchStateChange result =
+        DispatchHistory(TFrmDM::instance().ZQuery1)
+            .cancelReceipt(kept.value(DataDPID), kept.value(DataSTATUS), received, Clock::now(),
+                           SessionContext::instance().CustomerId);
     if (!result.changed)
         Messages::instance().information(result.message);
     SearchDispatchHistory(kept.value(DataDPID));

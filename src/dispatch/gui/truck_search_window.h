@@ -88,13 +88,16 @@ public:
     QRadioButton* S60;
     QRadioButton* S90;
     QRadioButton* S99;
-    PictureButton* ViewBtn2;       // "검색"
-    QLabel* lb_DISCnt;             // "건수(n)"
-    PictureButton* TRANS_btn3;     // "배차취소(F5)"
-    PictureButton* TRANS_EDIT;     // "배차수정(F6)"
-    PictureButton* AdvGlowButton4; // "엑셀": the history to a workbook
-    PictureButton* PaperBtn;       // "배차확인서": prints or saves the current row's paper
-    DispatchPaperMenu* PaperMenu;  // its "인쇄" and "PDF 저장"
+    QRadioButton* SRECEIPT; // "인수증 미회수": completed 후불 dispatches without their receipt
+    PictureButton* ViewBtn2;         // "검색"
+    QLabel* lb_DISCnt;               // "건수(n)"
+    PictureButton* TRANS_btn3;       // "배차취소(F5)"
+    PictureButton* TRANS_EDIT;       // "배차수정(F6)"
+    PictureButton* ReceiveBtn;       // "인수증수령"
+    PictureButton* ReceiveCancelBtn; // "인수증취소"
+    PictureButton* AdvGlowButton4;   // "엑셀": the history to a workbook
+    PictureButton* PaperBtn;         // "배차확인서": prints or saves the current row's paper
+    DispatchPaperMenu* PaperMenu;    // its "인쇄" and "PDF 저장"
     QLabel* Label32;
     Grid* GBASE2;
     QMenu* PopupMenu1; // right-click menu of GBASE2
@@ -108,6 +111,12 @@ public:
     QAction* StateCancelItem;
     QAction* StateStartItem;
     QAction* StateCompleteItem;
+    QAction* ReceiveItem;       // "인수증수령"
+    QAction* ReceiveCancelItem; // "인수증취소"
+    // GBASE2 columns the window adds after the layout's: the receipt's date and, for an
+    // outstanding receipt, the days since the trip finished.
+    int ReceiptColumn = -1;
+    int DaysOutstandingColumn = -1;
 
     // Search panels (floating, hidden until opened).
     QWidget* plSearch1;
@@ -175,6 +184,10 @@ public:
     // the reason.
     void ChangeDispatchState(const QString& next);
     void TRANS_btn3Click();
+    // "인수증수령" for the current history row: only a completed trip whose receipt is not in.
+    void ReceiveReceipt();
+    // "인수증취소": asks, then takes the current row's received receipt back.
+    void CancelReceipt();
     // F7: the history search where the history has the focus, else the truck search.
     void SearchKeyPressed();
     // F5: "배차취소(F5)" where the history has the focus, else "책임배차확정"; nothing while

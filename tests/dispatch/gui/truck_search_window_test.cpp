@@ -84,7 +84,10 @@ TEST_F(TruckWindow, ShowingBuildsBothGridsFromTheirLayoutsAndFillsThePickLists) 
     open();
     EXPECT_EQ(window->windowTitle(), "주선사공차정보배차");
     // The history first, from "155", then the truck list from "153" over the shared registry.
-    ASSERT_EQ(window->GBASE2->columnCount(), 26);
+    // The layout's columns and the receipt's two.
+    ASSERT_EQ(window->GBASE2->columnCount(), 28);
+    EXPECT_EQ(window->GBASE2->column(26).caption, "인수증수령일");
+    EXPECT_EQ(window->GBASE2->column(27).caption, "미회수경과일");
     EXPECT_EQ(window->GBASE2->column(0).caption, "순번");
     EXPECT_EQ(window->DispatchLayout.LastIndex, 25);
     EXPECT_EQ(window->DispatchLayout.FieldNames.value(10), "DRIVER_NM");
@@ -125,7 +128,7 @@ TEST_F(TruckWindow, ShowingBuildsBothGridsFromTheirLayoutsAndFillsThePickLists) 
     window->hide();
     window->show();
     EXPECT_EQ(window->GBASE->columnCount(), 27);
-    EXPECT_EQ(window->GBASE2->columnCount(), 26);
+    EXPECT_EQ(window->GBASE2->columnCount(), 28);
     EXPECT_EQ(window->CLSearch->count(), 22);
 }
 
@@ -809,6 +812,75 @@ TEST_F(TruckWindow, StateChangesAskFirstAndRefuseAStateMovedMeanwhile) {
     EXPECT_TRUE(recorder->texts().contains(DispatchHistory::ChangedMeanwhile));
     // The list was read again and shows the state that won.
     EXPECT_EQ(window->GBASE2->rowData(0).value(1), "90");
+}
+
+TEST_F(TruckWindow, ReceiptIsReceivedForACompletedTripTakenBackAfterAskingAndListedOutstanding) {
+    const QString completed = "ACC_TYPE = '001', STATUS = '90', ";
+    addDispatch("DONE", "2026-12-13 09:00:00", completed + "FINISH_DATE = '2026-12-10 17:00:00'");
+    addDispatch("DRIVING", "2026-12-13 09:10:00", "STATUS = '60', ACC_TYPE = '001'");
+    addDispatch("LAST_MONTH", "2026-11-20 09:00:00",
+                completed + "FINISH_DATE = '2026-11-21 18:00:00'");
+    open();
+    // The receipt controls first made the window 1,463 pixels wide at the least, wider than a
+    // 1366 screen, with the history's commands off its right edge.
+    EXPECT_LE(window->minimumSizeHint().width(), 1366);
+    ASSERT_EQ(dispatches(), QStringList({"DONE", "DRIVING"}));
+    const auto rowOf = [this](const QString& dpid) {
+        for (int row = 0; row < window->GBASE2->rowCount(); ++row)
+            if (window->GBASE2->rowData(row).value(0) == dpid)
+                return row;
+        return -1;
+    };
+    const auto received = [this] {
+        return scalar("Select RECEIVE_YN || '|' || coalesce(RECEIVE_DATE, '') || '|' || "
+                      "WS_EDTUSER From SH_DISPATCH Where DPID = 'DONE'");
+    };
+    const auto offered = [this](int row) {
+        const QRect cell = window->GBASE2->visualRect(window->GBASE2->model()->index(row, 0));
+        emit window->GBASE2->customContextMenuRequested(cell.center());
+        window->PopupMenu1->hide();
+        return std::pair{window->ReceiveItem->isVisible(), window->ReceiveCancelItem->isVisible()};
+    };
+    EXPECT_EQ(offered(rowOf("DRIVING")), std::pair(false, false));
+    EXPECT_EQ(offered(rowOf("DONE")), std::pair(true, false));
+    EXPECT_EQ(window->GBASE2->cell(rowOf("DONE"), window->DaysOutstandingColumn), "3일");
+
+    // A trip still on the road is refused with the reason.
+    window->GBASE2->setCurrentCell(rowOf("DRIVING"), 0);
+    recorder->clear();
+    window->ReceiveBtn->click();
+    EXPECT_EQ(recorder->texts(), QStringList{DispatchHistory::ReceiptRefusedForState("60")});
+    EXPECT_EQ(scalar("Select RECEIVE_YN From SH_DISPATCH Where DPID = 'DRIVING'"), "N");
+
+    window->GBASE2->setCurrentCell(rowOf("DONE"), 0);
+    recorder->clear();
+    window->ReceiveItem->trigger();
+    EXPECT_TRUE(recorder->texts().isEmpty()) << recorder->texts().join("|").toStdString();
+    EXPECT_EQ(received(), "Y|2026-12-13 10:30:00|dispatcher1");
+    const int done = rowOf("DONE");
+    ASSERT_EQ(window->GBASE2->currentRow(), done);
+    EXPECT_EQ(window->GBASE2->cell(done, window->ReceiptColumn), "2026-12-13 10:30");
+    EXPECT_EQ(window->GBASE2->cell(done, window->DaysOutstandingColumn), "");
+    EXPECT_EQ(offered(done), std::pair(false, true));
+
+    // Taking it back asks; Cancel keeps it.
+    recorder->answerNextQuestions({false});
+    window->ReceiveCancelBtn->click();
+    EXPECT_EQ(received(), "Y|2026-12-13 10:30:00|dispatcher1");
+    recorder->answerNextQuestions({true});
+    window->ReceiveCancelItem->trigger();
+    EXPECT_EQ(received(), "N||dispatcher1");
+    EXPECT_EQ(window->GBASE2->cell(rowOf("DONE"), window->ReceiptColumn), "");
+
+    // The outstanding list takes no notice of the range: last month's trip is in it, first.
+    window->SRECEIPT->setChecked(true);
+    EXPECT_FALSE(window->Gdate1->isEnabled());
+    window->ViewBtn2->click();
+    ASSERT_EQ(window->GBASE2->rowCount(), 2);
+    EXPECT_EQ(window->GBASE2->rowData(0).value(0), "LAST_MONTH");
+    EXPECT_EQ(window->GBASE2->cell(0, window->DaysOutstandingColumn), "22일");
+    EXPECT_EQ(window->GBASE2->rowData(1).value(0), "DONE");
+    EXPECT_EQ(window->lb_DISCnt->text(), "건수(2)");
 }
 
 TEST_F(TruckWindow, CopyMenuPutsTheDriversDataOnTheClipboard) {
