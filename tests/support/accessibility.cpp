@@ -31,9 +31,16 @@ AssertionResult AskAccessibility(const QStringList& arguments, QJsonObject* answ
                                   << ": no answer";
     }
     const QByteArray output = helper.readAllStandardOutput().trimmed();
-    if (helper.exitStatus() != QProcess::NormalExit || helper.exitCode() != 0)
-        return AssertionFailure() << "accessible.py " << arguments.join(u' ').toStdString() << ": "
-                                  << helper.readAllStandardError().trimmed().toStdString();
+    if (helper.exitStatus() != QProcess::NormalExit || helper.exitCode() != 0) {
+        AssertionResult failed = AssertionFailure()
+                                 << "accessible.py " << arguments.join(u' ').toStdString() << ": "
+                                 << helper.readAllStandardError().trimmed().toStdString();
+        // A control not found or not as asked: what the programs show instead says why (reading
+        // those windows asks again, but never shows more on its failing).
+        if (arguments.value(0) != QLatin1String("read"))
+            failed << "\nshown: " << ShownWindowsReport().toStdString();
+        return failed;
+    }
     if (answer) {
         const QJsonDocument document = QJsonDocument::fromJson(output);
         *answer = document.isObject() ? document.object()
