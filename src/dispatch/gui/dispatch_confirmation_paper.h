@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dispatch/dispatch_paper_record.h"
+#include "ui/paper_page.h"
 
 #include <QList>
 #include <QMenu>
@@ -33,6 +34,8 @@ public:
     void preview(QWidget* parent) const;
 
 private:
+    Paper paper() const;
+
     QString company_;
     QList<DispatchPaperRecord> records_;
 };

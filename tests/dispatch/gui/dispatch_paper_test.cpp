@@ -5,6 +5,7 @@
 #include "dispatch/gui/dispatch_confirmation_paper.h"
 #include "dispatch/gui/truck_search_window.h"
 #include "dispatch/search_fixture.h"
+#include "pdf_reading.h"
 #include "platform/failure.h"
 #include "ui/clock.h"
 #include "ui/grid.h"
@@ -16,60 +17,11 @@
 #include <QFileInfo>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <sys/stat.h>
 
 namespace {
-
-const char* const kTools[] = {"pdfinfo", "pdftotext", "pdffonts", "pdftoppm", "zbarimg"};
-
-// The first of the PDF and QR tools that is not installed; empty when all are.
-QString MissingTool() {
-    for (const char* tool : kTools)
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            return QString::fromLatin1(tool);
-    return {};
-}
-
-// The standard output of a tool run to its end; fails the test when it does not succeed.
-QString Run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    const bool finished = process.waitForFinished(60000);
-    EXPECT_TRUE(finished && process.exitCode() == 0)
-        << program.toStdString() << ": " << process.readAllStandardError().toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// What a reader of the PDF finds in it.
-struct PdfReading {
-    explicit PdfReading(QString path) : path_(std::move(path)) {}
-
-    QString info() const { return Run("pdfinfo", {path_}); }
-    QString text(int page) const {
-        return Run("pdftotext", {"-layout", "-f", QString::number(page), "-l",
-                                 QString::number(page), path_, "-"});
-    }
-    // The rows of the font table below its two title lines.
-    QStringList fonts() const {
-        QStringList rows = Run("pdffonts", {path_}).split(u'\n', Qt::SkipEmptyParts);
-        return rows.mid(2);
-    }
-    // The QR code of a page rendered at 150 dpi, as a scanner reads it.
-    QString qr(int page, const QString& scratch) const {
-        const QString stem = QDir(scratch).filePath(QStringLiteral("page%1").arg(page));
-        Run("pdftoppm", {"-r", "150", "-png", "-singlefile", "-f", QString::number(page), "-l",
-                         QString::number(page), path_, stem});
-        return Run("zbarimg", {"-q", "--raw", stem + ".png"}).trimmed();
-    }
-
-private:
-    QString path_;
-};
 
 class DispatchPaper : public SearchFixture {
 protected:
@@ -126,8 +78,7 @@ TEST_F(DispatchPaper, ReadingADeletedDispatchSaysSo) {
 }
 
 TEST_F(DispatchPaper, PdfHasOneA4PagePerDispatchWithTextFontsAndQrCode) {
-    if (const QString tool = MissingTool(); !tool.isEmpty())
-        GTEST_SKIP() << tool.toStdString() << " is not installed (scripts/setup installs it)";
+    SKIP_WITHOUT_PDF_TOOLS();
     const QStringList keys = {"SDIS20261213100000001", "SDIS20261213100500002"};
     const DispatchConfirmationPaper paper("한결로지스", DispatchPaperStore(dm->ZQuery1).load(keys));
     const QString path = paper.savePdf(outFolder());
@@ -138,11 +89,8 @@ TEST_F(DispatchPaper, PdfHasOneA4PagePerDispatchWithTextFontsAndQrCode) {
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
     const PdfReading pdf(path);
-    const QString info = pdf.info();
-    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2\\n"))) << info.toStdString();
-    EXPECT_TRUE(info.contains(
-        QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)")))
-        << info.toStdString();
+    EXPECT_EQ(pdf.pages(), 2) << pdf.info().toStdString();
+    EXPECT_TRUE(pdf.a4()) << pdf.info().toStdString();
 
     const struct {
         QStringList texts;
@@ -164,13 +112,7 @@ TEST_F(DispatchPaper, PdfHasOneA4PagePerDispatchWithTextFontsAndQrCode) {
 
     // Every font is embedded, and the Hangul comes from Nanum.
     const QStringList fonts = pdf.fonts();
-    ASSERT_FALSE(fonts.isEmpty());
-    for (const QString& row : fonts) {
-        const QStringList columns = row.simplified().split(u' ');
-        // name type [encoding words] emb sub uni object-id generation
-        ASSERT_GE(columns.size(), 7) << row.toStdString();
-        EXPECT_EQ(columns[columns.size() - 5], "yes") << row.toStdString();
-    }
+    EXPECT_TRUE(pdf.fontsEmbedded()) << fonts.join(u'\n').toStdString();
     EXPECT_TRUE(fonts.join(u'\n').contains("Nanum")) << fonts.join(u'\n').toStdString();
 }
 
@@ -196,8 +138,7 @@ protected:
 };
 
 TEST_F(TruckWindowPaper, PdfSaveOfTheCurrentRowSaysWhereItWent) {
-    if (const QString tool = MissingTool(); !tool.isEmpty())
-        GTEST_SKIP() << tool.toStdString() << " is not installed (scripts/setup installs it)";
+    SKIP_WITHOUT_PDF_TOOLS();
     open();
     EXPECT_EQ(window->PaperBtn->text(), "배차확인서");
     EXPECT_TRUE(window->PaperBtn->isVisible());
@@ -212,7 +153,7 @@ TEST_F(TruckWindowPaper, PdfSaveOfTheCurrentRowSaysWhereItWent) {
     ASSERT_EQ(recorder->texts().size(), 1) << recorder->texts().join("|").toStdString();
     EXPECT_TRUE(recorder->texts()[0].contains(path)) << recorder->texts()[0].toStdString();
     const PdfReading pdf(path);
-    EXPECT_TRUE(pdf.info().contains(QRegularExpression("Pages:\\s+1\\n")));
+    EXPECT_EQ(pdf.pages(), 1);
     EXPECT_TRUE(pdf.text(1).contains("서울80바1234"));
     EXPECT_EQ(pdf.qr(1, scratch.path()), "SDIS20261213100500002");
 }
