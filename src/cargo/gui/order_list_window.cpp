@@ -7,6 +7,7 @@
 #include "cargo/gui/order_list_grid.h"
 #include "cargo/gui/order_repeat_dialog.h"
 #include "cargo/gui/order_search_fields.h"
+#include "cargo/gui/order_slip_paper.h"
 #include "cargo/order_notice.h"
 #include "cargo/order_store.h"
 #include "cargo/order_withdrawal.h"
@@ -124,6 +125,15 @@ void TFrmSH_CARGO::buildTopBar() {
     DelBtn->setFaceColor(QColor(200, 120, 0));
     AdvGlowButton2 = CommandButton(PBASE, QStringLiteral("화물삭제"));
     AdvGlowButton2->setFaceColor(QColor(190, 40, 40));
+    SlipBtn = CommandButton(PBASE, QStringLiteral("운송장"), 66);
+    SlipMenu = new OrderSlipMenu(
+        TFrmDM::instance().ZQuery3,
+        [this] {
+            return GBASE->rowCount() == 0
+                       ? qint64(0)
+                       : ListedOrderOfRow(*GBASE, OrderStore::List(), currentListRow()).ZEVNUM;
+        },
+        this);
     lb_View = new QLabel(QStringLiteral("."), PBASE);
     lb_View->setMinimumWidth(120);
     lb_Refresh = new QLabel(PBASE);
@@ -165,7 +175,7 @@ void TFrmSH_CARGO::buildTopBar() {
     bar->addWidget(AdvGlowButton17);
     bar->addStretch(1);
     bar->addWidget(AdvPanel2);
-    for (QWidget* button : {ETCCop_Btn, RepeatBtn, EditBtn, DelBtn, AdvGlowButton2})
+    for (QWidget* button : {ETCCop_Btn, RepeatBtn, EditBtn, DelBtn, AdvGlowButton2, SlipBtn})
         commands->addWidget(button);
     commands->addWidget(lb_View, 1);
     commands->addWidget(Button1);
@@ -185,6 +195,7 @@ void TFrmSH_CARGO::buildTopBar() {
     connect(DelBtn, &QAbstractButton::clicked, this, Guarded([this] { DelBtnClick(); }));
     connect(AdvGlowButton2, &QAbstractButton::clicked, this,
             Guarded([this] { AdvGlowButton2Click(); }));
+    connect(SlipBtn, &QAbstractButton::clicked, this, Guarded([this] { SlipBtnClick(); }));
     connect(Button1, &QAbstractButton::clicked, this, Guarded([this] { Button1Click(); }));
     connect(Button2, &QAbstractButton::clicked, this, Guarded([this] { Button2Click(); }));
     connect(ExcelBtn, &QAbstractButton::clicked, this, Guarded([this] { ExcelBtnClick(); }));
@@ -235,6 +246,7 @@ void TFrmSH_CARGO::buildMenu() {
         {RepeatBtn, {}},
         {DelBtn, {}},
         {AdvGlowButton2, {}},
+        {SlipBtn, {}},
         {nullptr, {}},
         {AllSearchBtn, QKeySequence(Qt::Key_F5)},
         {AdvGlowButton17, {}},
@@ -579,6 +591,10 @@ void TFrmSH_CARGO::DelBtnClick() {
 
 void TFrmSH_CARGO::AdvGlowButton2Click() {
     changeCurrentOrder(&OrderWithdrawal::remove);
+}
+
+void TFrmSH_CARGO::SlipBtnClick() {
+    SlipMenu->popup(SlipBtn->mapToGlobal(QPoint(0, SlipBtn->height())));
 }
 
 void TFrmSH_CARGO::ExcelBtnClick() {

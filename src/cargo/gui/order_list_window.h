@@ -12,6 +12,7 @@
 class DateField;
 class DesktopNotices;
 class ListedOrderStates;
+class OrderSlipMenu;
 class OrderStore;
 class OrderWithdrawal;
 class QDateTime;
@@ -69,6 +70,8 @@ public:
     PictureButton* EditBtn;         // "수정": edit the order
     PictureButton* DelBtn;          // "화물취소": back to "대기중"
     PictureButton* AdvGlowButton2;  // "화물삭제": delete the order
+    PictureButton* SlipBtn;         // "운송장": prints or saves the current order's slip
+    OrderSlipMenu* SlipMenu;        // its "인쇄" and "PDF 저장"
     QLabel* lb_View;                // the clicked cell, title + " : " + text
     QLabel* lb_Refresh;             // when the states were last read, or that it failed
     PictureButton* Button1;         // "주선사화물정보검색" (hidden)
@@ -108,6 +111,8 @@ public:
     void RepeatBtnClick();
     void DelBtnClick();
     void AdvGlowButton2Click();
+    // "운송장": offers printing and saving the current order's slip.
+    void SlipBtnClick();
     void ExcelBtnClick();
     void pnlBlankClick();
     void q1Click();
