@@ -2,6 +2,7 @@
 
 #include "channel/update_protected.h"
 #include "platform/failure.h"
+#include "platform/real_path.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -10,7 +11,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -44,19 +44,6 @@ QByteArray Native(const QString& path) {
 bool Exists(const QString& path) {
     struct stat status {};
     return ::lstat(Native(path).constData(), &status) == 0;
-}
-
-QString RealPath(const QString& path) {
-    char* resolved = ::realpath(Native(path).constData(), nullptr);
-    if (!resolved)
-        return {};
-    const QString real = QFile::decodeName(resolved);
-    std::free(resolved);
-    return real;
-}
-
-bool IsInside(const QString& path, const QString& root) {
-    return path == root || path.startsWith(root + u'/');
 }
 
 bool IsSafeRelative(const QString& path) {

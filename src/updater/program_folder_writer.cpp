@@ -1,12 +1,12 @@
 #include "updater/program_folder_writer.h"
 
 #include "platform/failure.h"
+#include "platform/real_path.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,20 +16,6 @@ namespace {
 
 QString SystemError(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
-}
-
-// The real path of an existing path, every link resolved; empty when it cannot be resolved.
-QString RealPath(const QString& path) {
-    char* resolved = ::realpath(QFile::encodeName(path).constData(), nullptr);
-    if (!resolved)
-        return {};
-    const QString real = QFile::decodeName(resolved);
-    std::free(resolved);
-    return real;
-}
-
-bool IsInside(const QString& path, const QString& root) {
-    return path == root || path.startsWith(root + u'/');
 }
 
 } // namespace
