@@ -1,10 +1,12 @@
 // The order slip: its record (the order with the dispatch that carries it) read from the store,
 // and its PDF read back as a user reads it, saved from the main window's order list.
+#include "cargo/gui/dispatch_journal_window.h"
 #include "cargo/gui/order_list_window.h"
 #include "cargo/gui/order_slip_paper.h"
 #include "cargo/order_slip_record.h"
 #include "cargo_fixture.h"
 #include "pdf_reading.h"
+#include "ui/date_field.h"
 #include "ui/grid.h"
 #include "ui/picture_button.h"
 
@@ -127,6 +129,33 @@ TEST_F(OrderSlip, OrderListSavesTheCurrentOrdersSlipAndSaysWhere) {
     EXPECT_TRUE(pdf.text(1).contains("배차 전"));
     // Before a dispatch the code carries the order's number.
     EXPECT_EQ(pdf.qr(1, scratch.path()), QString::number(second));
+}
+
+TEST_F(OrderSlip, JournalSavesTheSlipOfItsCurrentRowWithTheDispatchKey) {
+    SKIP_WITHOUT_PDF_TOOLS();
+    addOrder("2026-12-12");
+    const qint64 carried = addOrder("2026-12-13", "배차중");
+    addDispatch(carried, "T1", "SDIS20261213103000009", "60", "경기91사5678");
+    TFrmSH_CARGO_INFO window;
+    window.show();
+    window.SlipMenu->Folder = outFolder();
+    window.GDate1->setDate(QDate(2026, 12, 1));
+    window.AllSearchBtn->click();
+    int row = -1;
+    for (int at = 0; at < window.GBASE->rowCount(); ++at)
+        if (window.GBASE->cell(at, 0) == QString::number(carried))
+            row = at;
+    ASSERT_GE(row, 0);
+    window.GBASE->setCurrentCell(row, 0);
+    recorder->clear();
+    window.SlipMenu->PdfItem->trigger();
+
+    const QString path = QDir(outFolder()).filePath("운송장_20261213_103000.pdf");
+    ASSERT_EQ(recorder->texts().size(), 1) << recorder->texts().join("|").toStdString();
+    EXPECT_TRUE(recorder->texts()[0].contains(path)) << recorder->texts()[0].toStdString();
+    const PdfReading pdf(path);
+    EXPECT_TRUE(pdf.text(1).contains("경기91사5678"));
+    EXPECT_EQ(pdf.qr(1, scratch.path()), "SDIS20261213103000009");
 }
 
 } // namespace

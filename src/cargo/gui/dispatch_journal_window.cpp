@@ -2,6 +2,7 @@
 
 #include "cargo/gui/order_list_grid.h"
 #include "cargo/gui/order_search_fields.h"
+#include "cargo/gui/order_slip_paper.h"
 #include "cargo/journal_store.h"
 #include "core/data_module.h"
 #include "core/session_context.h"
@@ -55,6 +56,7 @@ TFrmSH_CARGO_INFO::TFrmSH_CARGO_INFO(QWidget* parent) : QDialog(parent) {
     cnt->setMinimumWidth(90);
     EnvBtn = BarButton(bar, QStringLiteral("환경설정"));
     ExcelBtn = BarButton(bar, QStringLiteral("엑셀"));
+    SlipBtn = BarButton(bar, QStringLiteral("운송장"));
     CloseBtn = BarButton(bar, QStringLiteral("닫기"));
     CloseBtn->setFaceColor(QColor(120, 130, 145));
 
@@ -69,7 +71,7 @@ TFrmSH_CARGO_INFO::TFrmSH_CARGO_INFO(QWidget* parent) : QDialog(parent) {
                                            AllSearchBtn, AdvGlowButton17})
         row->addWidget(widget);
     row->addStretch();
-    for (QWidget* widget : QList<QWidget*>{cnt, EnvBtn, ExcelBtn, CloseBtn})
+    for (QWidget* widget : QList<QWidget*>{cnt, EnvBtn, SlipBtn, ExcelBtn, CloseBtn})
         row->addWidget(widget);
 
     GBASE = new Grid(this);
@@ -77,6 +79,14 @@ TFrmSH_CARGO_INFO::TFrmSH_CARGO_INFO(QWidget* parent) : QDialog(parent) {
     GBASE->setHeaderHeight(33);
     GBASE->setRowHeight(20);
     AddOrderListColumns(*GBASE, JournalStore::List());
+    SlipMenu = new OrderSlipMenu(
+        TFrmDM::instance().ZQuery3,
+        [this] {
+            const int current = GBASE->currentRow();
+            return current < 0 ? qint64(0)
+                               : ListedOrderOfRow(*GBASE, JournalStore::List(), current).ZEVNUM;
+        },
+        this);
 
     auto* page = new QVBoxLayout(this);
     page->addWidget(bar);
@@ -87,6 +97,9 @@ TFrmSH_CARGO_INFO::TFrmSH_CARGO_INFO(QWidget* parent) : QDialog(parent) {
     connect(AdvGlowButton17, &QAbstractButton::clicked, this,
             Guarded([this] { AdvGlowButton17Click(); }));
     connect(ExcelBtn, &QAbstractButton::clicked, this, Guarded([this] { ExcelBtnClick(); }));
+    connect(SlipBtn, &QAbstractButton::clicked, this, Guarded([this] {
+                SlipMenu->popup(SlipBtn->mapToGlobal(QPoint(0, SlipBtn->height())));
+            }));
     connect(CloseBtn, &QAbstractButton::clicked, this, &QDialog::accept);
 }
 
