@@ -80,7 +80,6 @@ TFrmSH_CARGO_INFO::TFrmSH_CARGO_INFO(QWidget* parent) : QDialog(parent) {
     GBASE->setRowHeight(20);
     AddOrderListColumns(*GBASE, JournalStore::List());
     SlipMenu = new OrderSlipMenu(
-        TFrmDM::instance().ZQuery3,
         [this] {
             const int current = GBASE->currentRow();
             return current < 0 ? qint64(0)

@@ -127,7 +127,6 @@ void TFrmSH_CARGO::buildTopBar() {
     AdvGlowButton2->setFaceColor(QColor(190, 40, 40));
     SlipBtn = CommandButton(PBASE, QStringLiteral("운송장"), 66);
     SlipMenu = new OrderSlipMenu(
-        TFrmDM::instance().ZQuery3,
         [this] {
             return GBASE->rowCount() == 0
                        ? qint64(0)

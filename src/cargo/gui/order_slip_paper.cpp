@@ -1,5 +1,6 @@
 #include "cargo/gui/order_slip_paper.h"
 
+#include "core/data_module.h"
 #include "core/session_context.h"
 #include "platform/messages.h"
 #include "ui/clock.h"
@@ -137,9 +138,8 @@ void OrderSlipPaper::preview(QWidget* parent) const {
     paper().preview(parent);
 }
 
-OrderSlipMenu::OrderSlipMenu(Query& query, Number number, QWidget* parent)
-    : QMenu(parent), Folder(GridExporter::DefaultFolder()), query_(query),
-      number_(std::move(number)) {
+OrderSlipMenu::OrderSlipMenu(Number number, QWidget* parent)
+    : QMenu(parent), Folder(GridExporter::DefaultFolder()), number_(std::move(number)) {
     setObjectName(QStringLiteral("OrderSlipMenu"));
     PrintItem = addAction(QStringLiteral("인쇄"));
     PdfItem = addAction(QStringLiteral("PDF 저장"));
@@ -153,7 +153,7 @@ std::optional<OrderSlipPaper> OrderSlipMenu::selectedPaper() {
         Messages::instance().information(QStringLiteral("출력할 화물을 선택하세요."));
         return std::nullopt;
     }
-    std::optional<OrderSlipRecord> record = OrderSlipStore(query_).load(number);
+    std::optional<OrderSlipRecord> record = OrderSlipStore(TFrmDM::instance().ZQuery3).load(number);
     if (!record) {
         Messages::instance().information(
             QStringLiteral("선택하신 화물(%1)은 이미 삭제되어 없습니다.").arg(number));

@@ -11,7 +11,6 @@
 
 class QAction;
 class QPagedPaintDevice;
-class Query;
 
 // 운송장: one A4 page per order that travels with the cargo: the shipper, the places with their
 // schedule and contact, the vehicle type and tonnage, the cargo, the charge and payment, the
@@ -37,14 +36,15 @@ private:
 };
 
 // The order list's "운송장" command: "인쇄" previews and prints, "PDF 저장" saves and says
-// where; both act on the order `number` answers (0: none), read from the store at once.
+// where; both act on the order `number` answers (0: none), read from the store at once through
+// the data module's third shared query.
 class OrderSlipMenu : public QMenu {
     Q_OBJECT
 
 public:
     using Number = std::function<qint64()>;
 
-    OrderSlipMenu(Query& query, Number number, QWidget* parent);
+    OrderSlipMenu(Number number, QWidget* parent);
 
     QAction* PrintItem; // "인쇄"
     QAction* PdfItem;   // "PDF 저장"
@@ -59,6 +59,5 @@ private:
     // told).
     std::optional<OrderSlipPaper> selectedPaper();
 
-    Query& query_;
     Number number_;
 };
