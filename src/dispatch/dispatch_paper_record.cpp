@@ -4,6 +4,8 @@
 #include "core/record_fields.h"
 #include "platform/failure.h"
 
+#include <QDateTime>
+
 const SqlStatement DispatchPaperStore::kLoad{
     QStringLiteral("dispatch_paper"),
     {QStringLiteral(" Select a.*, "),
@@ -20,6 +22,24 @@ const SqlStatement DispatchPaperStore::kLoad{
      QStringLiteral("     on a.DRV_CLCODE = c.CLCODE "),
      QStringLiteral("   Left outer join CLIENT d "), QStringLiteral("     on a.CLCODE = d.CLCODE "),
      QStringLiteral("  Where a.DPID = :DPID ")}};
+
+namespace {
+
+// A truck record's time as a person reads it, "yyyy-MM-dd hh:mm": a posting writes it in the
+// compact form "yyyyMMddhhmmss"; another text stays as it is.
+QString ShownMoment(const QString& stored) {
+    const QString text = stored.trimmed();
+    for (const QString& form : {QStringLiteral("yyyyMMddHHmmss"), QStringLiteral("yyyyMMddHHmm")}) {
+        if (text.size() != form.size())
+            continue;
+        const QDateTime moment = QDateTime::fromString(text, form);
+        if (moment.isValid())
+            return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    }
+    return text;
+}
+
+} // namespace
 
 QString DispatchPaperRecord::paymentName() const {
     if (dispatch.ACC_TYPE == DispatchRecord::PayOnReceipt)
@@ -51,8 +71,8 @@ QList<DispatchPaperRecord> DispatchPaperStore::load(const QStringList& dpids) {
             record.truckType = text("TRK_TYPE_NM");
             record.truckTonnage = text("TRK_TON_NM");
             record.loadingMethod = text("TR_METHOD_NM");
-            record.loadingTime = text("START_DTTM");
-            record.unloadingTime = text("END_DTTM");
+            record.loadingTime = ShownMoment(text("START_DTTM"));
+            record.unloadingTime = ShownMoment(text("END_DTTM"));
             record.ownerName = text("OWNER_NAME");
             record.ownerTelephone = text("OWNER_TEL");
             record.ownerBusinessNumber = text("OWNER_SAUPNO");

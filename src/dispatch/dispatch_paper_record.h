@@ -16,8 +16,8 @@ struct DispatchPaperRecord {
     QString truckType;     // 차종
     QString truckTonnage;  // 톤수
     QString loadingMethod; // 상하차방법
-    QString loadingTime;   // the truck record's START_DTTM
-    QString unloadingTime; // END_DTTM
+    QString loadingTime;   // the truck record's START_DTTM, "yyyy-MM-dd hh:mm"
+    QString unloadingTime; // END_DTTM, the same
     QString ownerName;     // the vehicle owner (CLIENT of DRV_CLCODE)
     QString ownerTelephone;
     QString ownerBusinessNumber;

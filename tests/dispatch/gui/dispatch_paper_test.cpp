@@ -29,7 +29,9 @@ protected:
         SearchFixture::SetUp();
         Clock::Fix(QDateTime(QDate(2026, 12, 13), QTime(10, 30, 0)));
         ASSERT_TRUE(scratch.isValid());
-        addTruck("T1", "START_DTTM = '2026-12-13 14:00', END_DTTM = '2026-12-14 09:00'");
+        // The loading time as a posting writes it, the unloading time as typed elsewhere: the
+        // papers show both alike.
+        addTruck("T1", "START_DTTM = '20261213140000', END_DTTM = '2026-12-14 09:00'");
         addDispatch("SDIS20261213100000001", "2026-12-13 10:00:00",
                     "START_POI = '서울 강서구 공항대로', END_POI = '부산 강서구 녹산산단', "
                     "ACC_TYPE = '001', START_PIC_ADDRESS = '서울 강서구 공항대로 100', "
