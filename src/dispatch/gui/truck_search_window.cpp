@@ -32,6 +32,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -321,6 +322,8 @@ void TFrmJU_GongCha::buildTruckList() {
     TruckSplitter->setStretchFactor(1, 0);
     TruckSplitter->setSizes({1000, 260});
     connect(GBASE, &Grid::cellClicked, this, Guarded([this] { GBASEClick(); }));
+    connect(GBASE->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            Guarded([this] { followCurrentTruck(); }));
 
     plUPDATE2 = new QWidget(this);
     plUPDATE2->setObjectName(QStringLiteral("plUPDATE2"));
@@ -801,6 +804,8 @@ TruckSearchFilter TFrmJU_GongCha::CurrentFilter(bool fixedOnly) const {
 
 void TFrmJU_GongCha::SearchTrucks(bool fixedOnly) {
     GBASE->clearRows();
+    RG1->clearRows();
+    orderShownForRow_ = -1;
     const TruckSearchFilter filter = CurrentFilter(fixedOnly);
     bool failed = false;
     {
@@ -830,7 +835,7 @@ void TFrmJU_GongCha::SearchTrucks(bool fixedOnly) {
     // order panel shows that row's order.
     if (GBASE->rowCount() > 0)
         GBASE->setCurrentCell(0, 0);
-    GBASEClick();
+    followCurrentTruck();
 }
 
 void TFrmJU_GongCha::showCount() {
@@ -884,9 +889,15 @@ void TFrmJU_GongCha::SearchPanelClick(int panel) {
     searchPanel(panel)->hide();
 }
 
+void TFrmJU_GongCha::followCurrentTruck() {
+    if (GBASE->currentRow() != orderShownForRow_)
+        GBASEClick();
+}
+
 void TFrmJU_GongCha::GBASEClick() {
     RG1->clearRows();
     const int row = GBASE->currentRow();
+    orderShownForRow_ = row;
     if (row < 0)
         return;
     RG1->beginUpdate();

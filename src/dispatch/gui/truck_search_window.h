@@ -175,6 +175,9 @@ public:
     void OpenSearchPanel(int panel);
     void SearchPanelClick(int panel);
     void GBASEClick();
+    // Shows in RG1 the order of the current truck unless it shows it already: the panel follows
+    // the current row whether the mouse or the keys moved it.
+    void followCurrentTruck();
     void lbUPDOWN1Click();
     void lbUPDOWN2Click();
     // The copy menu: the entry's text of the current history row to the clipboard.
@@ -203,6 +206,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    int orderShownForRow_ = -1; // the GBASE row whose order RG1 shows
     void buildToolbar();
     void buildOrderPanel();
     void buildTruckList();

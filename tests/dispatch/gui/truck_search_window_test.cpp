@@ -338,6 +338,29 @@ TEST_F(TruckWindow, ClickOnATruckShowsTheOrderItWasPostedFrom) {
     EXPECT_EQ(window->RG1->rowCount(), 0);
 }
 
+// The order panel followed mouse clicks only: after Up or Down it still showed the order of the
+// truck clicked before, beside the truck a command then acts on.
+TEST_F(TruckWindow, TheOrderPanelFollowsTheCurrentTruckMovedByTheKeys) {
+    const qint64 order = addOrder("2026-12-13");
+    addTruck("T1", QStringLiteral("SHCODE = '%1'").arg(order));
+    addTruck("T2", "SHCODE = '999999'");
+    open();
+    const QStringList codes = column(window->GBASE, "TRECODE", window->TruckLayout);
+    const int withOrder = static_cast<int>(codes.indexOf("T1"));
+    const int without = static_cast<int>(codes.indexOf("T2"));
+    ASSERT_EQ(std::abs(withOrder - without), 1);
+    window->GBASE->setFocus();
+    window->GBASE->setCurrentCell(withOrder, 0);
+    ASSERT_EQ(window->RG1->rowCount(), 1);
+    EXPECT_EQ(window->RG1->cell(0, 0), QString::number(order));
+    QTest::keyClick(window->GBASE, without > withOrder ? Qt::Key_Down : Qt::Key_Up);
+    ASSERT_EQ(window->GBASE->currentRow(), without);
+    EXPECT_EQ(window->RG1->rowCount(), 0);
+    QTest::keyClick(window->GBASE, without > withOrder ? Qt::Key_Up : Qt::Key_Down);
+    ASSERT_EQ(window->RG1->rowCount(), 1);
+    EXPECT_EQ(window->RG1->cell(0, 0), QString::number(order));
+}
+
 // "공차배차확정" on a truck posted from an order filled nothing of that order, though the
 // order panel showed it, and the simple tab stored no unloading place.
 TEST_F(TruckWindow, DispatchEntryOfAPostedTruckIsFilledFromItsOrder) {
