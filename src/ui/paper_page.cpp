@@ -95,6 +95,20 @@ void PaperPage::qr(double x, double y, double size, const QString& text) {
                     Qt::black);
 }
 
+void PaperPage::closing(double y, const QString& statement, const QString& company, int number,
+                        int pages) {
+    constexpr double kSignatureHeight = 34;
+    signatureBoxes(
+        y, kSignatureHeight,
+        {QStringLiteral("상차 확인"), QStringLiteral("하차 확인"), QStringLiteral("인수자 서명")});
+    y += kSignatureHeight + 4;
+    text(area(Margin, y, ContentWidth, 10), statement, PaperFont(10),
+         Qt::AlignHCenter | Qt::AlignVCenter);
+    text(area(Margin, Height - Margin, ContentWidth, 6),
+         QStringLiteral("%1 · %2 / %3").arg(company).arg(number).arg(pages), PaperFont(8),
+         Qt::AlignHCenter | Qt::AlignVCenter);
+}
+
 void PaperPage::signatureBoxes(double y, double height, std::initializer_list<QString> titles) {
     const double boxWidth = ContentWidth / static_cast<double>(titles.size());
     double x = Margin;

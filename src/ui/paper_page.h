@@ -47,6 +47,10 @@ public:
     void qr(double x, double y, double size, const QString& text);
     // Boxes side by side across the content width, each with its title band and "(인)".
     void signatureBoxes(double y, double height, std::initializer_list<QString> titles);
+    // The foot every paper ends with, from `y`: the signature boxes "상차 확인", "하차 확인" and
+    // "인수자 서명", the paper's statement below them, and at the page's foot the company with
+    // the page's number of `pages`.
+    void closing(double y, const QString& statement, const QString& company, int number, int pages);
 
 private:
     double mm(double millimetres) const { return millimetres * dots_ / 25.4; }
@@ -61,6 +65,8 @@ public:
     using PagePainter = std::function<void(PaperPage& page, int index)>;
 
     Paper(QString title, int pages, PagePainter drawPage);
+
+    const QString& title() const { return title_; }
 
     // Draws every page on `device` (a QPrinter or QPdfWriter), set to A4.
     void paint(QPagedPaintDevice& device) const;

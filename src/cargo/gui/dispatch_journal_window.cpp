@@ -79,7 +79,7 @@ TFrmSH_CARGO_INFO::TFrmSH_CARGO_INFO(QWidget* parent) : QDialog(parent) {
     GBASE->setHeaderHeight(33);
     GBASE->setRowHeight(20);
     AddOrderListColumns(*GBASE, JournalStore::List());
-    SlipMenu = new OrderSlipMenu(
+    SlipMenu = NewOrderSlipMenu(
         [this] {
             const int current = GBASE->currentRow();
             return current < 0 ? qint64(0)

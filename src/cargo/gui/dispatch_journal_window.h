@@ -4,7 +4,7 @@
 
 class DateField;
 class Grid;
-class OrderSlipMenu;
+class PaperCommandMenu;
 class PickCombo;
 class PictureButton;
 class QLabel;
@@ -28,7 +28,7 @@ public:
     PictureButton* EnvBtn;          // "환경설정" (no action)
     PictureButton* ExcelBtn;        // "엑셀"
     PictureButton* SlipBtn;         // "운송장": prints or saves the current row's order slip
-    OrderSlipMenu* SlipMenu;        // its "인쇄" and "PDF 저장"
+    PaperCommandMenu* SlipMenu;     // its "인쇄" and "PDF 저장"
     PictureButton* CloseBtn;        // "닫기"
     Grid* GBASE;                    // the journal: one row per order and its dispatch
 

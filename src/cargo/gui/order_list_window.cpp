@@ -126,7 +126,7 @@ void TFrmSH_CARGO::buildTopBar() {
     AdvGlowButton2 = CommandButton(PBASE, QStringLiteral("화물삭제"));
     AdvGlowButton2->setFaceColor(QColor(190, 40, 40));
     SlipBtn = CommandButton(PBASE, QStringLiteral("운송장"), 66);
-    SlipMenu = new OrderSlipMenu(
+    SlipMenu = NewOrderSlipMenu(
         [this] {
             return GBASE->rowCount() == 0
                        ? qint64(0)

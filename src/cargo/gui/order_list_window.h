@@ -12,7 +12,7 @@
 class DateField;
 class DesktopNotices;
 class ListedOrderStates;
-class OrderSlipMenu;
+class PaperCommandMenu;
 class OrderStore;
 class OrderWithdrawal;
 class QDateTime;
@@ -71,7 +71,7 @@ public:
     PictureButton* DelBtn;          // "화물취소": back to "대기중"
     PictureButton* AdvGlowButton2;  // "화물삭제": delete the order
     PictureButton* SlipBtn;         // "운송장": prints or saves the current order's slip
-    OrderSlipMenu* SlipMenu;        // its "인쇄" and "PDF 저장"
+    PaperCommandMenu* SlipMenu;     // its "인쇄" and "PDF 저장"
     QLabel* lb_View;                // the clicked cell, title + " : " + text
     QLabel* lb_Refresh;             // when the states were last read, or that it failed
     PictureButton* Button1;         // "주선사화물정보검색" (hidden)

@@ -4,16 +4,12 @@
 #include "core/session_context.h"
 #include "platform/messages.h"
 #include "ui/clock.h"
-#include "ui/grid_export.h"
-#include "ui/handler_guard.h"
 
-#include <QAction>
 #include <QLocale>
 
 namespace {
 
 constexpr double kQrSize = 30;
-constexpr double kSignatureHeight = 34;
 
 QString Number(double value, const QString& unit) {
     return QLocale(QLocale::Korean).toString(value, 'f', 0) + unit;
@@ -101,16 +97,7 @@ void PaintPage(PaperPage& page, const QString& company, const OrderSlipRecord& s
     page.pairs(next(), {{QStringLiteral("운송료"), Number(o.WSD_AMT, QStringLiteral("원"))},
                         {QStringLiteral("결제방법"), o.WSD_AccType}});
 
-    y += 6;
-    page.signatureBoxes(
-        y, kSignatureHeight,
-        {QStringLiteral("상차 확인"), QStringLiteral("하차 확인"), QStringLiteral("인수자 서명")});
-    y += kSignatureHeight + 4;
-    page.text(page.area(left, y, width, 10), QStringLiteral("위 화물을 정히 인수하였습니다."),
-              PaperFont(10), Qt::AlignHCenter | Qt::AlignVCenter);
-    page.text(page.area(left, PaperPage::Height - left, width, 6),
-              QStringLiteral("%1 · %2 / %3").arg(company).arg(number).arg(pages), PaperFont(8),
-              Qt::AlignHCenter | Qt::AlignVCenter);
+    page.closing(y + 6, QStringLiteral("위 화물을 정히 인수하였습니다."), company, number, pages);
 }
 
 } // namespace
@@ -121,57 +108,38 @@ OrderSlipPaper::OrderSlipPaper(QString company, QList<OrderSlipRecord> records)
 Paper OrderSlipPaper::paper() const {
     const QString printedAt = Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     const int pages = static_cast<int>(records_.size());
-    return Paper(Title, pages, [this, printedAt, pages](PaperPage& page, int index) {
-        PaintPage(page, company_, records_[index], printedAt, index + 1, pages);
-    });
-}
-
-void OrderSlipPaper::paint(QPagedPaintDevice& device) const {
-    paper().paint(device);
+    // The pages own what they print: the paper outlives this object in a menu's command.
+    return Paper(
+        Title, pages,
+        [company = company_, records = records_, printedAt, pages](PaperPage& page, int index) {
+            PaintPage(page, company, records[index], printedAt, index + 1, pages);
+        });
 }
 
 QString OrderSlipPaper::savePdf(const QString& folder) const {
     return paper().savePdf(folder);
 }
 
-void OrderSlipPaper::preview(QWidget* parent) const {
-    paper().preview(parent);
-}
-
-OrderSlipMenu::OrderSlipMenu(Number number, QWidget* parent)
-    : QMenu(parent), Folder(GridExporter::DefaultFolder()), number_(std::move(number)) {
-    setObjectName(QStringLiteral("OrderSlipMenu"));
-    PrintItem = addAction(QStringLiteral("인쇄"));
-    PdfItem = addAction(QStringLiteral("PDF 저장"));
-    connect(PrintItem, &QAction::triggered, this, Guarded([this] { PrintItemClick(); }));
-    connect(PdfItem, &QAction::triggered, this, Guarded([this] { PdfItemClick(); }));
-}
-
-std::optional<OrderSlipPaper> OrderSlipMenu::selectedPaper() {
-    const qint64 number = number_();
-    if (number == 0) {
-        Messages::instance().information(QStringLiteral("출력할 화물을 선택하세요."));
-        return std::nullopt;
-    }
-    std::optional<OrderSlipRecord> record = OrderSlipStore(TFrmDM::instance().ZQuery3).load(number);
-    if (!record) {
-        Messages::instance().information(
-            QStringLiteral("선택하신 화물(%1)은 이미 삭제되어 없습니다.").arg(number));
-        return std::nullopt;
-    }
-    const QString shipper = SessionContext::instance().CustomerName;
-    return OrderSlipPaper(shipper.isEmpty() ? record->order.CU_NAME : shipper, {*record});
-}
-
-void OrderSlipMenu::PrintItemClick() {
-    if (const auto paper = selectedPaper())
-        paper->preview(parentWidget());
-}
-
-void OrderSlipMenu::PdfItemClick() {
-    if (const auto paper = selectedPaper()) {
-        const QString path = paper->savePdf(Folder);
-        Messages::instance().information(
-            QStringLiteral("%1을(를) 저장했습니다.\r%2").arg(OrderSlipPaper::Title, path));
-    }
+PaperCommandMenu* NewOrderSlipMenu(std::function<qint64()> number, QWidget* parent) {
+    auto* menu = new PaperCommandMenu(
+        [number = std::move(number)]() -> std::optional<Paper> {
+            const qint64 order = number();
+            if (order == 0) {
+                Messages::instance().information(QStringLiteral("출력할 화물을 선택하세요."));
+                return std::nullopt;
+            }
+            const std::optional<OrderSlipRecord> record =
+                OrderSlipStore(TFrmDM::instance().ZQuery3).load(order);
+            if (!record) {
+                Messages::instance().information(
+                    QStringLiteral("선택하신 화물(%1)은 이미 삭제되어 없습니다.").arg(order));
+                return std::nullopt;
+            }
+            const QString shipper = SessionContext::instance().CustomerName;
+            return OrderSlipPaper(shipper.isEmpty() ? record->order.CU_NAME : shipper, {*record})
+                .paper();
+        },
+        parent);
+    menu->setObjectName(QStringLiteral("OrderSlipMenu"));
+    return menu;
 }

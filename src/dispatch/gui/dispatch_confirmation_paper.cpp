@@ -4,18 +4,14 @@
 #include "platform/failure.h"
 #include "platform/messages.h"
 #include "ui/clock.h"
-#include "ui/grid_export.h"
-#include "ui/handler_guard.h"
 #include "ui/paper_page.h"
 
-#include <QAction>
 #include <QLocale>
 #include <optional>
 
 namespace {
 
 constexpr double kQrSize = 30;
-constexpr double kSignatureHeight = 34;
 
 QString Amount(double amount) {
     return QLocale(QLocale::Korean).toString(amount, 'f', 0) + QStringLiteral("원");
@@ -95,19 +91,8 @@ void PaintPage(PaperPage& page, const QString& company, const DispatchPaperRecor
                         {QStringLiteral("결제방법"), paper.paymentName()}});
     page.pairs(next(), {{QStringLiteral("비고"), d.BIGO}});
 
-    y += 6;
-    page.signatureBoxes(
-        y, kSignatureHeight,
-        {QStringLiteral("상차 확인"), QStringLiteral("하차 확인"), QStringLiteral("인수자 서명")});
-    y += kSignatureHeight + 4;
-    page.text(page.area(PaperPage::Margin, y, PaperPage::ContentWidth, 10),
-              QStringLiteral("위와 같이 배차되었음을 확인합니다."), PaperFont(10),
-              Qt::AlignHCenter | Qt::AlignVCenter);
-
-    page.text(page.area(PaperPage::Margin, PaperPage::Height - PaperPage::Margin,
-                        PaperPage::ContentWidth, 6),
-              QStringLiteral("%1 · %2 / %3").arg(company).arg(number).arg(pages), PaperFont(8),
-              Qt::AlignHCenter | Qt::AlignVCenter);
+    page.closing(y + 6, QStringLiteral("위와 같이 배차되었음을 확인합니다."), company, number,
+                 pages);
 }
 
 } // namespace
@@ -119,51 +104,32 @@ DispatchConfirmationPaper::DispatchConfirmationPaper(QString company,
 Paper DispatchConfirmationPaper::paper() const {
     const QString printedAt = Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     const int pages = static_cast<int>(records_.size());
-    return Paper(Title, pages, [this, printedAt, pages](PaperPage& page, int index) {
-        PaintPage(page, company_, records_[index], printedAt, index + 1, pages);
-    });
-}
-
-void DispatchConfirmationPaper::paint(QPagedPaintDevice& device) const {
-    paper().paint(device);
+    // The pages own what they print: the paper outlives this object in a menu's command.
+    return Paper(
+        Title, pages,
+        [company = company_, records = records_, printedAt, pages](PaperPage& page, int index) {
+            PaintPage(page, company, records[index], printedAt, index + 1, pages);
+        });
 }
 
 QString DispatchConfirmationPaper::savePdf(const QString& folder) const {
     return paper().savePdf(folder);
 }
 
-void DispatchConfirmationPaper::preview(QWidget* parent) const {
-    paper().preview(parent);
-}
-
-DispatchPaperMenu::DispatchPaperMenu(Query& query, Keys keys, QWidget* parent)
-    : QMenu(parent), Folder(GridExporter::DefaultFolder()), query_(query), keys_(std::move(keys)) {
-    setObjectName(QStringLiteral("DispatchPaperMenu"));
-    PrintItem = addAction(QStringLiteral("인쇄"));
-    PdfItem = addAction(QStringLiteral("PDF 저장"));
-    connect(PrintItem, &QAction::triggered, this, Guarded([this] { PrintItemClick(); }));
-    connect(PdfItem, &QAction::triggered, this, Guarded([this] { PdfItemClick(); }));
-}
-
-std::optional<DispatchConfirmationPaper> DispatchPaperMenu::selectedPaper() {
-    const QStringList keys = keys_();
-    if (keys.isEmpty()) {
-        Messages::instance().information(QStringLiteral("출력할 배차를 선택하세요."));
-        return std::nullopt;
-    }
-    return DispatchConfirmationPaper(SessionContext::instance().CompanyName,
-                                     DispatchPaperStore(query_).load(keys));
-}
-
-void DispatchPaperMenu::PrintItemClick() {
-    if (const auto paper = selectedPaper())
-        paper->preview(parentWidget());
-}
-
-void DispatchPaperMenu::PdfItemClick() {
-    if (const auto paper = selectedPaper()) {
-        const QString path = paper->savePdf(Folder);
-        Messages::instance().information(QStringLiteral("%1을(를) 저장했습니다.\r%2")
-                                             .arg(DispatchConfirmationPaper::Title, path));
-    }
+PaperCommandMenu* NewDispatchPaperMenu(Query& query, std::function<QStringList()> keys,
+                                       QWidget* parent) {
+    auto* menu = new PaperCommandMenu(
+        [&query, keys = std::move(keys)]() -> std::optional<Paper> {
+            const QStringList selected = keys();
+            if (selected.isEmpty()) {
+                Messages::instance().information(QStringLiteral("출력할 배차를 선택하세요."));
+                return std::nullopt;
+            }
+            return DispatchConfirmationPaper(SessionContext::instance().CompanyName,
+                                             DispatchPaperStore(query).load(selected))
+                .paper();
+        },
+        parent);
+    menu->setObjectName(QStringLiteral("DispatchPaperMenu"));
+    return menu;
 }

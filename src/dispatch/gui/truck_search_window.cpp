@@ -387,7 +387,7 @@ void TFrmJU_GongCha::buildHistory() {
     AdvGlowButton4 = CommandButton(plDISPATCH, QStringLiteral("엑셀"), 66);
     AdvGlowButton4->setFaceColor(QColor(30, 120, 60));
     PaperBtn = CommandButton(plDISPATCH, QStringLiteral("배차확인서"), kWideButton);
-    PaperMenu = new DispatchPaperMenu(
+    PaperMenu = NewDispatchPaperMenu(
         TFrmDM::instance().ZQuery1,
         [this] {
             const int row = GBASE2->currentRow();

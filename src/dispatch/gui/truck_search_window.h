@@ -9,7 +9,7 @@
 
 class CurrencyEdit;
 class DispatchEntryPanel;
-class DispatchPaperMenu;
+class PaperCommandMenu;
 class FixedVehiclesPanel;
 class TextMessagePanel;
 class DateField;
@@ -97,7 +97,7 @@ public:
     PictureButton* ReceiveCancelBtn; // "인수증취소"
     PictureButton* AdvGlowButton4;   // "엑셀": the history to a workbook
     PictureButton* PaperBtn;         // "배차확인서": prints or saves the current row's paper
-    DispatchPaperMenu* PaperMenu;    // its "인쇄" and "PDF 저장"
+    PaperCommandMenu* PaperMenu;     // its "인쇄" and "PDF 저장"
     QLabel* Label32;
     Grid* GBASE2;
     QMenu* PopupMenu1; // right-click menu of GBASE2
