@@ -381,6 +381,25 @@ TEST_F(EntryDialog, EnterOnTheFocusedSaveButtonSavesInsteadOfMovingOn) {
     EXPECT_EQ(dialog->WSD_LoadArea->text(), "") << "the keypad's Enter presses \"초기화\"";
 }
 
+// Escape closed the dialog at once, and the places and the cargo typed were gone without a word.
+TEST_F(EntryDialog, EscapeWithTypedEntriesAsksBeforeTheyAreLost) {
+    open("신규");
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible()) << "nothing typed: closed without a question";
+    EXPECT_TRUE(recorder->texts().isEmpty());
+
+    open("신규");
+    dialog->WSD_LoadArea->setFocus();
+    QTest::keyClicks(dialog->WSD_LoadArea, "Seoul 1");
+    recorder->answerNextQuestions({false, true});
+    QTest::keyClick(dialog->WSD_LoadArea, Qt::Key_Escape);
+    EXPECT_TRUE(dialog->isVisible()) << "the user kept the entries";
+    EXPECT_EQ(dialog->WSD_LoadArea->text(), "Seoul 1");
+    QTest::keyClick(dialog->WSD_LoadArea, Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(recorder->texts(), QStringList(2, "입력한 내용을 저장하지 않고 닫으시겠습니까?"));
+}
+
 TEST_F(EntryDialog, ASharedLoadDoesNotMoveTheOrderKinds) {
     open("신규");
     const QPoint before = dialog->WSD_Gubun2[0]->pos();

@@ -192,7 +192,10 @@ void TFrmSH_CARGO_POPUP::buildControls() {
 
     // Any change of an entry after a save has reset the form makes a press of the save button
     // count again.
-    auto changed = [this] { justReset_ = false; };
+    auto changed = [this] {
+        justReset_ = false;
+        entriesTyped_ = true;
+    };
     for (QLineEdit* field : findChildren<QLineEdit*>())
         connect(field, &QLineEdit::textChanged, this, changed);
     for (QComboBox* list : findChildren<QComboBox*>())
@@ -321,6 +324,17 @@ void TFrmSH_CARGO_POPUP::FormShow() {
     }
     if (WSD_CARType->count() == 0 || WSD_TonQty->count() == 0)
         closeUnprepared(QStringLiteral("차종과 톤수 코드가 등록되어 있지 않습니다."), QString());
+    // What the dialog filled in is not the user's typing.
+    entriesTyped_ = false;
+}
+
+void TFrmSH_CARGO_POPUP::reject() {
+    if (entriesTyped_ && !saving_ &&
+        !Messages::instance().question(
+            QStringLiteral("화물등록"),
+            QStringLiteral("입력한 내용을 저장하지 않고 닫으시겠습니까?")))
+        return;
+    QDialog::reject();
 }
 
 void TFrmSH_CARGO_POPUP::closeUnprepared(const QString& cause, const QString& details) {
@@ -388,6 +402,7 @@ void TFrmSH_CARGO_POPUP::INITBtnClick() {
     DateEdit2->setDate(Clock::today());
     WSD_Gubun11Click();
     WSD_LoadArea_Tel->setFocus();
+    entriesTyped_ = false;
 }
 
 void TFrmSH_CARGO_POPUP::LoadCargo(qint64 orderNum) {

@@ -24,6 +24,10 @@ class TFrmSH_CARGO_POPUP : public QDialog {
     Q_OBJECT
 
 public:
+    // Escape or the window's close: entries typed and not saved are closed only when the user
+    // says so.
+    void reject() override;
+
     explicit TFrmSH_CARGO_POPUP(QWidget* parent = nullptr);
 
     // Inputs.
@@ -103,4 +107,6 @@ private:
     bool saving_ = false;
     // The form was reset by a save and not changed since.
     bool justReset_ = false;
+    // An entry was changed since the dialog filled its fields or was last reset.
+    bool entriesTyped_ = false;
 };
