@@ -136,7 +136,10 @@ TEST_P(SelfStartedNavigations, StayOutOfTheBoardAndOffTheDesktop) {
                "</body></html>";
     };
     web.serve("/start.html", page(GetParam().page));
-    web.serve("/onward.html", page("<script>location = 'OTHER/landing.html'</script>"));
+    // Its script leaves once the page has loaded: a script run while the page still loads cuts
+    // that load short, and the refusal then ends no load of its own.
+    web.serve("/onward.html", page("<script>addEventListener('load', () => setTimeout(() => "
+                                   "{ location = 'OTHER/landing.html' }, 0))</script>"));
     WebBrowser browser;
     ASSERT_TRUE(browser.view()) << "the browser module was not found";
     browser.resize(400, 400);
