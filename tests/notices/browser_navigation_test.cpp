@@ -167,8 +167,15 @@ TEST_P(SelfStartedNavigations, StayOutOfTheBoardAndOffTheDesktop) {
     EXPECT_EQ(browser.title(), "start");
     EXPECT_TRUE(other.requestedPaths().isEmpty()) << other.requestedPaths().join(' ').toStdString();
     // The person's own click on a link there goes to the desktop, and it alone.
-    click(0, Qt::LeftButton);
-    ASSERT_TRUE(WaitFor([&] { return !opened().isEmpty(); }));
+    // A page whose own navigation was refused while it loaded may take its first click before it
+    // lays out its links (seen in the sanitizer build): the click is given again until the
+    // desktop receives the link, and it must receive it once.
+    bool sent = false;
+    for (int attempt = 0; attempt < 3 && !sent; ++attempt) {
+        click(0, Qt::LeftButton);
+        sent = WaitFor([&] { return !opened().isEmpty(); }, 5000);
+    }
+    ASSERT_TRUE(sent);
     EXPECT_EQ(opened(), QStringList{QString::fromUtf8(control)})
         << opened().join(' ').toStdString();
     EXPECT_TRUE(other.requestedPaths().isEmpty()) << other.requestedPaths().join(' ').toStdString();
