@@ -56,6 +56,13 @@ void Run(sqlite3* db, const char* sql) {
     }
 }
 
+bool gMissed = false;
+
+QByteArray Shown(double value) {
+    const int decimals = value >= 100 ? 0 : value >= 10 ? 1 : 2;
+    return QByteArray::number(value, 'f', decimals);
+}
+
 } // namespace
 
 QString UseDemoService(ProgramFolder& folder) {
@@ -120,6 +127,20 @@ double ReadRawMilliseconds(const QString& databasePath) {
                                "SELECT * FROM SH_KUVDSALE WHERE CU_CODE = ?1 AND WSD_DATE >= ?2 "
                                "AND WSD_DATE <= ?3",
                                {"C000000101", "2026-12-01", "2026-12-31"});
+}
+
+bool Figure(const QString& name, double value, Bound bound, double target) {
+    const bool met = bound == Bound::AtMost ? value <= target : value < target;
+    gMissed = gMissed || !met;
+    std::printf("figure\t%s\t%s\t%s %s\t%s\n", name.toUtf8().constData(), Shown(value).constData(),
+                bound == Bound::AtMost ? "<=" : "<", Shown(target).constData(),
+                met ? "ok" : "MISSED");
+    std::fflush(stdout);
+    return met;
+}
+
+int ExitStatus() {
+    return gMissed ? 1 : 0;
 }
 
 double Median(std::vector<double> values) {
@@ -212,7 +233,15 @@ int RunGrowth(const char* name, const QStringList& arguments) {
                     small.longestWithoutPaint, middle.longestWithoutPaint,
                     large.longestWithoutPaint);
     std::printf("\n");
-    return 0;
+    const QString figure = QString::fromUtf8(name) + QStringLiteral(" growth: per-row %1 at %2 "
+                                                                    "rows against %3");
+    Figure(figure.arg(QStringLiteral("time")).arg(large.rows).arg(middle.rows),
+           microseconds(large.milliseconds, large.rows) /
+               microseconds(middle.milliseconds, middle.rows),
+           Bound::AtMost, 1.2);
+    Figure(figure.arg(QStringLiteral("memory")).arg(large.rows).arg(middle.rows),
+           kilobytes(large) / kilobytes(middle), Bound::AtMost, 1.2);
+    return ExitStatus();
 }
 
 } // namespace Bench

@@ -45,6 +45,14 @@ double ReadRawMilliseconds(const QString& databasePath, const char* selectSql,
 // The same with the shipper C000000101's December orders.
 double ReadRawMilliseconds(const QString& databasePath);
 
+// A figure held to its target: printed on a line of its own, "figure<TAB>name<TAB>value<TAB>
+// bound<TAB>ok" or "MISSED", which bench/run gathers into the table it ends with. Answers whether
+// the figure met its target; ExitStatus() says whether all did.
+enum class Bound { AtMost, Below };
+bool Figure(const QString& name, double value, Bound bound, double target);
+// 0 when every figure met its target, 1 when one missed: what a benchmark's main answers.
+int ExitStatus();
+
 double Median(std::vector<double> values);
 long PeakKilobytes();
 // Resident memory of the process now.
@@ -69,7 +77,7 @@ void PrintFill(const FillFigures& figures);
 // How a list benchmark's cost grows: runs this program with `arguments` and --rows 10,000,
 // 100,000 and 1,000,000, each in a process of its own so that each has its own peak memory, and
 // prints per-row time and memory at the three sizes, and those at 1,000,000 against those at
-// 100,000 (target: within 1.2x). Answers the exit status.
+// 100,000 (target: within 1.2x, both held as figures). Answers the exit status.
 int RunGrowth(const char* name, const QStringList& arguments);
 
 } // namespace Bench

@@ -92,13 +92,17 @@ int main(int argc, char* argv[]) {
         for (int run = 0; run < 3; ++run)
             raw.push_back(readRaw());
         std::printf("cargo_search on postgres: %d rows, SearchCargo %.0f ms, libpq %.0f ms "
-                    "(medians of 3), ratio %.2f (target <= 2); peak memory %ld MB (target < "
+                    "(medians of 3), ratio %.2f (target <= 1.4); peak memory %ld MB (target < "
                     "250)\n",
                     rows, Bench::Median(search), Bench::Median(raw),
                     Bench::Median(search) / Bench::Median(raw), peak / 1024);
+        Bench::Figure(QStringLiteral("cargo search postgres: SearchCargo / libpq"),
+                      Bench::Median(search) / Bench::Median(raw), Bench::Bound::AtMost, 1.4);
+        Bench::Figure(QStringLiteral("cargo search postgres: peak memory MB"), peak / 1024.0,
+                      Bench::Bound::Below, 250);
         PQfinish(server);
         window.LoggedIn = false;
-        return 0;
+        return Bench::ExitStatus();
     }
 
     // Flashing: the window's own timer runs for the given time with the rows loaded.
@@ -112,10 +116,16 @@ int main(int argc, char* argv[]) {
 
     std::printf(
         "cargo_search: %d rows, SearchCargo %.0f ms, sqlite3 C API %.0f ms (medians of 3), "
-        "ratio %.2f (target <= 1.5); peak memory %ld MB (target < 120); flashing %d s: %.2f%% "
+        "ratio %.2f (target <= 1.15); peak memory %ld MB (target < 100); flashing %d s: %.2f%% "
         "of one core (target < 2%%), BlinkCount %d\n",
         rows, Bench::Median(search), Bench::Median(raw), Bench::Median(search) / Bench::Median(raw),
         Bench::PeakKilobytes() / 1024, flashSeconds, cpuShare * 100, window.BlinkCount);
+    Bench::Figure(QStringLiteral("cargo search embedded: SearchCargo / sqlite3 C API"),
+                  Bench::Median(search) / Bench::Median(raw), Bench::Bound::AtMost, 1.15);
+    Bench::Figure(QStringLiteral("cargo search embedded: peak memory MB"),
+                  Bench::PeakKilobytes() / 1024.0, Bench::Bound::Below, 100);
+    Bench::Figure(QStringLiteral("cargo flashing: % of one core"), cpuShare * 100,
+                  Bench::Bound::Below, 2);
     window.LoggedIn = false;
-    return 0;
+    return Bench::ExitStatus();
 }

@@ -63,5 +63,7 @@ int main(int argc, char* argv[]) {
     std::printf("dispatch_paper: %d-page 배차확인서 read, drawn and written as PDF (%lld bytes) "
                 "in %.0f ms (median of 3; target <= 3000 ms)\n",
                 kPages, static_cast<long long>(bytes), Bench::Median(times));
-    return Bench::Median(times) <= 3000 ? 0 : 1;
+    Bench::Figure(QStringLiteral("dispatch paper: 100 pages, ms"), Bench::Median(times),
+                  Bench::Bound::AtMost, 3000);
+    return Bench::ExitStatus();
 }

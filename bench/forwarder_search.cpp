@@ -120,7 +120,15 @@ int main(int argc, char* argv[]) {
                 "%d)\n",
                 onPostgres ? " on postgres" : "", window.GBASE->rowCount(), kShippers,
                 Bench::Median(search), onPostgres ? "libpq" : "sqlite3 C API", Bench::Median(raw),
-                Bench::Median(search) / Bench::Median(raw), onPostgres ? "2" : "1.5", peak / 1024,
-                onPostgres ? 250 : 120);
-    return 0;
+                Bench::Median(search) / Bench::Median(raw), onPostgres ? "1.4" : "1.15",
+                peak / 1024, onPostgres ? 250 : 100);
+    const QString figure = onPostgres ? QStringLiteral("forwarder search postgres: %1")
+                                      : QStringLiteral("forwarder search embedded: %1");
+    Bench::Figure(figure.arg(onPostgres ? QStringLiteral("SearchForwarderCargo / libpq")
+                                        : QStringLiteral("SearchForwarderCargo / sqlite3 C API")),
+                  Bench::Median(search) / Bench::Median(raw), Bench::Bound::AtMost,
+                  onPostgres ? 1.4 : 1.15);
+    Bench::Figure(figure.arg(QStringLiteral("peak memory MB")), peak / 1024.0, Bench::Bound::Below,
+                  onPostgres ? 250 : 100);
+    return Bench::ExitStatus();
 }

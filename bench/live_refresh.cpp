@@ -174,6 +174,12 @@ int main(int argc, char* argv[]) {
                                             .arg(Bench::Median(raw), 0, 'f', 1)),
                 seconds, window.StateSeconds, readings.ticks, readings.seconds / seconds * 100,
                 (cpu - readings.seconds) / seconds * 100);
+    const QString figure = onPostgres ? QStringLiteral("live refresh postgres: %1")
+                                      : QStringLiteral("live refresh embedded: %1");
+    Bench::Figure(figure.arg(QStringLiteral("a reading of 100 changes, ms")), Bench::Median(whole),
+                  Bench::Bound::Below, 50);
+    Bench::Figure(figure.arg(QStringLiteral("readings, % of one core")),
+                  readings.seconds / seconds * 100, Bench::Bound::Below, 1);
     window.LoggedIn = false;
-    return 0;
+    return Bench::ExitStatus();
 }

@@ -126,7 +126,7 @@ int main(int argc, char* argv[]) {
         viaQuery.push_back(timer.nsecsElapsed() / 1e6);
     }
     std::printf("postgres query: %d rows, Query %.1f ms, libpq alone %.1f ms (medians of %d), "
-                "ratio %.2f (target <= 1.5); peak memory grew %ld KB while Query read them, "
+                "ratio %.2f (target <= 1.2); peak memory grew %ld KB while Query read them, "
                 "%ld KB while libpq held the whole result\n",
                 rows, Bench::Median(viaQuery), Bench::Median(raw), runs,
                 Bench::Median(viaQuery) / Bench::Median(raw), growth, rawGrowth);
@@ -134,6 +134,8 @@ int main(int argc, char* argv[]) {
                 "alone; peak memory grew %ld KB while it read them\n",
                 qtRows, Bench::Median(viaQtDriver), Bench::Median(viaQtDriver) / Bench::Median(raw),
                 qtGrowth);
+    Bench::Figure(QStringLiteral("query postgres: Query / libpq"),
+                  Bench::Median(viaQuery) / Bench::Median(raw), Bench::Bound::AtMost, 1.2);
     PQfinish(rawConnection);
-    return 0;
+    return Bench::ExitStatus();
 }

@@ -101,9 +101,11 @@ int main(int argc, char* argv[]) {
     // runs there: one read of a million rows takes seconds).
     const SizeFigures middle = Measure(100000, runs);
     std::printf("query: %d rows, Query %.1f ms, sqlite3 C API %.1f ms (medians of %d), ratio %.2f "
-                "(target <= 1.3); peak memory grew %ld KB while Query read them\n",
+                "(target <= 1.15); peak memory grew %ld KB while Query read them\n",
                 middle.rows, middle.viaQuery, middle.raw, runs, middle.viaQuery / middle.raw,
                 middle.growthKb);
+    Bench::Figure(QStringLiteral("query embedded: Query / sqlite3 C API"),
+                  middle.viaQuery / middle.raw, Bench::Bound::AtMost, 1.15);
     const SizeFigures small = Measure(10000, runs);
     const SizeFigures large = Measure(1000000, std::max(1, runs / 2));
     std::printf("query growth: Query per row %.2f / %.2f / %.2f us, C API %.2f / %.2f / %.2f us "
@@ -115,5 +117,10 @@ int main(int argc, char* argv[]) {
                 middle.rows, large.rows, small.growthKb, middle.growthKb, large.growthKb,
                 PerRow(large.viaQuery, large.rows) / PerRow(middle.viaQuery, middle.rows),
                 middle.rows);
-    return 0;
+    Bench::Figure(QStringLiteral("query embedded growth: per-row time at %1 rows against %2")
+                      .arg(large.rows)
+                      .arg(middle.rows),
+                  PerRow(large.viaQuery, large.rows) / PerRow(middle.viaQuery, middle.rows),
+                  Bench::Bound::AtMost, 1.2);
+    return Bench::ExitStatus();
 }

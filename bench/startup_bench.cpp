@@ -1,7 +1,7 @@
 // Start-up benchmark: time from process start to the first top-level window mapped on the X
 // display, for the client (web host on loopback answering "1001") and for a minimal Qt Widgets
 // program showing one Hangul label (and none), alternating in the same run. Run it on an X display
-// (bench/run uses xvfb-run).
+// (bench/run uses xvfb-run, on two cores as a small office computer has them).
 #include "bench_support.h"
 #include "http_peer.h"
 #include "program_folder.h"
@@ -11,6 +11,7 @@
 #include <X11/Xlib.h>
 #include <algorithm>
 #include <cstdio>
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,10 +79,17 @@ int main(int argc, char* argv[]) {
     }
     const double clientMedian = Bench::Median(clientTimes);
     const double hangulMedian = Bench::Median(hangulTimes);
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    sched_getaffinity(0, sizeof cores, &cores);
     std::printf("startup: client %.1f ms, minimal Qt program with one Hangul label %.1f ms "
-                "(medians of %d), ratio %.2f (target <= 1.3); without the label %.1f ms\n",
-                clientMedian, hangulMedian, runs, clientMedian / hangulMedian,
+                "(medians of %d) on %d cores, ratio %.2f (target <= 1.1); without the label "
+                "%.1f ms\n",
+                clientMedian, hangulMedian, runs, CPU_COUNT(&cores), clientMedian / hangulMedian,
                 Bench::Median(minimalTimes));
+    Bench::Figure(QStringLiteral("startup on %1 cores: client / minimal Hangul window")
+                      .arg(CPU_COUNT(&cores)),
+                  clientMedian / hangulMedian, Bench::Bound::AtMost, 1.1);
     XCloseDisplay(display);
-    return 0;
+    return Bench::ExitStatus();
 }

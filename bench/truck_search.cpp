@@ -117,8 +117,10 @@ int main(int argc, char* argv[]) {
     }
     std::printf("truck_search: %d truck records, %d listed; SearchTrucks %.0f ms, plain joins "
                 "through the sqlite3 C API %.0f ms (%d rows) (medians of 3), ratio %.2f (target "
-                "<= 2)\n",
+                "<= 1.3)\n",
                 kTrucks, searchRows, Bench::Median(search), Bench::Median(raw), rawRows,
                 Bench::Median(search) / Bench::Median(raw));
-    return searchRows == rawRows ? 0 : 1;
+    Bench::Figure(QStringLiteral("truck search: SearchTrucks / plain joins through the C API"),
+                  Bench::Median(search) / Bench::Median(raw), Bench::Bound::AtMost, 1.3);
+    return searchRows == rawRows ? Bench::ExitStatus() : 1;
 }

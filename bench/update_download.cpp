@@ -33,6 +33,7 @@ double CpuMilliseconds(int who) {
 
 double gEngineCpu = 0;
 double gCurlCpu = 0;
+bool gFailed = false;
 
 constexpr int kFiles = 200;
 constexpr qint64 kTotalBytes = 50 * 1000 * 1000;
@@ -58,9 +59,11 @@ double UpdateRunMilliseconds(FtpPeer& ftp, HttpPeer& web) {
     run.Run();
     const double elapsed = timer.nsecsElapsed() / 1e6;
     gEngineCpu = CpuMilliseconds(RUSAGE_SELF) - cpu;
-    if (run.PlannedDownloads().size() != kFiles || !folder.exists(FileName(kFiles - 1)))
+    if (run.PlannedDownloads().size() != kFiles || !folder.exists(FileName(kFiles - 1))) {
+        gFailed = true;
         std::fprintf(stderr, "update_download: the update run did not fetch every file (%lld)\n",
                      static_cast<long long>(run.PlannedDownloads().size()));
+    }
     return elapsed;
 }
 
@@ -90,9 +93,11 @@ double CurlMilliseconds(FtpPeer& ftp) {
     curl.waitForFinished(-1);
     const double elapsed = timer.nsecsElapsed() / 1e6;
     gCurlCpu = CpuMilliseconds(RUSAGE_CHILDREN) - cpu;
-    if (curl.exitCode() != 0)
+    if (curl.exitCode() != 0) {
+        gFailed = true;
         std::fprintf(stderr, "update_download: curl failed (%d) %s\n", curl.exitCode(),
                      curl.readAllStandardError().constData());
+    }
     return elapsed;
 }
 
@@ -117,15 +122,23 @@ int main(int argc, char* argv[]) {
     CurlMilliseconds(ftp);
     for (const QString& text : recorder->texts().mid(0, 3))
         std::fprintf(stderr, "update_download: %s\n", text.toUtf8().constData());
-    std::vector<double> engine, curl;
+    std::vector<double> engine, curl, engineCpu, curlCpu;
     for (int i = 0; i < runs; ++i) {
         engine.push_back(UpdateRunMilliseconds(ftp, web));
+        engineCpu.push_back(gEngineCpu);
         curl.push_back(CurlMilliseconds(ftp));
+        curlCpu.push_back(gCurlCpu);
     }
+    const double ratio = Bench::Median(engine) / Bench::Median(curl);
+    const double cpuRatio = Bench::Median(engineCpu) / Bench::Median(curlCpu);
     std::printf("update_download: %d files, %lld MB, update run %.0f ms, curl %.0f ms (medians "
-                "of %d), ratio %.2f (target <= 1.3); processor time of the last run: update "
-                "run %.0f ms, curl %.0f ms\n",
+                "of %d), ratio %.2f (target <= 0.8); processor time: update run %.0f ms, curl "
+                "%.0f ms (medians), ratio %.2f (target <= 2)\n",
                 kFiles, kTotalBytes / 1000000, Bench::Median(engine), Bench::Median(curl), runs,
-                Bench::Median(engine) / Bench::Median(curl), gEngineCpu, gCurlCpu);
-    return 0;
+                ratio, Bench::Median(engineCpu), Bench::Median(curlCpu), cpuRatio);
+    Bench::Figure(QStringLiteral("update run: wall time / curl's"), ratio, Bench::Bound::AtMost,
+                  0.8);
+    Bench::Figure(QStringLiteral("update run: processor time / curl's"), cpuRatio,
+                  Bench::Bound::AtMost, 2);
+    return gFailed ? 1 : Bench::ExitStatus();
 }
