@@ -1,6 +1,5 @@
 #include "core/code_tables.h"
 
-#include "core/data_module.h"
 #include "core/query.h"
 
 QList<CodeEntry> ReadOpenEntries(Query& query, const QString& displayField,
@@ -34,11 +33,13 @@ QList<CodeEntry> ReadCodeEntries(Query& query, const CodeComboRequest& request,
     return ReadOpenEntries(query, display, valueIsDisplay ? display : value);
 }
 
-QString LookupDayClassCode(const QString& dayClass, const QString& name) {
-    Query& query = TFrmDM::instance().ZQuery3;
+QString LookupDayClassCode(Query& query, const QString& dayClass, const QString& name) {
     query.SetSQL(kDayClassCode);
     query.SetString(QStringLiteral("DACLASS"), dayClass);
     query.SetString(QStringLiteral("DANAME"), name);
     query.Open();
-    return query.Eof() ? QString() : query.FieldByName(QStringLiteral("DACODE")).AsString();
+    const QString code =
+        query.Eof() ? QString() : query.FieldByName(QStringLiteral("DACODE")).AsString();
+    query.Close();
+    return code;
 }

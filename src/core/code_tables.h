@@ -41,5 +41,6 @@ inline const SqlStatement kDayClassCode{QStringLiteral("day_class_code"),
                                          QStringLiteral("  Where DACLASS = :DACLASS    "),
                                          QStringLiteral("    and DANAME  = :DANAME     ")}};
 
-// The code of a name within a class of DAYCLASS (the data module's ZQuery3); empty when none.
-QString LookupDayClassCode(const QString& dayClass, const QString& name);
+// The code of a name within a class of DAYCLASS, read on `query` (the windows hand the data
+// module's ZQuery3); empty when none. Closes the query.
+QString LookupDayClassCode(Query& query, const QString& dayClass, const QString& name);

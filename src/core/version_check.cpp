@@ -1,7 +1,6 @@
 #include "core/version_check.h"
 
 #include "channel/channel_files.h"
-#include "core/data_module.h"
 #include "core/session_context.h"
 #include "core/version_store.h"
 #include "platform/failure.h"
@@ -53,8 +52,8 @@ QByteArray DataLinkFileContent(const QString& initString) {
     return content;
 }
 
-bool CheckDbVersion() {
-    VersionStore store(TFrmDM::instance().QVERSION);
+bool CheckDbVersion(Query& versionQuery) {
+    VersionStore store(versionQuery);
     std::optional<VersionRow> row;
     try {
         try {

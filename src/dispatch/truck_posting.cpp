@@ -63,17 +63,6 @@ QString TruckPosting::EndTypeCode(const QString& quitSchedule) {
     return {};
 }
 
-QString TruckPosting::lookupCode(const QString& dayClass, const QString& name) {
-    query_.SetSQL(kDayClassCode);
-    query_.SetString(QStringLiteral("DACLASS"), dayClass);
-    query_.SetString(QStringLiteral("DANAME"), name);
-    query_.Open();
-    const QString code =
-        query_.Eof() ? QString() : query_.FieldByName(QStringLiteral("DACODE")).AsString();
-    query_.Close();
-    return code;
-}
-
 TruckRecord TruckPosting::recordFor(const CargoOrder& row, bool responsible, const QString& trecode,
                                     const QDateTime& now) {
     TruckRecord record;
@@ -91,11 +80,11 @@ TruckRecord TruckPosting::recordFor(const CargoOrder& row, bool responsible, con
     record.START_TYPE = StartTypeCode(CargoOrder::Schedule(row.WSD_Load_Gubun, row.WSD_Load_Time));
     record.END_TYPE = EndTypeCode(CargoOrder::Schedule(row.WSD_Quit_Gubun, row.WSD_Quit_Time));
     record.TR_TYPE = record.END_TYPE;
-    record.TRK_TYPE = lookupCode(QStringLiteral("001"), row.WSD_CarType);
-    record.TRK_TON = lookupCode(QStringLiteral("002"), row.WSD_TonQty);
-    record.TR_METHOD = lookupCode(QStringLiteral("003"), row.WSD_Gubun2);
+    record.TRK_TYPE = LookupDayClassCode(query_, QStringLiteral("001"), row.WSD_CarType);
+    record.TRK_TON = LookupDayClassCode(query_, QStringLiteral("002"), row.WSD_TonQty);
+    record.TR_METHOD = LookupDayClassCode(query_, QStringLiteral("003"), row.WSD_Gubun2);
     // The load kind alone: the length of a shared load is part of its display text only.
-    record.MIX_TYPE = lookupCode(QStringLiteral("004"), row.WSD_Gubun);
+    record.MIX_TYPE = LookupDayClassCode(query_, QStringLiteral("004"), row.WSD_Gubun);
     record.WS_NEWDATE = record.ACTIVE_DATE;
     record.WS_EDTDATE = record.ACTIVE_DATE;
     record.WS_NEWUSER = user_;

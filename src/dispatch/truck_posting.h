@@ -66,7 +66,6 @@ public:
     static QString EndTypeCode(const QString& quitSchedule);
 
 private:
-    QString lookupCode(const QString& dayClass, const QString& name);
     // Why the order could not move from "대기중", inside the posting's unit.
     PostingResult refusedAfter(const CargoOrder& row);
 

@@ -210,15 +210,15 @@ TEST_F(CodeTables, DuplicateNames) {
     FillNameCombo(dm->ZQuery1, combo, dayClass("", "004"));
     EXPECT_EQ(combo.items(), QStringList({"독차", "혼적", "혼적"}));
     EXPECT_EQ(combo.values(), QStringList({"독차", "혼적", "혼적"}));
-    const QString code = LookupDayClassCode("004", "혼적");
+    const QString code = LookupDayClassCode(dm->ZQuery3, "004", "혼적");
     EXPECT_TRUE(code == "002" || code == "009") << code.toStdString();
 }
 
 TEST_F(CodeTables, LookupTurnsNamesBackIntoCodes) {
-    EXPECT_EQ(LookupDayClassCode("001", "윙바디"), "002");
-    EXPECT_EQ(LookupDayClassCode("002", "추레라"), "011");
-    EXPECT_EQ(LookupDayClassCode("004", "혼적-3m"), "");
-    EXPECT_EQ(LookupDayClassCode("001", ""), "");
+    EXPECT_EQ(LookupDayClassCode(dm->ZQuery3, "001", "윙바디"), "002");
+    EXPECT_EQ(LookupDayClassCode(dm->ZQuery3, "002", "추레라"), "011");
+    EXPECT_EQ(LookupDayClassCode(dm->ZQuery3, "004", "혼적-3m"), "");
+    EXPECT_EQ(LookupDayClassCode(dm->ZQuery3, "001", ""), "");
 }
 
 TEST_F(CodeTables, FailingQueryLeavesAtMostTheFirstEntry) {

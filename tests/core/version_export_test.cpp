@@ -35,7 +35,7 @@ TEST_F(VersionCheck, ComparesTheTableWithTheProgramsVersion) {
     for (const Case& c :
          {Case{"1001", false}, Case{"1002", true}, Case{"999", true}, Case{"1000", false}}) {
         setVersionRows(QStringLiteral("('%1', 0, '', '', '', '')").arg(c.version));
-        EXPECT_EQ(CheckDbVersion(), c.newer) << c.version;
+        EXPECT_EQ(CheckDbVersion(dm->QVERSION), c.newer) << c.version;
         EXPECT_EQ(SessionContext::instance().ExeVersion, "1.0.0.1");
         EXPECT_EQ(currentDatabaseOfCentral(), "KUVORDER");
     }
@@ -48,7 +48,7 @@ TEST_F(VersionCheck, NoRowOrSeveralRowsAreReported) {
          {QString(), QString("('1002', 1, 'a', 'b', 'c', 'd'), ('1003', 1, 'a', 'b', 'c', 'd')")}) {
         recorder->clear();
         setVersionRows(rows);
-        EXPECT_FALSE(CheckDbVersion());
+        EXPECT_FALSE(CheckDbVersion(dm->QVERSION));
         EXPECT_EQ(recorder->texts(), QStringList{"서버테이블에 버전정보가 없습니다."});
         EXPECT_FALSE(folder.exists("ZEVPATCH.udl"));
         EXPECT_EQ(SessionContext::instance().ExeVersion, "1.0.0.1");
@@ -58,11 +58,11 @@ TEST_F(VersionCheck, NoRowOrSeveralRowsAreReported) {
 TEST_F(VersionCheck, DataLinkFileIsWrittenOnlyWhenTheTableAsks) {
     folder.write("ZEVPATCH.udl", "older file");
     setVersionRows("('1001', 0, 'sa', 'pw', 'KESTRAN_DEV', 'db.example')");
-    CheckDbVersion();
+    CheckDbVersion(dm->QVERSION);
     EXPECT_EQ(folder.read("ZEVPATCH.udl"), "older file");
 
     setVersionRows("('1001', 1, 'sa', 'p;w', 'KESTRAN_DEV', 'db.example,26000')");
-    CheckDbVersion();
+    CheckDbVersion(dm->QVERSION);
     const QByteArray written = folder.read("ZEVPATCH.udl");
     EXPECT_EQ(written, DataLinkFileContent(
                            "Provider=SQLOLEDB.1;Password=p;w;Persist Security Info=True;"
@@ -79,7 +79,7 @@ TEST_F(VersionCheck, DataLinkFileIsWrittenOnlyWhenTheTableAsks) {
 
 TEST_F(VersionCheck, AFailedVersionQueryStillReturnsTheConnectionToItsDatabase) {
     execute("Drop Table Version");
-    EXPECT_FALSE(CheckDbVersion());
+    EXPECT_FALSE(CheckDbVersion(dm->QVERSION));
     ASSERT_EQ(recorder->shown().size(), 1);
     EXPECT_TRUE(recorder->texts().first().startsWith("처리 실패!!!\r\n"));
     EXPECT_TRUE(recorder->texts().first().contains("Version", Qt::CaseInsensitive));

@@ -701,7 +701,7 @@ void TFrmJU_GongCha::buildLayoutGrids() {
     // The registry holds one build at a time: the history's columns are copied before the
     // truck list is built over them.
     GBASE2->clearRows();
-    BuildLayoutGrid(kDispatchLayout, *GBASE2, dm.ZQuery1, dm.ZQuery2);
+    BuildLayoutGrid(kDispatchLayout, *GBASE2, dm.ZQuery1, dm.ZQuery2, dm.QZEVPUB);
     DispatchLayout = copy();
     // Coloured as the layout's columns are.
     GridColumn receipt;
@@ -719,7 +719,7 @@ void TFrmJU_GongCha::buildLayoutGrids() {
     days.alignment = Qt::AlignRight | Qt::AlignVCenter;
     DaysOutstandingColumn = GBASE2->addColumn(days);
     GBASE->clearRows();
-    BuildLayoutGrid(kTruckLayout, *GBASE, dm.ZQuery1, dm.ZQuery2);
+    BuildLayoutGrid(kTruckLayout, *GBASE, dm.ZQuery1, dm.ZQuery2, dm.QZEVPUB);
     TruckLayout = copy();
     InsuranceEndColumn = TruckLayout.columnOf(QStringLiteral("CLCAR_EDATE"));
 

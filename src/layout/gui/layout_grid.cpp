@@ -1,6 +1,5 @@
 #include "layout/gui/layout_grid.h"
 
-#include "core/data_module.h"
 #include "core/query.h"
 #include "core/session_context.h"
 #include "layout/layout_store.h"
@@ -114,15 +113,14 @@ void DescribeColumn(GridColumn& column, const LayoutRow& row) {
     column.visible = row.ZevGridVisible == QLatin1String("Y") && !row.cxBandUse;
 }
 
-void ApplyPickListOrDefault(GridColumn& column, const LayoutRow& row) {
+void ApplyPickListOrDefault(GridColumn& column, const LayoutRow& row, Query& tableValuesQuery) {
     const QString& mode = row.ZEVGRIDSELECT;
     if ((mode == kFixedTexts || mode == kTableValues) && !row.ZEVGRIDCOMBO.isEmpty()) {
         column.listWidth = kListCharWidth;
         if (mode == kFixedTexts)
             FillFixedTexts(column, row);
         else
-            AppendEntries(column,
-                          ReadLayoutTableValues(TFrmDM::instance().QZEVPUB, row.ZEVGRIDCOMBO));
+            AppendEntries(column, ReadLayoutTableValues(tableValuesQuery, row.ZEVGRIDCOMBO));
     } else if (mode == kFixedDefault) {
         column.defaultValue = FixedDefault(row.ZEVGRIDCOMBO);
     }
@@ -178,7 +176,8 @@ void FillPickListFromTable(Grid& grid, int column, const QString& table,
     grid.setColumn(column, definition);
 }
 
-void BuildLayoutGrid(const QString& subCode, Grid& grid, Query& layoutQuery, Query& pickListQuery) {
+void BuildLayoutGrid(const QString& subCode, Grid& grid, Query& layoutQuery, Query& pickListQuery,
+                     Query& tableValuesQuery) {
     // Emptying the grid cannot make the build fail.
     try {
         grid.clearRows();
@@ -209,7 +208,7 @@ void BuildLayoutGrid(const QString& subCode, Grid& grid, Query& layoutQuery, Que
                    try {
                        DescribeColumn(column, row);
                        grid.setHeaderHeight(kHeaderHeight);
-                       ApplyPickListOrDefault(column, row);
+                       ApplyPickListOrDefault(column, row, tableValuesQuery);
                        DescribeStorage(column, row);
                    } catch (...) {
                        // The column keeps what was set before the failure.

@@ -11,12 +11,12 @@ class Query;
 //
 // How a window uses it:
 //
-//   1. BuildLayoutGrid(subCode, *GBASE, dm.ZQuery1, dm.ZQuery2) throws away every column of
-//      the grid and builds one per layout row of the sub code, in display order: caption,
-//      width, alignment, colours, read-only state, visibility, storage type, editor kind,
-//      default value and pick list. Pick lists of table values are read through the data
-//      module's QZEVPUB. A failure (a store error, a pick-list description that cannot be
-//      read, a table or column name SqlObjectName refuses) throws Failure; the
+//   1. BuildLayoutGrid(subCode, *GBASE, dm.ZQuery1, dm.ZQuery2, dm.QZEVPUB) throws away every
+//      column of the grid and builds one per layout row of the sub code, in display order:
+//      caption, width, alignment, colours, read-only state, visibility, storage type, editor
+//      kind, default value and pick list. Pick lists of table values are read through the
+//      third query (the data module's QZEVPUB). A failure (a store error, a pick-list description
+//      that cannot be read, a table or column name SqlObjectName refuses) throws Failure; the
 //      columns built before it stay in the grid.
 //   2. LayoutRegistry::instance() then says which data field each column shows: entry i of
 //      FieldNames (upper case) and DataTypes belongs to grid column i, for i from 0 to
@@ -47,9 +47,10 @@ struct LayoutRegistry {
 };
 
 // Builds the columns of `grid` from the layout rows of `subCode` read through `layoutQuery`,
-// for the session's sale class; `pickListQuery` reads pick lists of "TREALGRID" columns.
-// Throws Failure; see above.
-void BuildLayoutGrid(const QString& subCode, Grid& grid, Query& layoutQuery, Query& pickListQuery);
+// for the session's sale class; `pickListQuery` reads pick lists of "TREALGRID" columns and
+// `tableValuesQuery` those of table values. Throws Failure; see above.
+void BuildLayoutGrid(const QString& subCode, Grid& grid, Query& layoutQuery, Query& pickListQuery,
+                     Query& tableValuesQuery);
 
 // Replaces the pick list of column `column` with the rows of `table`: the texts of
 // `displayField` (sorted by it) and the values of `valueField`. Throws Failure for a name

@@ -98,7 +98,7 @@ void TFrmBASEGONGJI::showEvent(QShowEvent* event) {
 }
 
 void TFrmBASEGONGJI::FormShow() {
-    CheckDbVersion();
+    CheckDbVersion(TFrmDM::instance().QVERSION);
     Label1->setText(QStringLiteral("현재 Version : ") +
                     GetFileVersionText(ProgramLocation::ProgramFile()));
     if (SessionContext::instance().CompanyDb.isEmpty()) {

@@ -55,7 +55,7 @@ protected:
 
     void add(const LayoutRow& row) { LayoutStore(dm->ZQuery3).insert(row); }
     void build(const QString& subCode = kGrid) {
-        BuildLayoutGrid(subCode, grid, dm->ZQuery1, dm->ZQuery2);
+        BuildLayoutGrid(subCode, grid, dm->ZQuery1, dm->ZQuery2, dm->QZEVPUB);
     }
     // What the builder may not touch: the user table that a pasted name could reach.
     QString users() { return scalar("Select Count(*) From CUST"); }
@@ -307,6 +307,39 @@ TEST_F(LayoutGridTest, PickListsAndDefaults) {
     grid.setCell(row, 5, "02");
     EXPECT_EQ(grid.displayText(row, 5), "가운데");
     EXPECT_EQ(grid.cell(row, 5), "02");
+}
+
+// The builder takes no query of the data module by itself: a window walking the rows of its
+// own query meanwhile keeps its walk, and every pick list comes from the queries handed over.
+TEST_F(LayoutGridTest, PickListsAreReadOnTheQueriesTheWindowHands) {
+    LayoutRow table = Row("PKCODE", 1);
+    table.ZEVGRIDSELECT = "테이블값표시(컴보박스)";
+    table.ZEVGRIDCOMBO = "PICK_SOURCE,PKNAME,PKCODE,PKCLASS,B";
+    add(table);
+    LayoutRow joined = Row("PKNAME", 2);
+    joined.ZevFormCompo = "TRealGrid";
+    joined.ZevBaseTable = "PICK_SOURCE";
+    joined.ZEVBASEJOIN = "PKNAME";
+    add(joined);
+
+    Query layoutQuery(dm->KUVCRMDB);
+    Query pickListQuery(dm->KUVCRMDB);
+    Query tableValuesQuery(dm->KUVCRMDB);
+    int walked = 0;
+    for (Query* shared : {&dm->ZQuery1, &dm->ZQuery2, &dm->ZQuery3, &dm->QZEVPUB}) {
+        shared->SetSQL({"walked", {"Select PKCODE From PICK_SOURCE Where PKCLASS = 'B'"}});
+        shared->Open();
+    }
+    dm->QZEVPUB.ForEachRow([&] {
+        if (walked++ == 0)
+            BuildLayoutGrid(kGrid, grid, layoutQuery, pickListQuery, tableValuesQuery);
+    });
+    EXPECT_EQ(walked, 2);
+    ASSERT_EQ(grid.columnCount(), 2);
+    EXPECT_EQ(Joined(grid.column(0).pickItems), Joined({"끝반", "다른반"}));
+    EXPECT_EQ(grid.column(1).pickItems.size(), 6);
+    for (Query* shared : {&dm->ZQuery1, &dm->ZQuery2, &dm->ZQuery3})
+        EXPECT_EQ(shared->FieldByName("PKCODE").AsString(), "01");
 }
 
 // Each case has a sound first row, then a row that cannot be built, then another sound row.
