@@ -92,12 +92,13 @@ start.
 The package includes an embedded demo service and its demo web host.")
 # What the programs load while running, beside the libraries they link: the Korean texts of
 # Qt's dialogs, the Korean font, the SQL Server backend (Qt's ODBC driver and FreeTDS), the
-# PostgreSQL client library (loaded with the first PostgreSQL connection), the shell's open
+# PostgreSQL client library (loaded with the first PostgreSQL connection), libzip (loaded with the
+# first workbook read), the shell's open
 # action and the demo web host's interpreter. (The browser engine's process comes
 # with the engine's library, through its shlibs.)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-translations-l10n, fonts-nanum, libqt6sql6-odbc, tdsodbc, libpq5, libxlsxwriter4, libsodium23, xdg-utils, python3")
+    "qt6-translations-l10n, fonts-nanum, libqt6sql6-odbc, tdsodbc, libpq5, libxlsxwriter4, libzip4, libsodium23, xdg-utils, python3")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)

@@ -166,8 +166,9 @@ TEST_F(DebianPackage, HoldsTheProgramFolderLauncherAndDesktopFiles) {
                       .size(),
                   1)
             << computed << " in " << field("Depends").toStdString();
-    for (const char* loaded : {"qt6-translations-l10n", "fonts-nanum", "libqt6sql6-odbc", "tdsodbc",
-                               "libpq5", "libxlsxwriter4", "libsodium23", "xdg-utils", "python3"})
+    for (const char* loaded :
+         {"qt6-translations-l10n", "fonts-nanum", "libqt6sql6-odbc", "tdsodbc", "libpq5",
+          "libxlsxwriter4", "libzip4", "libsodium23", "xdg-utils", "python3"})
         EXPECT_TRUE(depends.contains(QString::fromLatin1(loaded))) << loaded;
 }
 
