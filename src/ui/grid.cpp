@@ -6,17 +6,17 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QLocale>
+#include <QMetaMethod>
 #include <QProxyStyle>
 #include <QStyledItemDelegate>
+#include <QToolTip>
+#include <algorithm>
 #include <vector>
 
 namespace {
-
-// Whether a cell's painted colours win over the selection's.
-constexpr int OverSelectionRole = Qt::UserRole + 1;
 
 // Date editors read and write this format whatever the column's edit format spells.
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
@@ -97,8 +97,26 @@ public:
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
-        if (index.data(OverSelectionRole).toBool())
+        if (index.data(ListModel::OverSelectionRole).toBool())
             option->state &= ~QStyle::State_Selected;
+    }
+
+    // The whole text of a cell too narrow for it.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (event->type() != QEvent::ToolTip || !index.isValid())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        const QRect room = view->style()->subElementRect(QStyle::SE_ItemViewItemText, &cell, view);
+        // The style keeps a few pixels either side of the text.
+        const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, &cell, view);
+        if (cell.fontMetrics.horizontalAdvance(cell.text) + 2 * margin > room.width()) {
+            QToolTip::showText(event->globalPos(), cell.text, view->viewport(), cell.rect);
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
     }
 
 private:
@@ -139,77 +157,20 @@ public:
 
 } // namespace
 
-// The rows and columns behind a Grid.
-class GridModel : public QAbstractTableModel {
+// The text cells behind a Grid that shows no list model of a window: each row its cells and the
+// data kept beside them.
+class GridModel : public ListModel {
 public:
     // Owned by its grid, which frees it with itself.
-    explicit GridModel(Grid& grid) : QAbstractTableModel(&grid), grid_(grid) {}
+    explicit GridModel(Grid& grid) : ListModel({}, &grid) {}
 
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : static_cast<int>(rows_.size());
     }
-    int columnCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : static_cast<int>(columns_.size());
-    }
-
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid())
-            return {};
-        const GridColumn& column = columns_[index.column()];
-        switch (role) {
-        case Qt::DisplayRole:
-            return displayText(index.row(), index.column());
-        case Qt::EditRole:
-            return text(index.row(), index.column());
-        case Qt::TextAlignmentRole:
-            return static_cast<int>(column.alignment);
-        case Qt::FontRole:
-            return column.font ? QVariant(*column.font) : QVariant();
-        case Qt::BackgroundRole:
-        case Qt::ForegroundRole:
-        case OverSelectionRole: {
-            CellStyle style{column.color, column.fontColor};
-            if (grid_.cellPainter())
-                grid_.cellPainter()(index.row(), index.column(), style);
-            if (role == OverSelectionRole)
-                return style.overSelection;
-            const QColor& colour = role == Qt::BackgroundRole ? style.background : style.foreground;
-            return colour.isValid() ? QVariant(colour) : QVariant();
-        }
-        default:
-            return {};
-        }
-    }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation == Qt::Vertical && role == Qt::BackgroundRole &&
-            grid_.indicatorColor().isValid())
-            return grid_.indicatorColor();
-        if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
-            return QAbstractTableModel::headerData(section, orientation, role);
-        const GridColumn& column = columns_[section];
-        switch (role) {
-        case Qt::DisplayRole:
-            return column.caption;
-        case Qt::TextAlignmentRole:
-            return static_cast<int>(column.titleAlignment);
-        case Qt::BackgroundRole: {
-            const QColor& colour =
-                column.titleColor.isValid() ? column.titleColor : grid_.titleColor();
-            return colour.isValid() ? QVariant(colour) : QVariant();
-        }
-        case Qt::ForegroundRole:
-            return column.titleFontColor.isValid() ? QVariant(column.titleFontColor) : QVariant();
-        case Qt::FontRole:
-            return column.titleFont ? QVariant(*column.titleFont) : QVariant();
-        default:
-            return {};
-        }
-    }
 
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-        if (index.isValid() && !columns_[index.column()].readOnly)
+        if (index.isValid() && !columns()[static_cast<size_t>(index.column())].readOnly)
             flags |= Qt::ItemIsEditable;
         return flags;
     }
@@ -221,8 +182,8 @@ public:
         return true;
     }
 
-    QString text(int row, int column) const {
-        const GridColumn& definition = columns_[column];
+    QString text(int row, int column) const override {
+        const GridColumn& definition = columns()[static_cast<size_t>(column)];
         if (definition.dataIndex < 0)
             return rows_[row].cells.at(column);
         const PackedTexts& kept = rows_[row].data;
@@ -232,32 +193,11 @@ public:
         return kept.at(definition.dataIndex);
     }
 
-    // Thousands separators as the list shows them; built once, since every painted amount
-    // cell asks for it.
-    static const QLocale& thousands() {
-        static const QLocale locale(QLocale::English);
-        return locale;
-    }
-
-    QString displayText(int row, int column) const {
-        const QString value = text(row, column);
-        const GridColumn& format = columns_[column];
-        if (!format.pickValues.isEmpty() && !value.isEmpty()) {
-            const qsizetype entry = format.pickValues.indexOf(value);
-            if (entry >= 0 && entry < format.pickItems.size())
-                return format.pickItems[entry];
-        }
-        if (format.displayFormat == QLatin1String(",0") && !value.isEmpty()) {
-            bool ok = false;
-            const double number = value.toDouble(&ok);
-            if (ok)
-                return thousands().toString(number, 'f', 0);
-        }
-        return value;
-    }
+    // Windows that fill text cells address their rows by position: their rows keep their places.
+    bool sortable(int) const override { return false; }
 
     void setText(int row, int column, const QString& value) {
-        const GridColumn& definition = columns_[column];
+        const GridColumn& definition = columns()[static_cast<size_t>(column)];
         if (definition.join)
             return;
         if (definition.dataIndex >= 0)
@@ -275,7 +215,7 @@ public:
         PackedTexts data;
     };
 
-    std::vector<GridColumn> columns_;
+    std::vector<GridColumn>& definitions() { return editableColumns(); }
     std::vector<Row> rows_;
     bool updating_ = false;
 
@@ -288,11 +228,13 @@ public:
     void beginInsertColumn(int column) { beginInsertColumns({}, column, column); }
     void endInsertColumn() { endInsertColumns(); }
 
-private:
-    Grid& grid_;
+protected:
+    int compareRows(int, int, int) const override { return 0; }
+    void reorderRows(const std::vector<int>& order) override { ApplyOrder(rows_, order); }
 };
 
-Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(*this)) {
+Grid::Grid(QWidget* parent) : QTableView(parent), cells_(new GridModel(*this)), model_(cells_) {
+    cells_->grid_ = this;
     setHorizontalHeader(new GridHeader(this));
     setModel(model_);
     setItemDelegate(new GridDelegate(*this));
@@ -307,60 +249,125 @@ Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(*this)) {
     horizontalHeader()->setHighlightSections(false);
     connect(this, &QTableView::clicked, this,
             [this](const QModelIndex& index) { emit cellClicked(index.row(), index.column()); });
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
-        if (section >= 0 && section < columnCount() && column(section).titleClickable)
-            emit titleClicked(section);
+    connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (!(model_->flags(index) & Qt::ItemIsEditable))
+            emit rowActivated(index.row());
     });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int section) { titleClick(section); });
 }
 
 Grid::~Grid() = default;
 
+void Grid::setListModel(ListModel* model) {
+    if (!model || model == model_)
+        return;
+    model_ = model;
+    model_->grid_ = this;
+    sortColumn_ = -1;
+    horizontalHeader()->setSortIndicatorShown(false);
+    setModel(model_);
+    applyColumns();
+    // A list filled anew keeps the order the user chose.
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        if (sortColumn_ >= 0)
+            model_->sort(sortColumn_, sortOrder_);
+    });
+}
+
+void Grid::titleClick(int section) {
+    if (section < 0 || section >= columnCount())
+        return;
+    if (column(section).titleClickable)
+        emit titleClicked(section);
+    if (!model_->sortable(section))
+        return;
+    // Again on the same title: the other way round.
+    const Qt::SortOrder order = section == sortColumn_ && sortOrder_ == Qt::AscendingOrder
+                                    ? Qt::DescendingOrder
+                                    : Qt::AscendingOrder;
+    sortBy(section, order);
+}
+
+void Grid::sortBy(int column, Qt::SortOrder order) {
+    if (!model_->sortable(column))
+        return;
+    sortColumn_ = column;
+    sortOrder_ = order;
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSortIndicator(column, order);
+    model_->sort(column, order);
+    if (currentIndex().isValid())
+        scrollTo(currentIndex());
+}
+
+void Grid::setMultiSelect(bool on) {
+    setSelectionMode(on ? QAbstractItemView::ExtendedSelection
+                        : QAbstractItemView::SingleSelection);
+}
+
+std::vector<int> Grid::selectedRows() const {
+    std::vector<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    if (rows.empty() && rowCount() > 0)
+        rows.push_back(currentRow());
+    return rows;
+}
+
 int Grid::addColumn(const GridColumn& column) {
-    const int index = columnCount();
-    if (!model_->updating_)
-        model_->beginInsertColumn(index);
-    model_->columns_.push_back(column);
-    for (GridModel::Row& row : model_->rows_)
+    const int index = static_cast<int>(cells_->definitions().size());
+    if (!cells_->updating_)
+        cells_->beginInsertColumn(index);
+    cells_->definitions().push_back(column);
+    for (GridModel::Row& row : cells_->rows_)
         row.cells.append(column.defaultValue);
-    if (!model_->updating_) {
-        model_->endInsertColumn();
+    if (!cells_->updating_) {
+        cells_->endInsertColumn();
         applyColumn(index);
     }
     return index;
 }
 
 void Grid::removeAllColumns() {
-    model_->beginReset();
-    model_->columns_.clear();
-    for (GridModel::Row& row : model_->rows_)
+    cells_->beginReset();
+    cells_->definitions().clear();
+    for (GridModel::Row& row : cells_->rows_)
         row.cells = PackedTexts();
-    model_->endReset();
+    cells_->endReset();
 }
 
 int Grid::columnCount() const {
-    return static_cast<int>(model_->columns_.size());
+    return model_->columnCount();
 }
 
 const GridColumn& Grid::column(int index) const {
-    return model_->columns_.at(index);
+    return model_->column(index);
 }
 
 void Grid::setColumn(int index, const GridColumn& column) {
     if (index < 0 || index >= columnCount())
         return;
-    model_->columns_[index] = column;
-    if (model_->updating_)
+    if (model_ == cells_ && cells_->updating_) {
+        cells_->definitions()[static_cast<size_t>(index)] = column;
         return;
+    }
+    model_->setColumn(index, column);
     applyColumn(index);
-    emit model_->headerDataChanged(Qt::Horizontal, index, index);
-    if (rowCount() > 0)
-        emit model_->dataChanged(model_->index(0, index), model_->index(rowCount() - 1, index));
 }
 
 void Grid::applyColumn(int index) {
-    const GridColumn& column = model_->columns_[index];
+    if (model_ == cells_ && cells_->updating_)
+        return;
+    const GridColumn& column = model_->column(index);
     setColumnWidth(index, column.width);
     setColumnHidden(index, !column.visible);
+}
+
+void Grid::applyColumns() {
+    for (int index = 0; index < columnCount(); ++index)
+        applyColumn(index);
 }
 
 int Grid::rowCount() const {
@@ -369,8 +376,8 @@ int Grid::rowCount() const {
 
 int Grid::appendRow() {
     QStringList cells;
-    cells.reserve(columnCount());
-    for (const GridColumn& column : model_->columns_)
+    cells.reserve(static_cast<qsizetype>(cells_->definitions().size()));
+    for (const GridColumn& column : cells_->definitions())
         cells.append(column.defaultValue);
     return appendRow(std::move(cells));
 }
@@ -380,46 +387,45 @@ int Grid::appendRow(const QStringList& cells, const QStringList& kept) {
 }
 
 int Grid::appendRow(PackedTexts&& cells, PackedTexts&& kept) {
-    const int row = rowCount();
-    if (model_->updating_) {
-        model_->rows_.push_back({std::move(cells), std::move(kept)});
+    const int row = cells_->rowCount();
+    if (cells_->updating_) {
+        cells_->rows_.push_back({std::move(cells), std::move(kept)});
     } else {
-        model_->beginInsert(row);
-        model_->rows_.push_back({std::move(cells), std::move(kept)});
-        model_->endInsert();
+        cells_->beginInsert(row);
+        cells_->rows_.push_back({std::move(cells), std::move(kept)});
+        cells_->endInsert();
     }
     return row;
 }
 
 void Grid::deleteRow(int row) {
-    if (row < 0 || row >= rowCount())
+    if (row < 0 || row >= cells_->rowCount())
         return;
-    model_->beginRemove(row);
-    model_->rows_.erase(model_->rows_.begin() + row);
-    model_->endRemove();
+    cells_->beginRemove(row);
+    cells_->rows_.erase(cells_->rows_.begin() + row);
+    cells_->endRemove();
 }
 
 void Grid::clearRows() {
-    model_->beginReset();
-    model_->rows_.clear();
-    model_->rows_.shrink_to_fit();
-    model_->endReset();
+    cells_->beginReset();
+    cells_->rows_.clear();
+    cells_->rows_.shrink_to_fit();
+    cells_->endReset();
 }
 
 void Grid::beginUpdate() {
-    if (model_->updating_)
+    if (cells_->updating_)
         return;
-    model_->updating_ = true;
-    model_->beginReset();
+    cells_->updating_ = true;
+    cells_->beginReset();
 }
 
 void Grid::endUpdate() {
-    if (!model_->updating_)
+    if (!cells_->updating_)
         return;
-    model_->updating_ = false;
-    model_->endReset();
-    for (int index = 0; index < columnCount(); ++index)
-        applyColumn(index);
+    cells_->updating_ = false;
+    cells_->endReset();
+    applyColumns();
 }
 
 QString Grid::cell(int row, int column) const {
@@ -429,9 +435,9 @@ QString Grid::cell(int row, int column) const {
 }
 
 void Grid::setCell(int row, int column, const QString& text) {
-    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+    if (row < 0 || row >= cells_->rowCount() || column < 0 || column >= cells_->columnCount())
         return;
-    model_->setText(row, column, text);
+    cells_->setText(row, column, text);
 }
 
 QString Grid::displayText(int row, int column) const {
@@ -441,20 +447,21 @@ QString Grid::displayText(int row, int column) const {
 }
 
 void Grid::setRowData(int row, const QStringList& kept) {
-    if (row >= 0 && row < rowCount())
-        model_->rows_[row].data = PackedTexts(kept);
+    if (row >= 0 && row < cells_->rowCount())
+        cells_->rows_[row].data = PackedTexts(kept);
 }
 
 QStringList Grid::rowData(int row) const {
-    return row >= 0 && row < rowCount() ? model_->rows_[row].data.toList() : QStringList();
+    return row >= 0 && row < cells_->rowCount() ? cells_->rows_[row].data.toList() : QStringList();
 }
 
 QString Grid::rowDataValue(int row, int index) const {
-    return row >= 0 && row < rowCount() ? model_->rows_[row].data.at(index) : QString();
+    return row >= 0 && row < cells_->rowCount() ? cells_->rows_[row].data.at(index) : QString();
 }
 
 QStringView Grid::rowDataView(int row, int index) const {
-    return row >= 0 && row < rowCount() ? model_->rows_[row].data.view(index) : QStringView();
+    return row >= 0 && row < cells_->rowCount() ? cells_->rows_[row].data.view(index)
+                                                : QStringView();
 }
 
 // With rows and nothing chosen yet, the first cell stands current, as in the grids users know.
@@ -471,6 +478,13 @@ void Grid::setCurrentCell(int row, int column) {
 }
 
 void Grid::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && state() != EditingState && rowCount() > 0 &&
+        isSignalConnected(QMetaMethod::fromSignal(&Grid::rowActivated))) {
+        emit rowActivated(currentRow());
+        event->accept();
+        return;
+    }
     const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
     if (!tab || !(event->modifiers() & Qt::ControlModifier)) {
         QTableView::keyPressEvent(event);

@@ -1,73 +1,23 @@
 #pragma once
 
 #include "platform/packed_texts.h"
+#include "ui/list_model.h"
 
-#include <QAbstractTableModel>
-#include <QColor>
-#include <QFont>
 #include <QStringList>
 #include <QTableView>
 #include <functional>
-#include <optional>
 #include <vector>
-
-// One column of a Grid: what the commercial grid's column carried.
-struct GridColumn {
-    QString caption;
-    Qt::Alignment titleAlignment = Qt::AlignCenter;
-    bool titleClickable = false; // a click on the title emits Grid::titleClicked
-    int width = 80;
-    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    QColor color;          // cell background; invalid: the grid's
-    QColor fontColor;      // cell text; invalid: the grid's
-    QColor titleColor;     // header background; invalid: the grid's
-    QColor titleFontColor; // header text; invalid: the grid's
-    bool readOnly = true;
-    bool visible = true;
-    // Storage type ("wdtString", "wdtDate", "wdtBool", ...) and editor kind ("wesDefault",
-    // "wesPickList", "wesDate", "wesMemo", ...) of the cells.
-    QString dataType = QStringLiteral("wdtString");
-    QString editStyle = QStringLiteral("wesDefault");
-    QString editFormat; // "YYYY-MM-DD": the date editor's format
-    // Pick list: the texts the drop-down shows and the values stored for them, by position.
-    // A cell holding one of the values shows its text.
-    QStringList pickItems;
-    QStringList pickValues;
-    int listWidth = 0;     // drop-down width in pixels; 0: the column's
-    int listItemCount = 0; // entries the drop-down shows at once; 0: the toolkit's
-    QString defaultValue;  // value of new cells
-    int dataWidth = 0;     // longest value a cell takes, in characters; 0: no limit
-    QString displayFormat; // ",0": the cell's number shown with thousands separators
-    // >= 0: the cell shows (and edits) the row's kept value of that index instead of a text of
-    // its own, so that a value a row keeps for its commands is held once.
-    int dataIndex = -1;
-    // With a dataIndex: a second kept value and the function that joins the two into the
-    // cell's text. Such a cell is not set through the grid.
-    int joinedDataIndex = -1;
-    QString (*join)(const QString& value, const QString& joinedValue) = nullptr;
-    std::optional<QFont> font;
-    std::optional<QFont> titleFont;
-    bool editButton = false;
-    bool hangulInput = false; // editing starts with Hangul input where the input method allows
-    bool ctl3D = true;        // check boxes drawn raised; off: flat
-    int marginTop = 0;        // space kept above and below a cell's text
-    int marginBottom = 0;
-};
-
-// Colours of one painted cell, which a Grid's cell painter may change.
-struct CellStyle {
-    QColor background;
-    QColor foreground;
-    bool overSelection = false; // these colours also show in a selected row
-};
 
 class GridModel;
 
-// A grid of text cells over a model of its own: columns as GridColumn, rows appended and
-// deleted by the program, whole-row selection, and a painter hook for cell colours. Holds
-// hundreds of thousands of rows (no widget per cell). Tab and Shift+Tab move on to the next
-// control, as in every other control; the arrows, and Ctrl+Tab and Ctrl+Shift+Tab, move
-// between the shown cells.
+// A grid of rows with whole-row selection and a painter hook for cell colours. Holds hundreds of
+// thousands of rows (no widget per cell). It shows either a list model of the window's library
+// (setListModel: typed rows, whose columns the model names; a click on a title sorts by that
+// column, again the other way round) or text cells of a model of its own, with columns as
+// GridColumn and rows appended and deleted by the program (the functions that name cells and
+// kept data act on those). Tab and Shift+Tab move on to the next control, as in every other
+// control; the arrows, and Ctrl+Tab and Ctrl+Shift+Tab, move between the shown cells. A cell
+// whose text is cut off shows it whole as its tooltip.
 class Grid : public QTableView {
     Q_OBJECT
 
@@ -76,6 +26,22 @@ public:
 
     explicit Grid(QWidget* parent = nullptr);
     ~Grid() override;
+
+    // Shows the rows of this model (owned by the caller, living as long as the grid) instead of
+    // the grid's text cells, in the model's columns.
+    void setListModel(ListModel* model);
+    ListModel* listModel() const { return model_; }
+
+    // Ctrl- and Shift-click (and Shift with the arrows) select several rows.
+    void setMultiSelect(bool on);
+    // The selected rows in their order in the list; the current one when none is selected.
+    std::vector<int> selectedRows() const;
+    // Sorts the rows by a column, as a click on its title does; the current and selected rows
+    // stay with their records. A list filled anew is sorted so again.
+    void sortBy(int column, Qt::SortOrder order);
+    // The column the rows are sorted by; -1 while they are in the order they came.
+    int sortColumn() const { return sortColumn_; }
+    Qt::SortOrder sortOrder() const { return sortOrder_; }
 
     int addColumn(const GridColumn& column);
     void removeAllColumns();
@@ -136,6 +102,9 @@ public:
 
 signals:
     void cellClicked(int row, int column);
+    // A double click on a row's cell that is not edited, or Enter: the row's record is asked
+    // for. Enter goes on to the window when nothing is connected.
+    void rowActivated(int row);
     // The title of a column whose titleClickable is on was clicked.
     void titleClicked(int column);
 
@@ -144,10 +113,15 @@ protected:
 
 private:
     void applyColumn(int index);
+    void applyColumns();
+    void titleClick(int section);
     // The next (or previous) shown cell from the current one, row by row; none past the ends.
     void stepCell(bool forward);
 
-    GridModel* model_;
+    GridModel* cells_; // the grid's own text cells
+    ListModel* model_; // the rows shown: cells_ or the window's list model
+    int sortColumn_ = -1;
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     CellPainter painter_;
     QColor lineColor_;
     QStyle* lineStyle_ = nullptr; // made with the first line colour; owned by the grid

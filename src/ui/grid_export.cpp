@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numeric>
 #include <optional>
 
 namespace {
@@ -171,7 +172,8 @@ double ColumnWidth(const QStringList& texts) {
 }
 
 void WriteWorkbook(const Grid& grid, const QString& title, const QList<int>& shownNumbers,
-                   const QString& path, const QString& scratchFolder) {
+                   const std::vector<int>& rows, const QString& path,
+                   const QString& scratchFolder) {
     Workbook book(path, scratchFolder);
     lxw_worksheet* sheet = book.sheet();
     WriteText(sheet, 0, 0, title, book.bold());
@@ -184,19 +186,20 @@ void WriteWorkbook(const Grid& grid, const QString& title, const QList<int>& sho
         const QString caption = definition.caption.trimmed();
         QStringList texts{caption};
         WriteText(sheet, 1, target, caption, book.bold());
-        for (int row = 0; row < grid.rowCount(); ++row) {
+        for (int line = 0; line < static_cast<int>(rows.size()); ++line) {
+            const int row = rows[static_cast<size_t>(line)];
             const std::optional<NumberCell> number =
                 ParseNumber(definition, numbers, grid.cell(row, column));
             if (number) {
                 texts.append(number->shown);
-                Check(Xlsx().worksheetWriteNumber(sheet, static_cast<lxw_row_t>(row + 2),
+                Check(Xlsx().worksheetWriteNumber(sheet, static_cast<lxw_row_t>(line + 2),
                                                   static_cast<lxw_col_t>(target), number->value,
                                                   book.numberFormat(number->pattern)));
             } else {
                 // A joined cell without its second part ends in the blank between them.
                 const QString text = grid.displayText(row, column).trimmed();
                 texts.append(text);
-                WriteText(sheet, row + 2, target, text, nullptr);
+                WriteText(sheet, line + 2, target, text, nullptr);
             }
         }
         Check(Xlsx().worksheetSetColumn(sheet, static_cast<lxw_col_t>(target),
@@ -221,12 +224,18 @@ QString GridExporter::DefaultFolder() {
 }
 
 QString GridExporter::exportGrid(const Grid& grid, const QString& title,
-                                 const QList<int>& shownNumbers, const QString& name) const {
+                                 const QList<int>& shownNumbers, const QString& name,
+                                 const std::vector<int>& rows) const {
+    std::vector<int> written = rows;
+    if (written.empty()) {
+        written.resize(static_cast<size_t>(grid.rowCount()));
+        std::iota(written.begin(), written.end(), 0);
+    }
     QString path;
     try {
         PreparePrivateFolder(folder_);
         path = CreatePrivateFile(folder_, name.isEmpty() ? title : name, QStringLiteral("xlsx"));
-        WriteWorkbook(grid, title, shownNumbers, path, folder_);
+        WriteWorkbook(grid, title, shownNumbers, written, path, folder_);
     } catch (const std::exception&) {
         // Nothing of a failed export stays behind.
         if (!path.isEmpty())
@@ -246,5 +255,8 @@ QString GridExporter::exportGrid(const Grid& grid, const QString& title,
 }
 
 void ExportGridToExcel(const Grid& grid, const QString& title, const QString& name) {
-    GridExporter().exportGrid(grid, title, {}, name);
+    std::vector<int> selected = grid.selectedRows();
+    if (selected.size() < 2)
+        selected.clear();
+    GridExporter().exportGrid(grid, title, {}, name, selected);
 }

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <vector>
 
 class Grid;
 
@@ -30,9 +31,10 @@ public:
 
     // `shownNumbers`: columns whose cells hold numbers as the grid shows them, with thousands
     // separators and up to two decimals (the layout lists' "wdtFloat" columns). `name`: the
-    // list's short name for the workbook's file; empty: the title.
+    // list's short name for the workbook's file; empty: the title. `rows`: the rows written, in
+    // their order; empty: all.
     QString exportGrid(const Grid& grid, const QString& title, const QList<int>& shownNumbers = {},
-                       const QString& name = {}) const;
+                       const QString& name = {}, const std::vector<int>& rows = {}) const;
 
     // "DELVARO" in the user's documents folder (the desktop's, "~/Documents" by default).
     static QString DefaultFolder();
@@ -42,6 +44,6 @@ private:
     Opener opener_;
 };
 
-// The main window's "엑셀": the grid and its title to a new workbook named after the list,
-// opened at once.
+// The lists' "엑셀": the grid (the selected rows when several are selected) and its title to a
+// new workbook named after the list, opened at once.
 void ExportGridToExcel(const Grid& grid, const QString& title, const QString& name);

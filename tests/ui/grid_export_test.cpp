@@ -180,6 +180,16 @@ TEST_F(GridExport, WritesTitleHeadersAndRowsAndOpensTheWorkbook) {
     EXPECT_TRUE(recorder->shown().isEmpty());
 }
 
+TEST_F(GridExport, TheRowsAskedForAreWrittenInTheirOrder) {
+    for (const char* number : {"1", "2", "3"})
+        grid.appendRow(QStringList{number, "100", "", "X"});
+    const Sheet sheet =
+        ReadWorkbook(exporter().exportGrid(grid, "선택", {}, {}, std::vector<int>{0, 2}));
+    ASSERT_EQ(sheet.size(), 4);
+    EXPECT_EQ(sheet[2][0].value.toString(), "1");
+    EXPECT_EQ(sheet[3][0].value.toString(), "3");
+}
+
 TEST_F(GridExport, AnEmptyGridGivesTitleAndHeadersOnly) {
     const QString path = exporter().exportGrid(grid, "빈 목록");
     const Sheet sheet = ReadWorkbook(path);
