@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -263,6 +264,58 @@ QVariant ValueOf(const PGresult* row, int column, Oid type) {
     }
 }
 
+bool IsNumber(Oid type) {
+    switch (type) {
+    case kInt2:
+    case kInt4:
+    case kInt8:
+    case kFloat4:
+    case kFloat8:
+    case kNumeric:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether the server's text of a number is what ValueText writes for it: an integer of at most
+// 15 digits (every double that whole prints as an integer) and not "-0".
+bool IsPlainInteger(QByteArrayView text) {
+    const QByteArrayView digits = text.startsWith('-') ? text.sliced(1) : text;
+    if (digits.isEmpty() || digits.size() > 15 || (digits != text && digits == "0"))
+        return false;
+    return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The value's text as ValueText writes it, appended to `to`, straight from the server's text
+// where that is the same: texts and integers always, other numbers when they are plain
+// integers.
+void AppendValueText(const PGresult* row, int column, Oid type, QString& to) {
+    if (Pq().getisnull(row, 0, column))
+        return;
+    const QByteArrayView text(Pq().getvalue(row, 0, column), Pq().getlength(row, 0, column));
+    switch (type) {
+    case kInt2:
+    case kInt4:
+    case kInt8:
+        to.append(QLatin1StringView(text.data(), text.size()));
+        return;
+    case kFloat4:
+    case kFloat8:
+    case kNumeric:
+        if (IsPlainInteger(text))
+            to.append(QLatin1StringView(text.data(), text.size()));
+        else
+            to += ValueText(ValueOf(row, column, type));
+        return;
+    case kBool:
+        to += ValueText(ValueOf(row, column, type));
+        return;
+    default:
+        AppendUtf8(text, to);
+    }
+}
+
 // A statement sent in a pipeline (PostgresBackend::sendUnderTimeouts) is followed by the
 // pipeline's end, read here once the statement's results are; the connection then leaves
 // pipeline mode. A broken connection answers nothing more.
@@ -318,6 +371,23 @@ public:
         if (!current_)
             return {};
         return ValueOf(current_.get(), column, types_.value(column));
+    }
+
+    QString text(int column) const override {
+        if (!current_)
+            return {};
+        const Oid type = types_.value(column);
+        if (type != kBool && !IsNumber(type))
+            return QString::fromUtf8(Pq().getvalue(current_.get(), 0, column),
+                                     Pq().getlength(current_.get(), 0, column));
+        QString text;
+        appendText(column, text);
+        return text;
+    }
+
+    void appendText(int column, QString& to) const override {
+        if (current_)
+            AppendValueText(current_.get(), column, types_.value(column), to);
     }
 
     QStringList fieldNames() const override { return names_; }

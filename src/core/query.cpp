@@ -4,7 +4,10 @@
 #include "platform/failure.h"
 
 #include <QRegularExpression>
+#include <QStringDecoder>
+#include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -33,6 +36,21 @@ QString ValueText(const QVariant& value) {
 
 bool IsWholeNumber(double number) {
     return std::abs(number) < 1e15 && number == std::trunc(number);
+}
+
+void AppendUtf8(QByteArrayView utf8, QString& to) {
+    const qsizetype at = to.size();
+    // UTF-16 never needs more units than UTF-8 has bytes.
+    to.resize(at + utf8.size());
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QChar* end = decoder.appendToBuffer(to.data() + at, utf8);
+    to.truncate(end - to.constData());
+}
+
+void AppendInteger(qint64 integer, QString& to) {
+    char digits[24];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), integer);
+    to.append(QLatin1StringView(digits, written.ptr - digits));
 }
 
 void QueryField::AppendTo(QString& text) const {

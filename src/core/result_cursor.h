@@ -8,6 +8,10 @@
 QString ValueText(const QVariant& value);
 // Whether ValueText writes a floating-point number as an integer.
 bool IsWholeNumber(double number);
+// Decodes UTF-8 straight into the end of `to`, as QString::fromUtf8 would (an initial byte
+// order mark dropped, invalid bytes replaced), without a text of its own.
+void AppendUtf8(QByteArrayView utf8, QString& to);
+void AppendInteger(qint64 integer, QString& to);
 
 // The rows of one executed statement, read forward. Each backend reads them its own way and
 // converts only the values a caller asks for.

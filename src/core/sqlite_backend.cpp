@@ -6,9 +6,6 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QStringDecoder>
-#include <charconv>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
@@ -166,23 +163,6 @@ private:
     StoreWait* wait_;
     sqlite3_stmt* handle_ = nullptr;
 };
-
-// Decodes UTF-8 straight into the end of `to`, as QString::fromUtf8 would (an initial byte
-// order mark dropped, invalid bytes replaced), without a text of its own.
-void AppendUtf8(QByteArrayView utf8, QString& to) {
-    const qsizetype at = to.size();
-    // UTF-16 never needs more units than UTF-8 has bytes.
-    to.resize(at + utf8.size());
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QChar* end = decoder.appendToBuffer(to.data() + at, utf8);
-    to.truncate(end - to.constData());
-}
-
-void AppendInteger(qint64 integer, QString& to) {
-    char digits[24];
-    const auto written = std::to_chars(std::begin(digits), std::end(digits), integer);
-    to.append(QLatin1StringView(digits, written.ptr - digits));
-}
 
 QString ColumnText(sqlite3_stmt* handle, int column) {
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(handle, column)),

@@ -157,6 +157,14 @@ TEST_F(QueryTest, AValueAppendedToARowReadsAsItsText) {
         {"-12000.0", "-12000"},
         {"-2.5", "-2.5"},
         {"1234567.891", "1234567.891"},
+        // Floating-point values as the server writes them and as the store holds them: whole
+        // ones of up to 15 digits as integers, the rest with 15 digits.
+        {"CAST(150000 AS FLOAT)", "150000"},
+        {"CAST(-0.0 AS FLOAT)", "0"},
+        {"CAST(123456789012345 AS FLOAT)", "123456789012345"},
+        {"CAST(1234567890123456 AS FLOAT)", "1.23456789012346e+15"},
+        {"CAST(-2.5 AS FLOAT)", "-2.5"},
+        {"CAST(-7 AS SMALLINT)", "-7"},
         // Bytes that are no UTF-8 are replaced; a byte order mark at the start is dropped.
         {"CAST(X'41FF42' AS TEXT)", QStringLiteral("A\uFFFDB"), true},
         {"CAST(X'EFBBBF41' AS TEXT)", "A", true},
