@@ -1,13 +1,17 @@
-// Update download benchmark: 200 files, 50 MB in all, from the loopback FTP peer into a program
-// folder through the update run (listing, version file, downloads into place), against the curl
-// command line fetching the same files in one process over one connection, in the same run.
+// Update download benchmark: a signed release of 200 files, 50 MB in all, from the loopback FTP
+// peer into a program folder through the update run (listing, version file, the signed manifest,
+// downloads checked against it into the staging folder, the install under its journal), against
+// the curl command line fetching the same files in one process over one connection, in the same
+// run.
 #include "bench_support.h"
 #include "channel/channel_files.h"
+#include "elf_program.h"
 #include "ftp_peer.h"
 #include "http_peer.h"
 #include "message_recorder.h"
 #include "platform/cp949.h"
 #include "program_folder.h"
+#include "updater/gui/release_signer.h"
 #include "updater/update_run.h"
 
 #include <QCoreApplication>
@@ -43,10 +47,14 @@ QString FileName(int i) {
     return QStringLiteral("sub%1/파일%2.bin").arg(i % 10).arg(i, 3, 10, QLatin1Char('0'));
 }
 
-double UpdateRunMilliseconds(FtpPeer& ftp, HttpPeer& web) {
+// Besides the files: the client, whose version names the release, the manifest and its
+// signature.
+const QStringList kReleaseFiles = {QStringLiteral("DELVARO"), QStringLiteral("RELEASE.manifest"),
+                                   QStringLiteral("RELEASE.manifest.sig")};
+
+double UpdateRunMilliseconds(FtpPeer& ftp, HttpPeer& web, const QString& signingKey) {
     ProgramFolder folder;
-    folder.writeServiceProfile(
-        {{"WebHost", web.hostAndPort()}, {"UpdateSigningKey", ""}, {"UpdateUnsigned", "1"}});
+    folder.writeServiceProfile({{"WebHost", web.hostAndPort()}, {"UpdateSigningKey", signingKey}});
     WriteChannelFile(folder.path("ZEVPATCH.ini"),
                      {ftp.host(), QString::number(ftp.port()), ftp.user(), ftp.password(), kRoot,
                       folder.path("DELVARO")});
@@ -59,7 +67,7 @@ double UpdateRunMilliseconds(FtpPeer& ftp, HttpPeer& web) {
     run.Run();
     const double elapsed = timer.nsecsElapsed() / 1e6;
     gEngineCpu = CpuMilliseconds(RUSAGE_SELF) - cpu;
-    if (run.PlannedDownloads().size() != kFiles || !folder.exists(FileName(kFiles - 1))) {
+    if (run.PlannedDownloads().size() != kFiles + 1 || !folder.exists(FileName(kFiles - 1))) {
         gFailed = true;
         std::fprintf(stderr, "update_download: the update run did not fetch every file (%lld)\n",
                      static_cast<long long>(run.PlannedDownloads().size()));
@@ -78,12 +86,14 @@ double CurlMilliseconds(FtpPeer& ftp) {
                              ftp.user() + u':' + ftp.password()};
     // One folder change before every file: without it curl 7.88 waits for its poll timeout
     // (up to a second) before opening each data connection, which would flatter the update run.
-    for (int i = 0; i < kFiles; ++i) {
-        const QByteArray path =
-            "/%2F" + ToCp949(kRoot.mid(1) + u'/' + FileName(i)).toPercentEncoding("/");
+    QStringList files = kReleaseFiles;
+    for (int i = 0; i < kFiles; ++i)
+        files << FileName(i);
+    for (const QString& file : std::as_const(files)) {
+        const QByteArray path = "/%2F" + ToCp949(kRoot.mid(1) + u'/' + file).toPercentEncoding("/");
         arguments << QStringLiteral("ftp://127.0.0.1:%1").arg(ftp.port()) +
                          QString::fromLatin1(path)
-                  << "-o" << target.filePath(FileName(i));
+                  << "-o" << target.filePath(file);
     }
     QProcess curl;
     QElapsedTimer timer;
@@ -116,22 +126,26 @@ int main(int argc, char* argv[]) {
                                       content.size() / 4);
         ftp.serve(kRoot + u'/' + FileName(i), content);
     }
+    ftp.serve(kRoot + QStringLiteral("/DELVARO"), ElfProgram("9.9.9.9"));
+    const ReleaseSigner publisher;
+    publisher.signRelease(ftp.diskPath(kRoot), kRoot);
 
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
-    UpdateRunMilliseconds(ftp, web);
+    UpdateRunMilliseconds(ftp, web, publisher.publicKey());
     CurlMilliseconds(ftp);
     for (const QString& text : recorder->texts().mid(0, 3))
         std::fprintf(stderr, "update_download: %s\n", text.toUtf8().constData());
     std::vector<double> engine, curl, engineCpu, curlCpu;
     for (int i = 0; i < runs; ++i) {
-        engine.push_back(UpdateRunMilliseconds(ftp, web));
+        engine.push_back(UpdateRunMilliseconds(ftp, web, publisher.publicKey()));
         engineCpu.push_back(gEngineCpu);
         curl.push_back(CurlMilliseconds(ftp));
         curlCpu.push_back(gCurlCpu);
     }
     const double ratio = Bench::Median(engine) / Bench::Median(curl);
     const double cpuRatio = Bench::Median(engineCpu) / Bench::Median(curlCpu);
-    std::printf("update_download: %d files, %lld MB, update run %.0f ms, curl %.0f ms (medians "
+    std::printf("update_download: a signed release of %d files, %lld MB, update run %.0f ms, curl "
+                "%.0f ms (medians "
                 "of %d), ratio %.2f (target <= 0.8); processor time: update run %.0f ms, curl "
                 "%.0f ms (medians), ratio %.2f (target <= 2)\n",
                 kFiles, kTotalBytes / 1000000, Bench::Median(engine), Bench::Median(curl), runs,
