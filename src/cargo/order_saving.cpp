@@ -5,13 +5,13 @@
 #include "core/db_transaction.h"
 #include "core/query.h"
 #include "platform/failure.h"
+#include "platform/time_stamps.h"
 
 #include <QUuid>
 #include <algorithm>
 
 namespace {
 
-const QString kStampFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 const QString kEntriesKept = QStringLiteral("\r입력하신 내용은 화면에 그대로 있습니다.");
 
 OrderSaveResult Conflict(const QString& message, std::optional<CargoOrder> stored) {
@@ -94,7 +94,7 @@ OrderSaveResult WriteEdit(Query& query, const CargoOrder& order, const OrderSave
 // in the store before anything is said: stored, it is saved.
 OrderSaveResult SaveEdit(Query& query, CargoOrder order, const OrderSaveRequest& request) {
     const qint64 number = order.ZEVNUM;
-    order.WS_EDTDATE = request.now.toString(kStampFormat);
+    order.WS_EDTDATE = StampText(request.now);
     order.WS_EDTUSER = request.user;
     return During(QStringLiteral("화물 %1 수정").arg(number), [&]() -> OrderSaveResult {
         try {
@@ -154,7 +154,7 @@ QString NewSaveKey() {
 
 CargoOrder StampedAsNew(CargoOrder order, const QString& shipperCode, const QString& user,
                         const QDateTime& now) {
-    const QString stamp = now.toString(kStampFormat);
+    const QString stamp = StampText(now);
     order.WSD_DATE = now.date().toString(QStringLiteral("yyyy-MM-dd"));
     order.WSD_STATE = CargoOrder::Waiting;
     order.CU_CODE = shipperCode;

@@ -4,10 +4,10 @@
 #include "core/db_transaction.h"
 #include "core/query.h"
 #include "platform/failure.h"
+#include "platform/time_stamps.h"
 
 namespace {
 
-const QString kStampFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 // Dispatch states (SH_DISPATCH.STATUS).
 const QString kConfirmed = QStringLiteral("50");
 const QString kStarted = QStringLiteral("60");
@@ -63,7 +63,7 @@ WithdrawalResult OrderWithdrawal::remove(qint64 number, const QDateTime& now) {
 }
 
 WithdrawalResult OrderWithdrawal::withdraw(Kind kind, qint64 number, const QDateTime& now) {
-    const QString stamp = now.toString(kStampFormat);
+    const QString stamp = StampText(now);
     const QString shcode = QString::number(number);
     DbTransaction unit(query_.connection());
 

@@ -1,6 +1,7 @@
 #include "core/embedded_routines.h"
 
 #include "platform/failure.h"
+#include "platform/time_stamps.h"
 
 #include <QDateTime>
 #include <QString>
@@ -385,8 +386,7 @@ void SmsSendMulti(sqlite3_context* context, int, sqlite3_value** argv) {
         const QString sender = TextArgument(argv[0]);
         const QString message = TextArgument(argv[2]);
         const QString user = TextArgument(argv[3]);
-        const QString now =
-            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QString now = StampText(QDateTime::currentDateTime());
         int booked = 0;
         for (const QString& part : TextArgument(argv[1]).split(u',')) {
             const QString receiver = part.trimmed();

@@ -1,6 +1,7 @@
 #include "dispatch/billing_clients.h"
 
 #include "core/db_transaction.h"
+#include "core/key_series.h"
 #include "core/query.h"
 #include "platform/failure.h"
 
@@ -74,25 +75,20 @@ BillingClient BillingClients::add(const QString& typed) {
         query_.SetSQL(kLastCode);
         query_.SetString(QStringLiteral("PREFIX"), CodePrefix + QLatin1Char('%'));
         query_.Open();
-        BillingClient client{NextCode(query_.FieldByName(QStringLiteral("LAST_CODE")).AsString()),
-                             name, QString()};
+        QString code = query_.FieldByName(QStringLiteral("LAST_CODE")).AsString();
         query_.Close();
         // A code taken meanwhile by another workstation's registration moves on to the next.
-        for (int attempt = 1;; ++attempt) {
-            try {
-                unit.attempt([&] {
+        const BillingClient client{
+            WriteUnderFreeKey(
+                unit, kCodeAttempts, QStringLiteral("거래처 코드가 모두 쓰였습니다"),
+                [&] { return code = NextCode(code); }, [](const QString&) { return false; },
+                [&](const QString& candidate) {
                     query_.SetSQL(kInsert);
-                    query_.SetString(QStringLiteral("CLCODE"), client.CLCODE);
-                    query_.SetString(QStringLiteral("CLNAME"), client.CLNAME);
+                    query_.SetString(QStringLiteral("CLCODE"), candidate);
+                    query_.SetString(QStringLiteral("CLNAME"), name);
                     query_.ExecSQL();
-                });
-                break;
-            } catch (const Failure& failure) {
-                if (attempt >= kCodeAttempts || failure.kind() != Failure::Kind::KeyTaken)
-                    throw;
-                client.CLCODE = NextCode(client.CLCODE);
-            }
-        }
+                }),
+            name, QString()};
         unit.commit();
         return client;
     });

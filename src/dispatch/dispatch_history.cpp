@@ -4,6 +4,7 @@
 #include "core/query.h"
 #include "dispatch/dispatch_record.h"
 #include "platform/failure.h"
+#include "platform/time_stamps.h"
 
 namespace {
 
@@ -37,10 +38,6 @@ SqlStatement ChangeTo(const char* name, const char* stampColumn) {
              QStringLiteral("        WS_EDTDATE = :WS_EDTDATE, WS_EDTUSER = :WS_EDTUSER, "),
              QStringLiteral("        ") + QLatin1String(stampColumn) + QStringLiteral(" = :STAMP "),
              QStringLiteral("  Where DPID = :DPID "), QStringLiteral("    and STATUS = :SHOWN ")}};
-}
-
-QString StampOf(const QDateTime& now) {
-    return now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 // The head both history lists share: the dispatch with its truck, owner and billing customer.
@@ -230,7 +227,7 @@ DispatchStateChange DispatchHistory::changeState(const QString& dpid, const QStr
     if (!CanMove(shown, next))
         return {false, RefusedMove(shown, next)};
     return During(QStringLiteral("배차 %1 상태 변경").arg(dpid), [&] {
-        const QString stamp = StampOf(now);
+        const QString stamp = StampText(now);
         DbTransaction unit(query_.connection());
         query_.SetSQL(*statement);
         query_.SetString(QStringLiteral("STATUS"), next);
@@ -275,7 +272,7 @@ DispatchStateChange DispatchHistory::receiveReceipt(const QString& dpid, const Q
         return {false, ReceiptRefusedForState(shownState)};
     if (shownReceived)
         return {false, ReceiptAlreadyReceived};
-    return changeReceipt(kReceiveReceipt, dpid, shownState, StampOf(now), now, userName);
+    return changeReceipt(kReceiveReceipt, dpid, shownState, StampText(now), now, userName);
 }
 
 DispatchStateChange DispatchHistory::cancelReceipt(const QString& dpid, const QString& shownState,
@@ -295,7 +292,7 @@ DispatchStateChange DispatchHistory::changeReceipt(const SqlStatement& statement
         DbTransaction unit(query_.connection());
         query_.SetSQL(statement);
         query_.SetString(QStringLiteral("RECEIVE_DATE"), receiveDate);
-        query_.SetString(QStringLiteral("WS_EDTDATE"), StampOf(now));
+        query_.SetString(QStringLiteral("WS_EDTDATE"), StampText(now));
         query_.SetString(QStringLiteral("WS_EDTUSER"), userName);
         query_.SetString(QStringLiteral("DPID"), dpid);
         query_.SetString(QStringLiteral("SHOWN"), shownState);

@@ -3,21 +3,15 @@
 #include "cargo/cargo_order.h"
 #include "cargo/forbidden_words.h"
 #include "core/db_transaction.h"
+#include "core/key_series.h"
 #include "core/query.h"
 #include "dispatch/billing_clients.h"
 #include "dispatch/truck_posting.h"
 #include "dispatch/unsettled_saves.h"
 #include "platform/failure.h"
+#include "platform/time_stamps.h"
 
 #include <algorithm>
-
-namespace {
-
-// How often a dispatch moves on to the next counter value when its key is refused as taken
-// before it gives up.
-constexpr int kKeyAttempts = 1000;
-
-} // namespace
 
 const SqlStatement DispatchStore::kInsert{QStringLiteral("dispatch_insert"),
                                           {
@@ -209,8 +203,7 @@ std::optional<DispatchCheck> TruckLoads::refusal() const {
 }
 
 QString DispatchStore::DispatchKey(const QDateTime& now, qint32 counter) {
-    return QStringLiteral("SDIS") + now.toString(QStringLiteral("yyyyMMddHHmmss")) +
-           QStringLiteral("%1").arg(counter, 2, 10, QLatin1Char('0'));
+    return MomentKey(QStringLiteral("SDIS"), now, counter);
 }
 
 DispatchRecord DispatchStore::RecordFor(const DispatchEntry& entry, const DispatchUser& user,
@@ -272,7 +265,7 @@ DispatchResult DispatchStore::save(const DispatchEntry& entry, const DispatchUse
     if (entry.detailed && (result.refused = billingOf(entry, checked.billingCode)))
         return result;
 
-    const QString stamp = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString stamp = StampText(now);
     const QString carNumber = clientInfo(QStringLiteral("CAR_NUM"), entry.ownerCode);
     const QString telephone = clientInfo(QStringLiteral("CLPHONE"), entry.ownerCode);
 
@@ -280,28 +273,18 @@ DispatchResult DispatchStore::save(const DispatchEntry& entry, const DispatchUse
         DbTransaction unit(query_.connection());
         if (std::optional<DispatchResult> answer = holdTruck(entry, unit))
             return *answer;
-        QString dpid = DispatchKey(now, ++counter);
         // Another window or workstation may have taken this second's key with the same
-        // counter: looked up first, and refused by the unique key when the other unit was
-        // still open; the refused insert is undone alone and the next counter value tried.
-        for (int attempt = 1;; ++attempt) {
-            while (keyInUse(dpid))
-                dpid = DispatchKey(now, ++counter);
-            const DispatchRecord record =
-                RecordFor(checked, user, dpid, stamp, carNumber, telephone);
-            try {
-                unit.attempt([&] {
-                    query_.SetSQL(kInsert);
-                    BindFields(query_, record, DispatchRecord::InsertFields());
-                    query_.ExecSQL();
-                });
-                break;
-            } catch (const Failure& failure) {
-                if (attempt >= kKeyAttempts || failure.kind() != Failure::Kind::KeyTaken)
-                    throw;
-                dpid = DispatchKey(now, ++counter);
-            }
-        }
+        // counter: the next counter value is tried.
+        const QString dpid = WriteUnderFreeKey(
+            unit, kMomentKeyAttempts, QStringLiteral("이 시각의 배차 번호가 모두 쓰였습니다"),
+            [&] { return DispatchKey(now, ++counter); },
+            [&](const QString& key) { return keyInUse(key); },
+            [&](const QString& key) {
+                query_.SetSQL(kInsert);
+                BindFields(query_, RecordFor(checked, user, key, stamp, carNumber, telephone),
+                           DispatchRecord::InsertFields());
+                query_.ExecSQL();
+            });
 
         query_.SetSQL(kReadBack);
         query_.SetString(QStringLiteral("DPID"), dpid);

@@ -2,23 +2,14 @@
 
 #include "core/code_tables.h"
 #include "core/db_transaction.h"
+#include "core/key_series.h"
 #include "core/query.h"
 #include "dispatch/truck_store.h"
 #include "dispatch/unsettled_saves.h"
 #include "platform/failure.h"
+#include "platform/time_stamps.h"
 
 #include <cmath>
-
-namespace {
-
-// How often a posting moves on to the next counter value when its key is taken (by another
-// window or workstation posting in the same second) before it gives up.
-constexpr int kKeyAttempts = 1000;
-
-const QString kTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
-const QString kCompactFormat = QStringLiteral("yyyyMMddhhmmss");
-
-} // namespace
 
 const SqlStatement TruckPosting::kOrderDispatching{
     QStringLiteral("order_dispatching"),
@@ -39,8 +30,7 @@ QString TruckPosting::ChangedMeanwhile(const QString& state) {
 }
 
 QString TruckPosting::TruckKey(const QDateTime& now, qint32 counter) {
-    return QStringLiteral("STRE") + now.toString(kCompactFormat) +
-           QStringLiteral("%1").arg(counter, 2, 10, QLatin1Char('0'));
+    return MomentKey(QStringLiteral("STRE"), now, counter);
 }
 
 QString TruckPosting::StartTypeCode(const QString& loadSchedule) {
@@ -73,10 +63,10 @@ TruckRecord TruckPosting::recordFor(const CargoOrder& row, bool responsible, con
     record.DEL_YN = QStringLiteral("N");
     record.ACTIVE_YN = QStringLiteral("Y");
     record.ACTIVE_CNT = 0;
-    record.ACTIVE_DATE = now.toString(kTimeFormat);
+    record.ACTIVE_DATE = StampText(now);
     record.START_POI = row.WSD_LoadArea;
     record.END_POI = row.WSD_QuitArea;
-    record.START_DTTM = now.toString(kCompactFormat);
+    record.START_DTTM = CompactStampText(now);
     record.START_TYPE = StartTypeCode(CargoOrder::Schedule(row.WSD_Load_Gubun, row.WSD_Load_Time));
     record.END_TYPE = EndTypeCode(CargoOrder::Schedule(row.WSD_Quit_Gubun, row.WSD_Quit_Time));
     record.TR_TYPE = record.END_TYPE;
@@ -116,28 +106,15 @@ PostingResult TruckPosting::post(const CargoOrder& row, bool responsible, qint32
             return refusedAfter(row);
 
         TruckStore store(query_);
-        for (int attempt = 1;; ++attempt) {
-            ++counter;
-            record.TRECODE = TruckKey(now, counter);
-            // A key taken by another posting of the same second moves on to the next counter
-            // value: looked up first, since a service database may lack the unique key, and
-            // again after a refused insert, for a posting that came in between.
-            if (store.keyInUse(record.TRECODE)) {
-                if (attempt >= kKeyAttempts)
-                    throw Failure(QStringLiteral("이 시각의 공차 번호가 모두 쓰였습니다: %1")
-                                      .arg(record.TRECODE));
-                continue;
-            }
-            // The insert is undone alone when refused, so that the unit goes on (a database
-            // server ends the whole unit at a failed statement otherwise).
-            try {
-                unit.attempt([&] { store.insert(record); });
-                break;
-            } catch (const Failure& failure) {
-                if (attempt >= kKeyAttempts || failure.kind() != Failure::Kind::KeyTaken)
-                    throw;
-            }
-        }
+        // A key taken by another posting of the same second moves on to the next counter value.
+        record.TRECODE = WriteUnderFreeKey(
+            unit, kMomentKeyAttempts, QStringLiteral("이 시각의 공차 번호가 모두 쓰였습니다"),
+            [&] { return TruckKey(now, ++counter); },
+            [&](const QString& key) { return store.keyInUse(key); },
+            [&](const QString& key) {
+                record.TRECODE = key;
+                store.insert(record);
+            });
         CommitFindingOut(unit, record.TRECODE, QStringLiteral("공차 ") + record.TRECODE,
                          [&] { return store.keyInUse(record.TRECODE); });
         return {true, CargoOrder::Dispatching, Posted, record.TRECODE};

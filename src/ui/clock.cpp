@@ -1,4 +1,5 @@
 #include "ui/clock.h"
+#include "platform/time_stamps.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ QString Clock::todayText() {
 }
 
 QString Clock::stampText() {
-    return now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return StampText(now());
 }
 
 void Clock::Fix(const QDateTime& moment) {

@@ -5,6 +5,7 @@
 #include "layout/layout_store.h"
 #include "layout/pick_lists.h"
 #include "platform/failure.h"
+#include "platform/time_stamps.h"
 #include "ui/clock.h"
 #include "ui/grid.h"
 
@@ -73,7 +74,7 @@ QString FixedDefault(const QString& argument) {
     if (argument == QLatin1String("(TIME)"))
         return now.toString(QStringLiteral("HH:mm:ss"));
     if (argument == QLatin1String("(DATETIME)"))
-        return now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return StampText(now);
     return argument;
 }
 
