@@ -1,5 +1,6 @@
 #include "cargo/order_store.h"
 
+#include "core/filter_lines.h"
 #include "core/query.h"
 
 #include <algorithm>
@@ -172,13 +173,11 @@ int OrderStore::search(const OrderSearch& search, const OrderList::RowReceiver& 
 void OrderStore::AddFilters(Query& query, const OrderSearch& search) {
     if (!search.searchField.isEmpty()) {
         const QString field = SqlIdentifier(search.searchField);
-        query.AddLine(QStringLiteral(" and ") + field + QStringLiteral(" like :") + field + u' ');
-        query.SetString(field, u'%' + search.searchText + u'%');
+        AddContainsLine(query, field, field, search.searchText);
     }
     if (!search.narrowField.isEmpty() && !search.narrowValue.isEmpty()) {
         const QString field = SqlIdentifier(search.narrowField);
-        query.AddLine(QStringLiteral(" and ") + field + QStringLiteral(" = :") + field + u' ');
-        query.SetString(field, search.narrowValue);
+        AddEqualsLine(query, field, field, search.narrowValue);
     }
     query.SetString(QStringLiteral("CU_CODE"), search.shipperCode);
     query.SetString(QStringLiteral("WSD_DATE1"), search.dateFrom);

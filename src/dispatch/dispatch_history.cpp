@@ -1,6 +1,7 @@
 #include "dispatch/dispatch_history.h"
 
 #include "core/db_transaction.h"
+#include "core/filter_lines.h"
 #include "core/query.h"
 #include "dispatch/dispatch_record.h"
 #include "platform/failure.h"
@@ -167,15 +168,14 @@ int DispatchHistory::run(const DispatchHistoryFilter& filter, const LayoutColumn
             query_.SetString(QStringLiteral("DIS_DATE2"), filter.dateTo + u'z');
         }
         query_.SetString(QStringLiteral("SUCODE"), filter.suCode);
-        if (!filter.carNumber.isEmpty()) {
-            query_.AddLine(QStringLiteral("    and a.CAR_NO like :CAR_NO            "));
-            query_.SetString(QStringLiteral("CAR_NO"), u'%' + filter.carNumber + u'%');
-        }
+        if (!filter.carNumber.isEmpty())
+            AddContainsLine(query_, QStringLiteral("a.CAR_NO"), QStringLiteral("CAR_NO"),
+                            filter.carNumber);
         if (filter.receiptsOutstanding) {
             query_.AddLine(QStringLiteral("  Order by a.FINISH_DATE, a.DPID "));
         } else if (!filter.state.isEmpty()) {
-            query_.AddLine(QStringLiteral("  and a.STATUS = :STATUS  "));
-            query_.SetString(QStringLiteral("STATUS"), filter.state);
+            AddEqualsLine(query_, QStringLiteral("a.STATUS"), QStringLiteral("STATUS"),
+                          filter.state);
         }
         query_.Open();
 

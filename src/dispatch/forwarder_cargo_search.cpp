@@ -1,5 +1,6 @@
 #include "dispatch/forwarder_cargo_search.h"
 
+#include "core/filter_lines.h"
 #include "core/query.h"
 #include "platform/failure.h"
 
@@ -64,14 +65,11 @@ int ForwarderCargoSearch::run(const ForwarderCargoFilter& filter,
         // An empty text still filters: "%%" leaves out the orders without that place.
         if (!filter.placeField.isEmpty() && filter.placeField != kAll) {
             const QString field = SqlIdentifier(filter.placeField);
-            query_.AddLine(QStringLiteral(" and ") + field + QStringLiteral(" like :") + field +
-                           u' ');
-            query_.SetString(field, u'%' + filter.placeText + u'%');
+            AddContainsLine(query_, field, field, filter.placeText);
         }
         if (!filter.narrowField.isEmpty() && !filter.narrowValue.isEmpty()) {
             const QString field = SqlIdentifier(filter.narrowField);
-            query_.AddLine(QStringLiteral(" and ") + field + QStringLiteral(" = :") + field + u' ');
-            query_.SetString(field, filter.narrowValue);
+            AddEqualsLine(query_, field, field, filter.narrowValue);
         } else if (!filter.narrowField.isEmpty() && filter.narrowToEmpty) {
             const QString field = SqlIdentifier(filter.narrowField);
             query_.AddLine(QStringLiteral(" and ISNULL(") + field + QStringLiteral(", '') = '' "));

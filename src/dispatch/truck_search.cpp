@@ -1,5 +1,6 @@
 #include "dispatch/truck_search.h"
 
+#include "core/filter_lines.h"
 #include "core/query.h"
 #include "platform/failure.h"
 
@@ -95,14 +96,12 @@ void TruckSearch::prepare(const TruckSearchFilter& filter) {
     q.SetSQL(kSearchTrucks);
 
     auto places = [&] {
-        if (Typed(filter.startPoi)) {
-            q.AddLine(QStringLiteral("  and a.START_POI like :START_POI  "));
-            q.SetString(QStringLiteral("START_POI"), u'%' + filter.startPoi + u'%');
-        }
-        if (Typed(filter.endPoi)) {
-            q.AddLine(QStringLiteral("  and a.END_POI like :END_POI  "));
-            q.SetString(QStringLiteral("END_POI"), u'%' + filter.endPoi + u'%');
-        }
+        if (Typed(filter.startPoi))
+            AddContainsLine(q, QStringLiteral("a.START_POI"), QStringLiteral("START_POI"),
+                            filter.startPoi);
+        if (Typed(filter.endPoi))
+            AddContainsLine(q, QStringLiteral("a.END_POI"), QStringLiteral("END_POI"),
+                            filter.endPoi);
         if (filter.amountFrom != 0) {
             q.AddLine(QStringLiteral(" and a.AMOUNT >= :AMOUNT1    "));
             q.AddLine(QStringLiteral(" and a.AMOUNT <= :AMOUNT2    "));
@@ -110,19 +109,15 @@ void TruckSearch::prepare(const TruckSearchFilter& filter) {
             q.SetFloat(QStringLiteral("AMOUNT2"), filter.amountTo);
         }
     };
-    auto equals = [&](const QString& value, const QString& line, const QString& parameter) {
-        if (Chosen(value)) {
-            q.AddLine(line);
-            q.SetString(parameter, value);
-        }
+    auto equals = [&](const QString& value, const QString& column, const QString& parameter) {
+        if (Chosen(value))
+            AddEqualsLine(q, column, parameter, value);
     };
     auto truckType = [&] {
-        equals(filter.truckType, QStringLiteral("  and a.TRK_TYPE = :TRK_TYPE  "),
-               QStringLiteral("TRK_TYPE"));
+        equals(filter.truckType, QStringLiteral("a.TRK_TYPE"), QStringLiteral("TRK_TYPE"));
     };
     auto truckTon = [&] {
-        equals(filter.truckTon, QStringLiteral("  and a.TRK_TON = :TRK_TON1  "),
-               QStringLiteral("TRK_TON1"));
+        equals(filter.truckTon, QStringLiteral("a.TRK_TON"), QStringLiteral("TRK_TON1"));
     };
 
     switch (filter.form) {
@@ -136,18 +131,14 @@ void TruckSearch::prepare(const TruckSearchFilter& filter) {
             q.AddLine(QStringLiteral("   or  a.TR_METHOD = '006')     "));
             q.SetString(QStringLiteral("TR_METHOD1"), filter.method);
         }
-        equals(filter.startType, QStringLiteral("  and a.START_TYPE = :START_TYPE  "),
-               QStringLiteral("START_TYPE"));
-        equals(filter.endType, QStringLiteral("  and a.END_TYPE = :END_TYPE  "),
-               QStringLiteral("END_TYPE"));
-        equals(filter.mixType, QStringLiteral("  and a.MIX_TYPE = :MIX_TYPE1  "),
-               QStringLiteral("MIX_TYPE1"));
+        equals(filter.startType, QStringLiteral("a.START_TYPE"), QStringLiteral("START_TYPE"));
+        equals(filter.endType, QStringLiteral("a.END_TYPE"), QStringLiteral("END_TYPE"));
+        equals(filter.mixType, QStringLiteral("a.MIX_TYPE"), QStringLiteral("MIX_TYPE1"));
         break;
     case TruckSearchForm::Vehicle:
         truckType();
         truckTon();
-        equals(filter.method, QStringLiteral("  and a.TR_METHOD = :TR_METHOD1  "),
-               QStringLiteral("TR_METHOD1"));
+        equals(filter.method, QStringLiteral("a.TR_METHOD"), QStringLiteral("TR_METHOD1"));
         places();
         break;
     case TruckSearchForm::Tonnage:
