@@ -539,61 +539,48 @@ void TFrmJU_GongCha::buildSearchPanels() {
     };
 
     QGridLayout* grid = nullptr;
+    // Every panel starts with the places and the charge range; the first panel's places carry
+    // no number.
+    auto addPlacesAndCharge = [&](QWidget* panel, int number, QLineEdit*& start, QLineEdit*& end,
+                                  CurrencyEdit*& from, CurrencyEdit*& to) {
+        const QString place = number == 1 ? QString() : QString::number(number);
+        start = TextField(panel, QStringLiteral("START_POI") + place, QStringLiteral("대기지역"));
+        end = TextField(panel, QStringLiteral("END_POI") + place, QStringLiteral("하차지역"));
+        from = AmountField(panel, QStringLiteral("AMOUNT%1").arg(number),
+                           QStringLiteral("희망운임 시작"), 100);
+        to = AmountField(panel, QStringLiteral("AMOUNT%11").arg(number),
+                         QStringLiteral("희망운임 끝"), 100);
+        addRow(grid, QStringLiteral("대기지역"), start);
+        addRow(grid, QStringLiteral("하차지역"), end);
+        addRow(grid, QStringLiteral("희망운임"), from, to);
+    };
+    auto addCombo = [&](QWidget* panel, PickCombo*& combo, const QString& name,
+                        const QString& label) {
+        combo = Combo(panel, name, label);
+        addRow(grid, label, combo);
+    };
+
     plSearch1 = makePanel(QStringLiteral("plSearch1"), QStringLiteral("찾기1(배차)"), grid,
                           SearchBtn1, CloseSearchBtn1);
-    START_POI = TextField(plSearch1, QStringLiteral("START_POI"), QStringLiteral("대기지역"));
-    END_POI = TextField(plSearch1, QStringLiteral("END_POI"), QStringLiteral("하차지역"));
-    AMOUNT1 =
-        AmountField(plSearch1, QStringLiteral("AMOUNT1"), QStringLiteral("희망운임 시작"), 100);
-    AMOUNT11 =
-        AmountField(plSearch1, QStringLiteral("AMOUNT11"), QStringLiteral("희망운임 끝"), 100);
-    TRK_TYPE1 = Combo(plSearch1, QStringLiteral("TRK_TYPE1"), QStringLiteral("차량종류"));
-    TRK_TON1 = Combo(plSearch1, QStringLiteral("TRK_TON1"), QStringLiteral("차량톤수"));
-    TR_METHOD1 = Combo(plSearch1, QStringLiteral("TR_METHOD1"), QStringLiteral("상차방법"));
-    START_TYPE1 = Combo(plSearch1, QStringLiteral("START_TYPE1"), QStringLiteral("상차예정시간"));
-    END_TYPE1 = Combo(plSearch1, QStringLiteral("END_TYPE1"), QStringLiteral("하차예정시간"));
-    MIX_TYPE1 = Combo(plSearch1, QStringLiteral("MIX_TYPE1"), QStringLiteral("혼적구분"));
-    addRow(grid, QStringLiteral("대기지역"), START_POI);
-    addRow(grid, QStringLiteral("하차지역"), END_POI);
-    addRow(grid, QStringLiteral("희망운임"), AMOUNT1, AMOUNT11);
-    addRow(grid, QStringLiteral("차량종류"), TRK_TYPE1);
-    addRow(grid, QStringLiteral("차량톤수"), TRK_TON1);
-    addRow(grid, QStringLiteral("상차방법"), TR_METHOD1);
-    addRow(grid, QStringLiteral("상차예정시간"), START_TYPE1);
-    addRow(grid, QStringLiteral("하차예정시간"), END_TYPE1);
-    addRow(grid, QStringLiteral("혼적구분"), MIX_TYPE1);
+    addPlacesAndCharge(plSearch1, 1, START_POI, END_POI, AMOUNT1, AMOUNT11);
+    addCombo(plSearch1, TRK_TYPE1, QStringLiteral("TRK_TYPE1"), QStringLiteral("차량종류"));
+    addCombo(plSearch1, TRK_TON1, QStringLiteral("TRK_TON1"), QStringLiteral("차량톤수"));
+    addCombo(plSearch1, TR_METHOD1, QStringLiteral("TR_METHOD1"), QStringLiteral("상차방법"));
+    addCombo(plSearch1, START_TYPE1, QStringLiteral("START_TYPE1"), QStringLiteral("상차예정시간"));
+    addCombo(plSearch1, END_TYPE1, QStringLiteral("END_TYPE1"), QStringLiteral("하차예정시간"));
+    addCombo(plSearch1, MIX_TYPE1, QStringLiteral("MIX_TYPE1"), QStringLiteral("혼적구분"));
 
     plSearch2 = makePanel(QStringLiteral("plSearch2"), QStringLiteral("찾기2(배차)"), grid,
                           SearchBtn2, CloseSearchBtn2);
-    START_POI2 = TextField(plSearch2, QStringLiteral("START_POI2"), QStringLiteral("대기지역"));
-    END_POI2 = TextField(plSearch2, QStringLiteral("END_POI2"), QStringLiteral("하차지역"));
-    AMOUNT2 =
-        AmountField(plSearch2, QStringLiteral("AMOUNT2"), QStringLiteral("희망운임 시작"), 100);
-    AMOUNT21 =
-        AmountField(plSearch2, QStringLiteral("AMOUNT21"), QStringLiteral("희망운임 끝"), 100);
-    TRK_TYPE2 = Combo(plSearch2, QStringLiteral("TRK_TYPE2"), QStringLiteral("차량종류"));
-    TRK_TON2 = Combo(plSearch2, QStringLiteral("TRK_TON2"), QStringLiteral("차량톤수"));
-    TR_METHOD2 = Combo(plSearch2, QStringLiteral("TR_METHOD2"), QStringLiteral("하차방법"));
-    addRow(grid, QStringLiteral("대기지역"), START_POI2);
-    addRow(grid, QStringLiteral("하차지역"), END_POI2);
-    addRow(grid, QStringLiteral("희망운임"), AMOUNT2, AMOUNT21);
-    addRow(grid, QStringLiteral("차량종류"), TRK_TYPE2);
-    addRow(grid, QStringLiteral("차량톤수"), TRK_TON2);
-    addRow(grid, QStringLiteral("하차방법"), TR_METHOD2);
+    addPlacesAndCharge(plSearch2, 2, START_POI2, END_POI2, AMOUNT2, AMOUNT21);
+    addCombo(plSearch2, TRK_TYPE2, QStringLiteral("TRK_TYPE2"), QStringLiteral("차량종류"));
+    addCombo(plSearch2, TRK_TON2, QStringLiteral("TRK_TON2"), QStringLiteral("차량톤수"));
+    addCombo(plSearch2, TR_METHOD2, QStringLiteral("TR_METHOD2"), QStringLiteral("하차방법"));
 
     plSearch3 = makePanel(QStringLiteral("plSearch3"), QStringLiteral("찾기3(배차)"), grid,
                           SearchBtn3, CloseSearchBtn3);
-    START_POI3 = TextField(plSearch3, QStringLiteral("START_POI3"), QStringLiteral("대기지역"));
-    END_POI3 = TextField(plSearch3, QStringLiteral("END_POI3"), QStringLiteral("하차지역"));
-    AMOUNT3 =
-        AmountField(plSearch3, QStringLiteral("AMOUNT3"), QStringLiteral("희망운임 시작"), 100);
-    AMOUNT31 =
-        AmountField(plSearch3, QStringLiteral("AMOUNT31"), QStringLiteral("희망운임 끝"), 100);
-    TRK_TON3 = Combo(plSearch3, QStringLiteral("TRK_TON3"), QStringLiteral("차량톤수"));
-    addRow(grid, QStringLiteral("대기지역"), START_POI3);
-    addRow(grid, QStringLiteral("하차지역"), END_POI3);
-    addRow(grid, QStringLiteral("희망운임"), AMOUNT3, AMOUNT31);
-    addRow(grid, QStringLiteral("차량톤수"), TRK_TON3);
+    addPlacesAndCharge(plSearch3, 3, START_POI3, END_POI3, AMOUNT3, AMOUNT31);
+    addCombo(plSearch3, TRK_TON3, QStringLiteral("TRK_TON3"), QStringLiteral("차량톤수"));
 
     const std::pair<PictureButton*, int> searches[] = {
         {SearchBtn1, 1}, {SearchBtn2, 2}, {SearchBtn3, 3}};
@@ -759,13 +746,17 @@ int TFrmJU_GongCha::visiblePanel() const {
 
 TruckSearchFilter TFrmJU_GongCha::CurrentFilter(bool fixedOnly) const {
     TruckSearchFilter filter;
+    auto placesAndCharge = [&filter](const QLineEdit* start, const QLineEdit* end,
+                                     const CurrencyEdit* from, const CurrencyEdit* to) {
+        filter.startPoi = start->text();
+        filter.endPoi = end->text();
+        filter.amountFrom = from->value();
+        filter.amountTo = to->value();
+    };
     switch (visiblePanel()) {
     case 1:
         filter.form = TruckSearchForm::Full;
-        filter.startPoi = START_POI->text();
-        filter.endPoi = END_POI->text();
-        filter.amountFrom = AMOUNT1->value();
-        filter.amountTo = AMOUNT11->value();
+        placesAndCharge(START_POI, END_POI, AMOUNT1, AMOUNT11);
         filter.truckType = TRK_TYPE1->currentValue();
         filter.truckTon = TRK_TON1->currentValue();
         filter.method = TR_METHOD1->currentValue();
@@ -775,20 +766,14 @@ TruckSearchFilter TFrmJU_GongCha::CurrentFilter(bool fixedOnly) const {
         break;
     case 2:
         filter.form = TruckSearchForm::Vehicle;
-        filter.startPoi = START_POI2->text();
-        filter.endPoi = END_POI2->text();
-        filter.amountFrom = AMOUNT2->value();
-        filter.amountTo = AMOUNT21->value();
+        placesAndCharge(START_POI2, END_POI2, AMOUNT2, AMOUNT21);
         filter.truckType = TRK_TYPE2->currentValue();
         filter.truckTon = TRK_TON2->currentValue();
         filter.method = TR_METHOD2->currentValue();
         break;
     case 3:
         filter.form = TruckSearchForm::Tonnage;
-        filter.startPoi = START_POI3->text();
-        filter.endPoi = END_POI3->text();
-        filter.amountFrom = AMOUNT3->value();
-        filter.amountTo = AMOUNT31->value();
+        placesAndCharge(START_POI3, END_POI3, AMOUNT3, AMOUNT31);
         filter.truckTon = TRK_TON3->currentValue();
         break;
     default:
