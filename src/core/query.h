@@ -65,8 +65,6 @@ public:
     void AddLine(const QString& line);
     // Takes a statement of the system (its name and lines); lines may be added after it.
     void SetSQL(const SqlStatement& statement);
-    const QStringList& SQL() const { return lines_; }
-    const QString& StatementName() const { return name_; }
 
     void SetString(const QString& name, const QString& value);
     void SetInteger(const QString& name, qint64 value);

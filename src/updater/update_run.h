@@ -80,9 +80,7 @@ public:
     // normalised again, ChannelName and ClientBaseName keep the values loaded before.
     void UseTypedSettings(const ChannelSettings& typed);
 
-    const ChannelSettings& Settings() const { return settings_; }
     const QString& UpdateRoot() const { return updateRoot_; }
-    const QString& ChannelNameText() const { return channelName_; }
     const QString& ClientBaseNameText() const { return clientBaseName_; }
 
     // The whole run (connect, collect, plan, download, log out), as the window's activation
@@ -114,7 +112,6 @@ public:
     // installed, so that an older one is never taken again.
     static const QString kInstalledReleaseFile;
 
-    const QList<RemoteFile>& CollectedFiles() const { return collected_; }
     const QList<PlannedDownload>& PlannedDownloads() const { return planned_; }
     qint64 TotalSize() const { return totalSize_; }
 
