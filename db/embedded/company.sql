@@ -275,7 +275,10 @@ CREATE TABLE SH_DISPATCH (
     BIGO              TEXT,
     RESPON_YN         INTEGER NOT NULL DEFAULT 0,
     ETC_DATA          TEXT,
-    USERNAME          TEXT
+    USERNAME          TEXT,
+    TAX_USER          TEXT,
+    TAX_STAMP         TEXT,
+    TAX_CANCEL_REASON TEXT
 );
 CREATE INDEX SH_DISPATCH_Date ON SH_DISPATCH (SUCODE, DISPATCH_DATE);
 -- The dispatch journal: an order's truck records, and a truck's dispatches by their state.
@@ -298,4 +301,15 @@ CREATE TABLE SMS_OUTBOX (
     MESSAGE     TEXT NOT NULL,
     INPUT_USER  TEXT NOT NULL,
     INPUT_DATE  TEXT NOT NULL
+);
+
+-- The closed months of settlement ("마감"): a dispatch of a closed month changes no amount,
+-- state or invoice mark until the month is reopened ("마감취소"); who and when are kept.
+CREATE TABLE SH_CLOSED_MONTH (
+    CLOSE_MONTH TEXT NOT NULL PRIMARY KEY,
+    CLOSED_YN   TEXT NOT NULL DEFAULT 'N',
+    CLOSE_USER  TEXT,
+    CLOSE_DATE  TEXT,
+    REOPEN_USER TEXT,
+    REOPEN_DATE TEXT
 );

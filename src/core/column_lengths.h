@@ -208,6 +208,9 @@ inline constexpr auto kTextColumns = std::to_array<TextColumn>({
     {"SH_DISPATCH", "BIGO", 0},
     {"SH_DISPATCH", "ETC_DATA", 0},
     {"SH_DISPATCH", "USERNAME", 100},
+    {"SH_DISPATCH", "TAX_USER", 100},
+    {"SH_DISPATCH", "TAX_STAMP", 100},
+    {"SH_DISPATCH", "TAX_CANCEL_REASON", 1000},
     // USER_RELATION
     {"USER_RELATION", "SUCODE", 100},
     {"USER_RELATION", "USERNO", 100},
@@ -219,6 +222,13 @@ inline constexpr auto kTextColumns = std::to_array<TextColumn>({
     {"SMS_OUTBOX", "MESSAGE", 0},
     {"SMS_OUTBOX", "INPUT_USER", 100},
     {"SMS_OUTBOX", "INPUT_DATE", 100},
+    // SH_CLOSED_MONTH
+    {"SH_CLOSED_MONTH", "CLOSE_MONTH", 100},
+    {"SH_CLOSED_MONTH", "CLOSED_YN", 100},
+    {"SH_CLOSED_MONTH", "CLOSE_USER", 100},
+    {"SH_CLOSED_MONTH", "CLOSE_DATE", 100},
+    {"SH_CLOSED_MONTH", "REOPEN_USER", 100},
+    {"SH_CLOSED_MONTH", "REOPEN_DATE", 100},
 });
 
 // The length of a text column (names without regard to case), 0 for unbounded text. A column

@@ -21,6 +21,24 @@ constexpr AddedColumn kAddedColumns[] = {
     {"SH_KUVDSALE", "WSD_SAVEKEY",
      "ALTER TABLE SH_KUVDSALE ADD COLUMN WSD_SAVEKEY TEXT;"
      "CREATE UNIQUE INDEX IF NOT EXISTS SH_KUVDSALE_SaveKey ON SH_KUVDSALE (WSD_SAVEKEY);"},
+    // Who issued or took back a dispatch's tax invoice mark, when, and why it was taken back.
+    {"SH_DISPATCH", "TAX_USER", "ALTER TABLE SH_DISPATCH ADD COLUMN TAX_USER TEXT;"},
+    {"SH_DISPATCH", "TAX_STAMP", "ALTER TABLE SH_DISPATCH ADD COLUMN TAX_STAMP TEXT;"},
+    {"SH_DISPATCH", "TAX_CANCEL_REASON",
+     "ALTER TABLE SH_DISPATCH ADD COLUMN TAX_CANCEL_REASON TEXT;"},
+};
+
+// A table added after databases were made without it, and the statement that makes it.
+struct AddedTable {
+    const char* table;
+    const char* statements;
+};
+
+constexpr AddedTable kAddedTables[] = {
+    // The closed months of settlement.
+    {"SH_CLOSED_MONTH", "CREATE TABLE IF NOT EXISTS SH_CLOSED_MONTH (CLOSE_MONTH TEXT NOT NULL "
+                        "PRIMARY KEY, CLOSED_YN TEXT NOT NULL DEFAULT 'N', CLOSE_USER TEXT, "
+                        "CLOSE_DATE TEXT, REOPEN_USER TEXT, REOPEN_DATE TEXT);"},
 };
 
 [[noreturn]] void Fail(const QString& what, const QString& message) {
@@ -49,11 +67,44 @@ bool Lacks(sqlite3* db, const AddedColumn& added) {
     return lacks;
 }
 
+bool Lacks(sqlite3* db, const AddedTable& added) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(
+            db,
+            "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE",
+            -1, &statement, nullptr) != SQLITE_OK)
+        Fail(db, added.table);
+    sqlite3_bind_text(statement, 1, added.table, -1, SQLITE_STATIC);
+    const bool lacks =
+        sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_int(statement, 0) == 0;
+    sqlite3_finalize(statement);
+    return lacks;
+}
+
+// Whether the file is a company database (it has the orders' table).
+bool IsCompanyDatabase(sqlite3* db) {
+    return !Lacks(db, AddedTable{"SH_KUVDSALE", ""});
+}
+
 bool LacksAny(sqlite3* db) {
     for (const AddedColumn& added : kAddedColumns)
         if (Lacks(db, added))
             return true;
+    if (!IsCompanyDatabase(db))
+        return false;
+    for (const AddedTable& added : kAddedTables)
+        if (Lacks(db, added))
+            return true;
     return false;
+}
+
+template <typename Added> void Add(sqlite3* db, const Added& added, const QString& what) {
+    if (Lacks(db, added) &&
+        sqlite3_exec(db, added.statements, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        Fail(what, message);
+    }
 }
 
 } // namespace
@@ -65,14 +116,11 @@ void UpgradeEmbeddedSchema(sqlite3* db) {
     // lock, what is still missing is added once.
     if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
         Fail(db, "BEGIN");
-    for (const AddedColumn& added : kAddedColumns) {
-        if (Lacks(db, added) &&
-            sqlite3_exec(db, added.statements, nullptr, nullptr, nullptr) != SQLITE_OK) {
-            const QString message = QString::fromUtf8(sqlite3_errmsg(db));
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            Fail(QString::fromUtf8(added.table) + u'.' + QString::fromUtf8(added.column), message);
-        }
-    }
+    for (const AddedColumn& added : kAddedColumns)
+        Add(db, added, QString::fromUtf8(added.table) + u'.' + QString::fromUtf8(added.column));
+    if (IsCompanyDatabase(db))
+        for (const AddedTable& added : kAddedTables)
+            Add(db, added, QString::fromUtf8(added.table));
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -82,4 +82,56 @@ TEST(SchemaUpgrade, TheServersUpgradeScriptAddsTheSaveKeyOnceAndMayRunAgain) {
     ExpectTheSaveKeyTakesOneOrder(connection, "SORD-SERVER");
 }
 
+// The settlement's columns of a dispatch and its table of closed months.
+void ExpectTheSettlementSchema(DatabaseConnection& connection) {
+    Query query(connection);
+    query.AddLine("Select count(TAX_USER) + count(TAX_STAMP) + count(TAX_CANCEL_REASON) "
+                  "From SH_DISPATCH");
+    EXPECT_NO_THROW(query.Open());
+    query.Close();
+    Query month(connection);
+    month.AddLine("Insert into SH_CLOSED_MONTH (CLOSE_MONTH, CLOSED_YN) Values ('2027-01', 'Y')");
+    EXPECT_NO_THROW(month.ExecSQL());
+}
+
+TEST(SchemaUpgrade, AnEmbeddedFileOfAnEarlierReleaseGetsTheSettlementSchemaWhenOpened) {
+    if (TestsRunOnPostgres())
+        GTEST_SKIP() << "a file of the embedded store";
+    QTemporaryDir folder;
+    QString schema = SourceText("db/embedded/company.sql");
+    const QString columns = QStringLiteral(",\n    TAX_USER          TEXT,\n    TAX_STAMP         "
+                                           "TEXT,\n    TAX_CANCEL_REASON TEXT\n");
+    ASSERT_TRUE(schema.contains(columns));
+    schema.replace(columns, QStringLiteral("\n"));
+    const qsizetype table = schema.indexOf(QStringLiteral("CREATE TABLE SH_CLOSED_MONTH"));
+    ASSERT_GT(table, 0);
+    schema.truncate(table);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(folder.filePath("KESTRAN_DEV.db3")), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, schema.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    DatabaseConnection connection("X", DbBackend::Embedded(folder.path()));
+    connection.setSettings({"KESTRAN_DEV", "", "", "", 0});
+    ExpectTheSettlementSchema(connection);
+}
+
+TEST(SchemaUpgrade, TheServersUpgradeScriptAddsTheSettlementSchemaAndMayRunAgain) {
+    if (!TestsRunOnPostgres())
+        GTEST_SKIP() << "a script for the servers";
+    const QMap<QString, QString> profile = FreshServiceBackend();
+    PostgresServer& server = PostgresServer::instance();
+    server.execute("KESTRAN_DEV", "Drop table SH_CLOSED_MONTH; Alter table SH_DISPATCH Drop column "
+                                  "TAX_USER, Drop column TAX_STAMP, Drop column TAX_CANCEL_REASON");
+    // As the owner of the company's database runs it: the new table is that account's.
+    const QString upgrade = QStringLiteral("SET ROLE %1;\n").arg(PostgresServer::account()) +
+                            SourceText("db/postgres/upgrade.sql");
+    server.execute("KESTRAN_DEV", upgrade);
+    server.execute("KESTRAN_DEV", upgrade);
+    DatabaseConnection connection("X", DbBackend::ForService(QStringLiteral("postgres"), {}));
+    connection.setSettings({"KESTRAN_DEV", profile.value("SqlHost"), profile.value("SqlUser"),
+                            profile.value("SqlPassword"), profile.value("SqlPort").toInt()});
+    ExpectTheSettlementSchema(connection);
+}
+
 } // namespace
