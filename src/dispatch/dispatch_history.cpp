@@ -3,6 +3,7 @@
 #include "core/db_transaction.h"
 #include "core/filter_lines.h"
 #include "core/query.h"
+#include "dispatch/closed_months.h"
 #include "dispatch/dispatch_record.h"
 #include "platform/failure.h"
 #include "platform/time_stamps.h"
@@ -229,6 +230,9 @@ DispatchStateChange DispatchHistory::changeState(const QString& dpid, const QStr
     return During(QStringLiteral("배차 %1 상태 변경").arg(dpid), [&] {
         const QString stamp = StampText(now);
         DbTransaction unit(query_.connection());
+        if (const std::optional<QString> closed =
+                ClosedMonths(query_).holdOpenForDispatch(dpid, unit))
+            return DispatchStateChange{false, *closed};
         query_.SetSQL(*statement);
         query_.SetString(QStringLiteral("STATUS"), next);
         query_.SetString(QStringLiteral("WS_EDTDATE"), stamp);
@@ -290,6 +294,9 @@ DispatchStateChange DispatchHistory::changeReceipt(const SqlStatement& statement
                                                    const QString& userName) {
     return During(QStringLiteral("배차 %1 인수증 변경").arg(dpid), [&] {
         DbTransaction unit(query_.connection());
+        if (const std::optional<QString> closed =
+                ClosedMonths(query_).holdOpenForDispatch(dpid, unit))
+            return DispatchStateChange{false, *closed};
         query_.SetSQL(statement);
         query_.SetString(QStringLiteral("RECEIVE_DATE"), receiveDate);
         query_.SetString(QStringLiteral("WS_EDTDATE"), StampText(now));
