@@ -38,8 +38,7 @@ QString LookupDayClassCode(Query& query, const QString& dayClass, const QString&
     query.SetString(QStringLiteral("DACLASS"), dayClass);
     query.SetString(QStringLiteral("DANAME"), name);
     query.Open();
-    const QString code =
-        query.Eof() ? QString() : query.FieldByName(QStringLiteral("DACODE")).AsString();
+    QString code = query.Eof() ? QString() : query.FieldByName(QStringLiteral("DACODE")).AsString();
     query.Close();
     return code;
 }

@@ -29,7 +29,7 @@ template <typename Next, typename Taken, typename Write>
 QString WriteUnderFreeKey(DbTransaction& unit, int attempts, const QString& usedUp, Next next,
                           Taken taken, Write write) {
     for (int attempt = 1;; ++attempt) {
-        const QString key = next();
+        QString key = next();
         if (taken(key)) {
             if (attempt >= attempts)
                 throw Failure(QStringLiteral("%1: %2").arg(usedUp, key));

@@ -78,7 +78,7 @@ BillingClient BillingClients::add(const QString& typed) {
         QString code = query_.FieldByName(QStringLiteral("LAST_CODE")).AsString();
         query_.Close();
         // A code taken meanwhile by another workstation's registration moves on to the next.
-        const BillingClient client{
+        BillingClient client{
             WriteUnderFreeKey(
                 unit, kCodeAttempts, QStringLiteral("거래처 코드가 모두 쓰였습니다"),
                 [&] { return code = NextCode(code); }, [](const QString&) { return false; },
