@@ -9,12 +9,12 @@
 
 // How many keys of one second a new row tries before it gives up (a counter that ran that far
 // means something else is wrong).
-inline constexpr int kMomentKeyAttempts = 1000;
+inline constexpr int kCounterKeyAttempts = 1000;
 
 // The key a workstation makes for a new row: `prefix`, the moment to the second and `counter`
 // with at least two digits ("STRE" "20261213103005" "01"); of two rows in one second the
 // counter tells them apart.
-inline QString MomentKey(const QString& prefix, const QDateTime& now, qint32 counter) {
+inline QString CounterKey(const QString& prefix, const QDateTime& now, qint32 counter) {
     return prefix + CompactStampText(now) +
            QStringLiteral("%1").arg(counter, 2, 10, QLatin1Char('0'));
 }

@@ -203,7 +203,7 @@ std::optional<DispatchCheck> TruckLoads::refusal() const {
 }
 
 QString DispatchStore::DispatchKey(const QDateTime& now, qint32 counter) {
-    return MomentKey(QStringLiteral("SDIS"), now, counter);
+    return CounterKey(QStringLiteral("SDIS"), now, counter);
 }
 
 DispatchRecord DispatchStore::RecordFor(const DispatchEntry& entry, const DispatchUser& user,
@@ -276,7 +276,7 @@ DispatchResult DispatchStore::save(const DispatchEntry& entry, const DispatchUse
         // Another window or workstation may have taken this second's key with the same
         // counter: the next counter value is tried.
         const QString dpid = WriteUnderFreeKey(
-            unit, kMomentKeyAttempts, QStringLiteral("이 시각의 배차 번호가 모두 쓰였습니다"),
+            unit, kCounterKeyAttempts, QStringLiteral("이 시각의 배차 번호가 모두 쓰였습니다"),
             [&] { return DispatchKey(now, ++counter); },
             [&](const QString& key) { return keyInUse(key); },
             [&](const QString& key) {

@@ -30,7 +30,7 @@ QString TruckPosting::ChangedMeanwhile(const QString& state) {
 }
 
 QString TruckPosting::TruckKey(const QDateTime& now, qint32 counter) {
-    return MomentKey(QStringLiteral("STRE"), now, counter);
+    return CounterKey(QStringLiteral("STRE"), now, counter);
 }
 
 QString TruckPosting::StartTypeCode(const QString& loadSchedule) {
@@ -108,7 +108,7 @@ PostingResult TruckPosting::post(const CargoOrder& row, bool responsible, qint32
         TruckStore store(query_);
         // A key taken by another posting of the same second moves on to the next counter value.
         record.TRECODE = WriteUnderFreeKey(
-            unit, kMomentKeyAttempts, QStringLiteral("이 시각의 공차 번호가 모두 쓰였습니다"),
+            unit, kCounterKeyAttempts, QStringLiteral("이 시각의 공차 번호가 모두 쓰였습니다"),
             [&] { return TruckKey(now, ++counter); },
             [&](const QString& key) { return store.keyInUse(key); },
             [&](const QString& key) {
