@@ -122,3 +122,11 @@ std::optional<OrderCheck> ValidateOrder(const CargoOrder& order) {
     }
     return std::nullopt;
 }
+
+CodeComboRequest VehicleTypeCodes() {
+    return {"DAYCLASS", "DACLASS", "", "DASEQ", "DACODE", "DANAME", "001"};
+}
+
+CodeComboRequest TonnageCodes() {
+    return {"DAYCLASS", "DACLASS", "", "DASEQ", "DACODE", "DANAME", "002"};
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/code_tables.h"
+
 #include <QString>
 #include <optional>
 
@@ -84,3 +86,8 @@ struct OrderCheck {
 // the shipper's name must not be empty; the loading date must not come after the unloading date.
 // None when the order passes.
 std::optional<OrderCheck> ValidateOrder(const CargoOrder& order);
+
+// The entry dialog's lists of the code table DAYCLASS, by name in DASEQ order: the vehicle types
+// (class "001") and the tonnages (class "002") an order may name.
+CodeComboRequest VehicleTypeCodes();
+CodeComboRequest TonnageCodes();

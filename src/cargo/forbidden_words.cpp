@@ -3,20 +3,24 @@
 #include "core/query.h"
 
 ForbiddenWordCheck CheckForbiddenWords(Query& query, const QString& text) {
+    return FindForbiddenWord(ReadForbiddenWords(query), text);
+}
+
+QStringList ReadForbiddenWords(Query& query) {
     query.SetSQL(kForbiddenWords);
     query.Open();
-    ForbiddenWordCheck check;
+    QStringList words;
     const int wordColumn = query.FieldIndex(QStringLiteral("FNAME"));
-    query.ForEachRow([&] {
-        const QString word = query.Field(wordColumn).AsString();
-        if (!word.isEmpty() && text.contains(word, Qt::CaseSensitive)) {
-            check = {true, word};
-            return false;
-        }
-        return true;
-    });
+    query.ForEachRow([&] { words.append(query.Field(wordColumn).AsString()); });
     query.Close();
-    return check;
+    return words;
+}
+
+ForbiddenWordCheck FindForbiddenWord(const QStringList& words, const QString& text) {
+    for (const QString& word : words)
+        if (!word.isEmpty() && text.contains(word, Qt::CaseSensitive))
+            return {true, word};
+    return {};
 }
 
 QString ForbiddenWordMessage(const QString& word) {

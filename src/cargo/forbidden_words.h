@@ -3,6 +3,7 @@
 #include "core/sql_statement.h"
 
 #include <QString>
+#include <QStringList>
 
 class Query;
 
@@ -16,6 +17,11 @@ struct ForbiddenWordCheck {
     QString Word;
 };
 ForbiddenWordCheck CheckForbiddenWords(Query& query, const QString& text);
+
+// The forbidden words in the table's row order, read once for many texts.
+QStringList ReadForbiddenWords(Query& query);
+// The first of the words that occurs in the text, as CheckForbiddenWords finds it.
+ForbiddenWordCheck FindForbiddenWord(const QStringList& words, const QString& text);
 
 // The message shown when the cargo text holds a forbidden word.
 QString ForbiddenWordMessage(const QString& word);

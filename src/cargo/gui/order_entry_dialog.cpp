@@ -349,10 +349,8 @@ void TFrmSH_CARGO_POPUP::closeUnprepared(const QString& cause, const QString& de
 
 void TFrmSH_CARGO_POPUP::prepare() {
     Query& query = TFrmDM::instance().ZQuery1;
-    FillNameCombo(query, *WSD_CARType,
-                  {"DAYCLASS", "DACLASS", "", "DASEQ", "DACODE", "DANAME", "001"});
-    FillNameCombo(query, *WSD_TonQty,
-                  {"DAYCLASS", "DACLASS", "", "DASEQ", "DACODE", "DANAME", "002"});
+    FillNameCombo(query, *WSD_CARType, VehicleTypeCodes());
+    FillNameCombo(query, *WSD_TonQty, TonnageCodes());
     WSD_AccType->setCurrentIndex(0);
     CU_NAME->setText(SessionContext::instance().CustomerName);
     for (PickCombo* list : {WSD_Load_Time2, WSD_Load_Time3, WSD_Quit_Time2, WSD_Quit_Time3})
