@@ -210,6 +210,25 @@ void WriteWorkbook(const Grid& grid, const QString& title, const QList<int>& sho
     book.close();
 }
 
+void WriteRows(const QList<QStringList>& rows, const QString& path, const QString& scratchFolder) {
+    Workbook book(path, scratchFolder);
+    lxw_worksheet* sheet = book.sheet();
+    QList<QStringList> columns;
+    for (int row = 0; row < rows.size(); ++row) {
+        for (int column = 0; column < rows[row].size(); ++column) {
+            WriteText(sheet, row, column, rows[row][column], row == 0 ? book.bold() : nullptr);
+            if (columns.size() <= column)
+                columns.resize(column + 1);
+            columns[column].append(rows[row][column].section(u'\n', 0, 0));
+        }
+    }
+    for (int column = 0; column < columns.size(); ++column)
+        Check(Xlsx().worksheetSetColumn(sheet, static_cast<lxw_col_t>(column),
+                                        static_cast<lxw_col_t>(column),
+                                        ColumnWidth(columns[column]), nullptr));
+    book.close();
+}
+
 } // namespace
 
 GridExporter::GridExporter(QString folder, Opener opener)
@@ -231,11 +250,24 @@ QString GridExporter::exportGrid(const Grid& grid, const QString& title,
         written.resize(static_cast<size_t>(grid.rowCount()));
         std::iota(written.begin(), written.end(), 0);
     }
+    return write(name.isEmpty() ? title : name,
+                 [&](const QString& path, const QString& scratchFolder) {
+                     WriteWorkbook(grid, title, shownNumbers, written, path, scratchFolder);
+                 });
+}
+
+QString GridExporter::exportRows(const QList<QStringList>& rows, const QString& name) const {
+    return write(name, [&](const QString& path, const QString& scratchFolder) {
+        WriteRows(rows, path, scratchFolder);
+    });
+}
+
+QString GridExporter::write(const QString& name, const Writer& writer) const {
     QString path;
     try {
         PreparePrivateFolder(folder_);
-        path = CreatePrivateFile(folder_, name.isEmpty() ? title : name, QStringLiteral("xlsx"));
-        WriteWorkbook(grid, title, shownNumbers, written, path, folder_);
+        path = CreatePrivateFile(folder_, name, QStringLiteral("xlsx"));
+        writer(path, folder_);
     } catch (const std::exception&) {
         // Nothing of a failed export stays behind.
         if (!path.isEmpty())

@@ -36,10 +36,18 @@ public:
     QString exportGrid(const Grid& grid, const QString& title, const QList<int>& shownNumbers = {},
                        const QString& name = {}, const std::vector<int>& rows = {}) const;
 
+    // A workbook of texts (sheet "Sheet1"): the first of `rows` in bold as the titles, the rest
+    // below, columns sized to their content, written and shown as exportGrid does. Answers its
+    // path, or empty when it could not be written.
+    QString exportRows(const QList<QStringList>& rows, const QString& name) const;
+
     // "DELVARO" in the user's documents folder (the desktop's, "~/Documents" by default).
     static QString DefaultFolder();
 
 private:
+    using Writer = std::function<void(const QString& path, const QString& scratchFolder)>;
+    QString write(const QString& name, const Writer& writer) const;
+
     QString folder_;
     Opener opener_;
 };

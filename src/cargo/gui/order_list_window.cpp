@@ -4,6 +4,7 @@
 #include "cargo/gui/dispatch_journal_window.h"
 #include "cargo/gui/listed_order_states.h"
 #include "cargo/gui/order_entry_dialog.h"
+#include "cargo/gui/order_import_dialog.h"
 #include "cargo/gui/order_list_grid.h"
 #include "cargo/gui/order_repeat_dialog.h"
 #include "cargo/gui/order_search_fields.h"
@@ -120,6 +121,7 @@ void TFrmSH_CARGO::buildTopBar() {
     AdvGlowButton17 = CommandButton(PBASE, QStringLiteral("상세보기"));
     ETCCop_Btn = CommandButton(PBASE, QStringLiteral("화물복사"));
     RepeatBtn = CommandButton(PBASE, QStringLiteral("반복등록"));
+    ImportBtn = CommandButton(PBASE, QStringLiteral("엑셀 가져오기"), 100);
     EditBtn = CommandButton(PBASE, QStringLiteral("수정"), 66);
     DelBtn = CommandButton(PBASE, QStringLiteral("화물취소"));
     DelBtn->setFaceColor(QColor(200, 120, 0));
@@ -174,7 +176,8 @@ void TFrmSH_CARGO::buildTopBar() {
     bar->addWidget(AdvGlowButton17);
     bar->addStretch(1);
     bar->addWidget(AdvPanel2);
-    for (QWidget* button : {ETCCop_Btn, RepeatBtn, EditBtn, DelBtn, AdvGlowButton2, SlipBtn})
+    for (QWidget* button :
+         {ETCCop_Btn, RepeatBtn, ImportBtn, EditBtn, DelBtn, AdvGlowButton2, SlipBtn})
         commands->addWidget(button);
     commands->addWidget(lb_View, 1);
     commands->addWidget(Button1);
@@ -190,6 +193,7 @@ void TFrmSH_CARGO::buildTopBar() {
             Guarded([this] { AdvGlowButton17Click(); }));
     connect(ETCCop_Btn, &QAbstractButton::clicked, this, Guarded([this] { ETCCop_BtnClick(); }));
     connect(RepeatBtn, &QAbstractButton::clicked, this, Guarded([this] { RepeatBtnClick(); }));
+    connect(ImportBtn, &QAbstractButton::clicked, this, Guarded([this] { ImportBtnClick(); }));
     connect(EditBtn, &QAbstractButton::clicked, this, Guarded([this] { EditBtnClick(); }));
     connect(DelBtn, &QAbstractButton::clicked, this, Guarded([this] { DelBtnClick(); }));
     connect(AdvGlowButton2, &QAbstractButton::clicked, this,
@@ -243,6 +247,7 @@ void TFrmSH_CARGO::buildMenu() {
         {EditBtn, QKeySequence(Qt::Key_F2)},
         {ETCCop_Btn, {}},
         {RepeatBtn, {}},
+        {ImportBtn, {}},
         {DelBtn, {}},
         {AdvGlowButton2, {}},
         {SlipBtn, {}},
@@ -552,6 +557,17 @@ void TFrmSH_CARGO::RepeatBtnClick() {
             break;
         }
     }
+}
+
+void TFrmSH_CARGO::ImportBtnClick() {
+    TFrmSH_CARGO_IMPORT dialog(this);
+    dialog.exec();
+    if (dialog.RegisteredCount == 0)
+        return;
+    // The orders registered are dated today: the range grows to it, so that the search shows them.
+    GDate1->setDate(std::min(GDate1->date(), Clock::today()));
+    Gdate2->setDate(std::max(Gdate2->date(), Clock::today()));
+    AllSearchBtnClick();
 }
 
 void TFrmSH_CARGO::changeCurrentOrder(

@@ -67,6 +67,7 @@ public:
     PictureButton* AdvGlowButton17; // "상세보기": narrow to the current cell
     PictureButton* ETCCop_Btn;      // "화물복사": copy the order
     PictureButton* RepeatBtn;       // "반복등록": register the order again on other days
+    PictureButton* ImportBtn;       // "엑셀 가져오기": register orders from a spreadsheet
     PictureButton* EditBtn;         // "수정": edit the order
     PictureButton* DelBtn;          // "화물취소": back to "대기중"
     PictureButton* AdvGlowButton2;  // "화물삭제": delete the order
@@ -109,6 +110,7 @@ public:
     void EditBtnClick();
     void ETCCop_BtnClick();
     void RepeatBtnClick();
+    void ImportBtnClick();
     void DelBtnClick();
     void AdvGlowButton2Click();
     // "운송장": offers printing and saving the current order's slip.
