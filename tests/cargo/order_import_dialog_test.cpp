@@ -87,8 +87,14 @@ TEST_F(ImportDialog, PreviewsEachRowRegistersTheGoodOnesAndSavesTheRejectedOnes)
               QStringList({"4", "상차지주소를 입력해 주세요", "상 차 지(주소)", ""}));
     EXPECT_EQ(previewRow(8).mid(1, 2),
               QStringList({ForbiddenWordMessage("불법").replace(u'\r', u' '), "화물 정보"}));
-    // The first row to look at stands selected.
+    // The first row to look at stands selected, its result in full below; the arrow keys move on.
     EXPECT_EQ(dialog->GPREVIEW->currentRow(), 2);
+    EXPECT_EQ(dialog->lbReason->text(), "4행 [상 차 지(주소)] 상차지주소를 입력해 주세요");
+    dialog->GPREVIEW->setFocus();
+    for (int down = 0; down < 6; ++down)
+        QTest::keyClick(dialog->GPREVIEW, Qt::Key_Down);
+    EXPECT_EQ(dialog->lbReason->text(),
+              "10행 [화물 정보] " + ForbiddenWordMessage("불법").replace(u'\r', u' '));
     EXPECT_TRUE(recorder->shown().isEmpty());
 
     QTest::mouseClick(dialog->ErrorSaveBtn, Qt::LeftButton);

@@ -14,6 +14,7 @@
 
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -22,11 +23,9 @@
 
 namespace {
 
-// The preview's columns before the file's own.
-constexpr int kNumberColumn = 0;
+// The preview's columns that say what became of a row.
 constexpr int kResultColumn = 1;
 constexpr int kFieldColumn = 2;
-constexpr int kFirstCellColumn = 3;
 
 const QString kGood = QStringLiteral("정상");
 
@@ -81,8 +80,9 @@ void TFrmSH_CARGO_IMPORT::buildControls() {
     for (const OrderImportColumn& definition : OrderImportColumns()) {
         GridColumn column;
         column.caption = definition.title;
-        column.width = definition.field.contains(QStringLiteral("Area")) &&
-                               !definition.field.endsWith(QStringLiteral("_Tel"))
+        column.width = definition.field.endsWith(QStringLiteral("_Tel")) ? 110
+                       : definition.field.contains(QStringLiteral("Area")) ||
+                               definition.field == QStringLiteral("WSD_BIGO")
                            ? 180
                            : 90;
         GPREVIEW->addColumn(column);
@@ -93,6 +93,12 @@ void TFrmSH_CARGO_IMPORT::buildControls() {
         const bool good = GPREVIEW->cell(row, kResultColumn) == kGood;
         style.foreground = good ? QColor(0, 110, 50) : QColor(200, 0, 0);
     });
+    lbReason = new QLabel(this);
+    lbReason->setObjectName(QStringLiteral("lbReason"));
+    lbReason->setWordWrap(true);
+    lbReason->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    connect(GPREVIEW->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { showReason(); });
     RegisterBtn = CommandButton(this, QStringLiteral("등록"), 96);
     RegisterBtn->setFaceColor(QColor(0, 140, 70));
     ErrorSaveBtn = CommandButton(this, QStringLiteral("오류 저장"), 96);
@@ -136,6 +142,7 @@ void TFrmSH_CARGO_IMPORT::layOut() {
     page->addLayout(fileRow);
     page->addWidget(hint);
     page->addWidget(GPREVIEW, 1);
+    page->addWidget(lbReason);
     page->addLayout(buttons);
 
     setTabOrder(edFile, LoadBtn);
@@ -220,6 +227,22 @@ void TFrmSH_CARGO_IMPORT::showRows() {
         GPREVIEW->setCurrentCell(
             firstRefused == rows_.cend() ? 0 : int(firstRefused - rows_.cbegin()), kResultColumn);
     }
+    showReason();
+}
+
+void TFrmSH_CARGO_IMPORT::showReason() {
+    const int row = GPREVIEW->currentRow();
+    if (row < 0 || row >= rows_.size()) {
+        lbReason->clear();
+        return;
+    }
+    const ImportedRow& shown = rows_[row];
+    lbReason->setText(shown.refusal ? QStringLiteral("%1행 [%2] %3")
+                                          .arg(QString::number(shown.number), shown.refusal->field,
+                                               OneLine(shown.refusal->message))
+                                    : QStringLiteral("%1행: 정상").arg(shown.number));
+    lbReason->setStyleSheet(shown.refusal ? QStringLiteral("color: #c80000;")
+                                          : QStringLiteral("color: #006e32;"));
 }
 
 void TFrmSH_CARGO_IMPORT::RegisterBtnClick() {

@@ -34,6 +34,7 @@ public:
     PictureButton* TemplateBtn;  // "양식 받기"
     QLabel* lbSummary;           // "전체 n건 · 정상 n건 · 오류 n건"
     Grid* GPREVIEW;              // the file's rows and their results
+    QLabel* lbReason;            // the current row's result in full
     PictureButton* RegisterBtn;  // "등록"
     PictureButton* ErrorSaveBtn; // "오류 저장"
     PictureButton* CloseBtn;     // "닫기"
@@ -49,6 +50,7 @@ private:
     void layOut();
     OrderImportContext readContext() const;
     void showRows();
+    void showReason();
     int goodRows() const;
 
     OrderImportFile file_;
