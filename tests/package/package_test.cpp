@@ -159,7 +159,7 @@ TEST_F(DebianPackage, HoldsTheProgramFolderLauncherAndDesktopFiles) {
     const QStringList depends = field("Depends").split(QStringLiteral(", "));
     // Computed from the programs' libraries, then what they load while running.
     for (const char* computed :
-         {"libc6 ", "libqt6widgets6 ", "libqt6webenginewidgets6 ", "libcurl4 "})
+         {"libc6 ", "libqt6widgets6 ", "libqt6webenginewidgets6 ", "libqt6charts6 ", "libcurl4 "})
         EXPECT_EQ(depends
                       .filter(QRegularExpression("^" + QRegularExpression::escape(computed) +
                                                  "\\(>= [^)]+\\)$"))

@@ -273,6 +273,11 @@ void TFrmSH_CARGO::buildMenu() {
         commandActions_.push_back({button, action});
     }
     q1 = menu->addAction(QStringLiteral("배차일지"));
+    StatisticsAction = menu->addAction(QStringLiteral("통계"));
+    connect(StatisticsAction, &QAction::triggered, this, Guarded([this] {
+                if (OpenStatistics)
+                    OpenStatistics(this);
+            }));
     QMenu* N1 = menu->addMenu(QStringLiteral("결재정보"));
     N1->addAction(QStringLiteral("전자세금계산서"));
     N1->addAction(QStringLiteral("결재현황"));

@@ -52,6 +52,8 @@ public:
     // FORWARDER_MENU=1) and only when their opener is set.
     std::function<void(QWidget*)> OpenForwarderCargo;
     std::function<void(QWidget*)> OpenTruckSearch;
+    // Opens "통계" (the statistics window, above this library) from the menu; set by the program.
+    std::function<void(QWidget*)> OpenStatistics;
     // Seconds between two readings of the listed orders' states (local setting STATE_REFRESH,
     // 30 when not set); 0: the states change only with a search.
     int StateSeconds = 0;
@@ -88,6 +90,7 @@ public:
     DesktopNotices* Notices;        // says on the desktop which orders turned "배차중"
     QMenu* OrderMenu;               // menu "화물": the commands of the bar
     QAction* q1;                    // menu "배차일지"
+    QAction* StatisticsAction;      // menu "통계"
     QAction* N5;                    // menu "내정보" > "비밀번호변경"
     QAction* N3;                    // menu "공지사항"
 

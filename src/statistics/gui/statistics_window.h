@@ -1,0 +1,60 @@
+#pragma once
+
+#include "statistics/gui/statistics_charts.h"
+
+#include <QDialog>
+#include <vector>
+
+class DateField;
+class Grid;
+class PickCombo;
+class PictureButton;
+class QChartView;
+class QLabel;
+class QTabWidget;
+
+// "통계": the orders of a date range at a glance, each figure as a chart with its table beside
+// it, one page each: orders per day by state, the wait for a truck, cancellations, charge per
+// route, the top forwarders and owners. A shipper's employee sees the shipper's orders, forwarder
+// staff those of every shipper (SessionStatisticsRange).
+class TFrmSTATISTICS : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TFrmSTATISTICS(QWidget* parent = nullptr);
+
+    // Where "엑셀" and "이미지 저장" write: "DELVARO" in the user's documents by default.
+    QString Folder;
+
+    DateField* GDate1;       // "기간" start
+    DateField* GDate2;       // "기간" end
+    PickCombo* cbRanking;    // "순위": "건수순" or "운임순"
+    PictureButton* ViewBtn;  // "조회"
+    PictureButton* ExcelBtn; // "엑셀": the tables into one workbook
+    PictureButton* ImageBtn; // "이미지 저장": each chart as a picture
+    PictureButton* CloseBtn; // "닫기"
+    QLabel* lbScope;         // whose orders are counted
+    QTabWidget* Pages;       // one page per figure
+    std::vector<QChartView*> Charts;
+    std::vector<Grid*> Tables;
+
+    void FormShow();
+    void ViewBtnClick();
+    void ExcelBtnClick();
+    void ImageBtnClick();
+
+    // The figures shown, one per page; empty before the first search.
+    const std::vector<StatisticsPage>& Figures() const { return pages_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void showPages();
+
+    std::vector<StatisticsPage> pages_;
+    QString title_; // the range and whose orders, for the workbook
+};
+
+// Opens "통계" modally over `parent` (the main window's menu).
+void OpenStatisticsWindow(QWidget* parent);

@@ -1,0 +1,287 @@
+// The statistics' grouped statements on the demo service, against what the rows themselves say.
+#include "core/sql_dialect.h"
+#include "statistics_fixture.h"
+
+#include <QTimeZone>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+class StatisticsStoreTest : public StatisticsFixture {
+protected:
+    StatisticsRange november{"2026-11-01", "2026-11-30", kShipper};
+    StatisticsRange twoMonths{"2026-11-01", "2026-12-31", kShipper};
+    StatisticsRange everyShipper{"2026-11-01", "2026-12-31", ""};
+
+    // Each order's minutes from registration to its first posting, read by plain queries and
+    // counted by the calendar: minute boundaries crossed.
+    std::vector<qint64> expectedWaits(const StatisticsRange& range) {
+        std::map<QString, QString> firstPosting;
+        for (const QStringList& truck : rows("Select SHCODE, WS_NEWDATE From SH_TREINFO")) {
+            QString& first = firstPosting[truck[0]];
+            if (first.isEmpty() || truck[1] < first)
+                first = truck[1];
+        }
+        std::vector<qint64> waits;
+        for (const Order& order : orders) {
+            const auto posted = firstPosting.find(QString::number(order.number));
+            if (!inRange(order, range) || posted == firstPosting.end())
+                continue;
+            const auto minute = [](const QString& stamp) {
+                QDateTime moment = QDateTime::fromString(stamp, "yyyy-MM-dd HH:mm:ss");
+                moment.setTimeZone(QTimeZone::utc());
+                return moment.toSecsSinceEpoch() / 60;
+            };
+            waits.push_back(minute(posted->second) - minute(order.registered));
+        }
+        std::sort(waits.begin(), waits.end());
+        return waits;
+    }
+};
+
+TEST_F(StatisticsStoreTest, OrdersPerDayByStateAreThoseOfTheRangeAndTheShipper) {
+    addTwoMonths();
+    for (const StatisticsRange& range : {november, twoMonths, everyShipper}) {
+        std::map<std::pair<QString, QString>, qint64> expected;
+        for (const Order& order : orders)
+            if (inRange(order, range))
+                ++expected[{order.day, order.state}];
+        std::map<std::pair<QString, QString>, qint64> read;
+        for (const DayStateCount& row : StatisticsStore(dm->ZQuery1).ordersPerDay(range))
+            read[{row.day, row.state}] = row.orders;
+        EXPECT_EQ(read, expected) << range.firstDay.toStdString() << " "
+                                  << range.shipper.toStdString();
+    }
+}
+
+TEST_F(StatisticsStoreTest, WaitsToTheFirstPostingGiveTheMedianAndNinetiethPercentile) {
+    addTwoMonths();
+    for (const StatisticsRange& range : {november, twoMonths, everyShipper}) {
+        const std::vector<qint64> expected = expectedWaits(range);
+        ASSERT_GT(expected.size(), 20u);
+        const WaitHistogram histogram = StatisticsStore(dm->ZQuery1).waits(range);
+        std::vector<qint64> read;
+        for (const auto& [minutes, count] : histogram.minutesAndOrders)
+            read.insert(read.end(), count, minutes);
+        EXPECT_EQ(read, expected);
+        const auto rank = [&](double share) {
+            return expected[static_cast<std::size_t>(std::ceil(share * expected.size())) - 1];
+        };
+        EXPECT_EQ(histogram.percentile(0.5), rank(0.5));
+        EXPECT_EQ(histogram.percentile(0.9), rank(0.9));
+    }
+}
+
+// Month ends, a year's end, a leap day and a wait of seconds across a minute boundary: the wait
+// counted from the time stamps' texts must agree with the calendar.
+TEST_F(StatisticsStoreTest, WaitsCountTheCalendarAcrossMonthsYearsAndLeapDays) {
+    struct Case {
+        const char* registered;
+        const char* posted;
+        qint64 minutes;
+    };
+    const Case cases[] = {
+        {"2028-02-28 23:00:00", "2028-03-01 01:00:00", 26 * 60},
+        {"2027-02-28 23:00:00", "2027-03-01 01:00:00", 2 * 60},
+        {"2026-12-31 23:59:59", "2027-01-01 00:00:01", 1},
+        {"2026-11-30 10:15:30", "2026-11-30 10:15:59", 0},
+        {"2100-02-28 12:00:00", "2100-03-01 12:00:00", 24 * 60},
+        {"2000-02-28 12:00:00", "2000-03-01 12:00:00", 48 * 60},
+        {"2026-01-31 08:00:00", "2026-03-02 08:30:00", 30 * 1440 + 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.registered);
+        execute("Delete From SH_TREINFO");
+        execute("Delete From SH_KUVDSALE");
+        const Order order =
+            addRawOrder("2026-12-01", "배차중", kShipper, "서울", "부산", 1, "", c.registered);
+        addTruck("T", order.number, c.posted);
+        const WaitHistogram histogram =
+            StatisticsStore(dm->ZQuery1).waits({"2026-12-01", "2026-12-01", kShipper});
+        ASSERT_EQ(histogram.minutesAndOrders.size(), 1u);
+        EXPECT_EQ(histogram.minutesAndOrders.front(), std::make_pair(c.minutes, qint64(1)));
+    }
+}
+
+TEST_F(StatisticsStoreTest, CancellationsCountWithdrawnOrdersAndCancelledDispatchesPerDay) {
+    addTwoMonths();
+    std::map<QString, QStringList> trucksOfOrder; // SHCODE → its truck rows' "TRECODE|DEL_YN"
+    for (const QStringList& truck : rows("Select SHCODE, TRECODE, DEL_YN From SH_TREINFO"))
+        trucksOfOrder[truck[0]].append(truck[1] + u'|' + truck[2]);
+    std::map<QString, qint64> cancelledOfTruck;
+    for (const QStringList& dispatch :
+         rows("Select TRECODE, STATUS From SH_DISPATCH Where STATUS = '99'"))
+        ++cancelledOfTruck[dispatch[0]];
+    for (const StatisticsRange& range : {twoMonths, everyShipper}) {
+        std::map<QString, std::pair<qint64, qint64>> expected;
+        for (const Order& order : orders) {
+            if (!inRange(order, range))
+                continue;
+            bool withdrawn = false;
+            qint64 dispatches = 0;
+            for (const QString& truck : trucksOfOrder[QString::number(order.number)]) {
+                withdrawn = withdrawn || truck.endsWith("|Y");
+                dispatches += cancelledOfTruck[truck.section(u'|', 0, 0)];
+            }
+            if (withdrawn || dispatches > 0) {
+                expected[order.day].first += withdrawn;
+                expected[order.day].second += dispatches;
+            }
+        }
+        ASSERT_FALSE(expected.empty());
+        std::map<QString, std::pair<qint64, qint64>> read;
+        for (const DayCancellations& day : StatisticsStore(dm->ZQuery1).cancellations(range))
+            if (day.orders > 0 || day.dispatches > 0)
+                read[day.day] = {day.orders, day.dispatches};
+        EXPECT_EQ(read, expected);
+    }
+}
+
+TEST_F(StatisticsStoreTest, ChargePerRouteGoesFromTheLoadingToTheUnloadingProvince) {
+    addTwoMonths();
+    std::map<QString, QString> province;
+    for (const PlaceCase& c : kPlaceCases)
+        province[QString::fromUtf8(c.place)] = QString::fromUtf8(c.province);
+    std::map<std::pair<QString, QString>, std::pair<qint64, double>> expected;
+    for (const Order& order : orders)
+        if (inRange(order, twoMonths)) {
+            auto& route = expected[{province[order.loading], province[order.unloading]}];
+            ++route.first;
+            route.second += order.charge;
+        }
+    const std::vector<RouteCharge> routes = StatisticsStore(dm->ZQuery1).routeCharges(twoMonths);
+    std::map<std::pair<QString, QString>, std::pair<qint64, double>> read;
+    for (const RouteCharge& route : routes)
+        read[{route.loadingProvince, route.unloadingProvince}] = {route.orders, route.charge};
+    EXPECT_EQ(read, expected);
+    EXPECT_TRUE(std::is_sorted(routes.begin(), routes.end(), [](const auto& a, const auto& b) {
+        return a.charge > b.charge;
+    })) << "the highest charge first";
+}
+
+TEST_F(StatisticsStoreTest, TheProvinceOfEveryFormOfAPlaceText) {
+    StatisticsStore store(dm->ZQuery1);
+    for (const PlaceCase& c : kPlaceCases)
+        EXPECT_EQ(store.provinceOf(QString::fromUtf8(c.place)), QString::fromUtf8(c.province))
+            << c.place;
+}
+
+TEST_F(StatisticsStoreTest, TopForwardersAndOwnersByCountAndByCharge) {
+    addTwoMonths();
+    std::map<QString, std::pair<qint64, double>> forwarders;
+    for (const Order& order : orders)
+        if (inRange(order, twoMonths) && !order.forwarder.isEmpty()) {
+            ++forwarders[order.forwarder].first;
+            forwarders[order.forwarder].second += order.charge;
+        }
+    std::map<QString, QString> orderOfTruck;
+    for (const QStringList& truck : rows("Select TRECODE, SHCODE From SH_TREINFO"))
+        orderOfTruck[truck[0]] = truck[1];
+    std::map<QString, QString> ownerNames;
+    for (const QStringList& client : rows("Select CLCODE, CLNAME From CLIENT"))
+        ownerNames[client[0]] = client[1];
+    std::set<QString> ordersInRange;
+    for (const Order& order : orders)
+        if (inRange(order, twoMonths))
+            ordersInRange.insert(QString::number(order.number));
+    std::map<QString, std::pair<qint64, double>> owners;
+    for (const QStringList& dispatch :
+         rows("Select TRECODE, DRV_CLCODE, TRANS_AMT From SH_DISPATCH Where STATUS <> '99' and "
+              "DEL_YN = 'N'"))
+        if (ordersInRange.count(orderOfTruck[dispatch[0]])) {
+            const QString name =
+                ownerNames.count(dispatch[1]) ? ownerNames[dispatch[1]] : dispatch[1];
+            ++owners[name].first;
+            owners[name].second += dispatch[2].toDouble();
+        }
+    ASSERT_EQ(forwarders.size(), 3u);
+    ASSERT_EQ(owners.size(), 4u) << "an owner without a CLIENT row is named by its code";
+
+    const auto ranked = [](const std::map<QString, std::pair<qint64, double>>& totals,
+                           PartyRanking ranking) {
+        std::vector<PartyTotal> list;
+        for (const auto& [name, total] : totals)
+            list.push_back({name, total.first, total.second});
+        std::sort(list.begin(), list.end(), [ranking](const PartyTotal& a, const PartyTotal& b) {
+            const auto key = [ranking](const PartyTotal& p) {
+                return ranking == PartyRanking::ByCount ? std::make_pair(double(p.count), p.charge)
+                                                        : std::make_pair(p.charge, double(p.count));
+            };
+            return key(a) > key(b) || (key(a) == key(b) && a.name < b.name);
+        });
+        QStringList texts;
+        for (const PartyTotal& p : list)
+            texts.append(QStringLiteral("%1 %2 %3").arg(p.name).arg(p.count).arg(p.charge));
+        return texts;
+    };
+    const auto texts = [](const std::vector<PartyTotal>& list) {
+        QStringList result;
+        for (const PartyTotal& p : list)
+            result.append(QStringLiteral("%1 %2 %3").arg(p.name).arg(p.count).arg(p.charge));
+        return result;
+    };
+    StatisticsStore store(dm->ZQuery1);
+    for (PartyRanking ranking : {PartyRanking::ByCount, PartyRanking::ByCharge}) {
+        EXPECT_EQ(texts(store.topForwarders(twoMonths, ranking)), ranked(forwarders, ranking));
+        EXPECT_EQ(texts(store.topOwners(twoMonths, ranking)), ranked(owners, ranking));
+    }
+}
+
+TEST_F(StatisticsStoreTest, TheRankingsNameTheTopTenOnly) {
+    for (int forwarder = 0; forwarder < 12; ++forwarder)
+        for (int order = 0; order <= forwarder; ++order)
+            addRawOrder("2026-12-01", "배차중", kShipper, "서울", "부산", 1000,
+                        QStringLiteral("주선%1").arg(forwarder, 2, 10, QChar(u'0')),
+                        "2026-12-01 09:00:00");
+    const std::vector<PartyTotal> top =
+        StatisticsStore(dm->ZQuery1)
+            .topForwarders({"2026-12-01", "2026-12-01", kShipper}, PartyRanking::ByCount);
+    ASSERT_EQ(top.size(), std::size_t(StatisticsStore::kTopCount));
+    EXPECT_EQ(top.front().name, "주선11");
+    EXPECT_EQ(top.front().count, 12);
+    EXPECT_EQ(top.back().name, "주선02");
+}
+
+// A shipper's employee counts the shipper's orders alone; forwarder staff those of all.
+TEST_F(StatisticsStoreTest, TheRangeOfTheSessionKeepsAShipperToItsOwnOrders) {
+    addTwoMonths();
+    VarSaveWriteString("FORWARDER_MENU", "0");
+    const StatisticsRange shipperRange = SessionStatisticsRange("2026-11-01", "2026-12-31");
+    EXPECT_EQ(shipperRange.shipper, kShipper);
+    VarSaveWriteString("FORWARDER_MENU", "1");
+    const StatisticsRange staffRange = SessionStatisticsRange("2026-11-01", "2026-12-31");
+    EXPECT_TRUE(staffRange.shipper.isEmpty());
+
+    const auto total = [&](const StatisticsRange& range) {
+        qint64 sum = 0;
+        for (const DayStateCount& row : StatisticsStore(dm->ZQuery1).ordersPerDay(range))
+            sum += row.orders;
+        return sum;
+    };
+    const auto count = [&](const QString& shipper) {
+        return std::count_if(orders.begin(), orders.end(), [&](const Order& order) {
+            return shipper.isEmpty() || order.shipper == shipper;
+        });
+    };
+    EXPECT_EQ(total(shipperRange), count(kShipper));
+    EXPECT_EQ(total(staffRange), count(""));
+    EXPECT_LT(total(shipperRange), total(staffRange));
+}
+
+// Every statement is one text for every server: each backend's dialect takes it.
+TEST_F(StatisticsStoreTest, EveryStatementTranslatesForEveryServer) {
+    const std::unique_ptr<SqlDialect> dialects[] = {SqlDialect::SqlServer(), SqlDialect::Embedded(),
+                                                    SqlDialect::Postgres()};
+    for (const SqlStatement* statement :
+         {&StatisticsStore::kOrdersPerDay, &StatisticsStore::kWaits,
+          &StatisticsStore::kCancellations, &StatisticsStore::kRouteCharges,
+          &StatisticsStore::kTopForwarders, &StatisticsStore::kTopOwners,
+          &StatisticsStore::kProvinceOfPlace})
+        for (const auto& dialect : dialects)
+            EXPECT_NO_THROW(dialect->translate(statement->lines.join(u'\n')))
+                << statement->name.toStdString();
+}
+
+} // namespace
