@@ -34,6 +34,7 @@ const QString kEntryWindow = QStringLiteral("화물등록 팝업창");
 const QString kNoticeBoard = QStringLiteral("공지사항 및 업데이트 정보");
 const QString kCargoSearch = QStringLiteral("주선사화물정보검색");
 const QString kTruckSearch = QStringLiteral("주선사공차정보배차");
+const QString kImportWindow = QStringLiteral("엑셀 가져오기");
 
 // The main window after the login: its title names the shipper.
 QString LoggedInMainWindow() {
@@ -158,15 +159,15 @@ TEST_F(ClientProgram, CurrentVersionShowsTheMainWindowAndLeavesTheUpdaterAlone) 
     EXPECT_EQ(client.state(), QProcess::Running);
     EXPECT_FALSE(folder.exists("updater_ran"));
     // The libraries loaded on demand stay out of a start on the embedded store: the PostgreSQL
-    // client's, the spreadsheet writer's, the signature checker's, and the web library's, since the
-    // version file of a plain-HTTP host is asked for without it; Qt's network module is not linked
-    // at all.
+    // client's, the spreadsheet writer's and reader's, the signature checker's, and the web
+    // library's, since the version file of a plain-HTTP host is asked for without it; Qt's network
+    // module is not linked at all.
     EXPECT_EQ(web.requestedPaths(), QStringList{kVersionFile});
     QFile maps(QStringLiteral("/proc/%1/maps").arg(client.processId()));
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     const QByteArray mapped = maps.readAll();
-    for (const char* library :
-         {"libpq.so", "libxlsxwriter.so", "libsodium.so", "libcurl.so", "libQt6Network.so"})
+    for (const char* library : {"libpq.so", "libxlsxwriter.so", "libzip.so", "libsodium.so",
+                                "libcurl.so", "libQt6Network.so"})
         EXPECT_FALSE(mapped.contains(library)) << library;
 }
 
@@ -212,6 +213,44 @@ TEST_F(ClientProgram, LogsInAndRegistersAnOrderByKeyboard) {
                                    "Where WSD_LoadArea = 'Seoul Gangseo 1'")
                   .toDouble(),
               50000);
+}
+
+// Orders from a workbook with the real program: "엑셀 가져오기" beside "반복등록", the file's path
+// typed, its rows checked, the good ones registered after the question, the list searched again.
+TEST_F(ClientProgram, LogsInAndImportsOrdersFromAWorkbook) {
+    web.serve(kVersionFile, "1001");
+    start();
+    ASSERT_FALSE(WaitForWindow(kLoginWindow).isEmpty()) << ShownWindowsReport().toStdString();
+    ASSERT_TRUE(LogInAsDemoUser());
+    ASSERT_FALSE(LoggedInMainWindow().isEmpty()) << ShownWindowsReport().toStdString();
+    const auto imported = [this] {
+        return ServiceValue(folder, "Select count(*) From SH_KUVDSALE Where WSD_LoadArea in "
+                                    "('부산 강서구 녹산산단 1로', '인천 남동구 논현동', "
+                                    "'광주 북구 첨단')");
+    };
+    ASSERT_EQ(imported(), "0");
+
+    ASSERT_TRUE(PressControl(kLoggedInMainWindow, "push button:엑셀 가져오기"));
+    const QString dialog = WaitForWindow(kImportWindow);
+    ASSERT_FALSE(dialog.isEmpty()) << ShownWindowsReport().toStdString();
+    ASSERT_TRUE(TypeInto(kImportWindow, "text:파일", TEST_FIXTURES_DIR "/sheet/orders.xlsx"));
+    PressKey("Return");
+    // The first refused row stands selected: the third, without its loading place.
+    ASSERT_TRUE(WaitForControl(kImportWindow, "table:가져올 화물",
+                               {"--cell", "상차지주소를 입력해 주세요", "--row", "2"}))
+        << ShownWindowsReport().toStdString();
+    ASSERT_TRUE(PressControl(kImportWindow, "push button:등록"));
+    ASSERT_TRUE(AnswerBox("등록")) << ShownWindowsReport().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return imported() == "3"; })) << ShownWindowsReport().toStdString();
+    ASSERT_TRUE(AnswerBox("DELVARO")) << ShownWindowsReport().toStdString();
+    ASSERT_TRUE(FocusWindow(kImportWindow));
+    PressKey("Escape");
+    ASSERT_TRUE(WaitFor([&dialog] { return !IsViewable(dialog); }))
+        << ShownWindowsReport().toStdString();
+    // The list is searched again and shows them.
+    EXPECT_TRUE(
+        WaitForControl(kLoggedInMainWindow, "table:화물목록", {"--cell", "광주 북구 첨단 "}))
+        << ShownWindowsReport().toStdString();
 }
 
 // A forwarder's day with the real program: an order is posted as a free truck, the truck is

@@ -190,7 +190,7 @@ void TFrmSH_CARGO_IMPORT::LoadBtnClick() {
         file_ = {};
         rows_.clear();
         lbSummary->setText(QStringLiteral("파일을 가져오지 못했습니다."));
-        Messages::instance().error(QStringLiteral("엑셀 가져오기"), failure.message(),
+        Messages::instance().error(QStringLiteral("엑셀 가져오기 실패"), failure.message(),
                                    failure.details());
         return;
     }
@@ -269,7 +269,7 @@ void TFrmSH_CARGO_IMPORT::RegisterBtnClick() {
                                         ? QStringLiteral("\r(오류 %1건은 등록하지 않습니다)")
                                               .arg(Count(rows_.size() - good))
                                         : QString());
-    if (!Messages::instance().question(QStringLiteral("엑셀 가져오기"), question))
+    if (!Messages::instance().question(QStringLiteral("등록"), question))
         return;
     const int registered = [&] {
         const BusyScope busy(true);
