@@ -99,8 +99,8 @@ const SqlStatement& OrderStore::States() {
     static const SqlStatement statement{
         QStringLiteral("order_states"),
         {QStringLiteral("Select ZEVNUM, WSD_STATE From SH_KUVDSALE"),
-         QStringLiteral("Where ZEVNUM in (:") + StateKeyNames().join(QStringLiteral(", :")) +
-             u')'}};
+         QStringLiteral("Where ZEVNUM in (:") + StateKeyNames().join(QStringLiteral(", :")) + u')'},
+        SqlStatement::Search};
     return statement;
 }
 

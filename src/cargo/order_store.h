@@ -100,7 +100,8 @@ public:
                                              {QStringLiteral("Select * From SH_KUVDSALE"),
                                               QStringLiteral("Where CU_CODE   = :CU_CODE"),
                                               QStringLiteral("and WSD_DATE >= :WSD_DATE1"),
-                                              QStringLiteral("and WSD_DATE <= :WSD_DATE2")}};
+                                              QStringLiteral("and WSD_DATE <= :WSD_DATE2")},
+                                             SqlStatement::Search};
     // The stored states of listed orders, by number: "Select ZEVNUM, WSD_STATE From
     // SH_KUVDSALE" / "Where ZEVNUM in (:ZEVNUM_1, ..., :ZEVNUM_<kStateKeys>)". The numbers are
     // bound, never written into the text, and one text serves every run. Built at its first use,
@@ -117,7 +118,8 @@ public:
         QStringLiteral("order_range_states"),
         {QStringLiteral("Select ZEVNUM, WSD_STATE From SH_KUVDSALE"),
          QStringLiteral("Where CU_CODE   = :CU_CODE"), QStringLiteral("and WSD_DATE >= :WSD_DATE1"),
-         QStringLiteral("and WSD_DATE <= :WSD_DATE2")}};
+         QStringLiteral("and WSD_DATE <= :WSD_DATE2")},
+        SqlStatement::Search};
     // Every column of the record; the insert and the update take the ones their text names.
     static std::span<const RecordField<CargoOrder>> Fields();
 

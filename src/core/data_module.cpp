@@ -31,7 +31,9 @@ TFrmDM::TFrmDM(const ServiceProfile& profile, QObject* parent)
       R_QUERY3(KUVCRMDB), QKUVCUSTOMER(KUVORDERDB), QKUVGONGJI(KUVORDERDB), QVERSION(KUVORDERDB),
       Q_SQLLITE(SQLITEDB), profile_(profile),
       singleInstance_(new SingleInstance(ProgramLocation::ProgramFolder(), this)) {
-    KUVCRMDB.setSettings(ServiceSettings(profile, QStringLiteral("KUVSALE")));
+    ConnectionSettings company = ServiceSettings(profile, QStringLiteral("KUVSALE"));
+    company.ReadHost = profile.SqlReadHost;
+    KUVCRMDB.setSettings(company);
     KUVCRMDB.setHourglass(true);
     const StoreTimeouts timeouts{profile.LockTimeout, profile.StatementTimeout,
                                  profile.ConnectTimeout};
@@ -89,7 +91,11 @@ void TFrmDM::DataModuleDestroy() {
 bool TFrmDM::ConnectCrm(const QString& database, const QString& host, const QString& user,
                         const QString& password, int port) {
     KUVCRMDB.close();
-    KUVCRMDB.setSettings({database, host, user, password, port});
+    // The standby of the service's server serves the searches of a company on that server; a
+    // company on a server of its own reads there alone.
+    const bool onServiceServer = host == profile_.SqlHost && port == profile_.SqlPort;
+    KUVCRMDB.setSettings(
+        {database, host, user, password, port, onServiceServer ? profile_.SqlReadHost : QString()});
     try {
         KUVCRMDB.open();
         return true;

@@ -22,6 +22,9 @@ struct ConnectionSettings {
     QString User;
     QString Password;
     int Port = 0;
+    // Standbys that may serve the list searches ("host[:port][,...]", a server without a port
+    // on Port); empty: every statement goes to Host.
+    QString ReadHost = {};
 };
 
 // What the user reads when a store fails for one of the common reasons, the same on every

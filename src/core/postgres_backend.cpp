@@ -340,7 +340,18 @@ void EndPipeline(PGconn* connection) {
 constexpr const char* kTimeoutsOfTheTransaction =
     "SELECT set_config('lock_timeout', $1, true), set_config('statement_timeout', $2, true)";
 
+// A position in the write-ahead log as the server writes it ("16/B374D848"); 0 for none.
+quint64 WalPosition(const QString& text) {
+    const qsizetype slash = text.indexOf(u'/');
+    bool high = false;
+    bool low = false;
+    const quint64 position =
+        (text.left(slash).toULongLong(&high, 16) << 32) | text.mid(slash + 1).toULongLong(&low, 16);
+    return slash > 0 && high && low ? position : 0;
+}
+
 class PostgresBackend;
+class StandbyReads;
 
 // The rows of one statement, arriving one at a time (single-row mode), so that a large result
 // is never held whole. The connection serves one statement at a time: when another statement
@@ -445,19 +456,22 @@ private:
 // the service's routines as functions of a schema "dbo".
 class PostgresBackend : public DbBackend {
 public:
-    PostgresBackend() : dialect_(SqlDialect::Postgres()) {}
-    ~PostgresBackend() override { close(); }
+    // `severalServers`: libpq's target_session_attrs when the host names several servers.
+    explicit PostgresBackend(const char* severalServers = "read-write")
+        : dialect_(SqlDialect::Postgres()), severalServers_(severalServers) {}
+    ~PostgresBackend() override;
 
     const SqlDialect& dialect() const override { return *dialect_; }
 
-    void open(const ConnectionSettings& settings, const StoreTimeouts& timeouts) override {
-        close();
-        settings_ = settings;
-        timeouts_ = timeouts;
-        connect(settings.Database);
-    }
+    void open(const ConnectionSettings& settings, const StoreTimeouts& timeouts) override;
 
     void close() override {
+        standby_.reset();
+        disconnect();
+    }
+
+    // Ends the connection to the primary; the standby's stays.
+    void disconnect() {
         if (streaming_) {
             streaming_->abandon();
             streaming_ = nullptr;
@@ -488,12 +502,21 @@ public:
             streaming_->drain();
             streaming_ = nullptr;
         }
-        close();
+        disconnect();
         connect(name);
     }
 
     std::unique_ptr<ResultCursor> execute(const BoundStatement& statement,
                                           bool expectRows) override {
+        if (standby_ && !unitOpen_) {
+            if (statement.search && expectRows) {
+                if (std::unique_ptr<ResultCursor> rows = searchOnStandby(statement))
+                    return rows;
+            } else if (!expectRows) {
+                // It may write and commit by itself; its position is asked for when needed.
+                positionOwed_ = true;
+            }
+        }
         PGconn* connection = ready();
         const QByteArray sql = NumberedPlaces(statement.sql);
         const BoundValues values(statement.values);
@@ -541,7 +564,14 @@ public:
     }
     void commit() override {
         unitOpen_ = false;
-        run("COMMIT");
+        if (!standby_) {
+            run("COMMIT");
+            return;
+        }
+        // The log position right after the commit, in the same round trip and on the same
+        // server session also behind a transaction pooler: at or past the commit's record.
+        positionOwed_ = true;
+        rememberPosition(answerOf("COMMIT; SELECT pg_current_wal_lsn()"));
     }
     void rollback() noexcept override {
         unitOpen_ = false;
@@ -642,7 +672,7 @@ private:
                                 "2",
                                 "3",
                                 "10000",
-                                servers.several ? "read-write" : "any",
+                                servers.several ? severalServers_ : "any",
                                 nullptr};
         constexpr int kOptionsPlace = 8;
         Q_ASSERT(qstrcmp(keys[kOptionsPlace], "options") == 0);
@@ -706,15 +736,39 @@ private:
         return connection_;
     }
 
-    void run(const QByteArray& statement) {
+    void run(const QByteArray& statement) { answerOf(statement); }
+
+    // The last result of the statements, which all succeeded.
+    Result answerOf(const QByteArray& statements) {
         PGconn* connection = ready();
         wait_ = {};
-        if (!Pq().sendQuery(connection, statement.constData()))
+        if (!Pq().sendQuery(connection, statements.constData()))
             throw ResultFailure(connection, nullptr, wait_);
-        const Result result = answer(connection);
+        Result result = answer(connection);
         if (!result || Failed(result.get()))
             throw ResultFailure(connection, result.get(), wait_);
+        return result;
     }
+
+    // Keeps the log position a result of "SELECT pg_current_wal_lsn()" holds.
+    void rememberPosition(const Result& position) {
+        if (Pq().resultStatus(position.get()) != PGRES_TUPLES_OK ||
+            Pq().ntuples(position.get()) != 1)
+            return;
+        committedAt_ = std::max(
+            committedAt_, WalPosition(QString::fromLatin1(Pq().getvalue(position.get(), 0, 0))));
+        positionOwed_ = false;
+    }
+
+    // The log position up to which a standby must have replayed for a search to see every
+    // commit of this connection.
+    quint64 ownPosition() {
+        if (positionOwed_)
+            rememberPosition(answerOf("SELECT pg_current_wal_lsn()"));
+        return committedAt_;
+    }
+
+    std::unique_ptr<ResultCursor> searchOnStandby(const BoundStatement& statement);
 
     // Through a pooler that refused the start options, a statement outside a unit of work gets
     // the time-outs for its own transaction: they and the statement go in one pipeline, which
@@ -774,6 +828,7 @@ private:
     }
 
     std::unique_ptr<SqlDialect> dialect_;
+    const char* severalServers_;
     ConnectionSettings settings_;
     StoreTimeouts timeouts_;
     // The connection's start options did not reach the server session (a pooler refused or
@@ -785,7 +840,143 @@ private:
     PostgresCursor* streaming_ = nullptr;
     int changedRows_ = 0;
     WaitOutcome wait_;
+    // The standbys of SqlReadHost, when named, and how far this connection's own commits
+    // reach in the log: a commit's position, or owed once a statement may have committed
+    // by itself.
+    std::unique_ptr<StandbyReads> standby_;
+    quint64 committedAt_ = 0;
+    bool positionOwed_ = false;
 };
+
+// The list searches of a connection on a hot standby (SqlReadHost), so that the server that
+// takes the writes does not also read every list. A standby serves a search only once it has
+// replayed every commit of the connection, which it is given a moment for; a standby that is
+// down, paused, far behind or promoted (no longer replaying) is left for a while and the
+// search reads the primary, with nothing said to the user.
+class StandbyReads {
+public:
+    StandbyReads(const ConnectionSettings& settings, const StoreTimeouts& timeouts)
+        : settings_(settings), timeouts_(timeouts),
+          server_(std::make_unique<PostgresBackend>("prefer-standby")) {
+        settings_.Host = settings.ReadHost;
+        settings_.ReadHost.clear();
+        // A standby that does not answer is not waited for as long as the primary.
+        timeouts_.ConnectSeconds = std::min(timeouts.ConnectSeconds, kConnectSeconds);
+    }
+
+    // The search's rows from a standby in `database` that has replayed up to `position`; null
+    // when none can serve it now.
+    std::unique_ptr<ResultCursor> search(const BoundStatement& statement, const QString& database,
+                                         quint64 position) {
+        if (leftAt_.isValid() && leftAt_.elapsed() < kLeftMs)
+            return nullptr;
+        leftAt_.invalidate();
+        try {
+            if (server_->isOpen()) {
+                server_->useDatabase(database);
+            } else {
+                settings_.Database = database;
+                server_->open(settings_, timeouts_);
+            }
+            if (!replayed(position))
+                return nullptr;
+            return server_->execute(statement, true);
+        } catch (const Failure& failure) {
+            // Down, full or refusing this account: the primary serves. A statement the standby
+            // refused for itself (the user's cancel, a time-out, an error in it) fails as it would
+            // on the primary.
+            if (failure.kind() != Failure::Kind::ConnectionLost &&
+                failure.kind() != Failure::Kind::ServerFull)
+                throw;
+            leave();
+            return nullptr;
+        }
+    }
+
+private:
+    // A standby is left for the primary so long before it is tried again.
+    static constexpr qint64 kLeftMs = 10000;
+    // How long a search waits for the standby to replay this connection's last commit.
+    static constexpr qint64 kReplayWaitMs = 500;
+    static constexpr std::chrono::milliseconds kReplayPause{5};
+    // The standby's state is asked again after this long even without a commit of ours.
+    static constexpr qint64 kStateAgeMs = 1000;
+    // Received but not yet replayed beyond this, a standby is far behind everyone's writes.
+    static constexpr double kFarBehindBytes = 16.0 * 1024 * 1024;
+    static constexpr int kConnectSeconds = 2;
+
+    // Leaves the standby for a while: it is down, promoted, or slow to replay. Its connection
+    // is closed, never destroyed, so that the rows of an earlier search end as on any closed
+    // connection.
+    void leave(bool disconnect = true) {
+        leftAt_.start();
+        if (disconnect)
+            server_->close();
+    }
+
+    // Whether the standby has replayed up to `position` and is not far behind; waits for it a
+    // moment. One whose replay is paused or far behind answers false and is asked again at the
+    // next search; one that is not replaying at all, or does not replay in time, is left.
+    bool replayed(quint64 position) {
+        if (stateRead_.isValid() && stateRead_.elapsed() < kStateAgeMs && position <= replayed_)
+            return true;
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            const std::unique_ptr<ResultCursor> state = server_->execute(
+                {QStringLiteral(
+                     "SELECT pg_is_in_recovery(), pg_last_wal_replay_lsn()::text, CASE WHEN "
+                     "pg_is_in_recovery() THEN pg_is_wal_replay_paused() END, "
+                     "pg_wal_lsn_diff(pg_last_wal_receive_lsn(), pg_last_wal_replay_lsn())"),
+                 {}},
+                true);
+            if (!state->next())
+                return false;
+            const bool recovering = state->value(0).toBool();
+            const bool paused = state->value(2).toBool();
+            const double behind = state->value(3).toDouble();
+            if (!recovering) {
+                leave();
+                return false;
+            }
+            if (paused || behind > kFarBehindBytes)
+                return false;
+            replayed_ = WalPosition(state->value(1).toString());
+            stateRead_.start();
+            if (position <= replayed_)
+                return true;
+            if (waited.elapsed() >= kReplayWaitMs) {
+                leave(false);
+                return false;
+            }
+            std::this_thread::sleep_for(kReplayPause);
+        }
+    }
+
+    ConnectionSettings settings_;
+    StoreTimeouts timeouts_;
+    std::unique_ptr<PostgresBackend> server_;
+    quint64 replayed_ = 0;
+    QElapsedTimer stateRead_;
+    QElapsedTimer leftAt_; // since the standby was left; invalid while it serves
+};
+
+PostgresBackend::~PostgresBackend() {
+    close();
+}
+
+void PostgresBackend::open(const ConnectionSettings& settings, const StoreTimeouts& timeouts) {
+    close();
+    settings_ = settings;
+    timeouts_ = timeouts;
+    connect(settings.Database);
+    if (!settings.ReadHost.isEmpty())
+        standby_ = std::make_unique<StandbyReads>(settings, timeouts);
+}
+
+std::unique_ptr<ResultCursor> PostgresBackend::searchOnStandby(const BoundStatement& statement) {
+    return standby_->search(statement, database_, ownPosition());
+}
 
 PostgresCursor::PostgresCursor(PostgresBackend& backend, PGconn* connection, Result first)
     : backend_(backend), connection_(connection) {

@@ -146,6 +146,7 @@ void Query::ClearSQL() {
     name_.clear();
     lines_.clear();
     parameters_.clear();
+    use_ = SqlStatement::Work;
 }
 
 void Query::AddLine(const QString& line) {
@@ -158,6 +159,7 @@ void Query::SetSQL(const SqlStatement& statement) {
     ClearSQL();
     name_ = statement.name;
     lines_ = statement.lines;
+    use_ = statement.use;
 }
 
 void Query::SetString(const QString& name, const QString& value) {
@@ -222,7 +224,7 @@ const Query::Placed& Query::placed() {
 }
 
 BoundStatement Query::bind(const Placed& statement) const {
-    BoundStatement bound{statement.sql, {}};
+    BoundStatement bound{statement.sql, {}, use_ == SqlStatement::Search};
     bound.values.reserve(statement.places.size());
     // A parameter that was never set is bound as NULL.
     for (const QString& place : statement.places) {

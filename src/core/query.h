@@ -118,6 +118,7 @@ private:
     DatabaseConnection& connection_;
     QString name_;
     QStringList lines_;
+    SqlStatement::Use use_ = SqlStatement::Work;
     QHash<QString, QVariant> parameters_; // by upper-case name
     QStringList placedLines_;
     std::optional<Placed> placed_;

@@ -35,4 +35,6 @@ public:
 struct BoundStatement {
     QString sql;
     QVariantList values;
+    // A list search (SqlStatement::Search), which a standby may serve.
+    bool search = false;
 };

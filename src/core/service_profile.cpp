@@ -30,6 +30,7 @@ ServiceProfile ServiceProfile::Load() {
     profile.Backend = read("Backend", "embedded");
     profile.SqlHost = read("SqlHost");
     profile.SqlPort = read("SqlPort", "26000").toInt();
+    profile.SqlReadHost = read("SqlReadHost").trimmed();
     profile.SqlUser = read("SqlUser", "sa");
     profile.SqlPassword = read("SqlPassword");
     profile.CompanyDb = read("CompanyDb", "KESTRAN_DEV");

@@ -8,6 +8,9 @@ struct ServiceProfile {
     QString Backend; // "embedded", "mssql" or "postgres"
     QString SqlHost; // the service's database server (SQL Server or PostgreSQL)
     int SqlPort = 26000;
+    // The hot standby of SqlHost (PostgreSQL) that serves the list searches of the companies
+    // on that server; empty: they read SqlHost.
+    QString SqlReadHost;
     QString SqlUser;
     QString SqlPassword;
     QString CompanyDb;           // the company's database, its key in the directory

@@ -93,7 +93,8 @@ const SqlStatement DispatchHistory::kSearchDispatchHistory{
                 "    and a.DISPATCH_DATE <= :DIS_DATE2                                        "),
             QStringLiteral(
                 "    and a.SUCODE         = :SUCODE                                           "),
-        }};
+        },
+    SqlStatement::Search};
 
 const SqlStatement DispatchHistory::kOutstandingReceipts{
     QStringLiteral("dispatch_outstanding_receipts"),

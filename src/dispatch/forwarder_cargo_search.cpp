@@ -46,7 +46,8 @@ const SqlStatement ForwarderCargoSearch::kSearchForwarderCargo{
     QStringLiteral("forwarder_search"),
     {QStringLiteral(" Select * From SH_KUVDSALE     "),
      QStringLiteral("  Where WSD_DATE >= :WSD_DATE1 "),
-     QStringLiteral("    and WSD_DATE <= :WSD_DATE2 ")}};
+     QStringLiteral("    and WSD_DATE <= :WSD_DATE2 ")},
+    SqlStatement::Search};
 
 const SqlStatement ForwarderCargoSearch::kOrderOfTruck{
     QStringLiteral("order_of_truck"),

@@ -89,7 +89,8 @@ const SqlStatement TruckSearch::kSearchTrucks{
                        "           "),
         QStringLiteral("  Where a.ZEVNUM <> ''                                                     "
                        "         "),
-    }};
+    },
+    SqlStatement::Search};
 
 void TruckSearch::prepare(const TruckSearchFilter& filter) {
     Query& q = query_;

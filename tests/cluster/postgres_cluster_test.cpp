@@ -1,12 +1,14 @@
 // scripts/postgres-cluster, in a folder and on ports of the test's own: a primary, its
-// synchronous hot standby and PgBouncer in transaction pooling, with the demo service loaded
-// and the client's program folder and company directory naming the pooler.
+// synchronous hot standby and PgBouncer in transaction pooling in front of each, with the demo
+// service loaded and the client's program folder and company directory naming the poolers.
+#include "cargo/order_store.h"
 #include "core/database_connection.h"
 #include "core/db_backend.h"
 #include "core/db_transaction.h"
 #include "core/query.h"
 #include "platform/failure.h"
 #include "postgres_server.h"
+#include "test_orders.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -27,14 +29,44 @@ bool Free(int port) {
     return probe.listen(QHostAddress::LocalHost, static_cast<quint16>(port));
 }
 
-// A first port of three free ones in a row.
+// A first port of four free ones in a row: the primary, the standby and their poolers.
 int FreePorts() {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const int first = 20000 + static_cast<int>(QRandomGenerator::global()->bounded(40000));
-        if (Free(first) && Free(first + 1) && Free(first + 2))
+        if (Free(first) && Free(first + 1) && Free(first + 2) && Free(first + 3))
             return first;
     }
-    throw std::runtime_error("no three free ports in a row");
+    throw std::runtime_error("no four free ports in a row");
+}
+
+// A list search of the test's own, marked as the stores mark theirs: how many rows of a
+// DAYCLASS class there are, and whether the server that answered is a standby.
+const SqlStatement kClassSearch{
+    QStringLiteral("class_search"),
+    {QStringLiteral("Select count(*) as ROWS_, pg_is_in_recovery()::text as STANDBY"),
+     QStringLiteral("From DAYCLASS Where DACLASS = :DACLASS")},
+    SqlStatement::Search};
+
+struct ClassRows {
+    qint64 rows = 0;
+    bool onStandby = false;
+};
+
+ClassRows SearchClass(DatabaseConnection& connection, const QString& dayClass) {
+    Query search(connection);
+    search.SetSQL(kClassSearch);
+    search.SetString("DACLASS", dayClass);
+    search.Open();
+    return {search.FieldByName("ROWS_").AsInteger(),
+            search.FieldByName("STANDBY").AsString() == "true"};
+}
+
+void SaveClass(DatabaseConnection& connection, const QString& dayClass, const QString& code) {
+    Query insert(connection);
+    insert.AddLine("Insert into DAYCLASS (DACLASS, DACODE, DANAME) Values (:DACLASS, :C, '저장')");
+    insert.SetString("DACLASS", dayClass);
+    insert.SetString("C", code);
+    insert.ExecSQL();
 }
 
 class PostgresCluster : public ::testing::Test {
@@ -79,6 +111,23 @@ protected:
         return std::make_unique<PostgresSession>(port, "delvaro_admin", secret("admin-password"),
                                                  database);
     }
+    // The company database as the client's program folder names it: the primary's pooler, and
+    // `readHost` for the searches.
+    void connectCompany(DatabaseConnection& company, const QString& readHost) {
+        company.setSettings(
+            {"KESTRAN_DEV", "127.0.0.1", "delvaro", secret("password"), primary + 2, readHost});
+        company.open();
+    }
+    QString readPooler() const { return QStringLiteral("127.0.0.1:%1").arg(primary + 3); }
+    // Waits until the standby shows `rows` rows of the class (a replay resumed goes on).
+    void waitForStandby(const QString& dayClass, qint64 rows) {
+        const QString count =
+            QStringLiteral("SELECT count(*) FROM DAYCLASS WHERE DACLASS = '%1'").arg(dayClass);
+        for (QDeadlineTimer replayed(30000);
+             standbyCount(count) != QString::number(rows) && !replayed.hasExpired();)
+            QThread::msleep(20);
+        ASSERT_EQ(standbyCount(count), QString::number(rows));
+    }
     // pg_ctl on one of the cluster's servers, as the user the servers run as.
     void serverControl(const QString& server, const QStringList& arguments) {
         QStringList command = {QStringLiteral(POSTGRES_BIN "/pg_ctl"), "-D", root(server), "-w"};
@@ -105,11 +154,16 @@ TEST_F(PostgresCluster, CommitsReachTheStandbyBeforeTheClientIsToldAndTheClientN
     EXPECT_TRUE(started.contains("standby: " + at.arg(primary + 1))) << started.toStdString();
     EXPECT_TRUE(started.contains("pgbouncer: " + at.arg(primary + 2) + " (transaction pooling)"))
         << started.toStdString();
+    EXPECT_TRUE(
+        started.contains("pgbouncer-standby: " + at.arg(primary + 3) + " (transaction pooling)"))
+        << started.toStdString();
     EXPECT_TRUE(started.contains("replication: standby streaming sync")) << started.toStdString();
 
     QFile profile(root("bin/SERVICE.INI"));
     ASSERT_TRUE(profile.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(profile.readAll().contains("\nSqlPort=" + QByteArray::number(primary + 2)));
+    const QByteArray profileText = profile.readAll();
+    EXPECT_TRUE(profileText.contains("\nSqlPort=" + QByteArray::number(primary + 2)));
+    EXPECT_TRUE(profileText.contains("\nSqlReadHost=127.0.0.1:" + QByteArray::number(primary + 3)));
     EXPECT_EQ(client("KUVORDER")->execute("SELECT WCSPORT FROM KUVCUSTOMER"),
               QString::number(primary + 2));
 
@@ -131,7 +185,7 @@ TEST_F(PostgresCluster, CommitsReachTheStandbyBeforeTheClientIsToldAndTheClientN
     EXPECT_EQ(standbyCount("SELECT pg_is_in_recovery()"), "t");
 
     if (geteuid() == 0) {
-        QFile pid(root("pgbouncer/pgbouncer.pid"));
+        QFile pid(root("pgbouncer/pgbouncer1.pid"));
         ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
         const passwd* postgres = getpwnam("postgres");
         ASSERT_NE(postgres, nullptr);
@@ -145,6 +199,7 @@ TEST_F(PostgresCluster, CommitsReachTheStandbyBeforeTheClientIsToldAndTheClientN
     EXPECT_TRUE(stopped.contains("primary: stopped")) << stopped.toStdString();
     EXPECT_TRUE(stopped.contains("standby: stopped")) << stopped.toStdString();
     EXPECT_TRUE(stopped.contains("pgbouncer: stopped")) << stopped.toStdString();
+    EXPECT_TRUE(stopped.contains("pgbouncer-standby: stopped")) << stopped.toStdString();
 
     // Started again, it keeps its data and loads nothing anew.
     const QString again = cluster("start");
@@ -231,6 +286,104 @@ TEST_F(PostgresCluster, AfterAFailoverTheNextCommandWorksOnTheNewPrimaryAndNothi
     cluster("stop");
     EXPECT_TRUE(cluster("start", 1).contains("was promoted"));
     EXPECT_TRUE(cluster("status").contains("primary: stopped"));
+}
+
+// With SqlReadHost the list searches are read on the standby; a search right after the
+// workstation's own save shows the save even while the standby holds its replay back (it is
+// then read on the primary), whether the save was a unit of work or a statement by itself.
+TEST_F(PostgresCluster, SearchesReadTheStandbyAndAlwaysShowTheWorkstationsOwnSaves) {
+    cluster("start");
+    DatabaseConnection company("KUVCRMDB", DbBackend::Postgres());
+    connectCompany(company, readPooler());
+
+    // The order list's own search: the standby's sessions have run it, the primary's not.
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const auto listedBigo = [&] {
+        Query list(company);
+        OrderSearch search;
+        search.shipperCode = QStringLiteral("C000000101");
+        search.dateFrom = today;
+        search.dateTo = today;
+        QStringList bigo;
+        OrderStore(list).search(search, [&](PackedTexts&& row) {
+            bigo.append(OrderStore::List().value(row.toList(), "WSD_BIGO"));
+        });
+        return bigo;
+    };
+    listedBigo();
+    const QString ranTheSearch = "SELECT count(*) FROM pg_stat_activity WHERE application_name "
+                                 "= 'DELVARO' AND query LIKE '%WSD_DATE >=%'";
+    EXPECT_NE(administrator(primary + 1, "postgres")->execute(ranTheSearch), "0");
+    EXPECT_EQ(administrator(primary, "postgres")->execute(ranTheSearch), "0");
+    EXPECT_TRUE(SearchClass(company, "770").onStandby);
+    // A working database switched away and back ("Use") keeps the searches on the standby.
+    for (const char* database : {"KUVORDER", "KESTRAN_DEV"}) {
+        Query use(company);
+        use.AddLine(QStringLiteral("Use %1").arg(database));
+        use.ExecSQL();
+    }
+    EXPECT_TRUE(SearchClass(company, "770").onStandby);
+
+    const struct {
+        const char* save;
+        bool inUnit;
+    } cases[] = {{"by itself", false}, {"in a unit of work", true}};
+    int saved = 0;
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.save);
+        const std::unique_ptr<PostgresSession> standby = administrator(primary + 1, "postgres");
+        standby->execute("SELECT pg_wal_replay_pause()");
+        const QString mark = QStringLiteral("파레트 저장%1").arg(++saved);
+        CargoOrder order = TestOrder(today);
+        order.WSD_BIGO = mark;
+        {
+            Query insert(company);
+            std::optional<DbTransaction> unit;
+            if (test.inUnit)
+                unit.emplace(company);
+            OrderStore(insert).insert(order);
+            SaveClass(company, "771", QString::number(saved));
+            if (unit)
+                unit->commit();
+        }
+        EXPECT_TRUE(listedBigo().contains(mark)) << "the order list shows the save";
+        const ClassRows held = SearchClass(company, "771");
+        EXPECT_EQ(held.rows, saved);
+        EXPECT_FALSE(held.onStandby) << "a standby that holds its replay back is left";
+
+        standby->execute("SELECT pg_wal_replay_resume()");
+        waitForStandby("771", saved);
+        const ClassRows replayed = SearchClass(company, "771");
+        EXPECT_EQ(replayed.rows, saved);
+        EXPECT_TRUE(replayed.onStandby) << "a standby that has replayed the save serves again";
+    }
+}
+
+// A standby that is down, reached directly or through its pooler, leaves the searches to the
+// primary, without a failure for the user.
+TEST_F(PostgresCluster, WithTheStandbyDownSearchesReadThePrimaryWithNothingSaid) {
+    cluster("start");
+    DatabaseConnection direct("KUVCRMDB", DbBackend::Postgres());
+    connectCompany(direct, QStringLiteral("127.0.0.1:%1").arg(primary + 1));
+    DatabaseConnection pooled("KUVCRMDB", DbBackend::Postgres());
+    connectCompany(pooled, readPooler());
+    const std::pair<const char*, DatabaseConnection*> cases[] = {{"directly", &direct},
+                                                                 {"through its pooler", &pooled}};
+    for (const auto& [reached, company] : cases) {
+        SCOPED_TRACE(reached);
+        EXPECT_TRUE(SearchClass(*company, "772").onStandby);
+    }
+    serverControl("standby", {"-m", "fast", "stop"});
+    for (const auto& [reached, company] : cases) {
+        SCOPED_TRACE(reached);
+        for (int search = 0; search < 2; ++search) {
+            try {
+                EXPECT_FALSE(SearchClass(*company, "772").onStandby);
+            } catch (const Failure& failure) {
+                ADD_FAILURE() << failure.message().toStdString();
+            }
+        }
+    }
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 # scripts/postgres-cluster in a folder and on ports of its own. The sanitizer run leaves it out
 # (label pooler): it tests the servers and the script, not the programs' memory.
 add_executable(cluster_tests cluster/postgres_cluster_test.cpp)
-target_link_libraries(cluster_tests PRIVATE testsupport core project_warnings)
+target_link_libraries(cluster_tests PRIVATE testsupport cargo core project_warnings)
 add_dependencies(cluster_tests DELVARO ZEVPATCH_NEW notices_browser demo_service)
 # The newest server programs of Debian's packages, which the script uses too.
 file(GLOB postgres_versions LIST_DIRECTORIES true /usr/lib/postgresql/*)

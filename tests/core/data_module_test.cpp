@@ -53,6 +53,32 @@ TEST_F(DataModuleTest, SqlServerConnectionToAClosedPortFailsWithTheDriversMessag
     EXPECT_FALSE(text.contains("secret"));
 }
 
+// SqlReadHost is the standby of the service's own server: the company database reads its
+// searches there when it lives on that server, and only then.
+TEST_F(DataModuleTest, TheStandbyServesTheSearchesOfACompanyOnTheServicesServerAlone) {
+    folder.writeServiceProfile({{"SqlReadHost", " 127.0.0.1:15436 "}});
+    dm.reset();
+    dm = std::make_unique<TFrmDM>(ServiceProfile::Load());
+    const ServiceProfile& profile = dm->profile();
+    EXPECT_EQ(dm->KUVCRMDB.settings().ReadHost, "127.0.0.1:15436");
+    EXPECT_EQ(dm->KUVORDERDB.settings().ReadHost, "") << "the central database has no searches";
+    const struct {
+        const char* server;
+        QString host;
+        int port;
+        QString readHost;
+    } cases[] = {
+        {"the service's", profile.SqlHost, profile.SqlPort, "127.0.0.1:15436"},
+        {"another host", "127.0.0.2", profile.SqlPort, ""},
+        {"another port", profile.SqlHost, profile.SqlPort + 1, ""},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.server);
+        dm->ConnectCrm("KESTRAN_DEV", test.host, profile.SqlUser, profile.SqlPassword, test.port);
+        EXPECT_EQ(dm->KUVCRMDB.settings().ReadHost, test.readHost);
+    }
+}
+
 TEST_F(DataModuleTest, CreationOpensTheCentralDatabaseOrSaysItFailed) {
     EXPECT_TRUE(dm->DataModuleCreate());
     EXPECT_TRUE(dm->KUVORDERDB.isOpen());
