@@ -386,4 +386,48 @@ TEST_F(PostgresCluster, WithTheStandbyDownSearchesReadThePrimaryWithNothingSaid)
     }
 }
 
+// The failover of the cluster's script through the primary's pooler: the unit of work in flight
+// fails whole with the outage message; the workstation, which names only the pooler, goes on
+// without a restart on the promoted standby, where every row it was told was saved is.
+TEST_F(PostgresCluster, AFailoverBehindThePoolerFailsTheUnitInFlightAndTheNextCommandWorks) {
+    cluster("start");
+    DatabaseConnection company("KUVCRMDB", DbBackend::Postgres());
+    connectCompany(company, readPooler());
+    SaveClass(company, "773", "1");
+    {
+        DbTransaction unit(company);
+        SaveClass(company, "773", "2");
+        unit.commit();
+    }
+
+    try {
+        DbTransaction unit(company);
+        SaveClass(company, "773", "half");
+        const QString failedOver = cluster("failover");
+        EXPECT_TRUE(failedOver.contains("primary: stopped")) << failedOver.toStdString();
+        SaveClass(company, "773", "other half");
+        unit.commit();
+        ADD_FAILURE() << "the unit went on without its server";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.kind(), Failure::Kind::ConnectionLost) << failure.message().toStdString();
+        EXPECT_TRUE(failure.message().startsWith(StoreMessage::CannotConnect()) ||
+                    failure.message().contains("작업은 저장되지 않았습니다"))
+            << failure.message().toStdString();
+    }
+
+    try {
+        SaveClass(company, "773", "3");
+        const ClassRows searched = SearchClass(company, "773");
+        EXPECT_EQ(searched.rows, 3) << "nothing of the cut unit";
+        EXPECT_FALSE(searched.onStandby) << "the promoted standby is the primary now";
+    } catch (const Failure& failure) {
+        ADD_FAILURE() << failure.message().toStdString();
+    }
+    Query server(company);
+    server.AddLine("Select inet_server_port() as PORT, pg_is_in_recovery()::text as STANDBY");
+    server.Open();
+    EXPECT_EQ(server.FieldByName("PORT").AsInteger(), primary + 1);
+    EXPECT_EQ(server.FieldByName("STANDBY").AsString(), "false");
+}
+
 } // namespace
