@@ -211,6 +211,13 @@ inline constexpr auto kTextColumns = std::to_array<TextColumn>({
     {"SH_DISPATCH", "TAX_USER", 100},
     {"SH_DISPATCH", "TAX_STAMP", 100},
     {"SH_DISPATCH", "TAX_CANCEL_REASON", 1000},
+    // SH_DISPATCH_FILE
+    {"SH_DISPATCH_FILE", "DPID", 100},
+    {"SH_DISPATCH_FILE", "FILE_NAME", 260},
+    {"SH_DISPATCH_FILE", "CONTENT_TYPE", 100},
+    {"SH_DISPATCH_FILE", "FILE_SHA256", 64},
+    {"SH_DISPATCH_FILE", "WS_NEWDATE", 100},
+    {"SH_DISPATCH_FILE", "WS_NEWUSER", 100},
     // USER_RELATION
     {"USER_RELATION", "SUCODE", 100},
     {"USER_RELATION", "USERNO", 100},

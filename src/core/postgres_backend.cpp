@@ -22,6 +22,7 @@ namespace {
 
 // Type numbers of the server's catalog for the kinds the client reads.
 constexpr Oid kBool = 16;
+constexpr Oid kBytea = 17;
 constexpr Oid kInt8 = 20;
 constexpr Oid kInt2 = 21;
 constexpr Oid kInt4 = 23;
@@ -229,6 +230,10 @@ public:
             case QMetaType::Double:
                 texts_.emplace_back(QByteArray::number(value.toDouble(), 'g', 17));
                 break;
+            case QMetaType::QByteArray:
+                // bytea's hex input form.
+                texts_.emplace_back("\\x" + value.toByteArray().toHex());
+                break;
             default:
                 texts_.emplace_back(value.toString().toUtf8());
             }
@@ -259,6 +264,14 @@ QVariant ValueOf(const PGresult* row, int column, Oid type) {
         return QVariant(std::strtod(text, nullptr));
     case kBool:
         return QVariant(text[0] == 't');
+    case kBytea: {
+        // The server's hex output form (bytea_output 'hex', its default): "\x" and two digits
+        // a byte.
+        const QByteArrayView hex(text, Pq().getlength(row, 0, column));
+        if (!hex.startsWith("\\x"))
+            throw Failure(QStringLiteral("서버가 이진 자료를 16진수 형식으로 보내지 않았습니다"));
+        return QByteArray::fromHex(hex.sliced(2).toByteArray());
+    }
     default:
         return QString::fromUtf8(text, Pq().getlength(row, 0, column));
     }

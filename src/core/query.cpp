@@ -85,6 +85,13 @@ double QueryField::AsFloat() const {
     return number;
 }
 
+QByteArray QueryField::AsBytes() const {
+    const QVariant value = this->value();
+    if (value.typeId() == QMetaType::QByteArray)
+        return value.toByteArray();
+    return value.toString().toUtf8();
+}
+
 bool QueryField::AsBoolean() const {
     const QVariant value = this->value();
     if (value.isNull())
@@ -177,6 +184,11 @@ void Query::SetFloat(const QString& name, double value) {
 
 void Query::SetBoolean(const QString& name, bool value) {
     parameters_.insert(name.toUpper(), value);
+}
+
+void Query::SetBytes(const QString& name, const QByteArray& value) {
+    // Empty bytes are bytes, not NULL.
+    parameters_.insert(name.toUpper(), value.isNull() ? QByteArray("") : value);
 }
 
 Query::Placed Query::Place(const TranslatedStatement& statement) {

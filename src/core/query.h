@@ -26,6 +26,8 @@ public:
     qint64 AsInteger() const;
     double AsFloat() const;
     bool AsBoolean() const;
+    // The bytes of a binary column (a stored file); a text column reads as its UTF-8.
+    QByteArray AsBytes() const;
     bool IsNull() const { return value().isNull(); }
 
 private:
@@ -70,6 +72,8 @@ public:
     void SetInteger(const QString& name, qint64 value);
     void SetFloat(const QString& name, double value);
     void SetBoolean(const QString& name, bool value);
+    // Bytes for a binary column (VARBINARY, BYTEA, BLOB).
+    void SetBytes(const QString& name, const QByteArray& value);
 
     // Runs a statement that returns rows and stands on the first one.
     void Open();

@@ -147,6 +147,13 @@ private:
         case QMetaType::Double:
             result = sqlite3_bind_double(handle_, place, value.toDouble());
             break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            result =
+                sqlite3_bind_blob64(handle_, place, bytes.constData(),
+                                    static_cast<sqlite3_uint64>(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
         default: {
             const QByteArray text = value.toString().toUtf8();
             result = sqlite3_bind_text(handle_, place, text.constData(),
@@ -186,6 +193,9 @@ public:
             return QVariant(sqlite3_column_double(handle, column));
         case SQLITE_NULL:
             return {};
+        case SQLITE_BLOB:
+            return QByteArray(static_cast<const char*>(sqlite3_column_blob(handle, column)),
+                              sqlite3_column_bytes(handle, column));
         default:
             return ColumnText(handle, column);
         }

@@ -134,4 +134,61 @@ TEST(SchemaUpgrade, TheServersUpgradeScriptAddsTheSettlementSchemaAndMayRunAgain
     ExpectTheSettlementSchema(connection);
 }
 
+// The table of dispatches' files is there and keeps bytes: one row with a NUL in its bytes.
+void ExpectDispatchFilesAreKept(DatabaseConnection& connection) {
+    const QByteArray bytes("%PDF-\0\xFF", 7);
+    Query insert(connection);
+    insert.AddLine("Insert into SH_DISPATCH_FILE (DPID, FILE_NAME, CONTENT_TYPE, FILE_SIZE, "
+                   "FILE_SHA256, FILE_DATA) Values ('SDIS1', 'a.pdf', 'application/pdf', 7, "
+                   "'-', :B)");
+    insert.SetBytes("B", bytes);
+    insert.ExecSQL();
+    Query read(connection);
+    read.AddLine("Select FILE_DATA From SH_DISPATCH_FILE Where DPID = 'SDIS1'");
+    read.Open();
+    ASSERT_FALSE(read.Eof());
+    EXPECT_TRUE(read.Field(0).AsBytes() == bytes);
+}
+
+TEST(SchemaUpgrade, AnEmbeddedFileOfAnEarlierReleaseGetsTheTableOfDispatchFilesWhenOpened) {
+    if (TestsRunOnPostgres())
+        GTEST_SKIP() << "a file of the embedded store";
+    QTemporaryDir folder;
+    QString schema = SourceText("db/embedded/company.sql");
+    const qsizetype start = schema.indexOf("CREATE TABLE SH_DISPATCH_FILE");
+    const qsizetype end = schema.indexOf("(DPID);\n", start);
+    ASSERT_TRUE(start > 0 && end > start);
+    schema.remove(start, end + 8 - start);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(folder.filePath("KESTRAN_DEV.db3")), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, schema.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+
+    DatabaseConnection connection("X", DbBackend::Embedded(folder.path()));
+    connection.setSettings({"KESTRAN_DEV", "", "", "", 0});
+    ExpectDispatchFilesAreKept(connection);
+}
+
+TEST(SchemaUpgrade, TheServersUpgradeScriptAddsTheTableOfDispatchFilesOnceAndMayRunAgain) {
+    if (!TestsRunOnPostgres())
+        GTEST_SKIP() << "a script for the servers";
+    const QMap<QString, QString> profile = FreshServiceBackend();
+    PostgresServer& server = PostgresServer::instance();
+    // Run by the databases' owner, as an office runs it.
+    PostgresSession owner(server.port(), PostgresServer::account(), profile.value("SqlPassword"),
+                          "KESTRAN_DEV");
+    owner.execute("Drop table SH_DISPATCH_FILE");
+    const QString upgrade = SourceText("db/postgres/upgrade.sql");
+    owner.execute(upgrade);
+    owner.execute(upgrade);
+    EXPECT_EQ(server.execute("KESTRAN_DEV", "Select count(*) From pg_indexes "
+                                            "Where tablename = 'sh_dispatch_file'"),
+              "2");
+    DatabaseConnection connection("X", DbBackend::ForService(QStringLiteral("postgres"), {}));
+    connection.setSettings({"KESTRAN_DEV", profile.value("SqlHost"), profile.value("SqlUser"),
+                            profile.value("SqlPassword"), profile.value("SqlPort").toInt()});
+    ExpectDispatchFilesAreKept(connection);
+}
+
 } // namespace

@@ -5,11 +5,13 @@
 #include "core/data_module.h"
 #include "core/gui/code_combos.h"
 #include "core/session_context.h"
+#include "dispatch/dispatch_files.h"
 #include "dispatch/dispatch_history.h"
 #include "dispatch/dispatch_record.h"
 #include "dispatch/forwarder_cargo_search.h"
 #include "dispatch/gui/dispatch_confirmation_paper.h"
 #include "dispatch/gui/dispatch_entry_panel.h"
+#include "dispatch/gui/dispatch_files_dialog.h"
 #include "dispatch/gui/fixed_vehicles_panel.h"
 #include "dispatch/truck_search.h"
 #include "layout/gui/layout_grid.h"
@@ -394,6 +396,7 @@ void TFrmJU_GongCha::buildHistory() {
             return row < 0 ? QStringList() : QStringList{GBASE2->rowDataValue(row, DataDPID)};
         },
         this);
+    FileBtn = CommandButton(plDISPATCH, QStringLiteral("인수증첨부"), 84);
     Label32 = new QLabel(QStringLiteral("※ 목록에서 오른쪽 버튼을 누르면 복사 메뉴가 나옵니다."),
                          plDISPATCH);
     Label32->setObjectName(QStringLiteral("Label32"));
@@ -430,6 +433,7 @@ void TFrmJU_GongCha::buildHistory() {
     footer->addWidget(SRECEIPT);
     footer->addWidget(ReceiveBtn);
     footer->addWidget(ReceiveCancelBtn);
+    footer->addWidget(FileBtn);
     footer->addWidget(PaperBtn);
     column->addLayout(footer);
 
@@ -466,6 +470,8 @@ void TFrmJU_GongCha::buildHistory() {
     connect(ReceiveItem, &QAction::triggered, this, Guarded([this] { ReceiveReceipt(); }));
     ReceiveCancelItem = PopupMenu1->addAction(QStringLiteral("인수증취소"));
     connect(ReceiveCancelItem, &QAction::triggered, this, Guarded([this] { CancelReceipt(); }));
+    FileItem = PopupMenu1->addAction(QStringLiteral("인수증첨부"));
+    connect(FileItem, &QAction::triggered, this, Guarded([this] { FileBtnClick(); }));
 
     connect(GBASE2, &QWidget::customContextMenuRequested, this,
             Guarded([this](const QPoint& point) {
@@ -490,6 +496,7 @@ void TFrmJU_GongCha::buildHistory() {
     connect(AdvGlowButton4, &QAbstractButton::clicked, this,
             Guarded([this] { AdvGlowButton4Click(); }));
     connect(PaperBtn, &QAbstractButton::clicked, this, Guarded([this] { PaperBtnClick(); }));
+    connect(FileBtn, &QAbstractButton::clicked, this, Guarded([this] { FileBtnClick(); }));
 }
 
 void TFrmJU_GongCha::buildSearchPanels() {
@@ -648,6 +655,7 @@ void TFrmJU_GongCha::FormShow() {
     for (PickCombo* list : {TRK_TYPE1, TRK_TON1, TR_METHOD1, START_TYPE1, END_TYPE1, MIX_TYPE1,
                             TRK_TYPE2, TRK_TON2, TR_METHOD2, TRK_TON3})
         list->setCurrentIndex(0);
+    offerFiles();
     SearchDispatchHistory();
     FixedPanel->LoadFixedVehicles();
     SearchTrucks(false);
@@ -1086,6 +1094,33 @@ void TFrmJU_GongCha::AdvGlowButton4Click() {
 
 void TFrmJU_GongCha::PaperBtnClick() {
     PaperMenu->popup(PaperBtn->mapToGlobal(QPoint(0, PaperBtn->height())));
+}
+
+void TFrmJU_GongCha::offerFiles() {
+    const bool available = DispatchFileStore(TFrmDM::instance().ZQuery1).available();
+    FileBtn->setEnabled(available);
+    FileItem->setEnabled(available);
+    const QString note =
+        available ? QStringLiteral("선택한 배차에 인수증(이미지 또는 PDF)을 첨부하고 봅니다.")
+                  : QStringLiteral("이 회사 데이터베이스에는 첨부파일 보관 테이블"
+                                   "(SH_DISPATCH_FILE)이 없어 사용할 수 없습니다. 관리자에게 "
+                                   "데이터베이스 업그레이드를 요청하십시오.");
+    FileBtn->setToolTip(note);
+    FileBtn->setAccessibleDescription(note);
+    FileItem->setToolTip(note);
+}
+
+void TFrmJU_GongCha::FileBtnClick() {
+    if (!FileBtn->isEnabled())
+        return;
+    const int row = GBASE2->currentRow();
+    if (row < 0) {
+        Messages::instance().information(QStringLiteral("선택된 배차내역이 없습니다."));
+        return;
+    }
+    TFrmDISPATCH_FILE dialog(this);
+    dialog.DPID = GBASE2->rowDataValue(row, DataDPID);
+    dialog.exec();
 }
 
 void TFrmJU_GongCha::CloseBtnClick() {

@@ -98,6 +98,9 @@ public:
     PictureButton* AdvGlowButton4;   // "엑셀": the history to a workbook
     PictureButton* PaperBtn;         // "배차확인서": prints or saves the current row's paper
     PaperCommandMenu* PaperMenu;     // its "인쇄" and "PDF 저장"
+    // "인수증첨부": the scanned receipts of the current row (TFrmDISPATCH_FILE); disabled, with
+    // a note as its tip, on a company database without the table of files.
+    PictureButton* FileBtn;
     QLabel* Label32;
     Grid* GBASE2;
     QMenu* PopupMenu1; // right-click menu of GBASE2
@@ -113,6 +116,7 @@ public:
     QAction* StateCompleteItem;
     QAction* ReceiveItem;       // "인수증수령"
     QAction* ReceiveCancelItem; // "인수증취소"
+    QAction* FileItem;          // "인수증첨부"
     // GBASE2 columns the window adds after the layout's: the receipt's date and, for an
     // outstanding receipt, the days since the trip finished.
     int ReceiptColumn = -1;
@@ -199,6 +203,7 @@ public:
     void ExcelBtnClick();
     void AdvGlowButton4Click();
     void PaperBtnClick();
+    void FileBtnClick();
     void CloseBtnClick();
 
 protected:
@@ -215,6 +220,8 @@ private:
     void fillPickLists();
     void buildLayoutGrids();
     void showCount();
+    // Whether the company database keeps dispatches' files; the command says so when not.
+    void offerFiles();
     // Shows only the changes of state the current history row may make.
     void offerStateChanges();
     QWidget* searchPanel(int panel) const;

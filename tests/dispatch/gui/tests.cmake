@@ -14,3 +14,7 @@ target_include_directories(dispatch_window_tests PRIVATE ${CMAKE_CURRENT_SOURCE_
 add_test_program(dispatch_paper_tests dispatch/gui/dispatch_paper_test.cpp)
 target_link_libraries(dispatch_paper_tests PRIVATE dispatch_gui)
 target_include_directories(dispatch_paper_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+# The scanned receipts kept with a dispatch: store, dialog and the truck window's command.
+add_test_program(dispatch_file_tests dispatch/gui/dispatch_files_test.cpp)
+target_link_libraries(dispatch_file_tests PRIVATE dispatch_gui)
+target_include_directories(dispatch_file_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "dispatch/dispatch_files.h"
+
+#include <QAbstractTableModel>
+#include <QDialog>
+#include <functional>
+
+class PictureButton;
+class QLabel;
+class QTableView;
+
+// The files of one dispatch, one row each.
+class DispatchFileModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    enum Column { Name, Kind, Size, Added, AddedBy, ColumnCount };
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void setFiles(QList<DispatchFile> files);
+    const DispatchFile& file(int row) const { return files_.at(row); }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // The designed width of a column, in pixels.
+    static int Width(Column column);
+    // "PDF 문서", "JPG 이미지" for a content type; the type itself for another.
+    static QString KindName(const QString& contentType);
+    // "812 KB", "1.4 MB".
+    static QString SizeText(qint64 bytes);
+
+private:
+    QList<DispatchFile> files_;
+};
+
+// "인수증 첨부": the scanned receipts kept with one dispatch. "파일첨부" adds an image or PDF
+// (checked by its content, at most DispatchFileStore::MostBytes), "열기" (or Enter, a double
+// click) writes a copy into the user's own folder and hands it to the desktop's viewer, "삭제"
+// (or Delete) deletes the file after asking. The title names the dispatch by its car number and
+// places. Set DPID, run it.
+class TFrmDISPATCH_FILE : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TFrmDISPATCH_FILE(QWidget* parent = nullptr);
+
+    QString DPID;
+
+    // Asks for the file to add; empty when the user chose none (a file dialog by default).
+    std::function<QString()> ChooseFile;
+    // The folder that receives the copies opened (the user's own; ~/Documents/DELVARO).
+    QString Folder;
+    // Shows a copy with the desktop's viewer; throws when nothing shows it.
+    std::function<void(const QString& path)> Opener;
+
+    QLabel* lbTitle;
+    QTableView* GFILE;
+    DispatchFileModel* Files;
+    PictureButton* AddBtn;   // "파일첨부"
+    PictureButton* OpenBtn;  // "열기"
+    PictureButton* DelBtn;   // "삭제"
+    PictureButton* CloseBtn; // "닫기"
+
+    // Lists the dispatch's files; the file with key `select` stands selected when listed, else
+    // the last.
+    void Search(qint64 select = 0);
+    void AddBtnClick();
+    // Adds the file at `path`: read whole unless it is too large, then checked and kept.
+    void AddFile(const QString& path);
+    void OpenBtnClick();
+    void DelBtnClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // The file of the current row; null when none is listed.
+    const DispatchFile* currentFile() const;
+    void offerCommands();
+};
