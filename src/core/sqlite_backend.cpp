@@ -171,9 +171,9 @@ private:
     sqlite3_stmt* handle_ = nullptr;
 };
 
-QString ColumnText(sqlite3_stmt* handle, int column) {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(handle, column)),
-                             sqlite3_column_bytes(handle, column));
+QString TextOf(sqlite3_value* value) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return QString::fromUtf8(text, sqlite3_value_bytes(value));
 }
 
 class SqliteCursor : public ResultCursor {
@@ -185,45 +185,45 @@ public:
     bool next() override { return statement_.step(); }
 
     QVariant value(int column) const override {
-        sqlite3_stmt* handle = statement_.handle();
-        switch (sqlite3_column_type(handle, column)) {
+        sqlite3_value* value = cell(column);
+        switch (sqlite3_value_type(value)) {
         case SQLITE_INTEGER:
-            return QVariant(static_cast<qint64>(sqlite3_column_int64(handle, column)));
+            return QVariant(static_cast<qint64>(sqlite3_value_int64(value)));
         case SQLITE_FLOAT:
-            return QVariant(sqlite3_column_double(handle, column));
+            return QVariant(sqlite3_value_double(value));
         case SQLITE_NULL:
             return {};
         case SQLITE_BLOB:
             return QByteArray(static_cast<const char*>(sqlite3_column_blob(handle, column)),
                               sqlite3_column_bytes(handle, column));
         default:
-            return ColumnText(handle, column);
+            return TextOf(value);
         }
     }
 
     QString text(int column) const override {
-        sqlite3_stmt* handle = statement_.handle();
-        switch (sqlite3_column_type(handle, column)) {
+        sqlite3_value* value = cell(column);
+        switch (sqlite3_value_type(value)) {
         case SQLITE_INTEGER:
-            return QString::number(sqlite3_column_int64(handle, column));
+            return QString::number(sqlite3_value_int64(value));
         case SQLITE_FLOAT:
-            return ValueText(QVariant(sqlite3_column_double(handle, column)));
+            return ValueText(QVariant(sqlite3_value_double(value)));
         case SQLITE_NULL:
             return {};
         default:
-            return ColumnText(handle, column);
+            return TextOf(value);
         }
     }
 
     void appendText(int column, QString& to) const override {
-        sqlite3_stmt* handle = statement_.handle();
-        switch (sqlite3_column_type(handle, column)) {
+        sqlite3_value* value = cell(column);
+        switch (sqlite3_value_type(value)) {
         case SQLITE_INTEGER:
-            AppendInteger(sqlite3_column_int64(handle, column), to);
+            AppendInteger(sqlite3_value_int64(value), to);
             break;
         case SQLITE_FLOAT: {
             // Amounts are floats holding whole numbers; they print as integers (ValueText).
-            const double number = sqlite3_column_double(handle, column);
+            const double number = sqlite3_value_double(value);
             if (IsWholeNumber(number))
                 AppendInteger(static_cast<qint64>(number), to);
             else
@@ -233,8 +233,8 @@ public:
         case SQLITE_NULL:
             break;
         default: {
-            const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(handle, column));
-            AppendUtf8(QByteArrayView(bytes, sqlite3_column_bytes(handle, column)), to);
+            const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            AppendUtf8(QByteArrayView(bytes, sqlite3_value_bytes(value)), to);
         }
         }
     }
@@ -256,6 +256,14 @@ public:
     }
 
 private:
+    // The value of the current row as the statement holds it: one call for the type, the text
+    // and its length, where each of sqlite3_column_type, _text and _bytes would look the
+    // column up again. The connection serves one thread (SQLITE_OPEN_NOMUTEX), so the
+    // statement's own value may be read directly.
+    sqlite3_value* cell(int column) const {
+        return sqlite3_column_value(statement_.handle(), column);
+    }
+
     sqlite3* db_;
     BoundStatement bound_;
     SqliteStatement statement_;
