@@ -9,7 +9,9 @@
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -176,6 +178,37 @@ QString TextOf(sqlite3_value* value) {
     return QString::fromUtf8(text, sqlite3_value_bytes(value));
 }
 
+// The texts of a column kept from one row to the next: a list's rows repeat most of their
+// short values (dates, states, codes, names), and a repeated one is answered as the same
+// shared text instead of decoding and allocating it again.
+class RepeatedTexts {
+public:
+    QString text(int column, sqlite3_value* value) {
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        const int size = sqlite3_value_bytes(value);
+        if (size > kMaxKeptBytes)
+            return QString::fromUtf8(bytes, size);
+        if (static_cast<size_t>(column) >= kept_.size())
+            kept_.resize(column + 1);
+        Kept& kept = kept_[column];
+        if (!kept.valid || QByteArrayView(kept.utf8) != QByteArrayView(bytes, size)) {
+            kept.utf8.assign(bytes, static_cast<size_t>(size));
+            kept.text = QString::fromUtf8(bytes, size);
+            kept.valid = true;
+        }
+        return kept.text;
+    }
+
+private:
+    static constexpr int kMaxKeptBytes = 64;
+    struct Kept {
+        bool valid = false;
+        std::string utf8;
+        QString text;
+    };
+    std::vector<Kept> kept_;
+};
+
 class SqliteCursor : public ResultCursor {
 public:
     SqliteCursor(sqlite3* db, BoundStatement statement, std::weak_ptr<SpareStatement> spare,
@@ -211,7 +244,7 @@ public:
         case SQLITE_NULL:
             return {};
         default:
-            return TextOf(value);
+            return repeated_.text(column, value);
         }
     }
 
@@ -267,6 +300,7 @@ private:
     sqlite3* db_;
     BoundStatement bound_;
     SqliteStatement statement_;
+    mutable RepeatedTexts repeated_;
 };
 
 // A SQLite file: the embedded service store (one file per database name, the service's

@@ -196,6 +196,38 @@ TEST_F(QueryTest, AValueAppendedToARowReadsAsItsText) {
     EXPECT_EQ(row.take().toList(), QStringList{texts[0]});
 }
 
+// A list's rows repeat most of their values from one row to the next: each row still reads as
+// its own values, whether they repeat, change to another of the same length, are empty, NULL,
+// long or changed by the reader of the row before.
+TEST_F(QueryTest, EachRowReadsItsOwnTextsWhenValuesRepeat) {
+    const QString longText(100, u'가');
+    const QString otherLongText = QString(99, u'가') + u'나';
+    const QStringList values = {"a",    "a", "b",      "한글",   "한글",        "", "",
+                                "NULL", "a", longText, longText, otherLongText, "a"};
+    execute("CREATE TABLE REPEATS (N INTEGER, V VARCHAR(200))");
+    for (int i = 0; i < values.size(); ++i)
+        execute(QStringLiteral("INSERT INTO REPEATS (N, V) VALUES (%1, %2)")
+                    .arg(i)
+                    .arg(values[i] == "NULL" ? values[i] : u'\'' + values[i] + u'\''));
+    Query query(dm->KUVCRMDB);
+    query.AddLine("Select V, V as W From REPEATS Order by N");
+    query.Open();
+    int row = 0;
+    for (; !query.Eof(); query.Next(), ++row) {
+        ASSERT_LT(row, values.size());
+        const QString expected = values[row] == "NULL" ? QString() : values[row];
+        SCOPED_TRACE(row);
+        QString read = query.Field(0).AsString();
+        EXPECT_EQ(read, expected);
+        EXPECT_EQ(query.Field(1).AsString(), expected);
+        EXPECT_EQ(query.Field(0).IsNull(), values[row] == "NULL");
+        // What one reader does with its text is no other's.
+        read += u'!';
+        EXPECT_EQ(query.Field(0).AsString(), expected);
+    }
+    EXPECT_EQ(row, values.size());
+}
+
 TEST_F(QueryTest, RecordCountOfEmptyAndLargeResults) {
     Query query(dm->KUVCRMDB);
     query.AddLine("Select * From DAYCLASS Where DACLASS = :C");
