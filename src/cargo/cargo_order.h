@@ -3,6 +3,7 @@
 #include "core/code_tables.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // A cargo order: one row of SH_KUVDSALE in the shipper company's database. The members are the
@@ -72,6 +73,26 @@ struct CargoOrder {
     // Order kind + "/" + cargo information.
     static QString CargoText(const QString& orderKind, const QString& information);
 };
+
+// The fixed choices of an order's fields, as the entry dialog offers them; the first of each is
+// the dialog's default.
+namespace OrderChoices {
+inline const QStringList AccTypes{QStringLiteral("인수증"), QStringLiteral("선착불")};
+inline const QStringList LoadKinds{QStringLiteral("독차"), QStringLiteral("혼적")};
+inline const QStringList Widths{"1m", "1.5m", "2m", "2.5m", "3m", "3.5m",
+                                "4m", "4.5m", "5m", "5.5m", "6m"};
+inline const QStringList OrderKinds{QStringLiteral("긴급"), QStringLiteral("왕복"),
+                                    QStringLiteral("예약")};
+inline const QStringList LoadMethods{QStringLiteral("지게차"), QStringLiteral("수작업"),
+                                     QStringLiteral("호이스트"), QStringLiteral("크레인"),
+                                     QStringLiteral("컨베이어")};
+inline const QStringList QuitMethods{QStringLiteral("지게차"), QStringLiteral("수작업"),
+                                     QStringLiteral("호이스트"), QStringLiteral("크레인")};
+inline const QStringList LoadDays{QStringLiteral("지금"), QStringLiteral("오늘"),
+                                  QStringLiteral("내일")};
+inline const QStringList QuitDays{QStringLiteral("당착"), QStringLiteral("내일"),
+                                  QStringLiteral("월착")};
+} // namespace OrderChoices
 
 // The first check an order fails before it may be saved: the message to show and the column
 // whose field takes the focus.

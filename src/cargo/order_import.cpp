@@ -19,31 +19,7 @@ namespace {
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
-// The titles a person reads in the entry dialog (its labels, without their spacing blanks
-// where two labels would read alike), with the choices its lists and buttons offer.
-struct Choice {
-    const char* title;
-    const char* field;
-    QStringList options; // empty: free text, a code or a number
-};
-
-const QStringList kAccTypes = {QStringLiteral("인수증"), QStringLiteral("선착불")};
-const QStringList kLoadKinds = {QStringLiteral("독차"), QStringLiteral("혼적")};
-const QStringList kWidths = {"1m", "1.5m", "2m", "2.5m", "3m", "3.5m",
-                             "4m", "4.5m", "5m", "5.5m", "6m"};
-const QStringList kOrderKinds = {QStringLiteral("긴급"), QStringLiteral("왕복"),
-                                 QStringLiteral("예약")};
-const QStringList kLoadMethods = {QStringLiteral("지게차"), QStringLiteral("수작업"),
-                                  QStringLiteral("호이스트"), QStringLiteral("크레인"),
-                                  QStringLiteral("컨베이어")};
-const QStringList kQuitMethods = {QStringLiteral("지게차"), QStringLiteral("수작업"),
-                                  QStringLiteral("호이스트"), QStringLiteral("크레인")};
-const QStringList kLoadDays = {QStringLiteral("지금"), QStringLiteral("오늘"),
-                               QStringLiteral("내일")};
-const QStringList kQuitDays = {QStringLiteral("당착"), QStringLiteral("내일"),
-                               QStringLiteral("월착")};
-
-// Fields of the order that are not plain texts of the row.
+// The time columns, which fill the AM/PM, hour and half-hour fields.
 const QString kLoadTime = QStringLiteral("WSD_Load_Time");
 const QString kQuitTime = QStringLiteral("WSD_Quit_Time");
 
@@ -129,14 +105,14 @@ CargoOrder DefaultOrder(const OrderImportContext& context) {
     order.CU_NAME = context.shipperName;
     order.WSD_LoadArea_Tel = context.shipperPhone;
     order.WSD_CNT = 1;
-    order.WSD_AccType = kAccTypes.first();
-    order.WSD_Gubun = kLoadKinds.first();
-    order.WSD_Width = kWidths.first();
-    order.WSD_Gubun2 = kOrderKinds.first();
-    order.WSD_Load_Method = kLoadMethods.first();
-    order.WSD_Load_Gubun = kLoadDays.first();
-    order.WSD_Quit_Method = kQuitMethods.first();
-    order.WSD_Quit_Gubun = kQuitDays.first();
+    order.WSD_AccType = OrderChoices::AccTypes.first();
+    order.WSD_Gubun = OrderChoices::LoadKinds.first();
+    order.WSD_Width = OrderChoices::Widths.first();
+    order.WSD_Gubun2 = OrderChoices::OrderKinds.first();
+    order.WSD_Load_Method = OrderChoices::LoadMethods.first();
+    order.WSD_Load_Gubun = OrderChoices::LoadDays.first();
+    order.WSD_Quit_Method = OrderChoices::QuitMethods.first();
+    order.WSD_Quit_Gubun = OrderChoices::QuitDays.first();
     order.WSD_Load_Date = order.WSD_Quit_Date = context.now.date().toString(kDateFormat);
     order.WSD_Load_AMPM = order.WSD_Quit_AMPM = QStringLiteral("오전");
     order.WSD_Load_Hour = order.WSD_Quit_Hour = QStringLiteral("1시");
@@ -169,14 +145,14 @@ QString* TextMember(CargoOrder& order, const QString& field) {
 
 QStringList Options(const QString& field) {
     static const QHash<QString, QStringList> options{
-        {QStringLiteral("WSD_AccType"), kAccTypes},
-        {QStringLiteral("WSD_Gubun"), kLoadKinds},
-        {QStringLiteral("WSD_Width"), kWidths},
-        {QStringLiteral("WSD_Gubun2"), kOrderKinds},
-        {QStringLiteral("WSD_Load_Method"), kLoadMethods},
-        {QStringLiteral("WSD_Load_Gubun"), kLoadDays},
-        {QStringLiteral("WSD_Quit_Method"), kQuitMethods},
-        {QStringLiteral("WSD_Quit_Gubun"), kQuitDays}};
+        {QStringLiteral("WSD_AccType"), OrderChoices::AccTypes},
+        {QStringLiteral("WSD_Gubun"), OrderChoices::LoadKinds},
+        {QStringLiteral("WSD_Width"), OrderChoices::Widths},
+        {QStringLiteral("WSD_Gubun2"), OrderChoices::OrderKinds},
+        {QStringLiteral("WSD_Load_Method"), OrderChoices::LoadMethods},
+        {QStringLiteral("WSD_Load_Gubun"), OrderChoices::LoadDays},
+        {QStringLiteral("WSD_Quit_Method"), OrderChoices::QuitMethods},
+        {QStringLiteral("WSD_Quit_Gubun"), OrderChoices::QuitDays}};
     return options.value(field);
 }
 

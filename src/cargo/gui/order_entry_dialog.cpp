@@ -124,8 +124,8 @@ void TFrmSH_CARGO_POPUP::buildControls() {
     WSD_BIGO = TextField(this, QStringLiteral("WSD_BIGO"));
     WSD_AMT = new CurrencyEdit(this);
     WSD_AMT->setObjectName(QStringLiteral("WSD_AMT"));
-    WSD_AccType = FixedList(this, QStringLiteral("WSD_AccType"), {"인수증", "선착불"});
-    WSD_Quit_Gubun = FixedList(this, QStringLiteral("WSD_Quit_Gubun"), {"당착", "내일", "월착"});
+    WSD_AccType = FixedList(this, QStringLiteral("WSD_AccType"), OrderChoices::AccTypes);
+    WSD_Quit_Gubun = FixedList(this, QStringLiteral("WSD_Quit_Gubun"), OrderChoices::QuitDays);
     WSD_TonQty = new PickCombo(this);
     WSD_TonQty->setObjectName(QStringLiteral("WSD_TonQty"));
     WSD_CARType = new PickCombo(this);
@@ -136,18 +136,16 @@ void TFrmSH_CARGO_POPUP::buildControls() {
     WSD_Weight->hide();
 
     const QList<QRadioButton*> loadKind =
-        RadioGroup(this, QStringLiteral("WSD_Gubun1"), {"독차", "혼적"});
+        RadioGroup(this, QStringLiteral("WSD_Gubun1"), OrderChoices::LoadKinds);
     WSD_Gubun11 = loadKind[0];
     WSD_Gubun12 = loadKind[1];
     lbWSD_Width = new QLabel(QStringLiteral("길이"), this);
-    WSD_Width =
-        FixedList(this, QStringLiteral("WSD_Width"),
-                  {"1m", "1.5m", "2m", "2.5m", "3m", "3.5m", "4m", "4.5m", "5m", "5.5m", "6m"});
+    WSD_Width = FixedList(this, QStringLiteral("WSD_Width"), OrderChoices::Widths);
     lbWSD_Width->setBuddy(WSD_Width);
-    WSD_Gubun2 = RadioGroup(this, QStringLiteral("WSD_Gubun2"), {"긴급", "왕복", "예약"});
-    WSD_Load_Method = RadioGroup(this, QStringLiteral("WSD_Load_Method"),
-                                 {"지게차", "수작업", "호이스트", "크레인", "컨베이어"});
-    WSD_Load_Gubun = RadioGroup(this, QStringLiteral("WSD_Load_Gubun"), {"지금", "오늘", "내일"});
+    WSD_Gubun2 = RadioGroup(this, QStringLiteral("WSD_Gubun2"), OrderChoices::OrderKinds);
+    WSD_Load_Method =
+        RadioGroup(this, QStringLiteral("WSD_Load_Method"), OrderChoices::LoadMethods);
+    WSD_Load_Gubun = RadioGroup(this, QStringLiteral("WSD_Load_Gubun"), OrderChoices::LoadDays);
     DateEdit1 = new DateField(this);
     DateEdit1->setObjectName(QStringLiteral("DateEdit1"));
     DateEdit1->setAccessibleName(QStringLiteral("상차일자"));
@@ -157,9 +155,9 @@ void TFrmSH_CARGO_POPUP::buildControls() {
     WSD_Load_Time3->setAccessibleName(QStringLiteral("상차 시각"));
     WSD_Load_Min = new QCheckBox(QStringLiteral("30분"), this);
     WSD_Load_Min->setAccessibleName(QStringLiteral("상차 30분"));
-    WSD_Quit_Method = RadioGroup(this, QStringLiteral("WSD_Quit_Method"),
-                                 {"지게차", "수작업", "호이스트", "크레인"});
-    WSD_Quit_Gubun2 = RadioGroup(this, QStringLiteral("WSD_Quit_Gubun"), {"당착", "내일", "월착"});
+    WSD_Quit_Method =
+        RadioGroup(this, QStringLiteral("WSD_Quit_Method"), OrderChoices::QuitMethods);
+    WSD_Quit_Gubun2 = RadioGroup(this, QStringLiteral("WSD_Quit_Gubun"), OrderChoices::QuitDays);
     DateEdit2 = new DateField(this);
     DateEdit2->setObjectName(QStringLiteral("DateEdit2"));
     DateEdit2->setAccessibleName(QStringLiteral("하차일자"));
