@@ -5,6 +5,7 @@
 #include "dispatch/gui/forwarder_cargo_window.h"
 #include "dispatch/gui/truck_search_window.h"
 #include "notices/gui/notice_board_window.h"
+#include "settlement/gui/settlement_window.h"
 #include "statistics/gui/statistics_window.h"
 #include "ui/application_style.h"
 #include "ui/hourglass_cursor.h"
@@ -35,6 +36,7 @@ int main(int argc, char* argv[]) {
         mainWindow.OpenForwarderCargo = OpenForwarderCargoWindow;
         mainWindow.OpenTruckSearch = OpenTruckSearchWindow;
         mainWindow.OpenStatistics = OpenStatisticsWindow;
+        mainWindow.OpenSettlement = OpenSettlementWindow;
         TFrmWait waitWindow(&mainWindow);
         QObject::connect(&dataModule, &TFrmDM::showRequested, &mainWindow,
                          [&mainWindow](const QString& title) {

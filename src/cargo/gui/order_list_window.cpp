@@ -279,8 +279,10 @@ void TFrmSH_CARGO::buildMenu() {
                     OpenStatistics(this);
             }));
     QMenu* N1 = menu->addMenu(QStringLiteral("결재정보"));
-    N1->addAction(QStringLiteral("전자세금계산서"));
-    N1->addAction(QStringLiteral("결재현황"));
+    N6 = N1->addAction(QStringLiteral("전자세금계산서"));
+    N7 = N1->addAction(QStringLiteral("결재현황"));
+    connect(N6, &QAction::triggered, this, Guarded([this] { N6Click(); }));
+    connect(N7, &QAction::triggered, this, Guarded([this] { N7Click(); }));
     QMenu* N2 = menu->addMenu(QStringLiteral("내정보"));
     N2->addAction(QStringLiteral("담당자관리"))->setVisible(false);
     N5 = N2->addAction(QStringLiteral("비밀번호변경"));
@@ -644,6 +646,16 @@ void TFrmSH_CARGO::N3Click() {
 void TFrmSH_CARGO::N5Click() {
     TFrmCUST_EDIT account(this);
     account.exec();
+}
+
+void TFrmSH_CARGO::N6Click() {
+    if (OpenTaxInvoices)
+        OpenTaxInvoices(this);
+}
+
+void TFrmSH_CARGO::N7Click() {
+    if (OpenSettlement)
+        OpenSettlement(this);
 }
 
 void TFrmSH_CARGO::ShowForwarderCommands() {

@@ -54,6 +54,10 @@ public:
     std::function<void(QWidget*)> OpenTruckSearch;
     // Opens "통계" (the statistics window, above this library) from the menu; set by the program.
     std::function<void(QWidget*)> OpenStatistics;
+    // Open the settlement windows of the menu "결재정보" modally over this one (N6, N7); set by
+    // the program, since those windows build on this library.
+    std::function<void(QWidget*)> OpenTaxInvoices;
+    std::function<void(QWidget*)> OpenSettlement;
     // Seconds between two readings of the listed orders' states (local setting STATE_REFRESH,
     // 30 when not set); 0: the states change only with a search.
     int StateSeconds = 0;
@@ -91,6 +95,8 @@ public:
     QMenu* OrderMenu;               // menu "화물": the commands of the bar
     QAction* q1;                    // menu "배차일지"
     QAction* StatisticsAction;      // menu "통계"
+    QAction* N6;                    // menu "결재정보" > "전자세금계산서"
+    QAction* N7;                    // menu "결재정보" > "결재현황"
     QAction* N5;                    // menu "내정보" > "비밀번호변경"
     QAction* N3;                    // menu "공지사항"
 
@@ -123,6 +129,8 @@ public:
     void q1Click();
     void N3Click();
     void N5Click();
+    void N6Click();
+    void N7Click();
     void Button1Click();
     void Button2Click();
     // Shows Button1 and Button2 to forwarder staff.

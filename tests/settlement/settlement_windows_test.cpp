@@ -1,0 +1,181 @@
+// The settlement windows opened from the main window's menu "결재정보" and driven by mouse and
+// keyboard: the groups and their dispatches, the statement, the closing of a month.
+#include "cargo/gui/order_list_window.h"
+#include "core/local_settings.h"
+#include "core/session_context.h"
+#include "login/gui/login_window.h"
+#include "pdf_reading.h"
+#include "settlement/gui/settlement_window.h"
+#include "settlement_fixture.h"
+#include "ui/clock.h"
+#include "ui/date_field.h"
+#include "ui/grid.h"
+#include "ui/paper_command_menu.h"
+#include "ui/picture_button.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+class SettlementWindows : public SettlementFixture {
+protected:
+    void SetUp() override {
+        SettlementFixture::SetUp();
+        SessionContext& session = SessionContext::instance();
+        session = SessionContext();
+        session.CustomerCode = kShipper;
+        session.CustomerName = "한빛물산";
+        session.CustomerId = "hanbit";
+        session.CompanyName = "케스트란물류";
+        // The last second of January: the default period is the whole month.
+        Clock::Fix(QDateTime(QDate(2027, 1, 31), QTime(23, 59, 59)));
+    }
+    void TearDown() override {
+        Clock::Release();
+        SettlementFixture::TearDown();
+    }
+    void forwarderStaff() { VarSaveWriteString("FORWARDER_MENU", "1"); }
+
+    // The main window as the program shows it, the login passed, with the settlement openers.
+    std::unique_ptr<TFrmSH_CARGO> mainWindow() {
+        auto window = std::make_unique<TFrmSH_CARGO>();
+        window->OpenSettlement = OpenSettlementWindow;
+        QTimer passLogin;
+        QObject::connect(&passLogin, &QTimer::timeout, [] {
+            if (auto* login = qobject_cast<TFrmLogin*>(QApplication::activeModalWidget())) {
+                login->LoggedIn = true;
+                login->accept();
+            }
+        });
+        passLogin.start(10);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitFor([&window] { return window->LoggedIn; }));
+        return window;
+    }
+
+    // Clicks "결재정보" and then `item` with the mouse, and runs `inside` on the modal window
+    // of type W that opens, which `inside` closes.
+    template <typename W>
+    void openFromMenu(TFrmSH_CARGO& window, QAction* item, const std::function<void(W&)>& inside) {
+        QMenuBar* bar = window.menuBar();
+        QAction* payments = nullptr;
+        for (QAction* action : bar->actions())
+            if (action->text() == QStringLiteral("결재정보"))
+                payments = action;
+        ASSERT_TRUE(payments);
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(payments).center());
+            QMenu* menu = payments->menu();
+            ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+            QTimer::singleShot(0, [&] {
+                auto* opened = qobject_cast<W*>(QApplication::activeModalWidget());
+                ASSERT_TRUE(opened);
+                ran = true;
+                inside(*opened);
+                if (opened->isVisible())
+                    opened->reject();
+            });
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&ran] { return ran; }, 20000));
+    }
+
+    static void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+    static void clickRow(Grid* grid, int row, Qt::KeyboardModifiers keys = {}) {
+        const QRect cell = grid->visualRect(grid->model()->index(row, 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, keys, cell.center());
+    }
+};
+
+TEST_F(SettlementWindows, TheStatusOpensFromTheMenuWithTheMonthsGroupsAndTheirDispatches) {
+    forwarderStaff();
+    auto window = mainWindow();
+    openFromMenu<TFrmSH_SETTLE>(*window, window->N7, [](TFrmSH_SETTLE& settle) {
+        EXPECT_EQ(settle.GDate1->dateText(), "2027-01-01");
+        ASSERT_EQ(settle.GCUSTOMER->rowCount(), 2);
+        EXPECT_EQ(settle.GCUSTOMER->model()->index(0, 1).data().toString(), "한빛물류");
+        EXPECT_EQ(settle.lbCustomerTotal->text(),
+                  "합계  건수 5건   운송료 500,001   수수료 37,000   청구액 537,001   "
+                  "선/착불 135,001   후불 402,000   인수증미회수 1건");
+        // The first customer's dispatches, then the second's by a click, then back by keys.
+        EXPECT_EQ(settle.Details.rowCount(), 3);
+        clickRow(settle.GCUSTOMER, 1);
+        EXPECT_EQ(settle.Details.rowCount(), 2);
+        EXPECT_EQ(settle.lbDetail->text(), "배차내역: 대성상사 (2건)");
+        settle.GCUSTOMER->setFocus();
+        QTest::keyClick(settle.GCUSTOMER, Qt::Key_Up);
+        EXPECT_EQ(settle.Details.rowCount(), 3);
+        // The owners' tab: the dispatch without an owner is a group of its own.
+        QTabBar* tabs = settle.PageControl->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        ASSERT_EQ(settle.GOWNER->rowCount(), 3);
+        EXPECT_EQ(settle.lbOwnerTotal->text(),
+                  "합계  건수 5건   차량운임 500,001   인수증미회수 1건");
+        EXPECT_EQ(settle.Details.row(0).DPID, "D06");
+        EXPECT_TRUE(settle.CloseMonthBtn->isVisible());
+        click(settle.CloseBtn);
+    });
+}
+
+TEST_F(SettlementWindows, AShipperSeesItsOwnTransportsAndCannotCloseTheMonth) {
+    auto window = mainWindow();
+    openFromMenu<TFrmSH_SETTLE>(*window, window->N7, [](TFrmSH_SETTLE& settle) {
+        EXPECT_FALSE(settle.CloseMonthBtn->isVisible());
+        EXPECT_FALSE(settle.ReopenMonthBtn->isVisible());
+        EXPECT_TRUE(settle.lbCustomerTotal->text().startsWith("합계  건수 3건"));
+    });
+}
+
+TEST_F(SettlementWindows, ClosingAndReopeningTheMonthAreAskedAndKept) {
+    forwarderStaff();
+    TFrmSH_SETTLE settle;
+    settle.show();
+    EXPECT_EQ(settle.lbMonth->text(), "2027-01 미마감");
+    recorder->answerNextQuestions({false});
+    click(settle.CloseMonthBtn);
+    EXPECT_EQ(settle.lbMonth->text(), "2027-01 미마감");
+    click(settle.CloseMonthBtn);
+    EXPECT_EQ(settle.lbMonth->text(), "2027-01 마감 (2027-01-31 23:59:59 hanbit)");
+    EXPECT_EQ(recorder->texts().last(), "2027-01월을 마감했습니다.");
+    click(settle.ReopenMonthBtn);
+    EXPECT_EQ(settle.lbMonth->text(), "2027-01 미마감");
+    EXPECT_EQ(scalar("Select REOPEN_USER From SH_CLOSED_MONTH"), "hanbit");
+    // A period of two months is no month to close.
+    settle.Gdate2->setDate(QDate(2027, 2, 3));
+    click(settle.CloseMonthBtn);
+    EXPECT_TRUE(recorder->texts().last().startsWith("마감은 한 달 단위로 합니다."));
+}
+
+TEST_F(SettlementWindows, TheStatementOfTheCurrentCustomerListsItsLinesAndTotals) {
+    if (const QString missing = PdfTools::Missing(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString() << " is not installed";
+    forwarderStaff();
+    TFrmSH_SETTLE settle;
+    settle.show();
+    clickRow(settle.GCUSTOMER, 0);
+    QTemporaryDir papers;
+    settle.StatementMenu->Folder = papers.path();
+    settle.StatementMenu->PdfItemClick();
+    const QStringList pdfs = QDir(papers.path()).entryList({"*.pdf"});
+    ASSERT_EQ(pdfs.size(), 1);
+    EXPECT_TRUE(pdfs[0].startsWith("거래명세서_"));
+    const QString text =
+        PdfTools::Run("pdftotext", {"-layout", papers.filePath(pdfs[0]), "-"}).simplified();
+    for (const char* expected : {"거래명세서", "한빛물류", "123-45-67890", "케스트란물류",
+                                 "2027-01-01 ~ 2027-01-31", "D01", "D02", "D03", "215,000",
+                                 "21,500", "236,500", "합계 3건", "380,000", "38,000", "418,000"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+}
+
+} // namespace
