@@ -6,6 +6,7 @@
 #include "dispatch/gui/truck_search_window.h"
 #include "notices/gui/notice_board_window.h"
 #include "settlement/gui/settlement_window.h"
+#include "settlement/gui/tax_invoice_window.h"
 #include "statistics/gui/statistics_window.h"
 #include "ui/application_style.h"
 #include "ui/hourglass_cursor.h"
@@ -36,6 +37,7 @@ int main(int argc, char* argv[]) {
         mainWindow.OpenForwarderCargo = OpenForwarderCargoWindow;
         mainWindow.OpenTruckSearch = OpenTruckSearchWindow;
         mainWindow.OpenStatistics = OpenStatisticsWindow;
+        mainWindow.OpenTaxInvoices = OpenTaxInvoiceWindow;
         mainWindow.OpenSettlement = OpenSettlementWindow;
         TFrmWait waitWindow(&mainWindow);
         QObject::connect(&dataModule, &TFrmDM::showRequested, &mainWindow,

@@ -1,19 +1,27 @@
 // The settlement windows opened from the main window's menu "결재정보" and driven by mouse and
-// keyboard: the groups and their dispatches, the statement, the closing of a month.
+// keyboard: the groups and their dispatches, the statement, the closing of a month, the invoice
+// marks and the export of the invoice list.
 #include "cargo/gui/order_list_window.h"
 #include "core/local_settings.h"
 #include "core/session_context.h"
 #include "login/gui/login_window.h"
 #include "pdf_reading.h"
+#include "settlement/gui/invoice_mark_dialogs.h"
 #include "settlement/gui/settlement_window.h"
+#include "settlement/gui/tax_invoice_window.h"
 #include "settlement_fixture.h"
 #include "ui/clock.h"
 #include "ui/date_field.h"
 #include "ui/grid.h"
+#include "ui/grid_export.h"
 #include "ui/paper_command_menu.h"
+#include "ui/pick_combo.h"
 #include "ui/picture_button.h"
+#include "workbook_rows.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -50,6 +58,7 @@ protected:
     std::unique_ptr<TFrmSH_CARGO> mainWindow() {
         auto window = std::make_unique<TFrmSH_CARGO>();
         window->OpenSettlement = OpenSettlementWindow;
+        window->OpenTaxInvoices = OpenTaxInvoiceWindow;
         QTimer passLogin;
         QObject::connect(&passLogin, &QTimer::timeout, [] {
             if (auto* login = qobject_cast<TFrmLogin*>(QApplication::activeModalWidget())) {
@@ -128,12 +137,18 @@ TEST_F(SettlementWindows, TheStatusOpensFromTheMenuWithTheMonthsGroupsAndTheirDi
     });
 }
 
-TEST_F(SettlementWindows, AShipperSeesItsOwnTransportsAndCannotCloseTheMonth) {
+TEST_F(SettlementWindows, AShipperSeesItsOwnTransportsAndNoCommandThatChanges) {
     auto window = mainWindow();
     openFromMenu<TFrmSH_SETTLE>(*window, window->N7, [](TFrmSH_SETTLE& settle) {
         EXPECT_FALSE(settle.CloseMonthBtn->isVisible());
         EXPECT_FALSE(settle.ReopenMonthBtn->isVisible());
         EXPECT_TRUE(settle.lbCustomerTotal->text().startsWith("합계  건수 3건"));
+    });
+    openFromMenu<TFrmSH_TAXBILL>(*window, window->N6, [](TFrmSH_TAXBILL& bills) {
+        EXPECT_FALSE(bills.IssueBtn->isVisible());
+        EXPECT_FALSE(bills.CancelBtn->isVisible());
+        ASSERT_EQ(bills.Invoices.rowCount(), 1);
+        EXPECT_EQ(bills.Invoices.row(0).DPID, "D01");
     });
 }
 
@@ -176,6 +191,88 @@ TEST_F(SettlementWindows, TheStatementOfTheCurrentCustomerListsItsLinesAndTotals
                                  "2027-01-01 ~ 2027-01-31", "D01", "D02", "D03", "215,000",
                                  "21,500", "236,500", "합계 3건", "380,000", "38,000", "418,000"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+}
+
+TEST_F(SettlementWindows, TaxInvoicesAreIssuedAndTakenBackByMouseAndKeyboard) {
+    forwarderStaff();
+    auto window = mainWindow();
+    openFromMenu<TFrmSH_TAXBILL>(*window, window->N6, [this](TFrmSH_TAXBILL& bills) {
+        ASSERT_EQ(bills.Invoices.rowCount(), 2);
+        EXPECT_EQ(bills.lbTotal->text(), "공급가액 190,001   세액 19,000   합계 209,001");
+        // Two customers under one invoice number are refused.
+        clickRow(bills.GBASE, 0);
+        clickRow(bills.GBASE, 1, Qt::ControlModifier);
+        ASSERT_EQ(bills.SelectedInvoices().size(), 2);
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<TFrmTAX_ISSUE*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            QTest::keyClicks(dialog->edTaxNo, "N-2");
+            QTest::keyClick(dialog->edTaxNo, Qt::Key_Return);
+        });
+        click(bills.IssueBtn);
+        EXPECT_TRUE(recorder->texts().last().startsWith("거래처가 다른 배차는"));
+        EXPECT_EQ(scalar("Select count(*) From SH_DISPATCH Where TAX_YN = 'Y'"), "0");
+
+        // D04 alone, its number typed and Enter pressed.
+        const int d04 = bills.Invoices.row(0).DPID == "D04" ? 0 : 1;
+        clickRow(bills.GBASE, d04);
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<TFrmTAX_ISSUE*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            QTest::keyClicks(dialog->edTaxNo, "20270131-41000000-00000004");
+            QTest::keyClick(dialog->edTaxNo, Qt::Key_Return);
+        });
+        click(bills.IssueBtn);
+        EXPECT_EQ(field("D04", "TAX_NO"), "20270131-41000000-00000004");
+        EXPECT_EQ(field("D04", "TAX_DATE"), "2027-01-31");
+        EXPECT_EQ(field("D04", "TAX_USER"), "hanbit");
+
+        // Only the issued ones, chosen by keys in "발행여부", then the mark taken back.
+        bills.cbIssued->setFocus();
+        QTest::keyClick(bills.cbIssued, Qt::Key_Down);
+        QTest::keyClick(bills.cbIssued, Qt::Key_Down);
+        EXPECT_EQ(bills.cbIssued->currentText(), "발행");
+        click(bills.SearchBtn);
+        ASSERT_EQ(bills.Invoices.rowCount(), 1);
+        clickRow(bills.GBASE, 0);
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<TFrmTAX_CANCEL*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            // Hangul arrives as the input method commits it.
+            QInputMethodEvent typed;
+            typed.setCommitString("공급가액 정정");
+            QApplication::sendEvent(dialog->edReason, &typed);
+            click(dialog->OkBtn);
+        });
+        click(bills.CancelBtn);
+        EXPECT_EQ(field("D04", "TAX_YN"), "N");
+        EXPECT_EQ(field("D04", "TAX_CANCEL_REASON"), "공급가액 정정");
+        EXPECT_EQ(bills.Invoices.rowCount(), 0);
+    });
+}
+
+// What the workbook holds is what an issuing service takes: the key, the customer and its
+// business number, the amounts as numbers.
+TEST_F(SettlementWindows, TheInvoiceListExportsItsAmountsAsNumbers) {
+    forwarderStaff();
+    TFrmSH_TAXBILL bills;
+    bills.show();
+    QTemporaryDir books;
+    const QString path = GridExporter(books.path(), [](const QString&) {
+                         }).exportGrid(*bills.GBASE, "전자세금계산서", {}, "전자세금계산서");
+    ASSERT_FALSE(path.isEmpty());
+    const QJsonArray rows = WorkbookRows(path);
+    ASSERT_EQ(rows.size(), 4); // title, header, D01, D04
+    const QJsonArray header = rows[1].toArray();
+    EXPECT_EQ(header[0].toString(), "배차번호");
+    EXPECT_EQ(header[7].toString(), "공급가액");
+    const QJsonArray d04 = rows[3].toArray();
+    EXPECT_EQ(d04[0].toString(), "D04");
+    EXPECT_EQ(d04[3].toString(), "대성상사");
+    EXPECT_EQ(d04[4].toString(), "123-45-67890");
+    EXPECT_EQ(d04[7].toDouble(), 80001);
+    EXPECT_EQ(d04[8].toDouble(), 8000);
+    EXPECT_EQ(d04[9].toDouble(), 88001);
 }
 
 } // namespace
