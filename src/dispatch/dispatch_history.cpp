@@ -223,31 +223,74 @@ int DispatchHistory::run(const DispatchHistoryFilter& filter, const LayoutColumn
 DispatchStateChange DispatchHistory::changeState(const QString& dpid, const QString& shown,
                                                  const QString& next, const QDateTime& now,
                                                  const QString& userName) {
-    const SqlStatement* statement = ChangeStatement(next);
-    if (!statement && next != DispatchRecord::Confirmed)
+    if (!ChangeStatement(next) && next != DispatchRecord::Confirmed)
         throw Failure(QStringLiteral("알 수 없는 배차상태입니다: %1").arg(next));
     if (!CanMove(shown, next))
         return {false, RefusedMove(shown, next)};
     return During(QStringLiteral("배차 %1 상태 변경").arg(dpid), [&] {
-        const QString stamp = StampText(now);
         DbTransaction unit(query_.connection());
-        if (const std::optional<QString> closed =
-                ClosedMonths(query_).holdOpenForDispatch(dpid, unit))
-            return DispatchStateChange{false, *closed};
-        query_.SetSQL(*statement);
-        query_.SetString(QStringLiteral("STATUS"), next);
-        query_.SetString(QStringLiteral("WS_EDTDATE"), stamp);
-        query_.SetString(QStringLiteral("WS_EDTUSER"), userName);
-        query_.SetString(QStringLiteral("STAMP"), stamp);
-        query_.SetString(QStringLiteral("DPID"), dpid);
-        query_.SetString(QStringLiteral("SHOWN"), shown);
-        query_.ExecSQL();
-        // No row: the database no longer holds the shown state.
-        if (unit.changedRows() != 1)
-            return DispatchStateChange{false, ChangedMeanwhile};
+        if (const std::optional<QString> refusal =
+                move(unit, {dpid, shown}, next, StampText(now), userName))
+            return DispatchStateChange{false, *refusal};
         unit.commit();
         return DispatchStateChange{true, QString()};
     });
+}
+
+DispatchStateChanges DispatchHistory::changeStates(const std::vector<ShownDispatch>& dispatches,
+                                                   const QString& next, const QDateTime& now,
+                                                   const QString& userName) {
+    if (!ChangeStatement(next) && next != DispatchRecord::Confirmed)
+        throw Failure(QStringLiteral("알 수 없는 배차상태입니다: %1").arg(next));
+    return During(QStringLiteral("배차 %1건 상태 변경").arg(dispatches.size()), [&] {
+        DispatchStateChanges result;
+        const QString stamp = StampText(now);
+        DbTransaction unit(query_.connection());
+        for (const ShownDispatch& dispatch : dispatches) {
+            std::optional<QString> refusal;
+            if (!CanMove(dispatch.STATUS, next))
+                refusal = RefusedMove(dispatch.STATUS, next);
+            else
+                refusal = During(QStringLiteral("배차 %1").arg(dispatch.DPID),
+                                 [&] { return move(unit, dispatch, next, stamp, userName); });
+            if (refusal)
+                result.refusals.append(QStringLiteral("[%1] %2").arg(
+                    dispatch.DPID, QString(*refusal).replace(u'\r', u' ')));
+            else
+                ++result.changed;
+        }
+        unit.commit();
+        return result;
+    });
+}
+
+QStringList DispatchHistory::MovesForAll(const QStringList& states) {
+    if (states.isEmpty())
+        return {};
+    QStringList moves = MovesFrom(states.first());
+    for (const QString& state : states)
+        moves.removeIf([&](const QString& next) { return !CanMove(state, next); });
+    return moves;
+}
+
+std::optional<QString> DispatchHistory::move(DbTransaction& unit, const ShownDispatch& dispatch,
+                                             const QString& next, const QString& stamp,
+                                             const QString& userName) {
+    if (std::optional<QString> closed =
+            ClosedMonths(query_).holdOpenForDispatch(dispatch.DPID, unit))
+        return closed;
+    query_.SetSQL(*ChangeStatement(next));
+    query_.SetString(QStringLiteral("STATUS"), next);
+    query_.SetString(QStringLiteral("WS_EDTDATE"), stamp);
+    query_.SetString(QStringLiteral("WS_EDTUSER"), userName);
+    query_.SetString(QStringLiteral("STAMP"), stamp);
+    query_.SetString(QStringLiteral("DPID"), dispatch.DPID);
+    query_.SetString(QStringLiteral("SHOWN"), dispatch.STATUS);
+    query_.ExecSQL();
+    // No row: the database no longer holds the shown state.
+    if (unit.changedRows() != 1)
+        return ChangedMeanwhile;
+    return std::nullopt;
 }
 
 bool DispatchHistoryRow::receiptOutstanding() const {

@@ -7,7 +7,10 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
+#include <vector>
 
+class DbTransaction;
 class Query;
 
 // The filters of the dispatch history list, as its widgets hold them.
@@ -49,6 +52,19 @@ struct DispatchContact {
 struct DispatchStateChange {
     bool changed = false;
     QString message; // the refusal to show; empty when changed
+};
+
+// A dispatch as the list shows it, for a change of its state.
+struct ShownDispatch {
+    QString DPID;
+    QString STATUS; // the state the list shows
+};
+
+// What a change of state of several dispatches did.
+struct DispatchStateChanges {
+    int changed = 0;
+    // One line per dispatch that did not move: "[DPID] why".
+    QStringList refusals;
 };
 
 // The dispatch history of the truck window (SearchDispatchHistory) and the changes of state,
@@ -118,6 +134,14 @@ public:
     // history.
     DispatchStateChange changeState(const QString& dpid, const QString& shown, const QString& next,
                                     const QDateTime& now, const QString& userName);
+    // The same for several dispatches in one unit of work: those the move is refused for stay
+    // as they are and are named with the reason, the others move together. A database failure
+    // moves none.
+    DispatchStateChanges changeStates(const std::vector<ShownDispatch>& dispatches,
+                                      const QString& next, const QDateTime& now,
+                                      const QString& userName);
+    // The moves allowed for every one of these states; none for no state.
+    static QStringList MovesForAll(const QStringList& states);
 
     // "인수증수령" for a dispatch the list shows in `shownState`, its receipt `shownReceived`:
     // refused unless the trip is completed and the receipt not yet in.
@@ -138,6 +162,9 @@ public:
     static QString CopyText(int entry, const DispatchContact& contact);
 
 private:
+    // The move of one dispatch inside `unit`; answers the refusal, or none when it moved.
+    std::optional<QString> move(DbTransaction& unit, const ShownDispatch& dispatch,
+                                const QString& next, const QString& stamp, const QString& userName);
     // Runs the receipt statement for the shown row in one unit of work; ReceiptChangedMeanwhile
     // when no row still held what the list showed.
     DispatchStateChange changeReceipt(const SqlStatement& statement, const QString& dpid,

@@ -123,6 +123,46 @@ TEST_F(DispatchHistoryTest, StateChangesOnlyFromTheShownState) {
     EXPECT_FALSE(history.changeState("missing", "50", "99", kNow, "").changed);
 }
 
+// Several selected dispatches move in one unit of work: a row another user moved meanwhile,
+// and a row whose state does not allow the move, stay and are named; a failing store moves none.
+TEST_F(DispatchHistoryTest, SeveralDispatchesMoveTogetherAndTheRefusedAreNamed) {
+    for (const char* dpid : {"A", "B", "C", "D"})
+        addDispatch(dpid, "2026-12-13 10:00:00");
+    execute("Update SH_DISPATCH set STATUS = '60' Where DPID = 'B'"); // another user
+    execute("Update SH_DISPATCH set STATUS = '90' Where DPID = 'D'");
+    DispatchHistory history(dm->ZQuery1);
+
+    const DispatchStateChanges changes = history.changeStates(
+        {{"A", "50"}, {"B", "50"}, {"C", "50"}, {"D", "90"}}, "99", kNow, "배차담당");
+    EXPECT_EQ(changes.changed, 2);
+    EXPECT_EQ(changes.refusals,
+              QStringList({"[B] 다른 사용자가 먼저 배차상태를 변경했습니다. 화면을 다시 조회해 "
+                           "주십시오.",
+                           "[D] [운행완료] 상태의 배차는 더 이상 상태를 변경할 수 없습니다."}));
+    EXPECT_EQ(joined("Select DPID || STATUS From SH_DISPATCH Order by DPID"), "A99|B60|C99|D90");
+    EXPECT_EQ(joined("Select DPID From SH_DISPATCH Where CANCEL_DATE = '2026-12-14 09:00:00' "
+                     "Order by DPID"),
+              "A|C");
+
+    refuseWrites("no_finish", "UPDATE", "SH_DISPATCH", "기록 실패", "NEW.STATUS = '90'");
+    execute("Update SH_DISPATCH set STATUS = '60' Where DPID = 'C'");
+    EXPECT_THROW(history.changeStates({{"B", "60"}, {"C", "60"}}, "90", kNow, ""), Failure);
+    allowWrites("no_finish", "SH_DISPATCH");
+    EXPECT_EQ(joined("Select DPID || STATUS From SH_DISPATCH Order by DPID"), "A99|B60|C60|D90");
+}
+
+TEST_F(DispatchHistoryTest, OnlyTheMovesEverySelectedStateAllowsAreOffered) {
+    struct Case {
+        QStringList states;
+        QStringList moves;
+    };
+    for (const Case& c : {Case{{"50"}, {"60", "99"}}, Case{{"50", "60"}, {"99"}},
+                          Case{{"60", "60"}, {"90", "99"}}, Case{{"50", "90"}, {}}, Case{{}, {}}}) {
+        SCOPED_TRACE(c.states.join(u',').toStdString());
+        EXPECT_EQ(DispatchHistory::MovesForAll(c.states), c.moves);
+    }
+}
+
 // A completed 후불 dispatch's receipt: "인수증 미회수" lists those of any day whose receipt is not
 // in, the longest outstanding first, with the days since the trip finished.
 TEST_F(DispatchHistoryTest, OutstandingReceiptsAreCompletedPayOnReceiptTripsOfAnyDay) {
