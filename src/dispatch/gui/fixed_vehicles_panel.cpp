@@ -47,29 +47,8 @@ FixedVehiclesPanel::FixedVehiclesPanel(QWidget* parent) : QFrame(parent) {
     FixedGrid->setAccessibleName(QStringLiteral("고정차량 리스트"));
     Heading->setBuddy(FixedGrid);
 
-    GridColumn carNumber;
-    carNumber.caption = QStringLiteral("차량번호");
-    carNumber.width = 100;
-    carNumber.readOnly = false;
-    FixedGrid->addColumn(carNumber);
-    GridColumn ownerName;
-    ownerName.caption = QStringLiteral("차주명");
-    ownerName.width = 80;
-    FixedGrid->addColumn(ownerName);
-    // The design's edit-button cell; removal goes through "고정차량해제".
-    GridColumn remove;
-    remove.caption = QStringLiteral("삭제");
-    remove.width = 40;
-    remove.editButton = true;
-    FixedGrid->addColumn(remove);
-    GridColumn ownerCode;
-    ownerCode.caption = QStringLiteral("차주코드");
-    ownerCode.visible = false;
-    FixedGrid->addColumn(ownerCode);
-    GridColumn number;
-    number.caption = QStringLiteral("zevnum");
-    number.visible = false;
-    FixedGrid->addColumn(number);
+    Vehicles = new FixedVehiclesModel(this);
+    FixedGrid->setListModel(Vehicles);
     FixedGrid->setRowHeight(20);
 
     auto* column = new QVBoxLayout(this);
@@ -81,15 +60,10 @@ FixedVehiclesPanel::FixedVehiclesPanel(QWidget* parent) : QFrame(parent) {
 }
 
 void FixedVehiclesPanel::LoadFixedVehicles() {
-    FixedGrid->clearRows();
-    const QList<FixedVehicle> vehicles = Store().load();
-    FixedGrid->beginUpdate();
-    for (const FixedVehicle& vehicle : vehicles)
-        appendVehicle(vehicle);
-    FixedGrid->endUpdate();
+    Vehicles->fill(Store().load());
     // The row "고정차량해제" acts on stands selected.
-    if (FixedGrid->rowCount() > 0)
-        FixedGrid->setCurrentCell(0, CarNumberColumn);
+    if (Vehicles->rowCount() > 0)
+        FixedGrid->setCurrentCell(0, FixedVehiclesModel::CarNumber);
     emit fixedVehiclesLoaded();
 }
 
@@ -99,43 +73,28 @@ void FixedVehiclesPanel::RegisterFixedVehicle(const std::optional<FixedVehicle>&
     if (!question || !Messages::instance().question(FixedVehicleQuestion::Caption, question->text))
         return;
     const FixedRegistration registration =
-        Store().registerVehicle(listedCarNumbers(), *currentTruck);
+        Store().registerVehicle(Vehicles->carNumbers(), *currentTruck);
     if (!registration.registered) {
         Messages::instance().information(registration.message);
         return;
     }
-    appendVehicle(*currentTruck);
-    FixedGrid->setCurrentCell(FixedGrid->rowCount() - 1, CarNumberColumn);
+    FixedGrid->setCurrentCell(Vehicles->add(*currentTruck), FixedVehiclesModel::CarNumber);
     emit fixedVehiclesChanged();
 }
 
 void FixedVehiclesPanel::RemoveFixedVehicle() {
     const int row = FixedGrid->currentRow();
-    const bool empty = FixedGrid->rowCount() == 0 || row < 0;
-    const std::optional<FixedVehicleQuestion> question = FixedVehicles::RemoveQuestion(
-        empty, empty ? QString() : FixedGrid->cell(row, OwnerNameColumn));
+    const bool empty = row < 0;
+    const std::optional<FixedVehicleQuestion> question =
+        FixedVehicles::RemoveQuestion(empty, empty ? QString() : Vehicles->row(row).ownerName);
     if (!question || !Messages::instance().question(FixedVehicleQuestion::Caption, question->text))
         return;
-    Store().remove(FixedGrid->cell(row, OwnerCodeColumn));
-    FixedGrid->deleteRow(row);
-    if (FixedGrid->rowCount() > 0)
-        FixedGrid->setCurrentCell(std::min(row, FixedGrid->rowCount() - 1), CarNumberColumn);
+    Store().remove(Vehicles->row(row).ownerCode);
+    Vehicles->removeRowAt(row);
+    if (Vehicles->rowCount() > 0)
+        FixedGrid->setCurrentCell(std::min(row, Vehicles->rowCount() - 1),
+                                  FixedVehiclesModel::CarNumber);
     emit fixedVehiclesChanged();
-}
-
-QStringList FixedVehiclesPanel::listedCarNumbers() const {
-    QStringList numbers;
-    for (int row = 0; row < FixedGrid->rowCount(); ++row)
-        numbers.append(FixedGrid->cell(row, CarNumberColumn));
-    return numbers;
-}
-
-void FixedVehiclesPanel::appendVehicle(const FixedVehicle& vehicle) {
-    QStringList cells(NumberColumn + 1);
-    cells[CarNumberColumn] = vehicle.carNumber;
-    cells[OwnerNameColumn] = vehicle.ownerName;
-    cells[OwnerCodeColumn] = vehicle.ownerCode;
-    FixedGrid->appendRow(cells);
 }
 
 TextMessagePanel::TextMessagePanel(QWidget* parent) : QFrame(parent) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dispatch/fixed_vehicles.h"
+#include "dispatch/gui/fixed_vehicles_model.h"
 
 #include <QFrame>
 #include <optional>
@@ -17,17 +18,11 @@ class FixedVehiclesPanel : public QFrame {
     Q_OBJECT
 
 public:
-    // Columns of FixedGrid.
-    static constexpr int CarNumberColumn = 0;
-    static constexpr int OwnerNameColumn = 1;
-    static constexpr int RemoveColumn = 2;
-    static constexpr int OwnerCodeColumn = 3;
-    static constexpr int NumberColumn = 4;
-
     explicit FixedVehiclesPanel(QWidget* parent = nullptr);
 
     QLabel* Heading; // "고정차량 리스트"
     Grid* FixedGrid;
+    FixedVehiclesModel* Vehicles; // the rows of FixedGrid
 
     // "고정차량조회": refills the list from the store.
     void LoadFixedVehicles();
@@ -41,10 +36,6 @@ signals:
     void fixedVehiclesLoaded();
     // A vehicle was registered or removed: the window shows all trucks again.
     void fixedVehiclesChanged();
-
-private:
-    QStringList listedCarNumbers() const;
-    void appendVehicle(const FixedVehicle& vehicle);
 };
 
 // The text-message panel of the forwarder truck window ("SMS 문자 발송"): floating, hidden until

@@ -12,9 +12,12 @@
 #include "dispatch/gui/dispatch_confirmation_paper.h"
 #include "dispatch/gui/dispatch_entry_panel.h"
 #include "dispatch/gui/dispatch_files_dialog.h"
+#include "dispatch/gui/dispatch_history_model.h"
 #include "dispatch/gui/fixed_vehicles_panel.h"
+#include "dispatch/gui/truck_list_model.h"
 #include "dispatch/truck_search.h"
 #include "layout/gui/layout_grid.h"
+#include "layout/gui/layout_list_model.h"
 #include "platform/failure.h"
 #include "platform/messages.h"
 #include "ui/clock.h"
@@ -59,13 +62,6 @@ const QString kFold = QStringLiteral("- 접기");
 const QString kUnfold = QStringLiteral("+ 열기");
 const QColor kResponsibleRow(0, 255, 0);
 const QColor kExpiredInsurance(Qt::red);
-
-// Row data kept beside a GBASE row: a listed truck's TruckRow::kept.
-// Row data kept beside a GBASE2 row.
-enum DispatchData { DataDPID, DataSTATUS, DataRECEIVE_YN };
-
-const char* const kIndexedFields[] = {"TRECODE", "CLCAR_NUMBER", "CLCODE",   "CLNAME",
-                                      "TRK_TON", "SHCODE",       "RESPON_YN"};
 
 PickCombo* Combo(QWidget* parent, const QString& name, const QString& accessible) {
     auto* combo = new PickCombo(parent);
@@ -138,20 +134,7 @@ TFrmJU_GongCha::TFrmJU_GongCha(QWidget* parent) : QDialog(parent) {
     plTRANS_INFO->setObjectName(QStringLiteral("plTRANS_INFO"));
     plTRANS_INFO->hide();
     plTRANS_INFO->CurrentTruck = [this]() -> std::optional<DispatchTruck> {
-        const int row = GBASE->currentRow();
-        if (row < 0 || GBASE->rowCount() == 0)
-            return std::nullopt;
-        const QStringList kept = GBASE->rowData(row);
-        DispatchTruck truck;
-        truck.TRECODE = kept.value(TruckRow::TRECODE);
-        truck.ownerCode = kept.value(TruckRow::CLCODE);
-        truck.ownerName = kept.value(TruckRow::CLNAME);
-        truck.carNumber = kept.value(TruckRow::CLCAR_NUMBER);
-        truck.tonnage = GBASE->displayText(row, TruckColumnIndex.value(QStringLiteral("TRK_TON")));
-        truck.responsible = kept.value(TruckRow::RESPON_YN) == QStringLiteral("Y");
-        truck.orderNumber = kept.value(TruckRow::SHCODE);
-        truck.insuranceEnd = kept.value(TruckRow::INSURANCE_END);
-        return truck;
+        return Trucks ? Trucks->truck(GBASE->currentRow()) : std::nullopt;
     };
     connect(TRANS_btn2, &QAbstractButton::clicked, this,
             Guarded([this] { plTRANS_INFO->TRANS_btn2Click(); }));
@@ -166,9 +149,8 @@ TFrmJU_GongCha::TFrmJU_GongCha(QWidget* parent) : QDialog(parent) {
                                 PBASE->geometry().bottom() + 1);
                 // The selected truck's owner is offered as the receiver.
                 const int row = GBASE->currentRow();
-                AdvPanel5->OpenTextMessages(row >= 0 && GBASE->rowCount() > 0
-                                                ? GBASE->rowDataValue(row, TruckRow::CLPHONE)
-                                                : QString());
+                AdvPanel5->OpenTextMessages(row >= 0 ? Trucks->row(row).value(TruckRow::CLPHONE)
+                                                     : QString());
             }));
     for (PictureButton* button : {FixedOpenBtn, AdvGlowButton13})
         connect(button, &QAbstractButton::clicked, this, Guarded([this] { FixedOpenBtnClick(); }));
@@ -176,8 +158,13 @@ TFrmJU_GongCha::TFrmJU_GongCha(QWidget* parent) : QDialog(parent) {
             Guarded([this] { AdvGlowButton2Click(); }));
     connect(AdvGlowButton1, &QAbstractButton::clicked, this,
             Guarded([this] { FixedPanel->RemoveFixedVehicle(); }));
+    connect(FixedPanel->Vehicles, &QAbstractItemModel::modelReset, this,
+            [this] { enableRowCommands(); });
+    connect(FixedPanel->Vehicles, &QAbstractItemModel::rowsInserted, this,
+            [this] { enableRowCommands(); });
+    connect(FixedPanel->Vehicles, &QAbstractItemModel::rowsRemoved, this,
+            [this] { enableRowCommands(); });
     connect(FixedPanel, &FixedVehiclesPanel::fixedVehiclesLoaded, this, Guarded([this] {
-                GBASE->clearRows();
                 SearchTrucks(true);
                 showCount();
             }));
@@ -185,22 +172,20 @@ TFrmJU_GongCha::TFrmJU_GongCha(QWidget* parent) : QDialog(parent) {
     connect(FixedPanel, &FixedVehiclesPanel::fixedVehiclesChanged, this, Guarded([this] {
                 const int row = GBASE->currentRow();
                 const int cell = std::max(0, GBASE->currentColumn());
-                const QString truck = row >= 0 && row < GBASE->rowCount()
-                                          ? GBASE->rowDataValue(row, TruckRow::TRECODE)
-                                          : QString();
+                const QString truck =
+                    row >= 0 ? Trucks->row(row).value(TruckRow::TRECODE) : QString();
                 ViewBtnClick();
-                for (int listed = 0; listed < GBASE->rowCount(); ++listed)
-                    if (GBASE->rowDataValue(listed, TruckRow::TRECODE) == truck) {
-                        GBASE->setCurrentCell(listed, cell);
-                        GBASE->scrollTo(GBASE->currentIndex());
-                        break;
-                    }
+                if (const int listed = Trucks->rowOf(truck); listed >= 0) {
+                    GBASE->setCurrentCell(listed, cell);
+                    GBASE->scrollTo(GBASE->currentIndex());
+                }
             }));
     // A written dispatch changes both lists.
     connect(plTRANS_INFO, &DispatchEntryPanel::dispatched, this, Guarded([this] {
                 ViewBtnClick();
                 SearchDispatchHistory();
             }));
+    enableRowCommands();
 }
 
 void TFrmJU_GongCha::buildToolbar() {
@@ -304,13 +289,17 @@ void TFrmJU_GongCha::buildTruckList() {
     GBASE->setAccessibleName(QStringLiteral("공차목록"));
     StyleGrid(*GBASE);
     GBASE->setCellPainter([this](int row, int column, CellStyle& style) {
-        if (GBASE->rowDataValue(row, TruckRow::RESPON_YN) == QStringLiteral("Y"))
+        if (!Trucks || row < 0 || row >= Trucks->rowCount())
+            return;
+        const TruckRow& truck = Trucks->row(row);
+        if (truck.responsible())
             style.background = kResponsibleRow;
-        if (column == InsuranceEndColumn &&
-            TruckInsurance::Expired(GBASE->rowDataValue(row, TruckRow::INSURANCE_END),
-                                    Clock::today()))
+        if (column == Trucks->columnOf(QStringLiteral("CLCAR_EDATE")) &&
+            TruckInsurance::Expired(truck.value(TruckRow::INSURANCE_END), Clock::today()))
             style.foreground = kExpiredInsurance;
     });
+    // A double click or Enter on a truck is "공차배차확정" for it.
+    connect(GBASE, &Grid::rowActivated, this, Guarded([this] { plTRANS_INFO->TRANS_btn2Click(); }));
     plCAR_Fixed = new QWidget(TruckSplitter);
     plCAR_Fixed->setObjectName(QStringLiteral("plCAR_Fixed"));
     auto* fixed = new QVBoxLayout(plCAR_Fixed);
@@ -324,8 +313,6 @@ void TFrmJU_GongCha::buildTruckList() {
     TruckSplitter->setStretchFactor(1, 0);
     TruckSplitter->setSizes({1000, 260});
     connect(GBASE, &Grid::cellClicked, this, Guarded([this] { GBASEClick(); }));
-    connect(GBASE->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            Guarded([this] { followCurrentTruck(); }));
 
     plUPDATE2 = new QWidget(this);
     plUPDATE2->setObjectName(QStringLiteral("plUPDATE2"));
@@ -389,13 +376,10 @@ void TFrmJU_GongCha::buildHistory() {
     AdvGlowButton4 = CommandButton(plDISPATCH, QStringLiteral("엑셀"), 66);
     AdvGlowButton4->setFaceColor(QColor(30, 120, 60));
     PaperBtn = CommandButton(plDISPATCH, QStringLiteral("배차확인서"), kWideButton);
+    // The papers of the selected dispatches, one page each, as one document.
     PaperMenu = NewDispatchPaperMenu(
         TFrmDM::instance().ZQuery1,
-        [this] {
-            const int row = GBASE2->currentRow();
-            return row < 0 ? QStringList() : QStringList{GBASE2->rowDataValue(row, DataDPID)};
-        },
-        this);
+        [this] { return History ? History->keys(GBASE2->selectedRows()) : QStringList(); }, this);
     FileBtn = CommandButton(plDISPATCH, QStringLiteral("인수증첨부"), 84);
     Label32 = new QLabel(QStringLiteral("※ 목록에서 오른쪽 버튼을 누르면 복사 메뉴가 나옵니다."),
                          plDISPATCH);
@@ -425,6 +409,8 @@ void TFrmJU_GongCha::buildHistory() {
     GBASE2->setAccessibleName(QStringLiteral("배차내역"));
     StyleGrid(*GBASE2);
     GBASE2->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Several dispatches change state, go to a workbook or on paper together.
+    GBASE2->setMultiSelect(true);
     column->addWidget(GBASE2, 1);
     // Below the list: the filter row above has no room left on a 1366 pixel screen. "인수증
     // 미회수" is still one of the state choices (the radio buttons share plDISPATCH).
@@ -475,8 +461,10 @@ void TFrmJU_GongCha::buildHistory() {
 
     connect(GBASE2, &QWidget::customContextMenuRequested, this,
             Guarded([this](const QPoint& point) {
+                // A click outside the selection selects the row clicked; inside it, the
+                // selection stays for the commands that act on several rows.
                 const QModelIndex index = GBASE2->indexAt(point);
-                if (index.isValid())
+                if (index.isValid() && !GBASE2->selectionModel()->isRowSelected(index.row()))
                     GBASE2->setCurrentCell(index.row(), index.column());
                 offerStateChanges();
                 PopupMenu1->popup(GBASE2->viewport()->mapToGlobal(point));
@@ -694,35 +682,27 @@ void TFrmJU_GongCha::buildLayoutGrids() {
         return columns;
     };
     // The registry holds one build at a time: the history's columns are copied before the
-    // truck list is built over them.
-    GBASE2->clearRows();
-    BuildLayoutGrid(kDispatchLayout, *GBASE2, dm.ZQuery1, dm.ZQuery2, dm.QZEVPUB);
+    // truck list is built over them. Each grid shows its new model before the old one goes.
+    std::vector<GridColumn> history =
+        BuildLayoutColumns(kDispatchLayout, *GBASE2, dm.ZQuery1, dm.ZQuery2, dm.QZEVPUB);
     DispatchLayout = copy();
-    // Coloured as the layout's columns are.
-    GridColumn receipt;
-    if (GBASE2->columnCount() > 0) {
-        receipt.color = GBASE2->column(0).color;
-        receipt.fontColor = GBASE2->column(0).fontColor;
-    }
-    GridColumn days = receipt;
-    receipt.caption = QStringLiteral("인수증수령일");
-    receipt.width = 120;
-    receipt.alignment = Qt::AlignCenter;
-    ReceiptColumn = GBASE2->addColumn(receipt);
-    days.caption = QStringLiteral("미회수경과일");
-    days.width = 90;
-    days.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    DaysOutstandingColumn = GBASE2->addColumn(days);
-    GBASE->clearRows();
-    BuildLayoutGrid(kTruckLayout, *GBASE, dm.ZQuery1, dm.ZQuery2, dm.QZEVPUB);
+    std::unique_ptr<DispatchHistoryModel> previousHistory(History);
+    History = new DispatchHistoryModel(std::move(history), DispatchLayout, this);
+    GBASE2->setListModel(History);
+    std::vector<GridColumn> trucks =
+        BuildLayoutColumns(kTruckLayout, *GBASE, dm.ZQuery1, dm.ZQuery2, dm.QZEVPUB);
     TruckLayout = copy();
-    InsuranceEndColumn = TruckLayout.columnOf(QStringLiteral("CLCAR_EDATE"));
-
-    TruckColumnIndex.clear();
-    for (const char* field : kIndexedFields) {
-        const QString name = QString::fromUtf8(field);
-        TruckColumnIndex.insert(name, std::max(0, TruckLayout.columnOf(name)));
-    }
+    std::unique_ptr<TruckListModel> previousTrucks(Trucks);
+    Trucks = new TruckListModel(std::move(trucks), TruckLayout, this);
+    GBASE->setListModel(Trucks);
+    for (Grid* grid : {GBASE, GBASE2})
+        connect(grid->model(), &QAbstractItemModel::modelReset, this,
+                [this] { enableRowCommands(); });
+    connect(GBASE2->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { enableRowCommands(); });
+    connect(GBASE->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            Guarded([this] { followCurrentTruck(); }));
+    enableRowCommands();
     CLSearch->clearEntries();
     // The position mark is made for the list, not stored: there is nothing to match it against.
     for (int index = 0; index <= registry.LastIndex; ++index)
@@ -796,21 +776,20 @@ TruckSearchFilter TFrmJU_GongCha::CurrentFilter(bool fixedOnly) const {
 }
 
 void TFrmJU_GongCha::SearchTrucks(bool fixedOnly) {
-    GBASE->clearRows();
     RG1->clearRows();
-    orderShownForRow_ = -1;
+    orderShownForTruck_.clear();
     const TruckSearchFilter filter = CurrentFilter(fixedOnly);
     bool failed = false;
     {
         // The wait window comes up at once.
         ListFill fill(this, std::chrono::milliseconds(0));
-        GBASE->beginUpdate();
+        Trucks->startFill();
         try {
             TruckSearch(TFrmDM::instance().ZQuery3)
                 .run(
                     filter, TruckLayout,
                     [this, &fill](TruckRow&& row) {
-                        GBASE->appendRow(std::move(row.cells), std::move(row.kept));
+                        Trucks->append(std::move(row));
                         fill.added();
                     },
                     [&fill](int rows) { fill.setTotal(rows); });
@@ -818,7 +797,7 @@ void TFrmJU_GongCha::SearchTrucks(bool fixedOnly) {
             // The rows read so far stay in the list.
             failed = true;
         }
-        GBASE->endUpdate();
+        Trucks->finishFill();
     }
     if (failed) {
         Messages::instance().information(TruckSearch::LoadFailed);
@@ -836,7 +815,6 @@ void TFrmJU_GongCha::showCount() {
 }
 
 void TFrmJU_GongCha::ViewBtnClick() {
-    GBASE->clearRows();
     SearchTrucks(false);
     GBASE->setFocus();
     showCount();
@@ -847,14 +825,10 @@ void TFrmJU_GongCha::FixedOpenBtnClick() {
 }
 
 void TFrmJU_GongCha::AdvGlowButton2Click() {
-    std::optional<FixedVehicle> truck;
-    const int row = GBASE->currentRow();
-    if (row >= 0 && GBASE->rowCount() > 0) {
-        const QStringList kept = GBASE->rowData(row);
-        truck = FixedVehicle{kept.value(TruckRow::CLCAR_NUMBER), kept.value(TruckRow::CLNAME),
-                             kept.value(TruckRow::CLCODE)};
-    }
-    FixedPanel->RegisterFixedVehicle(truck);
+    std::optional<FixedVehicle> vehicle;
+    if (const std::optional<DispatchTruck> truck = Trucks->truck(GBASE->currentRow()))
+        vehicle = FixedVehicle{truck->carNumber, truck->ownerName, truck->ownerCode};
+    FixedPanel->RegisterFixedVehicle(vehicle);
 }
 
 void TFrmJU_GongCha::OpenSearchPanel(int panel) {
@@ -883,20 +857,24 @@ void TFrmJU_GongCha::SearchPanelClick(int panel) {
 }
 
 void TFrmJU_GongCha::followCurrentTruck() {
-    if (GBASE->currentRow() != orderShownForRow_)
+    const int row = GBASE->currentRow();
+    // A sort moves the rows, not the current truck: its order stays shown.
+    if ((row < 0 ? QString() : Trucks->row(row).value(TruckRow::TRECODE)) != orderShownForTruck_)
         GBASEClick();
 }
 
 void TFrmJU_GongCha::GBASEClick() {
     RG1->clearRows();
     const int row = GBASE->currentRow();
-    orderShownForRow_ = row;
+    orderShownForTruck_.clear();
     if (row < 0)
         return;
+    const TruckRow& truck = Trucks->row(row);
+    orderShownForTruck_ = truck.value(TruckRow::TRECODE);
     RG1->beginUpdate();
     const auto updated = qScopeGuard([this] { RG1->endUpdate(); });
     ForwarderCargoSearch(TFrmDM::instance().ZQuery3)
-        .orderOfTruck(GBASE->rowDataValue(row, TruckRow::SHCODE),
+        .orderOfTruck(truck.value(TruckRow::SHCODE),
                       [this](PackedTexts&& listed) { RG1->appendRow({}, std::move(listed)); });
 }
 
@@ -913,7 +891,6 @@ void TFrmJU_GongCha::lbUPDOWN2Click() {
 }
 
 void TFrmJU_GongCha::SearchDispatchHistory(const QString& selectDpid) {
-    GBASE2->clearRows();
     DispatchHistoryFilter filter;
     filter.dateFrom = Gdate1->dateText();
     filter.dateTo = Gdate2->dateText();
@@ -928,84 +905,91 @@ void TFrmJU_GongCha::SearchDispatchHistory(const QString& selectDpid) {
         filter.state = DispatchRecord::Cancelled;
     filter.receiptsOutstanding = SRECEIPT->isChecked();
     filter.suCode = SessionContext::instance().SuCode;
-    const QDate today = Clock::today();
-    GBASE2->beginUpdate();
+    History->startFill(Clock::today());
     try {
         DispatchHistory(TFrmDM::instance().ZQuery1)
-            .run(filter, DispatchLayout, [this, today](DispatchHistoryRow&& row) {
-                row.cells.set(ReceiptColumn, row.RECEIVE_DATE.left(16));
-                const QString days = DispatchHistory::DaysOutstanding(row, today);
-                row.cells.set(DaysOutstandingColumn,
-                              days.isEmpty() ? days : days + QStringLiteral("일"));
-                GBASE2->appendRow(std::move(row.cells),
-                                  PackedTexts({row.DPID, row.STATUS, row.RECEIVE_YN}));
-            });
+            .run(filter, DispatchLayout,
+                 [this](DispatchHistoryRow&& row) { History->append(std::move(row)); });
     } catch (...) {
-        GBASE2->endUpdate();
-        lb_DISCnt->setText(DispatchHistory::CountLabel(GBASE2->rowCount()));
+        History->finishFill();
+        lb_DISCnt->setText(DispatchHistory::CountLabel(History->rowCount()));
         throw;
     }
-    GBASE2->endUpdate();
-    lb_DISCnt->setText(DispatchHistory::CountLabel(GBASE2->rowCount()));
-    int selected = 0;
-    for (int row = 0; !selectDpid.isEmpty() && row < GBASE2->rowCount(); ++row)
-        if (GBASE2->rowDataValue(row, DataDPID) == selectDpid) {
-            selected = row;
-            break;
-        }
-    if (GBASE2->rowCount() > 0)
-        GBASE2->setCurrentCell(selected, std::max(0, GBASE2->currentColumn()));
+    History->finishFill();
+    lb_DISCnt->setText(DispatchHistory::CountLabel(History->rowCount()));
+    if (History->rowCount() > 0)
+        GBASE2->setCurrentCell(std::max(0, History->rowOf(selectDpid)),
+                               std::max(0, GBASE2->currentColumn()));
 }
 
 void TFrmJU_GongCha::offerStateChanges() {
-    const int row = GBASE2->currentRow();
-    const QString state = row < 0 ? QString() : GBASE2->rowDataValue(row, DataSTATUS);
+    const QStringList moves = DispatchHistory::MovesForAll(History->states(GBASE2->selectedRows()));
     const std::pair<QAction*, QString> entries[] = {{StateCancelItem, DispatchRecord::Cancelled},
                                                     {StateStartItem, DispatchRecord::Started},
                                                     {StateCompleteItem, DispatchRecord::Completed}};
     for (const auto& [action, next] : entries)
-        action->setVisible(DispatchHistory::CanMove(state, next));
-    const bool received =
-        row >= 0 && GBASE2->rowDataValue(row, DataRECEIVE_YN) == QStringLiteral("Y");
-    ReceiveItem->setVisible(state == DispatchRecord::Completed && !received);
+        action->setVisible(moves.contains(next));
+    // The receipt is taken in and back for the current row alone.
+    const int row = GBASE2->currentRow();
+    const bool received = row >= 0 && History->row(row).receiptReceived();
+    ReceiveItem->setVisible(row >= 0 && History->row(row).STATUS == DispatchRecord::Completed &&
+                            !received);
     ReceiveCancelItem->setVisible(received);
+}
+
+void TFrmJU_GongCha::enableRowCommands() {
+    const bool trucks = Trucks && Trucks->rowCount() > 0;
+    for (PictureButton* command : {TRANS_btn2, DelBtn, AdvGlowButton2})
+        command->setEnabled(trucks);
+    const bool dispatches = History && History->rowCount() > 0;
+    for (PictureButton* command : {TRANS_btn3, ReceiveBtn, ReceiveCancelBtn, PaperBtn})
+        command->setEnabled(dispatches);
+    AdvGlowButton1->setEnabled(FixedPanel->Vehicles->rowCount() > 0);
 }
 
 void TFrmJU_GongCha::CopyDispatchContact(int entry) {
     // An empty list leaves the clipboard as it is.
-    if (GBASE2->rowCount() == 0)
+    const int row = GBASE2->currentRow();
+    if (row < 0)
         return;
-    const int row = std::max(0, GBASE2->currentRow());
-    QStringList cells;
-    for (int column = 0; column <= DispatchLayout.LastIndex; ++column)
-        cells.append(GBASE2->cell(row, column));
-    const DispatchContact contact = DispatchHistory::ContactOfRow(cells, DispatchLayout);
-    QGuiApplication::clipboard()->setText(DispatchHistory::CopyText(entry, contact));
+    QGuiApplication::clipboard()->setText(DispatchHistory::CopyText(entry, History->contact(row)));
 }
 
 void TFrmJU_GongCha::ChangeDispatchState(const QString& next) {
-    const int row = GBASE2->currentRow();
-    if (row < 0) {
+    const std::vector<ShownDispatch> selected = History->shown(GBASE2->selectedRows());
+    if (selected.empty()) {
         Messages::instance().information(QStringLiteral("선택된 배차내역이 없습니다."));
         return;
     }
-    const QStringList kept = GBASE2->rowData(row);
-    if (!DispatchHistory::CanMove(kept.value(DataSTATUS), next)) {
-        Messages::instance().information(
-            DispatchHistory::RefusedMove(kept.value(DataSTATUS), next));
+    for (const ShownDispatch& dispatch : selected)
+        if (!DispatchHistory::CanMove(dispatch.STATUS, next)) {
+            Messages::instance().information(
+                selected.size() == 1 ? DispatchHistory::RefusedMove(dispatch.STATUS, next)
+                                     : QStringLiteral("[%1] ").arg(dispatch.DPID) +
+                                           DispatchHistory::RefusedMove(dispatch.STATUS, next));
+            return;
+        }
+    const QString name = DispatchRecord::StateName(next);
+    const QString question =
+        selected.size() == 1
+            ? QStringLiteral("배차상태를 [%1](으)로 변경하시겠습니까?").arg(name)
+            : QStringLiteral("선택한 배차 %1건의 배차상태를 [%2](으)로 변경하시겠습니까?")
+                  .arg(selected.size())
+                  .arg(name);
+    if (!Messages::instance().question(QStringLiteral("배차상태변경"), question))
         return;
-    }
-    if (!Messages::instance().question(QStringLiteral("배차상태변경"),
-                                       QStringLiteral("배차상태를 [%1](으)로 변경하시겠습니까?")
-                                           .arg(DispatchRecord::StateName(next))))
-        return;
-    const DispatchStateChange result =
+    const DispatchStateChanges result =
         DispatchHistory(TFrmDM::instance().ZQuery1)
-            .changeState(kept.value(DataDPID), kept.value(DataSTATUS), next, Clock::now(),
-                         SessionContext::instance().CustomerId);
-    if (!result.changed)
-        Messages::instance().information(result.message);
-    SearchDispatchHistory(kept.value(DataDPID));
+            .changeStates(selected, next, Clock::now(), SessionContext::instance().CustomerId);
+    if (selected.size() == 1 && !result.refusals.isEmpty())
+        Messages::instance().information(DispatchHistory::ChangedMeanwhile);
+    else if (!result.refusals.isEmpty())
+        Messages::instance().information(
+            QStringLiteral("%1건을 변경했습니다. 다음 %2건은 변경하지 못했습니다.\r")
+                .arg(result.changed)
+                .arg(result.refusals.size()) +
+            result.refusals.join(u'\r'));
+    SearchDispatchHistory(selected.front().DPID);
 }
 
 void TFrmJU_GongCha::ReceiveReceipt() {
@@ -1014,15 +998,14 @@ void TFrmJU_GongCha::ReceiveReceipt() {
         Messages::instance().information(QStringLiteral("선택된 배차내역이 없습니다."));
         return;
     }
-    const QStringList kept = GBASE2->rowData(row);
+    const DispatchHistoryRow listed = History->row(row);
     const DispatchStateChange result =
         DispatchHistory(TFrmDM::instance().ZQuery1)
-            .receiveReceipt(kept.value(DataDPID), kept.value(DataSTATUS),
-                            kept.value(DataRECEIVE_YN) == QStringLiteral("Y"), Clock::now(),
+            .receiveReceipt(listed.DPID, listed.STATUS, listed.receiptReceived(), Clock::now(),
                             SessionContext::instance().CustomerId);
     if (!result.changed)
         Messages::instance().information(result.message);
-    SearchDispatchHistory(kept.value(DataDPID));
+    SearchDispatchHistory(listed.DPID);
 }
 
 void TFrmJU_GongCha::CancelReceipt() {
@@ -1031,8 +1014,8 @@ void TFrmJU_GongCha::CancelReceipt() {
         Messages::instance().information(QStringLiteral("선택된 배차내역이 없습니다."));
         return;
     }
-    const QStringList kept = GBASE2->rowData(row);
-    const bool received = kept.value(DataRECEIVE_YN) == QStringLiteral("Y");
+    const DispatchHistoryRow listed = History->row(row);
+    const bool received = listed.receiptReceived();
     if (!received) {
         Messages::instance().information(DispatchHistory::ReceiptNotReceived);
         return;
@@ -1042,11 +1025,11 @@ void TFrmJU_GongCha::CancelReceipt() {
         return;
     const DispatchStateChange result =
         DispatchHistory(TFrmDM::instance().ZQuery1)
-            .cancelReceipt(kept.value(DataDPID), kept.value(DataSTATUS), received, Clock::now(),
+            .cancelReceipt(listed.DPID, listed.STATUS, received, Clock::now(),
                            SessionContext::instance().CustomerId);
     if (!result.changed)
         Messages::instance().information(result.message);
-    SearchDispatchHistory(kept.value(DataDPID));
+    SearchDispatchHistory(listed.DPID);
 }
 
 void TFrmJU_GongCha::TRANS_btn3Click() {
@@ -1089,7 +1072,10 @@ void TFrmJU_GongCha::ExcelBtnClick() {
 }
 
 void TFrmJU_GongCha::AdvGlowButton4Click() {
-    RealExcel1.exportGrid(*GBASE2, QStringLiteral("배차내역"), ShownNumberColumns(DispatchLayout));
+    // Several selected dispatches go to the workbook alone.
+    const std::vector<int> selected = GBASE2->selectedRows();
+    RealExcel1.exportGrid(*GBASE2, QStringLiteral("배차내역"), ShownNumberColumns(DispatchLayout),
+                          {}, selected.size() > 1 ? selected : std::vector<int>());
 }
 
 void TFrmJU_GongCha::PaperBtnClick() {
@@ -1119,7 +1105,7 @@ void TFrmJU_GongCha::FileBtnClick() {
         return;
     }
     TFrmDISPATCH_FILE dialog(this);
-    dialog.DPID = GBASE2->rowDataValue(row, DataDPID);
+    dialog.DPID = History->row(row).DPID;
     dialog.exec();
 }
 

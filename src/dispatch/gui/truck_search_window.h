@@ -4,11 +4,12 @@
 #include "ui/grid_export.h"
 
 #include <QDialog>
-#include <QHash>
 #include <QString>
 
 class CurrencyEdit;
 class DispatchEntryPanel;
+class DispatchHistoryModel;
+class TruckListModel;
 class PaperCommandMenu;
 class FixedVehiclesPanel;
 class TextMessagePanel;
@@ -39,11 +40,10 @@ public:
     LayoutColumns DispatchLayout;
     // The truck grid's fields and storage types, copied right after it was built.
     LayoutColumns TruckLayout;
-    // GBASE column of TRECODE, CLCAR_NUMBER, CLCODE, CLNAME, TRK_TON, SHCODE and RESPON_YN;
-    // 0 for a field the layout lacks.
-    QHash<QString, int> TruckColumnIndex;
-    // GBASE column of CLCAR_EDATE, painted red while the insurance has expired; -1: not shown.
-    int InsuranceEndColumn = -1;
+    // The rows of GBASE and GBASE2, made anew with their columns each time the window is shown
+    // (null before); the window owns them.
+    TruckListModel* Trucks = nullptr;
+    DispatchHistoryModel* History = nullptr;
 
     // Toolbar.
     QWidget* PBASE;
@@ -117,10 +117,6 @@ public:
     QAction* ReceiveItem;       // "인수증수령"
     QAction* ReceiveCancelItem; // "인수증취소"
     QAction* FileItem;          // "인수증첨부"
-    // GBASE2 columns the window adds after the layout's: the receipt's date and, for an
-    // outstanding receipt, the days since the trip finished.
-    int ReceiptColumn = -1;
-    int DaysOutstandingColumn = -1;
 
     // Search panels (floating, hidden until opened).
     QWidget* plSearch1;
@@ -186,9 +182,10 @@ public:
     void lbUPDOWN2Click();
     // The copy menu: the entry's text of the current history row to the clipboard.
     void CopyDispatchContact(int entry);
-    // Asks, then moves the current history row's dispatch to `next` and searches again,
-    // keeping that dispatch selected; a move the row's state does not allow is refused with
-    // the reason.
+    // Asks, naming the count, then moves the selected history rows' dispatches to `next` in one
+    // unit of work and searches again, keeping the first of them current; a move the state of
+    // one of them does not allow is refused with the reason, and the dispatches another user
+    // changed meanwhile are listed.
     void ChangeDispatchState(const QString& next);
     void TRANS_btn3Click();
     // "인수증수령" for the current history row: only a completed trip whose receipt is not in.
@@ -211,7 +208,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    int orderShownForRow_ = -1; // the GBASE row whose order RG1 shows
+    QString orderShownForTruck_; // the truck (TRECODE) whose order RG1 shows
     void buildToolbar();
     void buildOrderPanel();
     void buildTruckList();
@@ -222,8 +219,10 @@ private:
     void showCount();
     // Whether the company database keeps dispatches' files; the command says so when not.
     void offerFiles();
-    // Shows only the changes of state the current history row may make.
+    // Shows only the changes of state every selected history row may make.
     void offerStateChanges();
+    // The commands that act on a row of a list are enabled while it has one.
+    void enableRowCommands();
     QWidget* searchPanel(int panel) const;
     // Enter in a search panel, and Escape (which closes the floating panel in front, and
     // nothing else); false for a key left to the dialog.

@@ -3,6 +3,7 @@
 // truck window's command on a company database without the table of files.
 #include "dispatch/dispatch_files.h"
 #include "dispatch/gui/dispatch_files_dialog.h"
+#include "dispatch/gui/dispatch_history_model.h"
 #include "dispatch/gui/truck_search_window.h"
 #include "dispatch/search_fixture.h"
 #include "platform/failure.h"
@@ -310,7 +311,7 @@ TEST_F(TruckWindowFiles, TheCommandOpensTheFilesOfTheCurrentRow) {
     EXPECT_LE(window->minimumSizeHint().width(), 1366);
     int row = -1;
     for (int i = 0; i < window->GBASE2->rowCount(); ++i)
-        if (window->GBASE2->rowData(i).value(0) == "SDIS20261213100000001")
+        if (window->History->row(i).DPID == "SDIS20261213100000001")
             row = i;
     ASSERT_GE(row, 0);
     window->GBASE2->setCurrentCell(row, 1);

@@ -538,10 +538,10 @@ TEST_F(PanelFixture, FixedListLoadsTheUsersOwners) {
     fixedPanel->LoadFixedVehicles();
     EXPECT_EQ(loaded.count(), 1);
     ASSERT_EQ(fixedPanel->FixedGrid->rowCount(), 1);
-    EXPECT_EQ(fixedPanel->FixedGrid->cell(0, 0), "부산85아4321");
-    EXPECT_EQ(fixedPanel->FixedGrid->cell(0, 1), "이차주");
-    EXPECT_EQ(fixedPanel->FixedGrid->cell(0, 3), "0000114641");
-    EXPECT_FALSE(fixedPanel->FixedGrid->column(3).visible);
+    EXPECT_EQ(fixedPanel->Vehicles->row(0).carNumber, "부산85아4321");
+    EXPECT_EQ(fixedPanel->Vehicles->row(0).ownerName, "이차주");
+    EXPECT_EQ(fixedPanel->Vehicles->row(0).ownerCode, "0000114641");
+    EXPECT_FALSE(fixedPanel->FixedGrid->column(FixedVehiclesModel::OwnerCode).visible);
     // The row "고정차량해제" acts on stands selected.
     EXPECT_EQ(fixedPanel->FixedGrid->currentRow(), 0);
     EXPECT_TRUE(fixedPanel->FixedGrid->selectionModel()->isRowSelected(0));
@@ -568,9 +568,9 @@ TEST_F(PanelFixture, RegistrationAsksBeforeItRefuses) {
     fixedPanel->RegisterFixedVehicle(kParkTruck);
     EXPECT_EQ(recorder->shown().size(), 1);
     ASSERT_EQ(fixedPanel->FixedGrid->rowCount(), 1);
-    EXPECT_EQ(fixedPanel->FixedGrid->cell(0, 0), "경기91사5678");
-    EXPECT_EQ(fixedPanel->FixedGrid->cell(0, 1), "박기사");
-    EXPECT_EQ(fixedPanel->FixedGrid->cell(0, 3), "0000114640");
+    EXPECT_EQ(fixedPanel->Vehicles->row(0).carNumber, "경기91사5678");
+    EXPECT_EQ(fixedPanel->Vehicles->row(0).ownerName, "박기사");
+    EXPECT_EQ(fixedPanel->Vehicles->row(0).ownerCode, "0000114640");
     EXPECT_EQ(scalar("Select REF_CODE From USER_RELATION Where RELATION = '001'"), "0000114640");
     EXPECT_EQ(changed.count(), 1);
 
@@ -591,7 +591,7 @@ TEST_F(PanelFixture, RemovalDropsEveryRelationOfTheOwner) {
     keepFixed("0000114640");
     keepFixed("0000114641");
     fixedPanel->LoadFixedVehicles();
-    const int parkRow = fixedPanel->FixedGrid->cell(0, 3) == "0000114640" ? 0 : 1;
+    const int parkRow = fixedPanel->Vehicles->row(0).ownerCode == "0000114640" ? 0 : 1;
     fixedPanel->FixedGrid->setCurrentCell(parkRow, 0);
     QSignalSpy changed(fixedPanel, &FixedVehiclesPanel::fixedVehiclesChanged);
 
@@ -605,12 +605,12 @@ TEST_F(PanelFixture, RemovalDropsEveryRelationOfTheOwner) {
     EXPECT_EQ(scalar("Select count(*) From USER_RELATION Where REF_CODE = '0000114640'"), "0");
     EXPECT_EQ(scalar("Select count(*) From USER_RELATION"), "1");
     ASSERT_EQ(fixedPanel->FixedGrid->rowCount(), 1);
-    EXPECT_EQ(fixedPanel->FixedGrid->cell(0, 3), "0000114641");
+    EXPECT_EQ(fixedPanel->Vehicles->row(0).ownerCode, "0000114641");
     EXPECT_TRUE(fixedPanel->FixedGrid->selectionModel()->isRowSelected(0));
     EXPECT_EQ(changed.count(), 1);
 
     // An empty list: nothing is asked.
-    fixedPanel->FixedGrid->clearRows();
+    fixedPanel->Vehicles->clear();
     recorder->clear();
     fixedPanel->RemoveFixedVehicle();
     EXPECT_TRUE(recorder->shown().isEmpty());

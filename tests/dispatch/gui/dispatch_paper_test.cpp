@@ -3,6 +3,7 @@
 // truck window's dispatch history.
 #include "dispatch/dispatch_paper_record.h"
 #include "dispatch/gui/dispatch_confirmation_paper.h"
+#include "dispatch/gui/dispatch_history_model.h"
 #include "dispatch/gui/truck_search_window.h"
 #include "dispatch/search_fixture.h"
 #include "pdf_reading.h"
@@ -18,6 +19,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <sys/stat.h>
 
@@ -131,7 +133,7 @@ protected:
     }
     int rowOf(const QString& dpid) const {
         for (int row = 0; row < window->GBASE2->rowCount(); ++row)
-            if (window->GBASE2->rowData(row).value(0) == dpid)
+            if (window->History->row(row).DPID == dpid)
                 return row;
         return -1;
     }
@@ -158,6 +160,27 @@ TEST_F(TruckWindowPaper, PdfSaveOfTheCurrentRowSaysWhereItWent) {
     EXPECT_EQ(pdf.pages(), 1);
     EXPECT_TRUE(pdf.text(1).contains("서울80바1234"));
     EXPECT_EQ(pdf.qr(1, scratch.path()), "SDIS20261213100500002");
+}
+
+// Several dispatches selected by Ctrl-click print as one document, a page each.
+TEST_F(TruckWindowPaper, SelectedDispatchesAreOneDocumentOfAPageEach) {
+    SKIP_WITHOUT_PDF_TOOLS();
+    open();
+    Grid* history = window->GBASE2;
+    const auto centre = [&](const QString& dpid) {
+        return history->visualRect(history->model()->index(rowOf(dpid), 1)).center();
+    };
+    QTest::mouseClick(history->viewport(), Qt::LeftButton, {}, centre("SDIS20261213100500002"));
+    QTest::mouseClick(history->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      centre("SDIS20261213100000001"));
+    ASSERT_EQ(history->selectedRows().size(), 2u);
+    window->PaperMenu->PdfItem->trigger();
+
+    const PdfReading pdf(QDir(outFolder()).filePath("배차확인서_20261213_103000.pdf"));
+    ASSERT_EQ(pdf.pages(), 2) << recorder->texts().join("|").toStdString();
+    QStringList keys{pdf.qr(1, scratch.path()), pdf.qr(2, scratch.path())};
+    keys.sort();
+    EXPECT_EQ(keys, QStringList({"SDIS20261213100000001", "SDIS20261213100500002"}));
 }
 
 TEST_F(TruckWindowPaper, PrintPreviewShowsThePageOfTheCurrentRow) {

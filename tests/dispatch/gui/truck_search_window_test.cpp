@@ -3,7 +3,9 @@
 #include "dispatch/dispatch_entry.h"
 #include "dispatch/dispatch_history.h"
 #include "dispatch/gui/dispatch_entry_panel.h"
+#include "dispatch/gui/dispatch_history_model.h"
 #include "dispatch/gui/fixed_vehicles_panel.h"
+#include "dispatch/gui/truck_list_model.h"
 #include "dispatch/gui/truck_search_window.h"
 #include "dispatch/search_fixture.h"
 #include "dispatch/truck_search.h"
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,7 +72,7 @@ protected:
     QStringList dispatches() {
         QStringList numbers;
         for (int row = 0; row < window->GBASE2->rowCount(); ++row)
-            numbers.append(window->GBASE2->rowData(row).value(0));
+            numbers.append(window->History->row(row).DPID);
         numbers.sort();
         return numbers;
     }
@@ -95,9 +98,9 @@ TEST_F(TruckWindow, ShowingBuildsBothGridsFromTheirLayoutsAndFillsThePickLists) 
     ASSERT_EQ(window->GBASE->columnCount(), 27);
     EXPECT_EQ(window->GBASE->column(0).caption, "차주명");
     EXPECT_EQ(window->TruckLayout.FieldNames.value(25), "TRECODE");
-    EXPECT_EQ(window->TruckColumnIndex.value("TRECODE"), 25);
-    EXPECT_EQ(window->TruckColumnIndex.value("SHCODE"), 24);
-    EXPECT_EQ(window->TruckColumnIndex.value("CLCAR_NUMBER"), 2);
+    EXPECT_EQ(window->Trucks->columnOf("TRECODE"), 25);
+    EXPECT_EQ(window->Trucks->columnOf("shcode"), 24);
+    EXPECT_EQ(window->Trucks->columnOf("CLCAR_NUMBER"), 2);
 
     // The keyword columns are the visible ones of "153", by caption and field.
     const QStringList values = window->CLSearch->values();
@@ -455,7 +458,6 @@ TEST_F(TruckWindow, ExpiredInsuranceIsRedAndAsksBeforeTheDispatchEntryOpens) {
     open();
     const QStringList codes = column(window->GBASE, "TRECODE", window->TruckLayout);
     const int endColumn = window->TruckLayout.columnOf("CLCAR_EDATE");
-    ASSERT_EQ(window->InsuranceEndColumn, endColumn);
     const QString question = "적재물보험이 만료된 차량입니다(만료일 2026-12-12). 배차하시겠습니까?";
 
     const struct {
@@ -537,11 +539,11 @@ TEST_F(TruckWindow, AFixedVehicleRegistrationKeepsTheTruckSelectedAndInView) {
     Grid* list = window->GBASE;
     ASSERT_GT(list->verticalScrollBar()->maximum(), 20) << "the list must scroll";
     list->setCurrentCell(60, 2);
-    const QString chosen = list->rowDataValue(60, TruckRow::TRECODE);
+    const QString chosen = window->Trucks->row(60).value(TruckRow::TRECODE);
     recorder->answerNextQuestions({true});
     window->AdvGlowButton2Click();
     ASSERT_EQ(scalar("Select count(*) From USER_RELATION"), "1");
-    EXPECT_EQ(list->rowDataValue(list->currentRow(), TruckRow::TRECODE), chosen);
+    EXPECT_EQ(window->Trucks->row(list->currentRow()).value(TruckRow::TRECODE), chosen);
     EXPECT_EQ(list->currentColumn(), 2);
     EXPECT_TRUE(list->viewport()->rect().intersects(list->visualRect(list->currentIndex())));
 }
@@ -708,7 +710,7 @@ TEST_F(TruckWindow, StateMenuOffersOnlyTheAllowedMovesAndKeepsTheChangedDispatch
     ASSERT_EQ(window->GBASE2->rowCount(), 5);
     const auto rowOf = [this](const QString& dpid) {
         for (int row = 0; row < window->GBASE2->rowCount(); ++row)
-            if (window->GBASE2->rowData(row).value(0) == dpid)
+            if (window->History->row(row).DPID == dpid)
                 return row;
         return -1;
     };
@@ -750,9 +752,125 @@ TEST_F(TruckWindow, StateMenuOffersOnlyTheAllowedMovesAndKeepsTheChangedDispatch
     window->StateStartItem->trigger();
     EXPECT_EQ(dispatchState("D5"), "60");
     ASSERT_GE(window->GBASE2->currentRow(), 0);
-    EXPECT_EQ(window->GBASE2->rowData(window->GBASE2->currentRow()).value(0), "D5");
+    EXPECT_EQ(window->History->row(window->GBASE2->currentRow()).DPID, "D5");
     EXPECT_EQ(scalar("Select START_DATE From SH_DISPATCH Where DPID = 'D5'"),
               "2026-12-13 10:30:00");
+}
+
+// Several dispatches by mouse and keys: a click on a title sorts the history (again: the other
+// way), Shift with an arrow and Ctrl with a click select several rows, the state menu offers
+// only the moves every selected row allows, the change runs for all of them at once and lists
+// the one another user moved meanwhile, and "엑셀" writes the selected rows alone.
+TEST_F(TruckWindow, SelectedDispatchesChangeStateTogetherAndGoToAWorkbookAlone) {
+    addDispatch("D4", "2026-12-13 09:30:00");
+    addDispatch("D2", "2026-12-13 09:10:00", "STATUS = '60'");
+    addDispatch("D1", "2026-12-13 09:00:00");
+    addDispatch("D3", "2026-12-13 09:20:00");
+    open();
+    window->resize(1366, 768);
+    QApplication::processEvents();
+    Grid* history = window->GBASE2;
+    ASSERT_EQ(history->rowCount(), 4);
+    const auto listed = [&] {
+        QStringList keys;
+        for (int row = 0; row < history->rowCount(); ++row)
+            keys.append(window->History->row(row).DPID);
+        return keys;
+    };
+    const int created = window->History->columnOf("WS_NEWDATE");
+    const auto clickTitle = [&] {
+        history->scrollTo(history->model()->index(0, created));
+        QHeaderView* titles = history->horizontalHeader();
+        QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                          QPoint(titles->sectionViewportPosition(created) + 10, 5));
+    };
+    clickTitle();
+    EXPECT_EQ(listed(), QStringList({"D1", "D2", "D3", "D4"}));
+    clickTitle();
+    EXPECT_EQ(listed(), QStringList({"D4", "D3", "D2", "D1"}));
+    clickTitle();
+    ASSERT_EQ(listed(), QStringList({"D1", "D2", "D3", "D4"}));
+
+    history->scrollTo(history->model()->index(0, 0));
+    const auto centre = [&](int row) {
+        return history->visualRect(history->model()->index(row, 0)).center();
+    };
+    QTest::mouseClick(history->viewport(), Qt::LeftButton, {}, centre(0));
+    QTest::keyClick(history, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::mouseClick(history->viewport(), Qt::LeftButton, Qt::ControlModifier, centre(3));
+    ASSERT_EQ(window->History->keys(history->selectedRows()), QStringList({"D1", "D2", "D4"}));
+
+    // "50", "60" and "50" share one move: the cancel. The right click keeps the selection.
+    emit history->customContextMenuRequested(centre(1));
+    window->PopupMenu1->hide();
+    EXPECT_TRUE(window->StateCancelItem->isVisible());
+    EXPECT_FALSE(window->StateStartItem->isVisible());
+    EXPECT_FALSE(window->StateCompleteItem->isVisible());
+    EXPECT_EQ(history->selectedRows().size(), 3u);
+
+    execute("Update SH_DISPATCH set STATUS = '60' Where DPID = 'D4'"); // another user
+    recorder->answerNextQuestions({true});
+    window->StateCancelItem->trigger();
+    ASSERT_EQ(recorder->texts().size(), 2);
+    EXPECT_EQ(recorder->texts()[0],
+              "선택한 배차 3건의 배차상태를 [배차취소](으)로 변경하시겠습니까?");
+    EXPECT_EQ(recorder->texts()[1],
+              "2건을 변경했습니다. 다음 1건은 변경하지 못했습니다.\r[D4] " +
+                  QString(DispatchHistory::ChangedMeanwhile).replace(u'\r', u' '));
+    EXPECT_EQ(joined("Select DPID || STATUS From SH_DISPATCH Order by DPID"),
+              "D199|D299|D350|D460");
+    // The list was read again, sorted as the user had it, the first of them current.
+    EXPECT_EQ(listed(), QStringList({"D1", "D2", "D3", "D4"}));
+    EXPECT_EQ(history->currentRow(), 0);
+
+    QTest::mouseClick(history->viewport(), Qt::LeftButton, Qt::ControlModifier, centre(2));
+    ASSERT_EQ(window->History->keys(history->selectedRows()), QStringList({"D1", "D3"}));
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    QStringList shown;
+    window->RealExcel1 =
+        GridExporter(scratch.path() + "/out", [&shown](const QString& path) { shown << path; });
+    window->AdvGlowButton4->click();
+    ASSERT_EQ(shown.size(), 1);
+    const QJsonArray sheet = WorkbookRows(shown[0]);
+    ASSERT_EQ(sheet.size(), 4) << "the title, the headers and the two selected rows";
+    const qsizetype column = sheet[1].toArray().toVariantList().indexOf("최초등록일시");
+    ASSERT_GE(column, 0);
+    EXPECT_EQ(sheet[2].toArray()[column].toString(), "12-13 09:00");
+    EXPECT_EQ(sheet[3].toArray()[column].toString(), "12-13 09:20");
+}
+
+// A double click or Enter on a truck opens "공차배차확정" for it; the list's commands that need a
+// row wait for one.
+TEST_F(TruckWindow, EnterOrADoubleClickOnATruckOpensTheDispatchEntryForIt) {
+    execute("Delete From SH_DISPATCH");
+    open();
+    ASSERT_EQ(window->GBASE->rowCount(), 0);
+    for (PictureButton* command : {window->TRANS_btn2, window->DelBtn, window->AdvGlowButton2,
+                                   window->TRANS_btn3, window->PaperBtn, window->AdvGlowButton1})
+        EXPECT_FALSE(command->isEnabled()) << command->text().toStdString();
+
+    addTruck("T1");
+    addTruck("T2", "CLCODE = '0000114641'");
+    window->ViewBtn->click();
+    ASSERT_EQ(window->GBASE->rowCount(), 2);
+    for (PictureButton* command : {window->TRANS_btn2, window->DelBtn, window->AdvGlowButton2})
+        EXPECT_TRUE(command->isEnabled()) << command->text().toStdString();
+
+    Grid* list = window->GBASE;
+    const int row = window->Trucks->rowOf("T2");
+    const QPoint cell = list->visualRect(list->model()->index(row, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell);
+    ASSERT_TRUE(window->plTRANS_INFO->isVisible());
+    EXPECT_EQ(window->plTRANS_INFO->Truck.TRECODE, "T2");
+    window->plTRANS_INFO->hide();
+
+    list->setFocus();
+    list->setCurrentCell(window->Trucks->rowOf("T1"), 0);
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_TRUE(window->plTRANS_INFO->isVisible());
+    EXPECT_EQ(window->plTRANS_INFO->Truck.TRECODE, "T1");
 }
 
 TEST_F(TruckWindow, FixedVehicleCommandNarrowsTheListToTheFixedOwners) {
@@ -823,7 +941,7 @@ TEST_F(TruckWindow, StateChangesAskFirstAndRefuseAStateMovedMeanwhile) {
     EXPECT_EQ(dispatchState("D1"), "60");
     EXPECT_EQ(scalar("Select WS_EDTUSER From SH_DISPATCH Where DPID = 'D1'"), "dispatcher1");
     ASSERT_EQ(window->GBASE2->rowCount(), 1);
-    EXPECT_EQ(window->GBASE2->rowData(0).value(1), "60");
+    EXPECT_EQ(window->History->row(0).STATUS, "60");
 
     // Another user completes the trip; the list still shows "운행시작".
     execute("Update SH_DISPATCH set STATUS = '90' Where DPID = 'D1'");
@@ -834,7 +952,7 @@ TEST_F(TruckWindow, StateChangesAskFirstAndRefuseAStateMovedMeanwhile) {
     EXPECT_EQ(dispatchState("D1"), "90");
     EXPECT_TRUE(recorder->texts().contains(DispatchHistory::ChangedMeanwhile));
     // The list was read again and shows the state that won.
-    EXPECT_EQ(window->GBASE2->rowData(0).value(1), "90");
+    EXPECT_EQ(window->History->row(0).STATUS, "90");
 }
 
 TEST_F(TruckWindow, ReceiptIsReceivedForACompletedTripTakenBackAfterAskingAndListedOutstanding) {
@@ -850,7 +968,7 @@ TEST_F(TruckWindow, ReceiptIsReceivedForACompletedTripTakenBackAfterAskingAndLis
     ASSERT_EQ(dispatches(), QStringList({"DONE", "DRIVING"}));
     const auto rowOf = [this](const QString& dpid) {
         for (int row = 0; row < window->GBASE2->rowCount(); ++row)
-            if (window->GBASE2->rowData(row).value(0) == dpid)
+            if (window->History->row(row).DPID == dpid)
                 return row;
         return -1;
     };
@@ -866,7 +984,9 @@ TEST_F(TruckWindow, ReceiptIsReceivedForACompletedTripTakenBackAfterAskingAndLis
     };
     EXPECT_EQ(offered(rowOf("DRIVING")), std::pair(false, false));
     EXPECT_EQ(offered(rowOf("DONE")), std::pair(true, false));
-    EXPECT_EQ(window->GBASE2->cell(rowOf("DONE"), window->DaysOutstandingColumn), "3일");
+    EXPECT_EQ(window->GBASE2->cell(rowOf("DONE"),
+                                   window->History->column(DispatchHistoryModel::DaysOutstanding)),
+              "3일");
 
     // A trip still on the road is refused with the reason.
     window->GBASE2->setCurrentCell(rowOf("DRIVING"), 0);
@@ -882,8 +1002,12 @@ TEST_F(TruckWindow, ReceiptIsReceivedForACompletedTripTakenBackAfterAskingAndLis
     EXPECT_EQ(received(), "Y|2026-12-13 10:30:00|dispatcher1");
     const int done = rowOf("DONE");
     ASSERT_EQ(window->GBASE2->currentRow(), done);
-    EXPECT_EQ(window->GBASE2->cell(done, window->ReceiptColumn), "2026-12-13 10:30");
-    EXPECT_EQ(window->GBASE2->cell(done, window->DaysOutstandingColumn), "");
+    EXPECT_EQ(
+        window->GBASE2->cell(done, window->History->column(DispatchHistoryModel::ReceiptDate)),
+        "2026-12-13 10:30");
+    EXPECT_EQ(
+        window->GBASE2->cell(done, window->History->column(DispatchHistoryModel::DaysOutstanding)),
+        "");
     EXPECT_EQ(offered(done), std::pair(false, true));
 
     // Taking it back asks; Cancel keeps it.
@@ -893,16 +1017,20 @@ TEST_F(TruckWindow, ReceiptIsReceivedForACompletedTripTakenBackAfterAskingAndLis
     recorder->answerNextQuestions({true});
     window->ReceiveCancelItem->trigger();
     EXPECT_EQ(received(), "N||dispatcher1");
-    EXPECT_EQ(window->GBASE2->cell(rowOf("DONE"), window->ReceiptColumn), "");
+    EXPECT_EQ(window->GBASE2->cell(rowOf("DONE"),
+                                   window->History->column(DispatchHistoryModel::ReceiptDate)),
+              "");
 
     // The outstanding list takes no notice of the range: last month's trip is in it, first.
     window->SRECEIPT->setChecked(true);
     EXPECT_FALSE(window->Gdate1->isEnabled());
     window->ViewBtn2->click();
     ASSERT_EQ(window->GBASE2->rowCount(), 2);
-    EXPECT_EQ(window->GBASE2->rowData(0).value(0), "LAST_MONTH");
-    EXPECT_EQ(window->GBASE2->cell(0, window->DaysOutstandingColumn), "22일");
-    EXPECT_EQ(window->GBASE2->rowData(1).value(0), "DONE");
+    EXPECT_EQ(window->History->row(0).DPID, "LAST_MONTH");
+    EXPECT_EQ(
+        window->GBASE2->cell(0, window->History->column(DispatchHistoryModel::DaysOutstanding)),
+        "22일");
+    EXPECT_EQ(window->History->row(1).DPID, "DONE");
     EXPECT_EQ(window->lb_DISCnt->text(), "건수(2)");
 }
 
