@@ -126,7 +126,8 @@ const SqlStatement StatisticsStore::kOrdersPerDay{
 // The wait in whole minutes between two time stamps "YYYY-MM-DD hh:mm:ss", counted from their
 // texts, so that one statement serves every server: each date becomes its day number (the
 // year taken to begin in March, so that a leap day ends it), and the minutes of the day are
-// added. The minute boundaries crossed are counted, as SQL Server's DATEDIFF(minute) does.
+// added. The minute boundaries crossed are counted, as SQL Server's DATEDIFF(minute) does. The
+// stamps' parts are read where the orders are grouped, once per order.
 const SqlStatement StatisticsStore::kWaits{
     QStringLiteral("statistics_waits"),
     Concat({{L(" Select W.WAIT_MINUTES, COUNT(*) As ORDERS From ("),
@@ -141,25 +142,23 @@ const SqlStatement StatisticsStore::kWaits{
              L("          P.PY0 - (CASE WHEN P.PM0 <= 2 THEN 1 ELSE 0 END) As PY,"),
              L("          P.PM0 + (CASE WHEN P.PM0 <= 2 THEN 9 ELSE -3 END) As PM,"),
              L("          P.PD, P.PH, P.PN"), L("     From ("),
-             L("    Select CAST(SUBSTRING(S.NEW_STAMP, 1, 4) AS INTEGER) As NY0,"),
-             L("           CAST(SUBSTRING(S.NEW_STAMP, 6, 2) AS INTEGER) As NM0,"),
-             L("           CAST(SUBSTRING(S.NEW_STAMP, 9, 2) AS INTEGER) As ND,"),
-             L("           CAST(SUBSTRING(S.NEW_STAMP, 12, 2) AS INTEGER) As NH,"),
-             L("           CAST(SUBSTRING(S.NEW_STAMP, 15, 2) AS INTEGER) As NN,"),
-             L("           CAST(SUBSTRING(S.POSTED_STAMP, 1, 4) AS INTEGER) As PY0,"),
-             L("           CAST(SUBSTRING(S.POSTED_STAMP, 6, 2) AS INTEGER) As PM0,"),
-             L("           CAST(SUBSTRING(S.POSTED_STAMP, 9, 2) AS INTEGER) As PD,"),
-             L("           CAST(SUBSTRING(S.POSTED_STAMP, 12, 2) AS INTEGER) As PH,"),
-             L("           CAST(SUBSTRING(S.POSTED_STAMP, 15, 2) AS INTEGER) As PN"),
-             L("      From ("),
              // The first posting of each order is when it turned "배차중".
-             L("     Select o.WS_NEWDATE As NEW_STAMP, MIN(t.WS_NEWDATE) As POSTED_STAMP"),
-             L("       From SH_KUVDSALE o"),
-             L("       Join SH_TREINFO t on t.SHCODE = CAST(o.ZEVNUM AS VARCHAR(100))")},
+             L("    Select CAST(SUBSTRING(MIN(o.WS_NEWDATE), 1, 4) AS INTEGER) As NY0,"),
+             L("           CAST(SUBSTRING(MIN(o.WS_NEWDATE), 6, 2) AS INTEGER) As NM0,"),
+             L("           CAST(SUBSTRING(MIN(o.WS_NEWDATE), 9, 2) AS INTEGER) As ND,"),
+             L("           CAST(SUBSTRING(MIN(o.WS_NEWDATE), 12, 2) AS INTEGER) As NH,"),
+             L("           CAST(SUBSTRING(MIN(o.WS_NEWDATE), 15, 2) AS INTEGER) As NN,"),
+             L("           CAST(SUBSTRING(MIN(t.WS_NEWDATE), 1, 4) AS INTEGER) As PY0,"),
+             L("           CAST(SUBSTRING(MIN(t.WS_NEWDATE), 6, 2) AS INTEGER) As PM0,"),
+             L("           CAST(SUBSTRING(MIN(t.WS_NEWDATE), 9, 2) AS INTEGER) As PD,"),
+             L("           CAST(SUBSTRING(MIN(t.WS_NEWDATE), 12, 2) AS INTEGER) As PH,"),
+             L("           CAST(SUBSTRING(MIN(t.WS_NEWDATE), 15, 2) AS INTEGER) As PN"),
+             L("      From SH_KUVDSALE o"),
+             L("      Join SH_TREINFO t on t.SHCODE = CAST(o.ZEVNUM AS VARCHAR(100))")},
             RangeLines(),
-            {L("      Group By o.ZEVNUM, o.WS_NEWDATE"), L("     ) S"),
-             L("     Where LEN(S.NEW_STAMP) = 19 and LEN(S.POSTED_STAMP) = 19"), L("    ) P"),
-             L("   ) D"), L("  ) W"), L("  Group By W.WAIT_MINUTES"),
+            {L("     Group By o.ZEVNUM"),
+             L("    Having LEN(MIN(o.WS_NEWDATE)) = 19 and LEN(MIN(t.WS_NEWDATE)) = 19"),
+             L("    ) P"), L("   ) D"), L("  ) W"), L("  Group By W.WAIT_MINUTES"),
              L("  Order By W.WAIT_MINUTES")}})};
 
 // An order counts as cancelled once "화물취소" has withdrawn a truck record posted from it; its
