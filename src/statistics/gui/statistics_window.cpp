@@ -11,6 +11,7 @@
 #include "ui/grid.h"
 #include "ui/grid_export.h"
 #include "ui/handler_guard.h"
+#include "ui/list_fill.h"
 #include "ui/pick_combo.h"
 #include "ui/picture_button.h"
 #include "ui/private_files.h"
@@ -180,7 +181,13 @@ void TFrmSTATISTICS::ViewBtnClick() {
     const PartyRanking ranking = cbRanking->currentValue() == QStringLiteral("CHARGE")
                                      ? PartyRanking::ByCharge
                                      : PartyRanking::ByCount;
-    const OrderFigures figures = StatisticsStore(TFrmDM::instance().ZQuery3).read(range, ranking);
+    // Over many orders the statements take seconds: the wait window shows, and its "취소" stops
+    // them; the pages keep what they showed until every figure has been read.
+    OrderFigures figures;
+    {
+        ListFill fill(this);
+        figures = StatisticsStore(TFrmDM::instance().ZQuery3).read(range, ranking);
+    }
     pages_ = StatisticsPages(figures, first, last, ranking);
     title_ =
         QStringLiteral("통계 %1 ~ %2 (%3)").arg(range.firstDay, range.lastDay, lbScope->text());
