@@ -2,6 +2,7 @@
 // menu, driven by mouse and keyboard, its workbook and pictures.
 #include "cargo/gui/order_list_window.h"
 #include "login/gui/login_window.h"
+#include "platform/failure.h"
 #include "statistics/gui/statistics_window.h"
 #include "statistics_fixture.h"
 #include "ui/date_field.h"
@@ -189,12 +190,14 @@ protected:
         EXPECT_EQ(window.Tables[4]->cell(0, 1),
                   twoMonthPages(PartyRanking::ByCharge)[4].table.rows[0][1].toString());
 
-        // "엑셀" by the keyboard: every table in a sheet of its own, numbers as numbers.
+        // "엑셀" by the keyboard: every table in a sheet of its own, numbers as numbers, shown
+        // at once; a desktop without a spreadsheet program is told where the workbook is.
         recorder->clear();
+        QString workbook;
+        window.OpenWorkbook = [&workbook](const QString& path) { workbook = path; };
         window.ExcelBtn->setFocus();
         QTest::keyClick(window.ExcelBtn, Qt::Key_Space);
-        ASSERT_EQ(recorder->texts().size(), 1);
-        const QString workbook = recorder->texts().front().section(u'\r', -1);
+        EXPECT_TRUE(recorder->texts().isEmpty());
         EXPECT_TRUE(workbook.startsWith(documents.filePath("DELVARO/통계_")))
             << workbook.toStdString();
         EXPECT_EQ(QFileInfo(workbook).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
@@ -206,6 +209,12 @@ protected:
         EXPECT_EQ(days[2].toArray().last().toDouble(),
                   window.Figures()[0].table.rows[0].last().toDouble());
         EXPECT_EQ(sheets.value("주선사 순위").toArray()[1].toArray()[1].toString(), "주선사");
+        window.OpenWorkbook = [](const QString&) { throw Failure("xdg-open: no application"); };
+        QTest::keyClick(window.ExcelBtn, Qt::Key_Space);
+        ASSERT_EQ(recorder->texts().size(), 1);
+        EXPECT_TRUE(recorder->texts().front().startsWith(
+            "엑셀 파일을 열 프로그램이 없습니다. 저장한 파일: " +
+            documents.filePath("DELVARO/통계_")));
 
         // "이미지 저장" by a click: one picture per chart, and where they are.
         recorder->clear();

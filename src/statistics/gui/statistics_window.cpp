@@ -4,6 +4,7 @@
 #include "core/session_context.h"
 #include "platform/failure.h"
 #include "platform/messages.h"
+#include "platform/shell.h"
 #include "statistics/gui/statistics_workbook.h"
 #include "ui/clock.h"
 #include "ui/date_field.h"
@@ -72,7 +73,8 @@ void FillTable(Grid& grid, const StatisticsTable& table) {
 } // namespace
 
 TFrmSTATISTICS::TFrmSTATISTICS(QWidget* parent)
-    : QDialog(parent), Folder(GridExporter::DefaultFolder()) {
+    : QDialog(parent), Folder(GridExporter::DefaultFolder()),
+      OpenWorkbook([](const QString& path) { ShellOpenDocument(path); }) {
     setObjectName(QStringLiteral("FrmSTATISTICS"));
     setWindowTitle(QStringLiteral("통계"));
     setModal(true);
@@ -206,9 +208,23 @@ void TFrmSTATISTICS::showPages() {
 void TFrmSTATISTICS::ExcelBtnClick() {
     if (pages_.empty())
         return;
-    const QString path = WriteStatisticsWorkbook(pages_, title_, Folder);
-    Messages::instance().information(QStringLiteral("통계 표를 엑셀 파일로 저장하였습니다.\r\r%1")
-                                         .arg(QDir::toNativeSeparators(path)));
+    QString path;
+    try {
+        path = WriteStatisticsWorkbook(pages_, title_, Folder);
+    } catch (const Failure& failure) {
+        Messages::instance().error(QStringLiteral("엑셀 변환 실패"),
+                                   QStringLiteral("엑셀로 자료 변환중 오류가 발생하였습니다."),
+                                   failure.message());
+        return;
+    }
+    try {
+        OpenWorkbook(path);
+    } catch (const Failure&) {
+        // The workbook is whole: the user opens it later with a program of their choice.
+        Messages::instance().information(
+            QStringLiteral("엑셀 파일을 열 프로그램이 없습니다. 저장한 파일: %1")
+                .arg(QDir::toNativeSeparators(path)));
+    }
 }
 
 void TFrmSTATISTICS::ImageBtnClick() {

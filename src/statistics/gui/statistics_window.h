@@ -3,6 +3,7 @@
 #include "statistics/gui/statistics_charts.h"
 
 #include <QDialog>
+#include <functional>
 #include <vector>
 
 class DateField;
@@ -25,6 +26,8 @@ public:
 
     // Where "엑셀" and "이미지 저장" write: "DELVARO" in the user's documents by default.
     QString Folder;
+    // Shows the workbook "엑셀" wrote: the desktop's spreadsheet program by default.
+    std::function<void(const QString& path)> OpenWorkbook;
 
     DateField* GDate1;       // "기간" start
     DateField* GDate2;       // "기간" end
