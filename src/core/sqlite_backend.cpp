@@ -227,8 +227,8 @@ public:
         case SQLITE_NULL:
             return {};
         case SQLITE_BLOB:
-            return QByteArray(static_cast<const char*>(sqlite3_column_blob(handle, column)),
-                              sqlite3_column_bytes(handle, column));
+            return QByteArray(static_cast<const char*>(sqlite3_value_blob(value)),
+                              sqlite3_value_bytes(value));
         default:
             return TextOf(value);
         }
