@@ -1,9 +1,9 @@
 // Dispatch confirmation benchmark: a 100-page 배차확인서 (the records read from the embedded
 // store, one page drawn per dispatch, the PDF written with its fonts embedded), median of 3.
 #include "bench_support.h"
+#include "cargo/dispatch_paper_record.h"
+#include "cargo/gui/dispatch_confirmation_paper.h"
 #include "core/data_module.h"
-#include "dispatch/dispatch_paper_record.h"
-#include "dispatch/gui/dispatch_confirmation_paper.h"
 #include "program_folder.h"
 
 #include <QApplication>

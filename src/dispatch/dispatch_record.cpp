@@ -1,5 +1,7 @@
 #include "dispatch/dispatch_record.h"
 
+#include "cargo/dispatch_paper_record.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -66,17 +68,7 @@ QString JsonString(const QString& text) {
 } // namespace
 
 QString DispatchRecord::StateName(const QString& code) {
-    if (code == Negotiating)
-        return QStringLiteral("배차협의");
-    if (code == Confirmed)
-        return QStringLiteral("배차확정");
-    if (code == Started)
-        return QStringLiteral("운행시작");
-    if (code == Completed)
-        return QStringLiteral("운행완료");
-    if (code == Cancelled)
-        return QStringLiteral("배차취소");
-    return code;
+    return DispatchStateName(code);
 }
 
 std::span<const RecordField<DispatchRecord>> DispatchRecord::Fields() {

@@ -11,8 +11,10 @@
 #include "ui/picture_button.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -156,6 +158,55 @@ TEST_F(OrderSlip, JournalSavesTheSlipOfItsCurrentRowWithTheDispatchKey) {
     const PdfReading pdf(path);
     EXPECT_TRUE(pdf.text(1).contains("경기91사5678"));
     EXPECT_EQ(pdf.qr(1, scratch.path()), "SDIS20261213103000009");
+}
+
+// The journal's "배차확인서" prints the dispatch that carries the order of the row the user
+// clicked, chosen from its menu by keys; an order without a dispatch is refused, saying why.
+TEST_F(OrderSlip, JournalSavesTheDispatchConfirmationOfTheClickedRowsDispatch) {
+    SKIP_WITHOUT_PDF_TOOLS();
+    const qint64 waiting = addOrder("2026-12-12");
+    const qint64 carried = addOrder("2026-12-13", "배차중");
+    addDispatch(carried, "T1", "SDIS20261213103000009", "60", "경기91사5678");
+    TFrmSH_CARGO_INFO window;
+    window.show();
+    window.PaperMenu->Folder = outFolder();
+    window.GDate1->setDate(QDate(2026, 12, 1));
+    QTest::mouseClick(window.AllSearchBtn, Qt::LeftButton);
+    const auto rowOf = [&](qint64 order) {
+        for (int at = 0; at < window.GBASE->rowCount(); ++at)
+            if (window.GBASE->cell(at, 0) == QString::number(order))
+                return at;
+        return -1;
+    };
+    const auto saveFromTheMenu = [&](qint64 order) {
+        const int row = rowOf(order);
+        ASSERT_GE(row, 0);
+        const QRect cell = window.GBASE->visualRect(window.GBASE->model()->index(row, 1));
+        QTest::mouseClick(window.GBASE->viewport(), Qt::LeftButton, {}, cell.center());
+        ASSERT_EQ(window.GBASE->currentRow(), row);
+        recorder->clear();
+        QTest::mouseClick(window.PaperBtn, Qt::LeftButton);
+        ASSERT_TRUE(window.PaperMenu->isVisible());
+        QTest::keyClick(window.PaperMenu, Qt::Key_Down);
+        QTest::keyClick(window.PaperMenu, Qt::Key_Down);
+        ASSERT_EQ(window.PaperMenu->activeAction(), window.PaperMenu->PdfItem);
+        QTest::keyClick(window.PaperMenu, Qt::Key_Return);
+    };
+
+    saveFromTheMenu(carried);
+    const QString path = QDir(outFolder()).filePath("배차확인서_20261213_103000.pdf");
+    ASSERT_EQ(recorder->texts().size(), 1) << recorder->texts().join("|").toStdString();
+    EXPECT_TRUE(recorder->texts()[0].contains(path)) << recorder->texts()[0].toStdString();
+    const PdfReading pdf(path);
+    EXPECT_EQ(pdf.pages(), 1);
+    for (const char* text :
+         {"배차확인서", "SDIS20261213103000009", "경기91사5678", "운행시작", "인수자 서명"})
+        EXPECT_TRUE(pdf.text(1).contains(QString::fromUtf8(text))) << text;
+    EXPECT_EQ(pdf.qr(1, scratch.path()), "SDIS20261213103000009");
+
+    saveFromTheMenu(waiting);
+    EXPECT_EQ(recorder->texts(), QStringList{"배차확인서를 출력할 배차된 화물을 선택하세요."});
+    EXPECT_EQ(QDir(outFolder()).entryList(QDir::Files).size(), 1);
 }
 
 } // namespace

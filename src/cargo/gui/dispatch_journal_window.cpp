@@ -1,9 +1,11 @@
 #include "cargo/gui/dispatch_journal_window.h"
 
+#include "cargo/gui/dispatch_confirmation_paper.h"
 #include "cargo/gui/order_list_grid.h"
 #include "cargo/gui/order_search_fields.h"
 #include "cargo/gui/order_slip_paper.h"
 #include "cargo/journal_store.h"
+#include "cargo/order_slip_record.h"
 #include "core/data_module.h"
 #include "core/session_context.h"
 #include "platform/messages.h"
@@ -57,6 +59,7 @@ TFrmSH_CARGO_INFO::TFrmSH_CARGO_INFO(QWidget* parent) : QDialog(parent) {
     EnvBtn = BarButton(bar, QStringLiteral("환경설정"));
     ExcelBtn = BarButton(bar, QStringLiteral("엑셀"));
     SlipBtn = BarButton(bar, QStringLiteral("운송장"));
+    PaperBtn = BarButton(bar, QStringLiteral("배차확인서"));
     CloseBtn = BarButton(bar, QStringLiteral("닫기"));
     CloseBtn->setFaceColor(QColor(120, 130, 145));
 
@@ -71,7 +74,7 @@ TFrmSH_CARGO_INFO::TFrmSH_CARGO_INFO(QWidget* parent) : QDialog(parent) {
                                            AllSearchBtn, AdvGlowButton17})
         row->addWidget(widget);
     row->addStretch();
-    for (QWidget* widget : QList<QWidget*>{cnt, EnvBtn, SlipBtn, ExcelBtn, CloseBtn})
+    for (QWidget* widget : QList<QWidget*>{cnt, EnvBtn, SlipBtn, PaperBtn, ExcelBtn, CloseBtn})
         row->addWidget(widget);
 
     GBASE = new Grid(this);
@@ -98,6 +101,22 @@ TFrmSH_CARGO_INFO::TFrmSH_CARGO_INFO(QWidget* parent) : QDialog(parent) {
     connect(ExcelBtn, &QAbstractButton::clicked, this, Guarded([this] { ExcelBtnClick(); }));
     connect(SlipBtn, &QAbstractButton::clicked, this, Guarded([this] {
                 SlipMenu->popup(SlipBtn->mapToGlobal(QPoint(0, SlipBtn->height())));
+            }));
+    // The dispatch of the current order, as the order slip finds it.
+    PaperMenu = NewDispatchPaperMenu(
+        []() -> Query& { return TFrmDM::instance().ZQuery3; },
+        [this] {
+            const int current = GBASE->currentRow();
+            if (current < 0)
+                return QStringList();
+            const qint64 number = ListedOrderOfRow(*GBASE, JournalStore::List(), current).ZEVNUM;
+            const std::optional<OrderSlipRecord> record =
+                OrderSlipStore(TFrmDM::instance().ZQuery3).load(number);
+            return record && record->dispatched() ? QStringList{record->DPID} : QStringList();
+        },
+        this, QStringLiteral("배차확인서를 출력할 배차된 화물을 선택하세요."));
+    connect(PaperBtn, &QAbstractButton::clicked, this, Guarded([this] {
+                PaperMenu->popup(PaperBtn->mapToGlobal(QPoint(0, PaperBtn->height())));
             }));
     connect(CloseBtn, &QAbstractButton::clicked, this, &QDialog::accept);
 }

@@ -29,8 +29,10 @@ public:
     PictureButton* ExcelBtn;        // "엑셀"
     PictureButton* SlipBtn;         // "운송장": prints or saves the current row's order slip
     PaperCommandMenu* SlipMenu;     // its "인쇄" and "PDF 저장"
-    PictureButton* CloseBtn;        // "닫기"
-    Grid* GBASE;                    // the journal: one row per order and its dispatch
+    PictureButton* PaperBtn;     // "배차확인서" of the dispatch that carries the current order
+    PaperCommandMenu* PaperMenu; // its "인쇄" and "PDF 저장"
+    PictureButton* CloseBtn;     // "닫기"
+    Grid* GBASE;                 // the journal: one row per order and its dispatch
 
     void FormShow();
     // Lists the journal of the shipper in the date range, with the current text search and,

@@ -1,6 +1,7 @@
 #include "dispatch/gui/truck_search_window.h"
 
 #include "cargo/cargo_order.h"
+#include "cargo/gui/dispatch_confirmation_paper.h"
 #include "cargo/gui/order_list_grid.h"
 #include "core/data_module.h"
 #include "core/gui/code_combos.h"
@@ -9,7 +10,6 @@
 #include "dispatch/dispatch_history.h"
 #include "dispatch/dispatch_record.h"
 #include "dispatch/forwarder_cargo_search.h"
-#include "dispatch/gui/dispatch_confirmation_paper.h"
 #include "dispatch/gui/dispatch_entry_panel.h"
 #include "dispatch/gui/dispatch_files_dialog.h"
 #include "dispatch/gui/dispatch_history_model.h"
@@ -378,7 +378,7 @@ void TFrmJU_GongCha::buildHistory() {
     PaperBtn = CommandButton(plDISPATCH, QStringLiteral("배차확인서"), kWideButton);
     // The papers of the selected dispatches, one page each, as one document.
     PaperMenu = NewDispatchPaperMenu(
-        TFrmDM::instance().ZQuery1,
+        []() -> Query& { return TFrmDM::instance().ZQuery1; },
         [this] { return History ? History->keys(GBASE2->selectedRows()) : QStringList(); }, this);
     FileBtn = CommandButton(plDISPATCH, QStringLiteral("인수증첨부"), 84);
     Label32 = new QLabel(QStringLiteral("※ 목록에서 오른쪽 버튼을 누르면 복사 메뉴가 나옵니다."),

@@ -1,8 +1,8 @@
 // The dispatch confirmation paper: its record read from the store, and its PDF read back as a
 // user reads it (page count and size, text, fonts, the QR code of each page), saved from the
 // truck window's dispatch history.
-#include "dispatch/dispatch_paper_record.h"
-#include "dispatch/gui/dispatch_confirmation_paper.h"
+#include "cargo/dispatch_paper_record.h"
+#include "cargo/gui/dispatch_confirmation_paper.h"
 #include "dispatch/gui/dispatch_history_model.h"
 #include "dispatch/gui/truck_search_window.h"
 #include "dispatch/search_fixture.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dispatch/dispatch_paper_record.h"
+#include "cargo/dispatch_paper_record.h"
 #include "ui/paper_command_menu.h"
 #include "ui/paper_page.h"
 
@@ -34,7 +34,11 @@ private:
     QList<DispatchPaperRecord> records_;
 };
 
-// The history's "배차확인서" command ("인쇄", "PDF 저장") on the dispatches `keys` answers, read
-// from the store on `query` at once.
-PaperCommandMenu* NewDispatchPaperMenu(Query& query, std::function<QStringList()> keys,
-                                       QWidget* parent);
+// The "배차확인서" command ("인쇄", "PDF 저장") of the dispatch history and the journal on the
+// dispatches `keys` answers, read at once from the store on the query `query` answers (looked up
+// when a command runs, so that a window may be made before the data module). No keys: the user
+// is told `none`.
+PaperCommandMenu*
+NewDispatchPaperMenu(std::function<Query&()> query, std::function<QStringList()> keys,
+                     QWidget* parent,
+                     const QString& none = QStringLiteral("출력할 배차를 선택하세요."));

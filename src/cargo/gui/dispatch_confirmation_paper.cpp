@@ -1,4 +1,4 @@
-#include "dispatch/gui/dispatch_confirmation_paper.h"
+#include "cargo/gui/dispatch_confirmation_paper.h"
 
 #include "core/session_context.h"
 #include "platform/failure.h"
@@ -27,7 +27,7 @@ QString JoinedParts(std::initializer_list<QString> parts, const QString& separat
 
 void PaintPage(PaperPage& page, const QString& company, const DispatchPaperRecord& paper,
                const QString& printedAt, int number, int pages) {
-    const DispatchRecord& d = paper.dispatch;
+    const DispatchOnPaper& d = paper.dispatch;
     page.text(
         page.area(PaperPage::Margin, PaperPage::Margin, PaperPage::ContentWidth - kQrSize, 14),
         DispatchConfirmationPaper::Title, PaperFont(22, true), Qt::AlignLeft | Qt::AlignVCenter);
@@ -53,7 +53,7 @@ void PaintPage(PaperPage& page, const QString& company, const DispatchPaperRecor
     page.section(next(PaperPage::RowHeight - 1), QStringLiteral("배차 정보"));
     page.pairs(next(), {{QStringLiteral("배차번호"), d.DPID},
                         {QStringLiteral("배차일시"), d.DISPATCH_DATE}});
-    page.pairs(next(), {{QStringLiteral("배차상태"), DispatchRecord::StateName(d.STATUS)},
+    page.pairs(next(), {{QStringLiteral("배차상태"), DispatchStateName(d.STATUS)},
                         {QStringLiteral("거래처(청구)"), paper.customerName}});
     page.pairs(next(), {{QStringLiteral("발주처(화주)"), d.CUST_NAME}});
 
@@ -116,17 +116,18 @@ QString DispatchConfirmationPaper::savePdf(const QString& folder) const {
     return paper().savePdf(folder);
 }
 
-PaperCommandMenu* NewDispatchPaperMenu(Query& query, std::function<QStringList()> keys,
-                                       QWidget* parent) {
+PaperCommandMenu* NewDispatchPaperMenu(std::function<Query&()> query,
+                                       std::function<QStringList()> keys, QWidget* parent,
+                                       const QString& none) {
     auto* menu = new PaperCommandMenu(
-        [&query, keys = std::move(keys)]() -> std::optional<Paper> {
+        [query = std::move(query), keys = std::move(keys), none]() -> std::optional<Paper> {
             const QStringList selected = keys();
             if (selected.isEmpty()) {
-                Messages::instance().information(QStringLiteral("출력할 배차를 선택하세요."));
+                Messages::instance().information(none);
                 return std::nullopt;
             }
             return DispatchConfirmationPaper(SessionContext::instance().CompanyName,
-                                             DispatchPaperStore(query).load(selected))
+                                             DispatchPaperStore(query()).load(selected))
                 .paper();
         },
         parent);

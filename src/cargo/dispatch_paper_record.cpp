@@ -1,4 +1,4 @@
-#include "dispatch/dispatch_paper_record.h"
+#include "cargo/dispatch_paper_record.h"
 
 #include "core/query.h"
 #include "core/record_fields.h"
@@ -25,6 +25,29 @@ const SqlStatement DispatchPaperStore::kLoad{
 
 namespace {
 
+const RecordField<DispatchOnPaper> kFields[] = {
+    {"DPID", &DispatchOnPaper::DPID},
+    {"DISPATCH_DATE", &DispatchOnPaper::DISPATCH_DATE},
+    {"STATUS", &DispatchOnPaper::STATUS},
+    {"CUST_NAME", &DispatchOnPaper::CUST_NAME},
+    {"START_POI", &DispatchOnPaper::START_POI},
+    {"START_PIC_TITLE", &DispatchOnPaper::START_PIC_TITLE},
+    {"START_PIC_NAME", &DispatchOnPaper::START_PIC_NAME},
+    {"START_PIC_TEL", &DispatchOnPaper::START_PIC_TEL},
+    {"START_PIC_ADDRESS", &DispatchOnPaper::START_PIC_ADDRESS},
+    {"END_POI", &DispatchOnPaper::END_POI},
+    {"END_PIC_TITLE", &DispatchOnPaper::END_PIC_TITLE},
+    {"END_PIC_NAME", &DispatchOnPaper::END_PIC_NAME},
+    {"END_PIC_TEL", &DispatchOnPaper::END_PIC_TEL},
+    {"END_PIC_ADDRESS", &DispatchOnPaper::END_PIC_ADDRESS},
+    {"CAR_NO", &DispatchOnPaper::CAR_NO},
+    {"DRV_TEL", &DispatchOnPaper::DRV_TEL},
+    {"TRANS_INFO", &DispatchOnPaper::TRANS_INFO},
+    {"TRANS_AMT", &DispatchOnPaper::TRANS_AMT},
+    {"ACC_TYPE", &DispatchOnPaper::ACC_TYPE},
+    {"BIGO", &DispatchOnPaper::BIGO},
+};
+
 // A truck record's time as a person reads it, "yyyy-MM-dd hh:mm": a posting writes it in the
 // compact form "yyyyMMddhhmmss"; another text stays as it is.
 QString ShownMoment(const QString& stored) {
@@ -41,10 +64,27 @@ QString ShownMoment(const QString& stored) {
 
 } // namespace
 
+QString DispatchStateName(const QString& code) {
+    static const std::pair<QLatin1StringView, const char*> kNames[] = {
+        {QLatin1StringView("20"), "배차협의"},
+        {QLatin1StringView("50"), "배차확정"},
+        {QLatin1StringView("60"), "운행시작"},
+        {QLatin1StringView("90"), "운행완료"},
+        {QLatin1StringView("99"), "배차취소"}};
+    for (const auto& [state, name] : kNames)
+        if (code == state)
+            return QString::fromUtf8(name);
+    return code;
+}
+
+std::span<const RecordField<DispatchOnPaper>> DispatchOnPaper::Fields() {
+    return kFields;
+}
+
 QString DispatchPaperRecord::paymentName() const {
-    if (dispatch.ACC_TYPE == DispatchRecord::PayOnReceipt)
+    if (dispatch.ACC_TYPE == QLatin1String("001"))
         return QStringLiteral("후불(인수증)");
-    if (dispatch.ACC_TYPE == DispatchRecord::PayOnDelivery)
+    if (dispatch.ACC_TYPE == QLatin1String("002"))
         return QStringLiteral("선/착불");
     return dispatch.ACC_TYPE;
 }
@@ -64,7 +104,7 @@ QList<DispatchPaperRecord> DispatchPaperStore::load(const QStringList& dpids) {
                                   .arg(dpid));
             }
             DispatchPaperRecord record;
-            ReadFields(query_, record.dispatch, DispatchRecord::Fields());
+            ReadFields(query_, record.dispatch, DispatchOnPaper::Fields());
             const auto text = [&](const char* field) {
                 return query_.FieldByName(QString::fromLatin1(field)).AsString();
             };
