@@ -6,6 +6,7 @@
 #include "core/session_context.h"
 #include "login/gui/login_window.h"
 #include "pdf_reading.h"
+#include "settlement/gui/invoice_import_dialog.h"
 #include "settlement/gui/invoice_mark_dialogs.h"
 #include "settlement/gui/settlement_window.h"
 #include "settlement/gui/tax_invoice_window.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -273,6 +275,62 @@ TEST_F(SettlementWindows, TheInvoiceListExportsItsAmountsAsNumbers) {
     EXPECT_EQ(d04[7].toDouble(), 80001);
     EXPECT_EQ(d04[8].toDouble(), 8000);
     EXPECT_EQ(d04[9].toDouble(), 88001);
+}
+
+// The list's own workbook, its numbers and dates filled in by the issuing service (openpyxl
+// here), reads back: the filled row is marked once the user agreed to leave out the row
+// without a number, and nothing is marked before.
+TEST_F(SettlementWindows, TheExportedListFilledInReadsBackAsMarks) {
+    forwarderStaff();
+    TFrmSH_TAXBILL bills;
+    bills.show();
+    QTemporaryDir books;
+    const QString path = GridExporter(books.path(), [](const QString&) {
+                         }).exportGrid(*bills.GBASE, "전자세금계산서", {}, "전자세금계산서");
+    ASSERT_FALSE(path.isEmpty());
+    QProcess python;
+    python.start("/usr/bin/python3", {"-c",
+                                      "import sys, openpyxl\n"
+                                      "book = openpyxl.load_workbook(sys.argv[1])\n"
+                                      "sheet = book.active\n"
+                                      "for row in sheet.iter_rows(min_row=3):\n"
+                                      "    if row[0].value == 'D04':\n"
+                                      "        row[11].value = '20270203-41000000-00000009'\n"
+                                      "        row[12].value = '2027-02-03'\n"
+                                      "book.save(sys.argv[1])\n",
+                                      path});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+
+    bills.ChooseImportFile = [&path](QWidget*) { return path; };
+    int shown = 0;
+    const auto inDialog = [&shown, this](bool agree) {
+        QTimer::singleShot(0, [&shown, this, agree] {
+            auto* dialog = qobject_cast<TFrmTAX_IMPORT*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            ++shown;
+            ASSERT_EQ(dialog->Rows.rowCount(), 2);
+            EXPECT_EQ(dialog->Rows.text(0, ImportedMarkModel::Result), "승인번호가 비어 있습니다.");
+            EXPECT_EQ(dialog->Rows.text(1, ImportedMarkModel::Result), "발행처리 가능");
+            recorder->answerNextQuestions({agree});
+            click(dialog->ApplyBtn);
+            if (dialog->isVisible())
+                click(dialog->CloseBtn);
+        });
+    };
+    inDialog(false);
+    click(bills.ImportBtn);
+    EXPECT_EQ(scalar("Select count(*) From SH_DISPATCH Where TAX_YN = 'Y'"), "0");
+    inDialog(true);
+    click(bills.ImportBtn);
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(joined("Select DPID From SH_DISPATCH Where TAX_YN = 'Y'"), "D04");
+    EXPECT_EQ(field("D04", "TAX_NO"), "20270203-41000000-00000009");
+    EXPECT_EQ(field("D04", "TAX_DATE"), "2027-02-03");
+    EXPECT_EQ(recorder->texts().last(), "1건을 발행처리했습니다.");
+    // The list was searched again and shows the mark.
+    const int d04 = bills.Invoices.row(0).DPID == "D04" ? 0 : 1;
+    EXPECT_EQ(bills.Invoices.text(d04, InvoiceModel::TaxNo), "20270203-41000000-00000009");
 }
 
 } // namespace

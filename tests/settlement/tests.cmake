@@ -1,5 +1,6 @@
 # Settlement: the month's sums, the invoice marks, the closed months.
 add_test_program(settlement_tests
+    settlement/invoice_import_test.cpp
     settlement/invoice_store_test.cpp
     settlement/settlement_store_test.cpp
 )

@@ -2,10 +2,14 @@
 
 #include "core/data_module.h"
 #include "core/session_context.h"
+#include "platform/failure.h"
 #include "platform/messages.h"
+#include "settlement/gui/invoice_import_dialog.h"
 #include "settlement/gui/invoice_mark_dialogs.h"
 #include "settlement/gui/settlement_session.h"
+#include "settlement/invoice_import.h"
 #include "settlement/invoice_store.h"
+#include "sheet/sheet_reader.h"
 #include "ui/clock.h"
 #include "ui/date_field.h"
 #include "ui/form_controls.h"
@@ -15,6 +19,7 @@
 #include "ui/pick_combo.h"
 #include "ui/picture_button.h"
 
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -67,6 +72,7 @@ TFrmSH_TAXBILL::TFrmSH_TAXBILL(QWidget* parent) : QDialog(parent) {
     IssueBtn = BarButton(bar, QStringLiteral("발행처리"));
     CancelBtn = BarButton(bar, QStringLiteral("발행취소"));
     ExcelBtn = BarButton(bar, QStringLiteral("엑셀"));
+    ImportBtn = BarButton(bar, QStringLiteral("가져오기"));
     CloseBtn = BarButton(bar, QStringLiteral("닫기"));
     CloseBtn->setFaceColor(QColor(120, 130, 145));
     cnt = new QLabel(QStringLiteral("건수()"), bar);
@@ -79,7 +85,7 @@ TFrmSH_TAXBILL::TFrmSH_TAXBILL(QWidget* parent) : QDialog(parent) {
                          Labelled(bar, cbIssued, QStringLiteral("발행여부")), cbIssued, SearchBtn})
         row->addWidget(widget);
     row->addStretch();
-    for (QWidget* widget : QList<QWidget*>{cnt, IssueBtn, CancelBtn, ExcelBtn, CloseBtn})
+    for (QWidget* widget : QList<QWidget*>{cnt, IssueBtn, CancelBtn, ExcelBtn, ImportBtn, CloseBtn})
         row->addWidget(widget);
 
     GBASE = new Grid(this);
@@ -99,11 +105,18 @@ TFrmSH_TAXBILL::TFrmSH_TAXBILL(QWidget* parent) : QDialog(parent) {
     const bool forwarder = SettlementByForwarder();
     IssueBtn->setVisible(forwarder);
     CancelBtn->setVisible(forwarder);
+    ImportBtn->setVisible(forwarder);
+    ChooseImportFile = [](QWidget* owner) {
+        return QFileDialog::getOpenFileName(owner, QStringLiteral("발행된 세금계산서 파일"),
+                                            GridExporter::DefaultFolder(),
+                                            QStringLiteral("세금계산서 파일 (*.xlsx *.csv)"));
+    };
 
     connect(SearchBtn, &QAbstractButton::clicked, this, Guarded([this] { SearchBtnClick(); }));
     connect(IssueBtn, &QAbstractButton::clicked, this, Guarded([this] { IssueBtnClick(); }));
     connect(CancelBtn, &QAbstractButton::clicked, this, Guarded([this] { CancelBtnClick(); }));
     connect(ExcelBtn, &QAbstractButton::clicked, this, Guarded([this] { ExcelBtnClick(); }));
+    connect(ImportBtn, &QAbstractButton::clicked, this, Guarded([this] { ImportBtnClick(); }));
     connect(CloseBtn, &QAbstractButton::clicked, this, &QDialog::accept);
 }
 
@@ -230,6 +243,31 @@ void TFrmSH_TAXBILL::ExcelBtnClick() {
         *GBASE,
         QStringLiteral("전자세금계산서 (%1 ~ %2)").arg(GDate1->dateText(), Gdate2->dateText()),
         QStringLiteral("전자세금계산서"));
+}
+
+void TFrmSH_TAXBILL::ImportBtnClick() {
+    const QString path = ChooseImportFile ? ChooseImportFile(this) : QString();
+    if (!path.isEmpty())
+        ImportFile(path);
+}
+
+void TFrmSH_TAXBILL::ImportFile(const QString& path) {
+    InvoiceImportCheck check;
+    try {
+        check = InvoiceImport(SettlementQuery()).check(ReadSheet(ReadSheetContent(path)));
+    } catch (const Failure& failure) {
+        Messages::instance().error(QStringLiteral("가져오기"), failure.message(),
+                                   failure.details());
+        return;
+    }
+    if (!check.fileProblem.isEmpty()) {
+        Messages::instance().information(check.fileProblem);
+        return;
+    }
+    TFrmTAX_IMPORT dialog(path, check, this);
+    dialog.exec();
+    if (dialog.Applied)
+        SearchBtnClick();
 }
 
 void OpenTaxInvoiceWindow(QWidget* parent) {

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <functional>
 
 class DateField;
 class Grid;
@@ -30,17 +31,24 @@ public:
     PictureButton* IssueBtn;  // "발행처리" (forwarder staff)
     PictureButton* CancelBtn; // "발행취소" (forwarder staff)
     PictureButton* ExcelBtn;  // "엑셀"
+    PictureButton* ImportBtn; // "가져오기": a file of issued invoices (forwarder staff)
     PictureButton* CloseBtn;  // "닫기"
     QLabel* cnt;              // "건수(n)"
     QLabel* lbTotal;          // the list's supply amount, VAT and total
     Grid* GBASE;              // the transports; several may be selected
     InvoiceModel Invoices;
+    // Asks for the file "가져오기" reads; empty when the user picked none. A file dialog by
+    // default.
+    std::function<QString(QWidget*)> ChooseImportFile;
 
     void FormShow();
     void SearchBtnClick();
     void IssueBtnClick();
     void CancelBtnClick();
     void ExcelBtnClick();
+    void ImportBtnClick();
+    // Reads the file, shows what each row would do and, when agreed, marks the usable ones.
+    void ImportFile(const QString& path);
     // The selected rows' dispatches, as listed.
     QList<SettledDispatch> SelectedInvoices() const;
 
