@@ -1,7 +1,9 @@
 // Import benchmark: "엑셀 가져오기" of 10,000 orders on the embedded store. The dialog reads and
 // checks a workbook and a CSV file of 10,000 rows and fills its preview ("불러오기", target <= 2 s
 // each), then registers the rows in one unit of work ("등록", target <= 3 s). Every tenth row is
-// refused (no loading place), so that the preview shows both results.
+// refused (no loading place), so that the preview shows both results. With --postgres the
+// service is on a PostgreSQL server of the benchmark's own; the issue sets no target there, so
+// its figures are printed without one.
 #include "cargo/order_import.h"
 #include "bench_support.h"
 #include "cargo/gui/order_import_dialog.h"
@@ -9,6 +11,8 @@
 #include "core/query.h"
 #include "core/session_context.h"
 #include "platform/messages.h"
+#include "postgres_bench_support.h"
+#include "postgres_server.h"
 #include "program_folder.h"
 #include "ui/grid.h"
 
@@ -84,12 +88,20 @@ double Preview(TFrmSH_CARGO_IMPORT& dialog, const QString& path) {
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    const bool onPostgres = application.arguments().contains(QStringLiteral("--postgres"));
     Messages::install(std::make_unique<Agreeing>());
     ProgramFolder folder;
-    const QString database = Bench::UseDemoService(folder);
-    Bench::Execute(database, "DELETE FROM SH_KUVDSALE");
+    QMap<QString, QString> server{{"SqlUser", "sa"}, {"SqlPassword", ""}, {"SqlPort", "26000"}};
+    if (onPostgres) {
+        Bench::FillPostgresOrders(0);
+        Bench::UsePostgresService(folder);
+        server = PostgresServer::instance().serviceProfile();
+    } else {
+        Bench::Execute(Bench::UseDemoService(folder), "DELETE FROM SH_KUVDSALE");
+    }
     TFrmDM dataModule(ServiceProfile::Load());
-    if (!dataModule.ConnectCrm("KESTRAN_DEV", "127.0.0.1", "sa", "", 26000))
+    if (!dataModule.ConnectCrm("KESTRAN_DEV", "127.0.0.1", server.value("SqlUser"),
+                               server.value("SqlPassword"), server.value("SqlPort").toInt()))
         return 1;
     dataModule.SQLITEDB.setSettings({folder.path("DATA/KUVENV.db3"), {}, {}, {}, 0});
     dataModule.SQLITEDB.open();
@@ -127,9 +139,12 @@ int main(int argc, char* argv[]) {
                      dialog.GPREVIEW->rowCount(), kRows, registered);
         return 1;
     }
-    std::printf("order_import: %d rows (%d good); preview of the workbook %.0f ms, of the CSV "
-                "file %.0f ms (target <= 2000 each); registration %.0f ms (target <= 3000)\n",
-                kRows, registered, workbookPreview, csvPreview, registration);
+    std::printf("order_import%s: %d rows (%d good); preview of the workbook %.0f ms, of the CSV "
+                "file %.0f ms; registration %.0f ms\n",
+                onPostgres ? " on postgres" : "", kRows, registered, workbookPreview, csvPreview,
+                registration);
+    if (onPostgres)
+        return 0;
     Bench::Figure(QStringLiteral("import: preview of 10,000 workbook rows (ms)"), workbookPreview,
                   Bench::Bound::AtMost, 2000);
     Bench::Figure(QStringLiteral("import: preview of 10,000 CSV rows (ms)"), csvPreview,
