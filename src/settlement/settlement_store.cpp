@@ -13,10 +13,14 @@ QStringList FromLines() {
 }
 
 // The days of a scope and the dispatches that count: neither cancelled nor deleted.
+QStringList WhereLines() {
+    return {QStringLiteral("  Where d.DISPATCH_DATE >= :DATE1"),
+            QStringLiteral("    and d.DISPATCH_DATE <= :DATE2"),
+            QStringLiteral("    and d.STATUS <> '99' and d.DEL_YN = 'N'")};
+}
+
 QStringList ScopeLines() {
-    return FromLines() + QStringList{QStringLiteral("  Where d.DISPATCH_DATE >= :DATE1"),
-                                     QStringLiteral("    and d.DISPATCH_DATE <= :DATE2"),
-                                     QStringLiteral("    and d.STATUS <> '99' and d.DEL_YN = 'N'")};
+    return FromLines() + WhereLines();
 }
 
 QStringList DispatchColumns() {
@@ -54,17 +58,20 @@ const SqlStatement SettlementStore::kCustomerSums{
         QStringLiteral("                 ELSE d.TRANS_AMT + d.COMM_AMT END) as PREPAID,"),
         QStringLiteral("        SUM(CASE WHEN d.ACC_TYPE = '001' THEN d.TRANS_AMT + d.COMM_AMT"),
         QStringLiteral("                 ELSE 0 END) as POSTPAID,"),
-        QStringLiteral("        SUM(") + kReceiptOut + QStringLiteral(") as RECEIPTS_OUT")} +
-        ScopeLines()};
+        QStringLiteral("        SUM(") + kReceiptOut + QStringLiteral(") as RECEIPTS_OUT"),
+        QStringLiteral("   From SH_DISPATCH d"),
+        QStringLiteral("   Left outer join CLIENT c on c.CLCODE = d.CLCODE")} +
+        WhereLines()};
 
 const SqlStatement SettlementStore::kOwnerSums{
     QStringLiteral("settlement_owner_sums"),
     QStringList{QStringLiteral(" Select ISNULL(d.DRV_CLCODE, '') as DRV_CLCODE,"),
                 QStringLiteral("        MAX(w.CLNAME) as DRV_NAME, MAX(d.CAR_NO) as CAR_NO,"),
                 QStringLiteral("        count(*) as CNT, SUM(d.TRE_AMT) as TRE_AMT,"),
-                QStringLiteral("        SUM(") + kReceiptOut +
-                    QStringLiteral(") as RECEIPTS_OUT")} +
-        ScopeLines()};
+                QStringLiteral("        SUM(") + kReceiptOut + QStringLiteral(") as RECEIPTS_OUT"),
+                QStringLiteral("   From SH_DISPATCH d"),
+                QStringLiteral("   Left outer join CLIENT w on w.CLCODE = d.DRV_CLCODE")} +
+        WhereLines()};
 
 const SqlStatement SettlementStore::kDispatches{QStringLiteral("settlement_dispatches"),
                                                 DispatchColumns() + ScopeLines()};
