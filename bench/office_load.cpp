@@ -8,8 +8,16 @@
 // Reports the commands' times per kind and checks afterwards that nothing a workstation was
 // told was stored got lost or doubled.
 //
+// With --cluster (or --failover-at) the office runs on scripts/postgres-cluster instead: a
+// primary, its synchronous hot standby and PgBouncers in front of each (K processes each, M
+// server sessions per process); the workstations search on the standby (SqlReadHost). With
+// --failover-at S the primary is stopped at once S seconds into the run, the standby promoted
+// and the primary's pooler pointed at it, and the time from the loss to the first save that
+// succeeded after it is reported.
+//
 // Usage: office_load [--workstations N] [--seconds S]
-//                    [--through-pooler [--poolers K] [--server-sessions M]]
+//                    [--through-pooler | --cluster | --failover-at S]
+//                    [--poolers K] [--server-sessions M]
 //        office_load --client <program folder> <index> <start, ms since the epoch> <seconds>
 //          one workstation; prints one line per command and per thing it was told was stored
 #include "bench_support.h"
@@ -33,17 +41,21 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QHash>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QTcpServer>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -135,7 +147,7 @@ public:
           ZQuery2(connection_), ZQuery3(connection_) {
         const ServiceProfile profile = ServiceProfile::Load();
         connection_.setSettings({QStringLiteral("KESTRAN_DEV"), profile.SqlHost, profile.SqlUser,
-                                 profile.SqlPassword, profile.SqlPort});
+                                 profile.SqlPassword, profile.SqlPort, profile.SqlReadHost});
         connection_.open();
         if (isForwarder()) {
             for (const LayoutRow& row : LayoutStore(ZQuery1).rowsOfGrid(kHistoryLayout, 0)) {
@@ -174,15 +186,20 @@ private:
     QString shipperCode() const { return ShipperCode(index_ / 2); }
     QString userName() const { return QStringLiteral("사무실%1").arg(index_); }
 
-    // Times one command; a refusal counts as a command, a Failure is printed as one.
+    // Times one command; a refusal counts as a command, a Failure is printed as one. A save
+    // that was done prints when it began and ended (ms since the epoch).
     template <typename Work> void timed(Kind kind, Work work) {
         QElapsedTimer timer;
         timer.start();
+        const qint64 began = QDateTime::currentMSecsSinceEpoch();
         try {
             const bool done = work();
             std::printf("time %s %.3f\n", kKindNames[kind], timer.nsecsElapsed() / 1e6);
             if (!done)
                 std::printf("refused %s\n", kKindNames[kind]);
+            else if (kind == Register || kind == Edit || kind == Post || kind == Dispatch)
+                std::printf("saved %lld %lld\n", static_cast<long long>(began),
+                            static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
         } catch (const Failure& failure) {
             std::printf("failed %s %s (%s)\n", kKindNames[kind],
                         OneLine(failure.message()).toUtf8().constData(),
@@ -409,6 +426,7 @@ struct Figures {
     QList<std::pair<QString, QString>> posted;     // truck key, order number
     QList<std::pair<QString, QString>> dispatched; // dispatch key, truck key
     QStringList registered;                        // the orders' marks
+    QList<std::pair<qint64, qint64>> saves;        // began, ended (ms since the epoch)
 
     void read(const QByteArray& output) {
         for (const QByteArray& line : output.split('\n')) {
@@ -429,6 +447,8 @@ struct Figures {
                 dispatched.append({words.value(1), words.value(2)});
             else if (what == QStringLiteral("registered"))
                 registered.append(words.value(1));
+            else if (what == QStringLiteral("saved"))
+                saves.append({words.value(1).toLongLong(), words.value(2).toLongLong()});
             else if (what == QStringLiteral("unconnected")) {
                 ++unconnected;
                 failures.append(QString::fromUtf8(line));
@@ -440,6 +460,14 @@ struct Figures {
         for (int kind = 0; kind < KindCount; ++kind)
             count += static_cast<qint64>(milliseconds[kind].size()) + failed[kind];
         return count;
+    }
+    // Milliseconds from `lost` to the end of the first save that began after it; -1 for none.
+    qint64 firstSaveAfter(qint64 lost) const {
+        qint64 first = -1;
+        for (const auto& [began, ended] : saves)
+            if (began >= lost && (first < 0 || ended < first))
+                first = ended;
+        return first < 0 ? -1 : first - lost;
     }
     std::vector<double> all() const {
         std::vector<double> values;
@@ -471,9 +499,11 @@ qint64 Count(Query& query, const QString& sql,
     return count;
 }
 
-// What is wrong with the stored data after the run; empty when nothing is.
-QStringList Check(Query& query, const Figures& figures, qint64 filledOrders,
-                  qint64 lastFilledOrder) {
+// What is wrong with the stored data after the run; empty when nothing is. `unsettled` says how
+// many orders may be stored beyond those the workstations were told of: a register cut by a
+// failover may have been committed on the standby although its answer was lost.
+QStringList Check(Query& query, const Figures& figures, qint64 filledOrders, qint64 lastFilledOrder,
+                  qint64* unsettled = nullptr) {
     QStringList wrong;
     const QString waiting = CargoOrder::Waiting;
     const QString dispatching = CargoOrder::Dispatching;
@@ -522,6 +552,9 @@ QStringList Check(Query& query, const Figures& figures, qint64 filledOrders,
     for (const QString& mark : figures.registered)
         if (marks.value(mark) != 1)
             ++lostOrders;
+    for (const int copies : marks)
+        if (copies > 1)
+            wrong.append(QStringLiteral("an order registered once is stored %1 times").arg(copies));
     if (lostOrders > 0)
         wrong.append(QStringLiteral("%1 of %2 registered orders are not stored once")
                          .arg(lostOrders)
@@ -554,7 +587,10 @@ QStringList Check(Query& query, const Figures& figures, qint64 filledOrders,
     }
 
     const qint64 orders = Count(query, QStringLiteral("Select count(*) From SH_KUVDSALE"));
-    if (orders != filledOrders + figures.registered.size())
+    const qint64 beyond = orders - filledOrders - figures.registered.size();
+    if (unsettled && beyond >= 0 && beyond <= figures.failed[Register])
+        *unsettled = beyond;
+    else if (beyond != 0)
         wrong.append(QStringLiteral("SH_KUVDSALE holds %1 orders, not %2 + %3 registered")
                          .arg(orders)
                          .arg(filledOrders)
@@ -568,26 +604,151 @@ int OrdersOf(int shippers) {
            std::clamp(kOrderBudget / shippers, kOrdersPerShipperFrom, kOrdersPerShipperTo);
 }
 
-// Fresh service databases with the month's orders of `shippers` shippers and the trucks of
-// those already "배차중".
-void FillService(PostgresServer& server, int shippers) {
+// The company database's orders: the month's of `shippers` shippers and the trucks of those
+// already "배차중", instead of the demo's; `execute` runs a statement in KESTRAN_DEV.
+void FillService(const std::function<void(const QString&)>& execute, int shippers) {
     const QDate today = QDate::currentDate();
     const QDate first(today.year(), today.month(), 1);
-    server.resetServiceDatabases();
     for (const char* table : {"SH_DISPATCH", "SH_TREINFO", "SH_KUVDSALE"})
-        server.execute("KESTRAN_DEV", QStringLiteral("DELETE FROM ") + QLatin1String(table));
-    server.execute("KESTRAN_DEV", QString::fromUtf8(kFillOrders)
-                                      .arg(first.toString(QStringLiteral("yyyy-MM-")))
-                                      .arg(today.daysInMonth())
-                                      .arg(OrdersOf(shippers) - 1)
-                                      .arg(shippers));
+        execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+    execute(QString::fromUtf8(kFillOrders)
+                .arg(first.toString(QStringLiteral("yyyy-MM-")))
+                .arg(today.daysInMonth())
+                .arg(OrdersOf(shippers) - 1)
+                .arg(shippers));
     const QDateTime posted(first, QTime(7, 0));
-    server.execute("KESTRAN_DEV", QString::fromUtf8(kFillTrucks)
-                                      .arg(posted.toString(QStringLiteral("yyyyMMddhhmmss")),
-                                           posted.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
+    execute(QString::fromUtf8(kFillTrucks)
+                .arg(posted.toString(QStringLiteral("yyyyMMddhhmmss")),
+                     posted.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
     for (const char* table : {"SH_KUVDSALE", "SH_TREINFO", "SH_DISPATCH"})
-        server.execute("KESTRAN_DEV", QStringLiteral("VACUUM ANALYZE ") + QLatin1String(table));
+        execute(QStringLiteral("VACUUM ANALYZE ") + QLatin1String(table));
 }
+
+bool Free(int port) {
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost, static_cast<quint16>(port));
+}
+
+// scripts/postgres-cluster in a folder and on ports of its own: the primary on port(), the
+// standby on port() + 1, their poolers on port() + 2 and + 3. Stopped when destroyed.
+class Cluster {
+public:
+    Cluster(int poolers, int serverSessions) : poolers_(poolers), serverSessions_(serverSessions) {
+        if (!dir_.isValid())
+            throw std::runtime_error("no folder for the cluster");
+        // The servers run as the user postgres when the benchmark runs as root.
+        QFile(dir_.path())
+            .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                            QFile::ReadOther | QFile::ExeOther);
+        for (int attempt = 0; attempt < 100 && port_ == 0; ++attempt) {
+            const int first = 20000 + static_cast<int>(QRandomGenerator::global()->bounded(40000));
+            if (Free(first) && Free(first + 1) && Free(first + 2) && Free(first + 3))
+                port_ = first;
+        }
+        if (port_ == 0)
+            throw std::runtime_error("no four free ports in a row");
+        script(QStringLiteral("start"));
+    }
+    ~Cluster() {
+        try {
+            script(QStringLiteral("stop"));
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "office_load: %s\n", error.what());
+        }
+    }
+    Cluster(const Cluster&) = delete;
+    Cluster& operator=(const Cluster&) = delete;
+
+    int port() const { return port_; }
+    // The password of the client's account.
+    QString password() const { return secret(QStringLiteral("password")); }
+    // A session of the client's account on a server (or pooler) of the cluster.
+    std::unique_ptr<PostgresSession> session(int port) const {
+        return std::make_unique<PostgresSession>(port, QStringLiteral("delvaro"), password(),
+                                                 QStringLiteral("KESTRAN_DEV"));
+    }
+    QString programFolder() const { return root(QStringLiteral("bin")); }
+    // The processes of both poolers.
+    QList<qint64> poolerProcesses() const {
+        QList<qint64> processes;
+        for (const QString& pooler :
+             {QStringLiteral("pgbouncer"), QStringLiteral("pgbouncer-standby")}) {
+            const QDir folder(root(pooler));
+            for (const QString& name : folder.entryList({QStringLiteral("pgbouncer*.pid")})) {
+                QFile pid(folder.filePath(name));
+                if (pid.open(QIODevice::ReadOnly))
+                    processes.append(pid.readAll().trimmed().toLongLong());
+            }
+        }
+        return processes;
+    }
+
+    // The primary's machine lost: its server stopped at once. Answers when it was gone (ms
+    // since the epoch).
+    qint64 losePrimary() const {
+        serverControl(QStringLiteral("primary"),
+                      {QStringLiteral("-m"), QStringLiteral("immediate"), QStringLiteral("stop")});
+        return QDateTime::currentMSecsSinceEpoch();
+    }
+    // The standby promoted and the primary's pooler pointed at it.
+    void failOver() const { script(QStringLiteral("failover")); }
+
+private:
+    QString root(const QString& name = QString()) const {
+        return dir_.filePath(QStringLiteral("cluster/") + name);
+    }
+    QString secret(const QString& name) const {
+        QFile file(root(name));
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error("the cluster has no " + name.toStdString());
+        return QString::fromUtf8(file.readAll()).trimmed();
+    }
+    void script(const QString& command) const {
+        QProcess run;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("POSTGRES_CLUSTER_ROOT"), root());
+        environment.insert(QStringLiteral("POSTGRES_CLUSTER_PORT"), QString::number(port_));
+        environment.insert(QStringLiteral("POSTGRES_CLUSTER_PROGRAMS"),
+                           QStringLiteral(BUILT_PROGRAM_FOLDER));
+        environment.insert(QStringLiteral("POSTGRES_CLUSTER_POOLERS"), QString::number(poolers_));
+        environment.insert(QStringLiteral("POSTGRES_CLUSTER_SERVER_SESSIONS"),
+                           QString::number(serverSessions_));
+        // As the single server of the direct runs: durable on the standby's disk is what the
+        // commit waits for, but neither disk is asked to sync.
+        environment.insert(QStringLiteral("POSTGRES_CLUSTER_SERVER_OPTIONS"),
+                           QStringLiteral("-c fsync=off"));
+        run.setProcessEnvironment(environment);
+        run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        run.start(QStringLiteral(SOURCE_DIR "/scripts/postgres-cluster"), {command});
+        if (!run.waitForFinished(600000) || run.exitStatus() != QProcess::NormalExit ||
+            run.exitCode() != 0)
+            throw std::runtime_error("scripts/postgres-cluster " + command.toStdString() +
+                                     " failed");
+    }
+    void serverControl(const QString& server, const QStringList& arguments) const {
+        QStringList versions = QDir(QStringLiteral("/usr/lib/postgresql"))
+                                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        std::sort(versions.begin(), versions.end(),
+                  [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+        QStringList command = {QStringLiteral("/usr/lib/postgresql/%1/bin/pg_ctl")
+                                   .arg(versions.value(versions.size() - 1)),
+                               QStringLiteral("-D"), root(server), QStringLiteral("-w")};
+        command += arguments;
+        if (geteuid() == 0)
+            command = QStringList{QStringLiteral("runuser"), QStringLiteral("-u"),
+                                  QStringLiteral("postgres"), QStringLiteral("--")} +
+                      command;
+        QProcess control;
+        control.start(command.takeFirst(), command);
+        if (!control.waitForFinished(120000) || control.exitCode() != 0)
+            throw std::runtime_error("pg_ctl " + arguments.join(u' ').toStdString() + " failed");
+    }
+
+    int poolers_;
+    int serverSessions_;
+    QTemporaryDir dir_;
+    int port_ = 0;
+};
 
 // Processor seconds of a process and of its children that ended, from /proc.
 double CpuSeconds(qint64 pid) {
@@ -622,8 +783,9 @@ double ChildrenCpuSeconds() {
 
 // Starts the workstations, waits for them and reads what they printed. Answers what went wrong
 // with the processes themselves.
-QStringList RunWorkstations(const std::vector<std::unique_ptr<ProgramFolder>>& folders, int count,
-                            int seconds, Figures& figures) {
+// `failover`, when given, runs that many seconds into the run.
+QStringList RunWorkstations(const QStringList& folders, int count, int seconds, Figures& figures,
+                            int failoverAt = 0, const std::function<void()>& failover = {}) {
     const qint64 margin = kStartMarginMs + kStartMarginPerWorkstationMs * count;
     const qint64 start = QDateTime::currentMSecsSinceEpoch() + margin;
     std::vector<std::unique_ptr<QProcess>> workstations;
@@ -641,10 +803,12 @@ QStringList RunWorkstations(const std::vector<std::unique_ptr<ProgramFolder>>& f
                 loop.quit();
         });
         process->start(QCoreApplication::applicationFilePath(),
-                       {QStringLiteral("--client"), folders[index % folders.size()]->path(),
+                       {QStringLiteral("--client"), folders[index % folders.size()],
                         QString::number(index), QString::number(start), QString::number(seconds)});
     }
     QTimer::singleShot(margin + seconds * 1000 + 120000, &loop, &QEventLoop::quit);
+    if (failover)
+        QTimer::singleShot(margin + failoverAt * 1000, failover);
     if (running > 0)
         loop.exec();
 
@@ -675,8 +839,10 @@ struct Options {
     bool throughPooler = false;
     int poolers = 1;
     int serverSessions = PgBouncer::kServerSessions;
-    // A failover during the run (the primary stopped at a given second, the standby promoted)
-    // belongs here as a further option, timed from the start RunWorkstations sets.
+    // On the cluster of scripts/postgres-cluster, through its poolers, searching on the standby;
+    // with `failoverAt` seconds the primary is lost that far into the run.
+    bool cluster = false;
+    int failoverAt = 0;
 };
 
 // Reads the options; empty when one is not understood.
@@ -690,12 +856,20 @@ std::optional<Options> ReadOptions(const QStringList& arguments) {
         };
         if (name == QStringLiteral("--through-pooler"))
             options.throughPooler = true;
+        else if (name == QStringLiteral("--cluster"))
+            options.cluster = true;
+        else if (name == QStringLiteral("--failover-at") && number(options.failoverAt))
+            options.cluster = true;
         else if (!(name == QStringLiteral("--workstations") && number(options.workstations)) &&
                  !(name == QStringLiteral("--seconds") && number(options.seconds)) &&
                  !(name == QStringLiteral("--server-sessions") && number(options.serverSessions)) &&
                  !(name == QStringLiteral("--poolers") && number(options.poolers)))
             return std::nullopt;
     }
+    if (options.cluster)
+        options.throughPooler = true;
+    if (options.failoverAt >= options.seconds)
+        return std::nullopt;
     return options;
 }
 
@@ -715,6 +889,18 @@ qsizetype ChildrenOf(qint64 pid) {
     return QString::fromLatin1(children.readAll()).split(u' ', Qt::SkipEmptyParts).size();
 }
 
+// Processor seconds of a server: its main process, its sessions that ended and those that still
+// run (a cluster's poolers keep theirs).
+double ServerCpuSeconds(qint64 pid) {
+    double seconds = CpuSeconds(pid);
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
+    if (children.open(QIODevice::ReadOnly))
+        for (const QString& child :
+             QString::fromLatin1(children.readAll()).split(u' ', Qt::SkipEmptyParts))
+            seconds += CpuSeconds(child.toLongLong());
+    return seconds;
+}
+
 // Waits until the server has collected the sessions started after it had `children` processes,
 // so that their processor time is counted; bounded to ten seconds.
 void WaitForSessionsToEnd(qint64 serverPid, qsizetype children) {
@@ -722,32 +908,94 @@ void WaitForSessionsToEnd(qint64 serverPid, qsizetype children) {
         QThread::msleep(100);
 }
 
+// The service the workstations run on: the benchmark's own server (directly or through
+// PgBouncers of its own), or a cluster with its standby and poolers.
+struct Office {
+    std::unique_ptr<Cluster> cluster;
+    std::vector<std::unique_ptr<PgBouncer>> poolers;
+    std::vector<std::unique_ptr<ProgramFolder>> ownFolders;
+    QStringList folders;         // the workstations' program folders
+    ConnectionSettings checking; // the checks read the server (the primary) itself
+    QString description;
+
+    Office(const Options& options, int shippers) {
+        if (options.cluster) {
+            cluster = std::make_unique<Cluster>(options.poolers, options.serverSessions);
+            const std::unique_ptr<PostgresSession> primary = cluster->session(cluster->port());
+            FillService([&](const QString& sql) { primary->execute(sql); }, shippers);
+            folders.append(cluster->programFolder());
+            // Whichever of the two takes writes: after a failover, the promoted standby.
+            checking = {QStringLiteral("KESTRAN_DEV"),
+                        QStringLiteral("127.0.0.1:%1,127.0.0.1:%2")
+                            .arg(cluster->port())
+                            .arg(cluster->port() + 1),
+                        QStringLiteral("delvaro"), cluster->password(), cluster->port()};
+            description = QStringLiteral("on a primary with a synchronous standby (searches on "
+                                         "the standby), through %1 PgBouncer processes "
+                                         "(transaction pooling, %2 server sessions each)")
+                              .arg(options.poolers)
+                              .arg(options.serverSessions);
+            return;
+        }
+        PostgresServer& server = PostgresServer::instance();
+        server.resetServiceDatabases();
+        FillService([&](const QString& sql) { server.execute(QStringLiteral("KESTRAN_DEV"), sql); },
+                    shippers);
+        QMap<QString, QString> profile = server.serviceProfile();
+        // A program folder per pooler, naming it; every workstation one client of its pooler,
+        // with room for a few more.
+        const int poolerCount = options.throughPooler ? options.poolers : 0;
+        for (int next = 0; next < std::max(1, poolerCount); ++next) {
+            if (poolerCount > 0) {
+                poolers.push_back(std::make_unique<PgBouncer>(
+                    server, false, options.workstations / poolerCount + 10,
+                    options.serverSessions));
+                profile[QStringLiteral("SqlPort")] = QString::number(poolers.back()->port());
+            }
+            ownFolders.emplace_back(std::make_unique<ProgramFolder>())
+                ->writeServiceProfile(profile);
+            folders.append(ownFolders.back()->path());
+        }
+        checking = {QStringLiteral("KESTRAN_DEV"), QStringLiteral("127.0.0.1"),
+                    profile.value("SqlUser"), profile.value("SqlPassword"), server.port()};
+        description =
+            options.throughPooler
+                ? QStringLiteral("on one PostgreSQL server, through %1 PgBouncer (transaction "
+                                 "pooling, %2 server sessions each)")
+                      .arg(poolerCount)
+                      .arg(options.serverSessions)
+                : QStringLiteral("on one PostgreSQL server, directly");
+    }
+
+    // Processor seconds of the poolers so far.
+    double poolersCpu() const {
+        double seconds = 0;
+        for (const std::unique_ptr<PgBouncer>& pooler : poolers)
+            seconds += CpuSeconds(pooler->processId());
+        if (cluster)
+            for (const qint64 pid : cluster->poolerProcesses())
+                seconds += CpuSeconds(pid);
+        return seconds;
+    }
+    // The standby's main process; 0 without one.
+    qint64 standbyProcess() const {
+        if (!cluster)
+            return 0;
+        return ParentOf(cluster->session(cluster->port() + 1)
+                            ->execute(QStringLiteral("Select pg_backend_pid()"))
+                            .toLongLong());
+    }
+};
+
 int RunOffice(const Options& options) {
-    PostgresServer& server = PostgresServer::instance();
     const int shippers = (options.workstations + 1) / 2;
     QElapsedTimer loading;
     loading.start();
-    FillService(server, shippers);
+    Office office(options, shippers);
     const double loadingSeconds = loading.nsecsElapsed() / 1e9;
-    QMap<QString, QString> profile = server.serviceProfile();
-    // A program folder per pooler, naming it; every workstation one client of its pooler, with
-    // room for a few more.
-    std::vector<std::unique_ptr<PgBouncer>> poolers;
-    std::vector<std::unique_ptr<ProgramFolder>> folders;
-    const int poolerCount = options.throughPooler ? options.poolers : 0;
-    for (int next = 0; next < std::max(1, poolerCount); ++next) {
-        if (poolerCount > 0) {
-            poolers.push_back(std::make_unique<PgBouncer>(
-                server, false, options.workstations / poolerCount + 10, options.serverSessions));
-            profile[QStringLiteral("SqlPort")] = QString::number(poolers.back()->port());
-        }
-        folders.emplace_back(std::make_unique<ProgramFolder>())->writeServiceProfile(profile);
-    }
 
-    // The checks read the server itself.
     DatabaseConnection connection(QStringLiteral("CHECK"), DbBackend::Postgres());
-    connection.setSettings({QStringLiteral("KESTRAN_DEV"), QStringLiteral("127.0.0.1"),
-                            profile.value("SqlUser"), profile.value("SqlPassword"), server.port()});
+    connection.setSettings(office.checking);
     connection.open();
     Query query(connection);
     // The server's sessions are children of its main process, which counts their time when
@@ -762,57 +1010,85 @@ int RunOffice(const Options& options) {
         wrong.prepend(QStringLiteral("before the run:"));
 
     Figures figures;
-    const double serverBefore = CpuSeconds(serverPid);
-    const auto poolersCpu = [&] {
-        double seconds = 0;
-        for (const std::unique_ptr<PgBouncer>& pooler : poolers)
-            seconds += CpuSeconds(pooler->processId());
-        return seconds;
-    };
-    const double poolersBefore = poolersCpu();
+    const double serverBefore = ServerCpuSeconds(serverPid);
+    const qint64 standbyPid = office.standbyProcess();
+    const double standbyBefore = ServerCpuSeconds(standbyPid);
+    const double poolersBefore = office.poolersCpu();
     const qsizetype serverChildren = ChildrenOf(serverPid);
     const double workstationsBefore = ChildrenCpuSeconds();
     const QString loadBefore = LoadAverages();
+    qint64 lost = 0;
+    QString failoverProblem;
+    const auto failover = [&] {
+        try {
+            lost = office.cluster->losePrimary();
+            office.cluster->failOver();
+        } catch (const std::exception& error) {
+            failoverProblem = QString::fromStdString(error.what());
+        }
+    };
     QElapsedTimer run;
     run.start();
-    wrong += RunWorkstations(folders, options.workstations, options.seconds, figures);
+    wrong += RunWorkstations(office.folders, options.workstations, options.seconds, figures,
+                             options.failoverAt,
+                             options.failoverAt > 0 ? std::function<void()>(failover) : nullptr);
     const double runSeconds = run.nsecsElapsed() / 1e9;
     const QString loadAfter = LoadAverages();
     const double workstationsCpu = ChildrenCpuSeconds() - workstationsBefore;
-    wrong += Check(query, figures, filledOrders, lastFilledOrder);
+    if (!failoverProblem.isEmpty())
+        wrong.append(QStringLiteral("the failover failed: ") + failoverProblem);
+    // After a failover the check reads the promoted standby.
+    if (options.failoverAt > 0)
+        connection.open();
+    qint64 unsettled = 0;
+    wrong += Check(query, figures, filledOrders, lastFilledOrder,
+                   options.failoverAt > 0 ? &unsettled : nullptr);
     // Measured once the workstations' sessions, and the pooler's, have ended; the checking
-    // session is still open and not counted.
-    const double poolerCpu = poolersCpu() - poolersBefore;
-    poolers.clear();
+    // session is still open and not counted. A lost primary's time is not known.
+    const double poolerCpu = office.poolersCpu() - poolersBefore;
+    office.poolers.clear();
     WaitForSessionsToEnd(serverPid, serverChildren);
-    const double serverCpu = CpuSeconds(serverPid) - serverBefore;
+    // A lost primary's time is not known.
+    const QString serverCpu =
+        options.failoverAt > 0
+            ? QStringLiteral("-")
+            : QString::number(ServerCpuSeconds(serverPid) - serverBefore, 'f', 1) +
+                  QStringLiteral(" s");
+    const QString standbyCpu =
+        standbyPid > 0 ? QStringLiteral(", standby %1 s")
+                             .arg(ServerCpuSeconds(standbyPid) - standbyBefore, 0, 'f', 1)
+                       : QString();
 
     const std::vector<double> all = figures.all();
     int failed = 0;
     for (int count : figures.failed)
         failed += count;
     std::printf(
-        "office load: %d workstations on one PostgreSQL server, %s (%lld orders of %d "
-        "shippers, loaded in %.0f s) for %d s: %lld commands, %.1f commands/s, median %.1f ms, "
-        "p95 %.1f ms; %d postings, %d dispatches, %d orders registered; %d not connected, %d "
-        "failed; processor time in the %.0f s from the first start to the last end: server "
-        "%.1f s, poolers %.1f s, workstations %.1f s, %d cores, load average %s before, %s after; "
-        "%s\n",
-        options.workstations,
-        options.throughPooler
-            ? qPrintable(QStringLiteral("through %1 PgBouncer (transaction pooling, %2 server "
-                                        "sessions each)")
-                             .arg(poolerCount)
-                             .arg(options.serverSessions))
-            : "directly",
-        static_cast<long long>(filledOrders), shippers, loadingSeconds, options.seconds,
-        static_cast<long long>(figures.commands()),
+        "office load: %d workstations %s (%lld orders of %d shippers, loaded in %.0f s) for %d "
+        "s: %lld commands, %.1f commands/s, median %.1f ms, p95 %.1f ms; %d postings, %d "
+        "dispatches, %d orders registered; %d not connected, %d failed; processor time in the "
+        "%.0f s from the first start to the last end: server %s%s, poolers %.1f s, "
+        "workstations %.1f s, %d cores, load average %s before, %s after; %s\n",
+        options.workstations, qPrintable(office.description), static_cast<long long>(filledOrders),
+        shippers, loadingSeconds, options.seconds, static_cast<long long>(figures.commands()),
         static_cast<double>(figures.commands()) / options.seconds, Percentile(all, 0.5),
         Percentile(all, 0.95), static_cast<int>(figures.posted.size()),
         static_cast<int>(figures.dispatched.size()), static_cast<int>(figures.registered.size()),
-        figures.unconnected, failed, runSeconds, serverCpu, poolerCpu, workstationsCpu,
-        QThread::idealThreadCount(), qPrintable(loadBefore), qPrintable(loadAfter),
-        wrong.isEmpty() ? "checks ok" : "CHECKS FAILED");
+        figures.unconnected, failed, runSeconds, qPrintable(serverCpu), qPrintable(standbyCpu),
+        poolerCpu, workstationsCpu, QThread::idealThreadCount(), qPrintable(loadBefore),
+        qPrintable(loadAfter), wrong.isEmpty() ? "checks ok" : "CHECKS FAILED");
+    if (options.failoverAt > 0) {
+        const qint64 firstSave = figures.firstSaveAfter(lost);
+        std::printf("  failover at %d s: first save after the primary's loss %s; every save "
+                    "the workstations were told of is on the new primary%s; %lld orders whose "
+                    "register failed are stored (its answer was lost)\n",
+                    options.failoverAt,
+                    firstSave < 0
+                        ? "never"
+                        : qPrintable(QStringLiteral("%1 s after it")
+                                         .arg(static_cast<double>(firstSave) / 1000, 0, 'f', 2)),
+                    wrong.isEmpty() ? "" : " NOT (see below)", static_cast<long long>(unsettled));
+    }
     std::printf("  %-17s %7s %10s %10s %8s %7s\n", "command", "count", "median ms", "p95 ms",
                 "refused", "failed");
     for (int kind = 0; kind < KindCount; ++kind)
@@ -839,7 +1115,8 @@ int main(int argc, char* argv[]) {
     const std::optional<Options> options = ReadOptions(arguments);
     if (!options) {
         std::fprintf(stderr, "usage: office_load [--workstations N] [--seconds S] "
-                             "[--through-pooler [--poolers K] [--server-sessions M]]\n");
+                             "[--through-pooler | --cluster | --failover-at S] [--poolers K] "
+                             "[--server-sessions M]\n");
         return 2;
     }
     return RunOffice(*options);
