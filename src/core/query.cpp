@@ -78,6 +78,9 @@ double QueryField::AsFloat() const {
     const QVariant value = this->value();
     if (value.isNull())
         return 0;
+    // A number is taken as it is: its text would read back as the same number.
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::LongLong)
+        return value.toDouble();
     bool ok = false;
     const double number = value.toString().trimmed().toDouble(&ok);
     if (!ok)
