@@ -6,12 +6,12 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -55,10 +55,15 @@ void BindText(sqlite3_stmt* statement, int index, sqlite3_value* value) {
 // constant of the calling statement and drops (finalizing the lookup) when that statement ends,
 // so no lookup is left open when the connection closes. With a first argument that is no
 // constant the lookup lives for one call.
+// The rows of a list name the same few codes again and again: the answers found are kept for
+// the statement too (up to kMaxKeptAnswers), as its rows would read them all the same.
 struct KeptLookup {
     const char* sql;
     sqlite3_stmt* statement;
+    std::unordered_map<std::string, std::string> answers; // by the arguments' lengths and texts
 };
+
+constexpr size_t kMaxKeptAnswers = 4096;
 
 void DropKeptLookup(void* data) {
     auto* kept = static_cast<KeptLookup*>(data);
@@ -72,15 +77,18 @@ public:
         if (auto* kept = static_cast<KeptLookup*>(sqlite3_get_auxdata(context, 0));
             kept && kept->sql == sql) {
             statement_ = kept->statement;
+            kept_ = kept;
             return;
         }
         statement_ = Prepare(sql);
-        auto* kept = new KeptLookup{sql, statement_};
+        auto* kept = new KeptLookup{sql, statement_, {}};
         sqlite3_set_auxdata(context, 0, kept, DropKeptLookup);
         // Out of memory SQLite drops the data at once; then this call prepares its own.
         if (sqlite3_get_auxdata(context, 0) != kept) {
             statement_ = Prepare(sql);
             owned_ = true;
+        } else {
+            kept_ = kept;
         }
     }
     Lookup(const Lookup&) = delete;
@@ -92,27 +100,45 @@ public:
             sqlite3_reset(statement_);
     }
 
-    void bind(int index, sqlite3_value* value) { BindText(statement_, index, value); }
-
-    // Answers the first column of the first row as the routine's result (up to a NUL, as the
-    // text reads); the empty text when there is no row.
-    void answer(sqlite3_context* context) {
+    // Answers, for the `count` arguments bound in turn (NULL as the empty text), the first
+    // column of the first row as the routine's result (up to a NUL, as the text reads); the
+    // empty text when there is no row.
+    void answer(sqlite3_context* context, sqlite3_value** arguments, int count) {
+        std::string key;
+        for (int i = 0; i < count; ++i) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(arguments[i]));
+            const int size = text ? sqlite3_value_bytes(arguments[i]) : 0;
+            key.append(reinterpret_cast<const char*>(&size), sizeof size);
+            key.append(text ? text : "", static_cast<size_t>(size));
+        }
+        if (kept_) {
+            if (const auto found = kept_->answers.find(key); found != kept_->answers.end()) {
+                Result(context, found->second);
+                return;
+            }
+        }
+        for (int i = 0; i < count; ++i)
+            BindText(statement_, i + 1, arguments[i]);
+        std::string answer;
         const int step = sqlite3_step(statement_);
         if (step == SQLITE_ROW) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, 0));
-            if (text)
-                sqlite3_result_text(context, text, static_cast<int>(std::strlen(text)),
-                                    SQLITE_TRANSIENT);
-            else
-                ResultEmpty(context);
-        } else if (step == SQLITE_DONE) {
-            ResultEmpty(context);
-        } else {
+            if (const auto* text =
+                    reinterpret_cast<const char*>(sqlite3_column_text(statement_, 0)))
+                answer = text;
+        } else if (step != SQLITE_DONE) {
             throw StoreFailure(db_);
         }
+        Result(context, answer);
+        if (kept_ && kept_->answers.size() < kMaxKeptAnswers)
+            kept_->answers.emplace(std::move(key), std::move(answer));
     }
 
 private:
+    static void Result(sqlite3_context* context, const std::string& answer) {
+        sqlite3_result_text(context, answer.data(), static_cast<int>(answer.size()),
+                            SQLITE_TRANSIENT);
+    }
+
     sqlite3_stmt* Prepare(const char* sql) {
         sqlite3_stmt* prepared = nullptr;
         if (sqlite3_prepare_v2(db_, sql, -1, &prepared, nullptr) != SQLITE_OK) {
@@ -124,6 +150,7 @@ private:
 
     sqlite3* db_;
     sqlite3_stmt* statement_ = nullptr;
+    KeptLookup* kept_ = nullptr;
     bool owned_ = false;
 };
 
@@ -175,10 +202,7 @@ void GetCodeInfo(sqlite3_context* context, int, sqlite3_value** argv) {
             ResultEmpty(context);
             return;
         }
-        Lookup lookup(context, kind->sql);
-        for (int i = 1; i <= kind->parameters; ++i)
-            lookup.bind(i, argv[i]);
-        lookup.answer(context);
+        Lookup(context, kind->sql).answer(context, argv + 1, kind->parameters);
     });
 }
 
@@ -342,6 +366,56 @@ QString TwoDigits(int value) {
     return QString::number(value).rightJustified(2, u'0');
 }
 
+// The pattern written with the moment's fields in one pass, for an ASCII pattern and a year
+// from 1 on (what lists ask for on every row); false for another, which the general form
+// writes. At each place the first of YYYY, YY, MM, DD, HH, MI and SS that matches is written,
+// the pattern's other letters in capitals: what replacing each of them in turn gives.
+bool WritePlainPattern(const Moment& moment, std::string_view pattern, std::string& out) {
+    const int year = moment.date.year();
+    if (year <= 0 || year > 9999)
+        return false;
+    const auto two = [&out](int value) {
+        out += static_cast<char>('0' + value / 10);
+        out += static_cast<char>('0' + value % 10);
+    };
+    out.clear();
+    for (size_t i = 0; i < pattern.size();) {
+        const char c = pattern[i];
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+        const auto at = [&](std::string_view token) {
+            if (pattern.size() - i < token.size())
+                return false;
+            for (size_t k = 0; k < token.size(); ++k)
+                if ((pattern[i + k] & ~0x20) != token[k])
+                    return false;
+            return true;
+        };
+        if (at("YYYY")) {
+            two(year / 100);
+            two(year % 100);
+            i += 4;
+            continue;
+        }
+        const std::pair<std::string_view, int> fields[] = {
+            {"YY", year % 100},         {"MM", moment.date.month()},  {"DD", moment.date.day()},
+            {"HH", moment.time.hour()}, {"MI", moment.time.minute()}, {"SS", moment.time.second()}};
+        bool written = false;
+        for (const auto& [token, value] : fields)
+            if (at(token)) {
+                two(value);
+                i += 2;
+                written = true;
+                break;
+            }
+        if (!written) {
+            out += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+            ++i;
+        }
+    }
+    return true;
+}
+
 // GET_DATEFORMAT(date, pattern): the date in the pattern's form (YYYY, YY, MM, DD, HH, MI,
 // SS); NULL for NULL or a text that is no date.
 void GetDateFormat(sqlite3_context* context, int, sqlite3_value** argv) {
@@ -359,6 +433,12 @@ void GetDateFormat(sqlite3_context* context, int, sqlite3_value** argv) {
     }
     if (!moment) {
         sqlite3_result_null(context);
+        return;
+    }
+    if (std::string plain; sqlite3_value_type(argv[1]) != SQLITE_NULL &&
+                           WritePlainPattern(*moment, ArgumentText(argv[1]), plain)) {
+        sqlite3_result_text(context, plain.data(), static_cast<int>(plain.size()),
+                            SQLITE_TRANSIENT);
         return;
     }
     // Years before 1 come only from the lenient reading; Qt writes them with their sign.

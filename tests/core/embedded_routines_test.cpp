@@ -71,6 +71,7 @@ TEST_F(EmbeddedRoutines, DateFormatReadsEveryFormAndRefusesWhatIsNoDate) {
         {"9999-12-31 23:59:59", "YYYYMMDDHHMISS", "99991231235959"},
         {"2026-03-29 02:30:00", "HH:MI", "02:30"},
         {"2026-03-01", "연도YYYY년MM월DD일 MMM YYYYY", "연도2026년03월01일 03M 2026Y"},
+        {"2026-03-01 04:05:06", "Date: mmm yyyyy mmi mimm ss", "DATE: 03M 2026Y 03I 0503 06"},
         {"2026-03-01", "", ""},
         {"2026-3-1", "YY-MM-DD", nullptr},
         {"2026-03-01 9:05", "HH:MI:SS", nullptr},
@@ -105,21 +106,23 @@ TEST_F(EmbeddedRoutines, DateFormatReadsEveryFormAndRefusesWhatIsNoDate) {
     }
 }
 
-// The routines keep their lookups for the rows of the calling statement: each row must still get
-// its own answer, also when the kind changes from row to row.
+// The routines keep their lookups, and the answers found, for the rows of the calling statement:
+// each row must still get its own answer, also when the kind changes from row to row or a code
+// comes again.
 TEST_F(EmbeddedRoutines, LookupsAnswerEachRowOfOneStatement) {
     if (TestsRunOnPostgres())
         GTEST_SKIP() << "the kept lookups are the embedded store's own";
     execute("Create Table ROUTINE_ROWS (N INTEGER, KIND TEXT, A TEXT, B TEXT)");
     execute("Insert into ROUTINE_ROWS Values (1, 'NAME', '001', '002'), (2, 'CLPHONE', "
             "'0000114641', ''), (3, 'NAME', '029', '005'), (4, 'unknown', '', ''), (5, ' name ', "
-            "'002', '011'), (6, NULL, NULL, NULL), (7, 'NAME', '004', '999')");
+            "'002', '011'), (6, NULL, NULL, NULL), (7, 'NAME', '004', '999'), (8, 'NAME', '001', "
+            "'002'), (9, 'NAME', '029', '005')");
     EXPECT_EQ(scalar("Select group_concat(DBO.GET_CODEINFO(KIND, A, B), '|') From (Select * "
                      "From ROUTINE_ROWS Order By N)"),
-              QString::fromUtf8("윙바디|010-4000-3000|월착||추레라||"));
+              QString::fromUtf8("윙바디|010-4000-3000|월착||추레라|||윙바디|월착"));
     EXPECT_EQ(scalar("Select group_concat(DBO.GET_CODEINFO('NAME', A, B), '|') From (Select * "
-                     "From ROUTINE_ROWS Where N in (1, 3, 5, 7) Order By N)"),
-              QString::fromUtf8("윙바디|월착|추레라|"));
+                     "From ROUTINE_ROWS Where N in (1, 3, 5, 7, 8) Order By N)"),
+              QString::fromUtf8("윙바디|월착|추레라||윙바디"));
     EXPECT_EQ(scalar("Select group_concat(DBO.GET_RELATIONINFO('차량구분', '', '', REF_CODE) || "
                      "'/' || RELATION, '|') From (Select * From USER_RELATION Order By "
                      "REF_CODE, RELATION)"),
@@ -138,8 +141,8 @@ TEST_F(EmbeddedRoutines, LookupsAnswerEachRowOfOneStatement) {
               QString::fromUtf8("고정/001|고정/001|고정/001|고정/002"));
     execute("Update DAYCLASS Set DANAME = '윙' Where DACLASS = '001' And DACODE = '002'");
     EXPECT_EQ(scalar("Select group_concat(DBO.GET_CODEINFO('NAME', A, B), '|') From (Select * "
-                     "From ROUTINE_ROWS Where N in (1, 3, 5, 7) Order By N)"),
-              QString::fromUtf8("윙|월착|추레라|"));
+                     "From ROUTINE_ROWS Where N in (1, 3, 5, 7, 8) Order By N)"),
+              QString::fromUtf8("윙|월착|추레라||윙"));
 }
 
 TEST(EmbeddedRoutineConnection, ClosesWithNothingLeftOpen) {
