@@ -1,6 +1,7 @@
 #include "cargo/order_withdrawal.h"
 
 #include "cargo/cargo_order.h"
+#include "cargo/closed_months.h"
 #include "core/db_transaction.h"
 #include "core/query.h"
 #include "platform/failure.h"
@@ -44,6 +45,13 @@ const SqlStatement OrderWithdrawal::kCancelDispatches{
      QStringLiteral("  Where STATUS = :CONFIRMED "),
      QStringLiteral(
          "    and TRECODE in (Select TRECODE From SH_TREINFO Where SHCODE = :SHCODE) ")}};
+
+const SqlStatement OrderWithdrawal::kConfirmedDispatches{
+    QStringLiteral("order_dispatches_confirmed"),
+    {QStringLiteral(" Select DPID, DISPATCH_DATE From SH_DISPATCH "),
+     QStringLiteral("  Where STATUS = :CONFIRMED "),
+     QStringLiteral("    and TRECODE in (Select TRECODE From SH_TREINFO Where SHCODE = :SHCODE) "),
+     QStringLiteral("  Order By DPID ")}};
 
 const SqlStatement OrderWithdrawal::kDispatchesOnTheRoad{
     QStringLiteral("order_dispatches_on_the_road"),
@@ -90,6 +98,10 @@ WithdrawalResult OrderWithdrawal::withdraw(Kind kind, qint64 number, const QDate
     query_.SetString(QStringLiteral("SHCODE"), shcode);
     query_.ExecSQL();
 
+    // A confirmed dispatch of a closed month keeps its state: the order stays as it is.
+    if (const std::optional<QString> closed = closedMonthOfConfirmed(number, unit))
+        return {WithdrawalResult::Outcome::Refused, *closed};
+
     // The confirmed dispatches are moved before the trips are looked at: a dispatch that moved
     // on to its trip meanwhile is left alone by the move and found by the look.
     query_.SetSQL(kCancelDispatches);
@@ -112,6 +124,23 @@ WithdrawalResult OrderWithdrawal::withdraw(Kind kind, qint64 number, const QDate
     }
     unit.commit();
     return {};
+}
+
+std::optional<QString> OrderWithdrawal::closedMonthOfConfirmed(qint64 number, DbTransaction& unit) {
+    query_.SetSQL(kConfirmedDispatches);
+    query_.SetString(QStringLiteral("CONFIRMED"), kConfirmed);
+    query_.SetString(QStringLiteral("SHCODE"), QString::number(number));
+    query_.Open();
+    QList<std::pair<QString, QString>> confirmed; // key and month
+    query_.ForEachRow([&] {
+        confirmed.append(
+            {query_.Field(0).AsString(), ClosedMonths::MonthOf(query_.Field(1).AsString())});
+    });
+    query_.Close();
+    for (const auto& [dpid, month] : confirmed)
+        if (const std::optional<QString> closed = ClosedMonths(query_).holdOpen(month, unit))
+            return QStringLiteral("화물 %1의 배차 %2: ").arg(number).arg(dpid) + *closed;
+    return std::nullopt;
 }
 
 std::pair<QString, QString> OrderWithdrawal::dispatchOnTheRoad(qint64 number) {

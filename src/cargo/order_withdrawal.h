@@ -4,7 +4,9 @@
 
 #include <QDateTime>
 #include <QString>
+#include <optional>
 
+class DbTransaction;
 class Query;
 
 // What a cancel or a delete of an order did.
@@ -22,14 +24,16 @@ struct WithdrawalResult {
 // SHCODE is its number) and their dispatches change in one unit of work. The trucks are
 // withdrawn (DEL_YN 'Y', ACTIVE_YN 'N': no longer offered), their dispatches in "50" move to "99"
 // with CANCEL_DATE; an order one of whose dispatches is "60" or "90" (the trip has started or
-// ended) is left as it is. The order's row is changed first, so that a unit waiting on the lock
-// of a posting or a dispatch decides on what that one wrote.
+// ended), or whose confirmed dispatch is of a closed month, is left as it is. The order's row is
+// changed first, so that a unit waiting on the lock of a posting or a dispatch decides on what
+// that one wrote.
 class OrderWithdrawal {
 public:
     static const SqlStatement kCancelOrder;      // back to "대기중", forwarder columns cleared
     static const SqlStatement kDeleteOrder;      // the order's row removed
     static const SqlStatement kWithdrawTrucks;   // the order's live truck records withdrawn
     static const SqlStatement kCancelDispatches; // their confirmed dispatches to "99"
+    static const SqlStatement kConfirmedDispatches; // their dispatches in "50", with the day
     static const SqlStatement kDispatchesOnTheRoad; // their dispatches in "60" or "90"
 
     // `user` is written as the last editor of what changes.
@@ -44,6 +48,9 @@ private:
     // The first dispatch of the order's trucks whose trip has started or ended, as its key and
     // state; empty when none.
     std::pair<QString, QString> dispatchOnTheRoad(qint64 number);
+    // Inside `unit`: holds the months of the order's confirmed dispatches open, or answers the
+    // refusal naming the dispatch and its closed month.
+    std::optional<QString> closedMonthOfConfirmed(qint64 number, DbTransaction& unit);
 
     Query& query_;
     QString user_;

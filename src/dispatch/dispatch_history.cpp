@@ -1,9 +1,9 @@
 #include "dispatch/dispatch_history.h"
 
+#include "cargo/closed_months.h"
 #include "core/db_transaction.h"
 #include "core/filter_lines.h"
 #include "core/query.h"
-#include "dispatch/closed_months.h"
 #include "dispatch/dispatch_record.h"
 #include "platform/failure.h"
 #include "platform/time_stamps.h"

@@ -1,6 +1,6 @@
 #include "settlement/invoice_import.h"
 
-#include "dispatch/closed_months.h"
+#include "cargo/closed_months.h"
 #include "dispatch/dispatch_record.h"
 
 #include <QDate>

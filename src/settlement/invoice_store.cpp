@@ -1,9 +1,9 @@
 #include "settlement/invoice_store.h"
 
+#include "cargo/closed_months.h"
 #include "core/column_lengths.h"
 #include "core/db_transaction.h"
 #include "core/query.h"
-#include "dispatch/closed_months.h"
 #include "platform/failure.h"
 
 #include <QDate>

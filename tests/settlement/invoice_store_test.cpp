@@ -1,8 +1,9 @@
 // The invoice list, "발행처리" and "발행취소" each in one unit of work, and the closed months that
 // hold a month's dispatches as they were, also against a change from another process.
+#include "cargo/closed_months.h"
+#include "cargo/order_withdrawal.h"
 #include "core/db_transaction.h"
 #include "core/query.h"
-#include "dispatch/closed_months.h"
 #include "dispatch/dispatch_history.h"
 #include "settlement/invoice_store.h"
 #include "settlement_fixture.h"
@@ -218,6 +219,27 @@ TEST_F(ClosedMonthsTest, AChangeRacingAClosingWaitsAndIsRefused) {
                   "refused " + ClosedMonths::ClosedRefusal("2027-01"));
         EXPECT_EQ(field("D03", "STATUS"), "60");
     }
+}
+
+// "화물취소" would move the order's confirmed dispatch to "99": in a closed month the order, its
+// trucks and the dispatch stay as they were.
+TEST_F(ClosedMonthsTest, AnOrderWhoseConfirmedDispatchIsOfAClosedMonthIsNotCancelled) {
+    const qint64 order =
+        scalar("Select SHCODE From SH_TREINFO Where TRECODE = 'TD06'").toLongLong();
+    ClosedMonths months(dm->ZQuery1);
+    ASSERT_FALSE(months.close("2027-01", kNow, "마감자"));
+    const WithdrawalResult refused = OrderWithdrawal(dm->ZQuery1, "화주").cancel(order, kNow);
+    EXPECT_EQ(refused.outcome, WithdrawalResult::Outcome::Refused);
+    EXPECT_EQ(refused.message, QStringLiteral("화물 %1의 배차 D06: ").arg(order) +
+                                   ClosedMonths::ClosedRefusal("2027-01"));
+    EXPECT_EQ(orderField(order, "WSD_STATE"), "배차중");
+    EXPECT_EQ(field("D06", "STATUS"), "50");
+    EXPECT_EQ(scalar("Select DEL_YN From SH_TREINFO Where TRECODE = 'TD06'"), "N");
+
+    ASSERT_FALSE(months.reopen("2027-01", kNow, "재개자"));
+    EXPECT_EQ(OrderWithdrawal(dm->ZQuery1, "화주").cancel(order, kNow).outcome,
+              WithdrawalResult::Outcome::Done);
+    EXPECT_EQ(field("D06", "STATUS"), "99");
 }
 
 } // namespace

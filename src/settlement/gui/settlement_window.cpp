@@ -1,8 +1,8 @@
 #include "settlement/gui/settlement_window.h"
 
+#include "cargo/closed_months.h"
 #include "core/data_module.h"
 #include "core/session_context.h"
-#include "dispatch/closed_months.h"
 #include "platform/messages.h"
 #include "settlement/gui/settlement_session.h"
 #include "settlement/gui/statement_paper.h"

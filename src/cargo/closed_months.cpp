@@ -1,4 +1,4 @@
-#include "dispatch/closed_months.h"
+#include "cargo/closed_months.h"
 
 #include "core/db_transaction.h"
 #include "core/query.h"
