@@ -21,6 +21,7 @@
 #include "workbook_rows.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QJsonArray>
 #include <QLabel>
@@ -260,10 +261,13 @@ TEST_F(SettlementWindows, TheInvoiceListExportsItsAmountsAsNumbers) {
     TFrmSH_TAXBILL bills;
     bills.show();
     QTemporaryDir books;
-    const QString path = GridExporter(books.path(), [](const QString&) {
-                         }).exportGrid(*bills.GBASE, "전자세금계산서", {}, "전자세금계산서");
+    QString path;
+    bills.RealExcel1 = GridExporter(books.path(), [&path](const QString& shown) { path = shown; });
+    click(bills.ExcelBtn);
     ASSERT_FALSE(path.isEmpty());
+    EXPECT_TRUE(QFileInfo(path).fileName().startsWith("전자세금계산서_"));
     const QJsonArray rows = WorkbookRows(path);
+    EXPECT_EQ(rows[0].toArray()[0].toString(), "전자세금계산서 (2027-01-01 ~ 2027-01-31)");
     ASSERT_EQ(rows.size(), 4); // title, header, D01, D04
     const QJsonArray header = rows[1].toArray();
     EXPECT_EQ(header[0].toString(), "배차번호");
@@ -285,8 +289,9 @@ TEST_F(SettlementWindows, TheExportedListFilledInReadsBackAsMarks) {
     TFrmSH_TAXBILL bills;
     bills.show();
     QTemporaryDir books;
-    const QString path = GridExporter(books.path(), [](const QString&) {
-                         }).exportGrid(*bills.GBASE, "전자세금계산서", {}, "전자세금계산서");
+    QString path;
+    bills.RealExcel1 = GridExporter(books.path(), [&path](const QString& shown) { path = shown; });
+    click(bills.ExcelBtn);
     ASSERT_FALSE(path.isEmpty());
     QProcess python;
     python.start("/usr/bin/python3", {"-c",
@@ -331,6 +336,33 @@ TEST_F(SettlementWindows, TheExportedListFilledInReadsBackAsMarks) {
     // The list was searched again and shows the mark.
     const int d04 = bills.Invoices.row(0).DPID == "D04" ? 0 : 1;
     EXPECT_EQ(bills.Invoices.text(d04, InvoiceModel::TaxNo), "20270203-41000000-00000009");
+}
+
+// "엑셀" writes the list the user was last in, though the click moves the focus to the button.
+TEST_F(SettlementWindows, TheStatusExportsTheListLastWorkedIn) {
+    forwarderStaff();
+    TFrmSH_SETTLE settle;
+    settle.show();
+    QApplication::setActiveWindow(&settle);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&settle));
+    QTemporaryDir books;
+    QString path;
+    settle.RealExcel1 = GridExporter(books.path(), [&path](const QString& shown) { path = shown; });
+    clickRow(settle.GCUSTOMER, 0);
+    click(settle.ExcelBtn);
+    ASSERT_FALSE(path.isEmpty());
+    QJsonArray rows = WorkbookRows(path);
+    EXPECT_EQ(rows[0].toArray()[0].toString(), "결재현황_거래처별 (2027-01-01 ~ 2027-01-31)");
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[2].toArray()[1].toString(), "한빛물류");
+    EXPECT_EQ(rows[2].toArray()[5].toDouble(), 380000);
+
+    clickRow(settle.GDETAIL, 1);
+    click(settle.ExcelBtn);
+    rows = WorkbookRows(path);
+    EXPECT_EQ(rows[0].toArray()[0].toString(), "결재현황_배차내역 (2027-01-01 ~ 2027-01-31)");
+    ASSERT_EQ(rows.size(), 5); // title, header, D01, D02, D03
+    EXPECT_EQ(rows[3].toArray()[0].toString(), "D02");
 }
 
 } // namespace

@@ -128,6 +128,8 @@ TFrmSH_SETTLE::TFrmSH_SETTLE(QWidget* parent) : QDialog(parent) {
             Guarded([this] { ReopenMonthBtnClick(); }));
     connect(CloseBtn, &QAbstractButton::clicked, this, &QDialog::accept);
     connect(PageControl, &QTabWidget::currentChanged, this, Guarded([this] { ShowDetails(); }));
+    for (Grid* grid : {GCUSTOMER, GOWNER, GDETAIL})
+        grid->installEventFilter(this);
     for (Grid* grid : {GCUSTOMER, GOWNER})
         connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 Guarded([this] { ShowDetails(); }));
@@ -208,14 +210,24 @@ void TFrmSH_SETTLE::ShowDetails() {
 }
 
 void TFrmSH_SETTLE::ExcelBtnClick() {
-    const bool details = GDETAIL->hasFocus();
     const bool byCustomer = PageControl->currentIndex() == 0;
-    const Grid& grid = details ? *GDETAIL : byCustomer ? *GCUSTOMER : *GOWNER;
-    const QString list = details      ? QStringLiteral("결재현황_배차내역")
+    const Grid& grid = detailsLast_ ? *GDETAIL : byCustomer ? *GCUSTOMER : *GOWNER;
+    const QString list = detailsLast_ ? QStringLiteral("결재현황_배차내역")
                          : byCustomer ? QStringLiteral("결재현황_거래처별")
                                       : QStringLiteral("결재현황_차주별");
-    ExportGridToExcel(
-        grid, QStringLiteral("%1 (%2 ~ %3)").arg(list, searched_.dateFrom, searched_.dateTo), list);
+    RealExcel1.exportGrid(
+        grid, QStringLiteral("%1 (%2 ~ %3)").arg(list, searched_.dateFrom, searched_.dateTo), {},
+        list);
+}
+
+bool TFrmSH_SETTLE::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == GDETAIL)
+            detailsLast_ = true;
+        else if (watched == GCUSTOMER || watched == GOWNER)
+            detailsLast_ = false;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 std::optional<Paper> TFrmSH_SETTLE::CustomerStatement() {

@@ -2,6 +2,7 @@
 
 #include "settlement/gui/settlement_models.h"
 #include "settlement/settlement_store.h"
+#include "ui/grid_export.h"
 
 #include <QDialog>
 #include <optional>
@@ -45,11 +46,13 @@ public:
     CustomerSumModel Customers;
     OwnerSumModel Owners;
     SettledDispatchModel Details;
+    GridExporter RealExcel1; // where "엑셀" writes the workbook and who shows it
 
     void FormShow();
     void SearchBtnClick();
     // The dispatches of the current group of the shown tab.
     void ShowDetails();
+    // Exports the list the user was last in: the groups of the shown tab or their dispatches.
     void ExcelBtnClick();
     void CloseMonthBtnClick();
     void ReopenMonthBtnClick();
@@ -58,6 +61,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     SettlementScope scope() const;
@@ -66,6 +70,7 @@ private:
     void showMonth();
 
     SettlementScope searched_; // the scope of the lists shown
+    bool detailsLast_ = false; // the dispatches' list had the focus last, not the groups'
 };
 
 // Opens the window modally over `parent`: the main window's "결재현황".

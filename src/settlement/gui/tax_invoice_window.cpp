@@ -239,9 +239,9 @@ void TFrmSH_TAXBILL::CancelBtnClick() {
 }
 
 void TFrmSH_TAXBILL::ExcelBtnClick() {
-    ExportGridToExcel(
+    RealExcel1.exportGrid(
         *GBASE,
-        QStringLiteral("전자세금계산서 (%1 ~ %2)").arg(GDate1->dateText(), Gdate2->dateText()),
+        QStringLiteral("전자세금계산서 (%1 ~ %2)").arg(GDate1->dateText(), Gdate2->dateText()), {},
         QStringLiteral("전자세금계산서"));
 }
 

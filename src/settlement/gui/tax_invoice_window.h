@@ -2,6 +2,7 @@
 
 #include "settlement/gui/settlement_models.h"
 #include "settlement/settlement_store.h"
+#include "ui/grid_export.h"
 
 #include <QDialog>
 #include <QList>
@@ -37,6 +38,7 @@ public:
     QLabel* lbTotal;          // the list's supply amount, VAT and total
     Grid* GBASE;              // the transports; several may be selected
     InvoiceModel Invoices;
+    GridExporter RealExcel1; // where "엑셀" writes the workbook and who shows it
     // Asks for the file "가져오기" reads; empty when the user picked none. A file dialog by
     // default.
     std::function<QString(QWidget*)> ChooseImportFile;
