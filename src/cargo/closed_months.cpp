@@ -53,6 +53,12 @@ QString ClosedMonths::ClosedRefusal(const QString& month) {
         .arg(month);
 }
 
+QString ClosedMonths::ClosedToNewDispatches(const QString& month) {
+    return QStringLiteral(
+               "%1월은 마감되어 배차를 등록할 수 없습니다.\r마감취소 후 다시 해 주십시오.")
+        .arg(month);
+}
+
 std::optional<ClosedMonth> ClosedMonths::load(const QString& month) {
     return During(QStringLiteral("%1 마감 읽기").arg(month), [&]() -> std::optional<ClosedMonth> {
         query_.SetSQL(kLoad);

@@ -38,6 +38,8 @@ public:
     static QString MonthOf(const QString& date) { return date.left(7); }
     // The refusal of a change in a closed month, naming it.
     static QString ClosedRefusal(const QString& month);
+    // The refusal of a new dispatch in a closed month.
+    static QString ClosedToNewDispatches(const QString& month);
 
     explicit ClosedMonths(Query& query) : query_(query) {}
 

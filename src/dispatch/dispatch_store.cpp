@@ -1,6 +1,7 @@
 #include "dispatch/dispatch_store.h"
 
 #include "cargo/cargo_order.h"
+#include "cargo/closed_months.h"
 #include "cargo/forbidden_words.h"
 #include "core/db_transaction.h"
 #include "core/key_series.h"
@@ -273,6 +274,12 @@ DispatchResult DispatchStore::save(const DispatchEntry& entry, const DispatchUse
         DbTransaction unit(query_.connection());
         if (std::optional<DispatchResult> answer = holdTruck(entry, unit))
             return *answer;
+        // A closed month takes no new dispatch: its sums stay as they were closed.
+        const QString month = ClosedMonths::MonthOf(stamp);
+        if (ClosedMonths(query_).holdOpen(month, unit)) {
+            result.refused = DispatchCheck{ClosedMonths::ClosedToNewDispatches(month)};
+            return result;
+        }
         // Another window or workstation may have taken this second's key with the same
         // counter: the next counter value is tried.
         const QString dpid = WriteUnderFreeKey(

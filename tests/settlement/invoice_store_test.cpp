@@ -5,6 +5,8 @@
 #include "core/db_transaction.h"
 #include "core/query.h"
 #include "dispatch/dispatch_history.h"
+#include "dispatch/dispatch_store.h"
+#include "dispatch/valid_entry.h"
 #include "settlement/invoice_store.h"
 #include "settlement_fixture.h"
 #include "test_backend.h"
@@ -240,6 +242,26 @@ TEST_F(ClosedMonthsTest, AnOrderWhoseConfirmedDispatchIsOfAClosedMonthIsNotCance
     EXPECT_EQ(OrderWithdrawal(dm->ZQuery1, "화주").cancel(order, kNow).outcome,
               WithdrawalResult::Outcome::Done);
     EXPECT_EQ(field("D06", "STATUS"), "99");
+}
+
+// A dispatch written while its month is closed would change the month's sums.
+TEST_F(ClosedMonthsTest, ANewDispatchOfAClosedMonthIsRefused) {
+    execute("Insert into SH_TREINFO (TRECODE, CLCODE, STATUS, ACTIVE_YN, DEL_YN, SHCODE) Values "
+            "('T1', '0000114640', '20', 'Y', 'N', '')");
+    ClosedMonths months(dm->ZQuery1);
+    ASSERT_FALSE(months.close("2027-01", kNow, "마감자"));
+    const QDateTime january(QDate(2027, 1, 31), QTime(18, 0, 0));
+    qint32 counter = 0;
+    const DispatchResult refused =
+        DispatchStore(dm->ZQuery1).save(ValidEntry(), {QString(), "배차담당"}, counter, january);
+    EXPECT_FALSE(refused.written);
+    ASSERT_TRUE(refused.refused);
+    EXPECT_EQ(refused.refused->message, ClosedMonths::ClosedToNewDispatches("2027-01"));
+    EXPECT_EQ(scalar("Select count(*) From SH_DISPATCH Where TRECODE = 'T1'"), "0");
+    // February is open.
+    EXPECT_TRUE(DispatchStore(dm->ZQuery1)
+                    .save(ValidEntry(), {QString(), "배차담당"}, counter, kNow)
+                    .written);
 }
 
 } // namespace

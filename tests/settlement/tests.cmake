@@ -5,7 +5,8 @@ add_test_program(settlement_tests
     settlement/settlement_store_test.cpp
 )
 target_link_libraries(settlement_tests PRIVATE settlement)
-target_include_directories(settlement_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/settlement)
+target_include_directories(settlement_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/settlement
+    ${CMAKE_CURRENT_SOURCE_DIR})
 
 # A second workstation in a process of its own, for a closing racing a change.
 add_executable(settlement_peer settlement/settlement_peer.cpp)
