@@ -326,6 +326,7 @@ int Grid::addColumn(const GridColumn& column) {
     if (!cells_->updating_) {
         cells_->endInsertColumn();
         applyColumn(index);
+        emit columnsApplied();
     }
     return index;
 }
@@ -355,6 +356,7 @@ void Grid::setColumn(int index, const GridColumn& column) {
     }
     model_->setColumn(index, column);
     applyColumn(index);
+    emit columnsApplied();
 }
 
 void Grid::applyColumn(int index) {
@@ -368,6 +370,7 @@ void Grid::applyColumn(int index) {
 void Grid::applyColumns() {
     for (int index = 0; index < columnCount(); ++index)
         applyColumn(index);
+    emit columnsApplied();
 }
 
 int Grid::rowCount() const {

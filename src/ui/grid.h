@@ -107,6 +107,9 @@ signals:
     void rowActivated(int row);
     // The title of a column whose titleClickable is on was clicked.
     void titleClicked(int column);
+    // The columns' widths and shown state were set from their definitions again (a new model, a
+    // fill, a changed column), so that a user's own arrangement can be put back over them.
+    void columnsApplied();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -7,6 +7,8 @@
 #include "cargo/journal_store.h"
 #include "cargo/order_slip_record.h"
 #include "core/data_module.h"
+#include "core/gui/kept_columns.h"
+#include "core/gui/kept_geometry.h"
 #include "core/session_context.h"
 #include "platform/messages.h"
 #include "ui/clock.h"
@@ -89,6 +91,11 @@ TFrmSH_CARGO_INFO::TFrmSH_CARGO_INFO(QWidget* parent) : QDialog(parent) {
                                : ListedOrderOfRow(*GBASE, JournalStore::List(), current).ZEVNUM;
         },
         this);
+
+    Columns = KeepColumns(*GBASE, QStringLiteral("TFrmSH_CARGO_INFO.GBASE"),
+                          QStringLiteral("화주 배차일보"));
+    connect(EnvBtn, &QAbstractButton::clicked, this, Guarded([this] { Columns->Open(this); }));
+    KeepWindowGeometry(*this, QStringLiteral("TFrmSH_CARGO_INFO"));
 
     auto* page = new QVBoxLayout(this);
     page->addWidget(bar);

@@ -4,6 +4,7 @@
 
 class DateField;
 class Grid;
+class KeptColumns;
 class PaperCommandMenu;
 class PickCombo;
 class PictureButton;
@@ -25,7 +26,7 @@ public:
     PictureButton* AllSearchBtn;    // "전체보기"
     PictureButton* AdvGlowButton17; // "상세보기": rows equal to the current cell
     QLabel* cnt;                    // "건수(n)"
-    PictureButton* EnvBtn;          // "환경설정" (no action)
+    PictureButton* EnvBtn;          // "환경설정": the journal's columns (KeptColumns)
     PictureButton* ExcelBtn;        // "엑셀"
     PictureButton* SlipBtn;         // "운송장": prints or saves the current row's order slip
     PaperCommandMenu* SlipMenu;     // its "인쇄" and "PDF 저장"
@@ -33,6 +34,7 @@ public:
     PaperCommandMenu* PaperMenu; // its "인쇄" and "PDF 저장"
     PictureButton* CloseBtn;     // "닫기"
     Grid* GBASE;                 // the journal: one row per order and its dispatch
+    KeptColumns* Columns;        // the user's arrangement of GBASE's columns
 
     void FormShow();
     // Lists the journal of the shipper in the date range, with the current text search and,

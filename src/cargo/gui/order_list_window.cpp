@@ -13,6 +13,8 @@
 #include "cargo/order_store.h"
 #include "cargo/order_withdrawal.h"
 #include "core/data_module.h"
+#include "core/gui/kept_columns.h"
+#include "core/gui/kept_geometry.h"
 #include "core/local_settings.h"
 #include "core/query.h"
 #include "core/session_context.h"
@@ -72,6 +74,9 @@ TFrmSH_CARGO::TFrmSH_CARGO(QWidget* parent) : QMainWindow(parent) {
     column->addWidget(PBASE);
     column->addWidget(GBASE, 1);
     setCentralWidget(page);
+    Columns = KeepColumns(*GBASE, QStringLiteral("TFrmSH_CARGO.GBASE"), QStringLiteral("화물목록"));
+    connect(EnvBtn, &QAbstractButton::clicked, this, Guarded([this] { Columns->Open(this); }));
+    KeepWindowGeometry(*this, QStringLiteral("TFrmSH_CARGO"));
     buildMenu();
 
     Timer1 = new QTimer(this);
@@ -152,7 +157,6 @@ void TFrmSH_CARGO::buildTopBar() {
     cnt = new QLabel(QStringLiteral("건수()"), AdvPanel2);
     cnt->setMinimumWidth(90);
     EnvBtn = CommandButton(AdvPanel2, QStringLiteral("환경설정"));
-    EnvBtn->hide();
     ExcelBtn = CommandButton(AdvPanel2, QStringLiteral("엑셀"), 66);
     ExcelBtn->setFaceColor(QColor(30, 120, 60));
     CloseBtn = CommandButton(AdvPanel2, QStringLiteral("닫기"), 66);
@@ -255,6 +259,7 @@ void TFrmSH_CARGO::buildMenu() {
         {AllSearchBtn, QKeySequence(Qt::Key_F5)},
         {AdvGlowButton17, {}},
         {ExcelBtn, {}},
+        {EnvBtn, {}},
         {nullptr, {}},
         {Button1, {}},
         {Button2, {}},

@@ -18,6 +18,7 @@ class OrderWithdrawal;
 class QDateTime;
 struct WithdrawalResult;
 class Grid;
+class KeptColumns;
 class PickCombo;
 class PictureButton;
 class QAction;
@@ -85,10 +86,11 @@ public:
     PictureButton* Button2;         // "주선사공차정보배차" (hidden)
     QWidget* AdvPanel2;             // right-hand group of the bar
     QLabel* cnt;                    // "건수(n)": rows in the list
-    PictureButton* EnvBtn;          // "환경설정" (hidden, no action)
+    PictureButton* EnvBtn;          // "환경설정": the list's columns (KeptColumns)
     PictureButton* ExcelBtn;        // "엑셀": export the list
     PictureButton* CloseBtn;        // "닫기"
     Grid* GBASE;                    // the order list
+    KeptColumns* Columns;           // the user's arrangement of GBASE's columns
     QTimer* Timer1;                 // 1000 ms: flashes "배차중" cells
     QTimer* StateTimer;             // every StateSeconds: reads the listed orders' states
     DesktopNotices* Notices;        // says on the desktop which orders turned "배차중"

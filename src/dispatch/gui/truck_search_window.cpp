@@ -5,6 +5,8 @@
 #include "cargo/gui/order_list_grid.h"
 #include "core/data_module.h"
 #include "core/gui/code_combos.h"
+#include "core/gui/kept_columns.h"
+#include "core/gui/kept_geometry.h"
 #include "core/session_context.h"
 #include "dispatch/dispatch_files.h"
 #include "dispatch/dispatch_history.h"
@@ -118,6 +120,7 @@ TFrmJU_GongCha::TFrmJU_GongCha(QWidget* parent) : QDialog(parent) {
     buildOrderPanel();
     buildTruckList();
     buildHistory();
+    buildColumnSettings();
     buildSearchPanels();
     column->addWidget(PBASE);
     column->addWidget(plTOP);
@@ -235,8 +238,6 @@ void TFrmJU_GongCha::buildToolbar() {
     EnvBtn = CommandButton(PBASE, QStringLiteral("환경설정"), 80);
     for (PictureButton* button : {FixedOpenBtn, AdvGlowButton13, AdvGlowButton2, AdvGlowButton1})
         button->setFaceColor(QColor(90, 110, 140));
-    // "환경설정" has nothing to set.
-    EnvBtn->setEnabled(false);
 
     search->addWidget(ViewBtn);
     search->addWidget(ETSBtn1);
@@ -328,6 +329,24 @@ void TFrmJU_GongCha::buildTruckList() {
     bar->addStretch(1);
     connect(lbUPDOWN1, &QToolButton::clicked, this, Guarded([this] { lbUPDOWN1Click(); }));
     connect(lbUPDOWN2, &QToolButton::clicked, this, Guarded([this] { lbUPDOWN2Click(); }));
+}
+
+void TFrmJU_GongCha::buildColumnSettings() {
+    // One "환경설정" for the window's three lists.
+    EnvMenu = new QMenu(this);
+    EnvMenu->setObjectName(QStringLiteral("EnvMenu"));
+    const std::tuple<Grid*, const char*, const char*> lists[] = {
+        {GBASE, "TFrmJU_GongCha.GBASE", "공차목록"},
+        {GBASE2, "TFrmJU_GongCha.GBASE2", "배차내역"},
+        {RG1, "TFrmJU_GongCha.RG1", "화물정보"}};
+    for (const auto& [grid, list, title] : lists) {
+        KeptColumns* kept = KeepColumns(*grid, QString::fromLatin1(list), QString::fromUtf8(title));
+        QAction* action = EnvMenu->addAction(QString::fromUtf8(title));
+        connect(action, &QAction::triggered, this, Guarded([this, kept] { kept->Open(this); }));
+    }
+    connect(EnvBtn, &QAbstractButton::clicked, this,
+            Guarded([this] { EnvMenu->popup(EnvBtn->mapToGlobal(QPoint(0, EnvBtn->height()))); }));
+    KeepWindowGeometry(*this, QStringLiteral("TFrmJU_GongCha"));
 }
 
 void TFrmJU_GongCha::buildHistory() {

@@ -61,9 +61,10 @@ public:
     PictureButton* AdvGlowButton13; // "고정차량조회"
     PictureButton* AdvGlowButton2;  // "고정차량등록"
     PictureButton* AdvGlowButton1;  // "고정차량해제"
-    PictureButton* EnvBtn;          // "환경설정"
-    PictureButton* ExcelBtn;        // "엑셀다운": the truck list to a workbook
-    PictureButton* CloseBtn;        // "닫기"
+    PictureButton* EnvBtn;          // "환경설정": its menu names the lists
+    QMenu* EnvMenu;          // "공차목록", "배차내역", "화물정보": each list's columns
+    PictureButton* ExcelBtn; // "엑셀다운": the truck list to a workbook
+    PictureButton* CloseBtn; // "닫기"
 
     // Order panel.
     QToolButton* lbUPDOWN1; // folds plTOP
@@ -213,6 +214,7 @@ private:
     void buildOrderPanel();
     void buildTruckList();
     void buildHistory();
+    void buildColumnSettings();
     void buildSearchPanels();
     void fillPickLists();
     void buildLayoutGrids();
