@@ -714,9 +714,11 @@ private:
         environment.insert(QStringLiteral("POSTGRES_CLUSTER_SERVER_SESSIONS"),
                            QString::number(serverSessions_));
         // As the single server of the direct runs: durable on the standby's disk is what the
-        // commit waits for, but neither disk is asked to sync.
+        // commit waits for, but neither disk is asked to sync. After a failover both poolers'
+        // sessions are on the promoted standby.
         environment.insert(QStringLiteral("POSTGRES_CLUSTER_SERVER_OPTIONS"),
-                           QStringLiteral("-c fsync=off"));
+                           QStringLiteral("-c fsync=off -c max_connections=%1")
+                               .arg(4 * poolers_ * serverSessions_ + 20));
         run.setProcessEnvironment(environment);
         run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         run.start(QStringLiteral(SOURCE_DIR "/scripts/postgres-cluster"), {command});
@@ -802,6 +804,12 @@ QStringList RunWorkstations(const QStringList& folders, int count, int seconds, 
             if (--running == 0)
                 loop.quit();
         });
+        // A process that could not start (the machine out of processes) never finishes.
+        QObject::connect(process.get(), &QProcess::errorOccurred,
+                         [&](QProcess::ProcessError error) {
+                             if (error == QProcess::FailedToStart && --running == 0)
+                                 loop.quit();
+                         });
         process->start(QCoreApplication::applicationFilePath(),
                        {QStringLiteral("--client"), folders[index % folders.size()],
                         QString::number(index), QString::number(start), QString::number(seconds)});
@@ -815,6 +823,12 @@ QStringList RunWorkstations(const QStringList& folders, int count, int seconds, 
     QStringList wrong;
     for (int index = 0; index < count; ++index) {
         QProcess& process = *workstations[index];
+        if (process.error() == QProcess::FailedToStart) {
+            wrong.append(QStringLiteral("workstation %1 did not start: %2")
+                             .arg(index)
+                             .arg(process.errorString()));
+            continue;
+        }
         if (process.state() != QProcess::NotRunning) {
             process.kill();
             process.waitForFinished();
@@ -1119,5 +1133,13 @@ int main(int argc, char* argv[]) {
                              "[--server-sessions M]\n");
         return 2;
     }
-    return RunOffice(*options);
+    // Caught here, so that the cluster or server is stopped on the way out.
+    try {
+        return RunOffice(*options);
+    } catch (const Failure& failure) {
+        std::fprintf(stderr, "office_load: %s\n", failure.message().toUtf8().constData());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "office_load: %s\n", error.what());
+    }
+    return 1;
 }
