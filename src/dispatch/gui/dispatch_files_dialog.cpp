@@ -8,6 +8,7 @@
 #include "platform/shell.h"
 #include "ui/clock.h"
 #include "ui/form_controls.h"
+#include "ui/grid.h"
 #include "ui/grid_export.h"
 #include "ui/handler_guard.h"
 #include "ui/picture_button.h"
@@ -22,60 +23,48 @@
 #include <QLabel>
 #include <QLocale>
 #include <QShowEvent>
-#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
 
-struct ColumnDesign {
-    const char* caption;
-    int width;
-    Qt::Alignment alignment;
-};
-
-constexpr ColumnDesign kColumns[DispatchFileModel::ColumnCount] = {
-    {"파일명", 260, Qt::AlignLeft | Qt::AlignVCenter},
-    {"종류", 90, Qt::AlignCenter},
-    {"크기", 80, Qt::AlignRight | Qt::AlignVCenter},
-    {"첨부일시", 140, Qt::AlignCenter},
-    {"첨부자", 90, Qt::AlignCenter},
-};
+constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 
 const QString kNoFile = QStringLiteral("선택된 첨부파일이 없습니다.");
 
 } // namespace
 
-void DispatchFileModel::setFiles(QList<DispatchFile> files) {
-    beginResetModel();
-    files_ = std::move(files);
-    endResetModel();
+const ListColumn DispatchFileModel::kColumns[ColumnCount] = {
+    {"파일명", 260, kLeft},
+    {"종류", 90},
+    {"크기", 80, kRight, ValueFormat::Number},
+    {"첨부일시", 140, Qt::AlignCenter, ValueFormat::Time},
+    {"첨부자", 90},
+};
+
+DispatchFileModel::DispatchFileModel(QObject* parent)
+    : RowListModel(GridColumnsOf(kColumns), parent) {}
+
+void DispatchFileModel::fill(const QList<DispatchFile>& files) {
+    startFill();
+    for (DispatchFile file : files)
+        append(std::move(file));
+    finishFill();
 }
 
-int DispatchFileModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(files_.size());
-}
-
-int DispatchFileModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
-QVariant DispatchFileModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= files_.size())
+QString DispatchFileModel::text(int index, int column) const {
+    if (index < 0 || index >= rowCount())
         return {};
-    const DispatchFile& file = files_.at(index.row());
-    if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(kColumns[index.column()].alignment);
-    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
-        return {};
-    switch (static_cast<Column>(index.column())) {
+    const DispatchFile& file = row(index);
+    switch (static_cast<Column>(column)) {
     case Name:
         return file.FILE_NAME;
     case Kind:
         return KindName(file.CONTENT_TYPE);
     case Size:
-        return SizeText(file.FILE_SIZE);
+        return QString::number(file.FILE_SIZE);
     case Added:
-        return file.WS_NEWDATE.left(16);
+        return file.WS_NEWDATE;
     case AddedBy:
         return file.WS_NEWUSER;
     case ColumnCount:
@@ -84,15 +73,20 @@ QVariant DispatchFileModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
-QVariant DispatchFileModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
-        section >= ColumnCount)
-        return QAbstractTableModel::headerData(section, orientation, role);
-    return QString::fromUtf8(kColumns[section].caption);
+QString DispatchFileModel::displayText(int index, int column) const {
+    if (index >= 0 && index < rowCount()) {
+        if (column == Size)
+            return SizeText(row(index).FILE_SIZE);
+        if (column == Added)
+            return row(index).WS_NEWDATE.left(16);
+    }
+    return RowListModel::displayText(index, column);
 }
 
-int DispatchFileModel::Width(Column column) {
-    return kColumns[column].width;
+int DispatchFileModel::compareRows(int a, int b, int column) const {
+    if (column == Size)
+        return Compare(row(a).FILE_SIZE, row(b).FILE_SIZE);
+    return text(a, column).compare(text(b, column));
 }
 
 QString DispatchFileModel::KindName(const QString& contentType) {
@@ -136,24 +130,15 @@ TFrmDISPATCH_FILE::TFrmDISPATCH_FILE(QWidget* parent) : QDialog(parent) {
     note->setObjectName(QStringLiteral("lbNote"));
 
     Files = new DispatchFileModel(this);
-    GFILE = new QTableView(this);
+    GFILE = new Grid(this);
     GFILE->setObjectName(QStringLiteral("GFILE"));
     GFILE->setAccessibleName(QStringLiteral("첨부파일 목록"));
-    GFILE->setModel(Files);
-    GFILE->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GFILE->setSelectionMode(QAbstractItemView::SingleSelection);
-    GFILE->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GFILE->setTabKeyNavigation(false);
-    GFILE->setWordWrap(false);
-    GFILE->verticalHeader()->hide();
+    GFILE->setListModel(Files);
     GFILE->horizontalHeader()->setStretchLastSection(true);
     int width = 0;
-    for (int column = 0; column < DispatchFileModel::ColumnCount; ++column) {
-        const int designed = DispatchFileModel::Width(DispatchFileModel::Column(column));
-        GFILE->setColumnWidth(column, designed);
-        width += designed;
-    }
-    GFILE->setMinimumWidth(width + 24);
+    for (const ListColumn& column : DispatchFileModel::kColumns)
+        width += column.width;
+    GFILE->setMinimumWidth(width + 40);
 
     AddBtn = CommandButton(this, QStringLiteral("파일첨부"), 86);
     OpenBtn = CommandButton(this, QStringLiteral("열기"), 70);
@@ -181,7 +166,7 @@ TFrmDISPATCH_FILE::TFrmDISPATCH_FILE(QWidget* parent) : QDialog(parent) {
     connect(DelBtn, &QAbstractButton::clicked, this, Guarded([this] { DelBtnClick(); }));
     connect(CloseBtn, &QAbstractButton::clicked, this, &QDialog::reject);
     // Enter and a double click.
-    connect(GFILE, &QAbstractItemView::activated, this, Guarded([this] { OpenBtnClick(); }));
+    connect(GFILE, &Grid::rowActivated, this, Guarded([this] { OpenBtnClick(); }));
 }
 
 void TFrmDISPATCH_FILE::showEvent(QShowEvent* event) {
@@ -211,15 +196,13 @@ void TFrmDISPATCH_FILE::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFrmDISPATCH_FILE::Search(qint64 select) {
-    Files->setFiles(DispatchFileStore(TFrmDM::instance().ZQuery1).list(DPID));
+    Files->fill(DispatchFileStore(TFrmDM::instance().ZQuery1).list(DPID));
     int row = Files->rowCount() - 1;
     for (int i = 0; i < Files->rowCount(); ++i)
-        if (Files->file(i).ZEVNUM == select)
+        if (Files->row(i).ZEVNUM == select)
             row = i;
-    if (row >= 0) {
-        GFILE->setCurrentIndex(Files->index(row, DispatchFileModel::Name));
-        GFILE->selectRow(row);
-    }
+    if (row >= 0)
+        GFILE->setCurrentCell(row, DispatchFileModel::Name);
     offerCommands();
 }
 
@@ -230,8 +213,8 @@ void TFrmDISPATCH_FILE::offerCommands() {
 }
 
 const DispatchFile* TFrmDISPATCH_FILE::currentFile() const {
-    const int row = GFILE->currentIndex().row();
-    return row < 0 || row >= Files->rowCount() ? nullptr : &Files->file(row);
+    const int row = GFILE->currentRow();
+    return row < 0 || row >= Files->rowCount() ? nullptr : &Files->row(row);
 }
 
 void TFrmDISPATCH_FILE::AddBtnClick() {

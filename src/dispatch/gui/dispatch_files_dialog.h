@@ -1,41 +1,35 @@
 #pragma once
 
 #include "dispatch/dispatch_files.h"
+#include "ui/list_model.h"
 
-#include <QAbstractTableModel>
 #include <QDialog>
 #include <functional>
 
 class PictureButton;
 class QLabel;
-class QTableView;
+class Grid;
 
 // The files of one dispatch, one row each.
-class DispatchFileModel : public QAbstractTableModel {
-    Q_OBJECT
-
+class DispatchFileModel : public RowListModel<DispatchFile> {
 public:
     enum Column { Name, Kind, Size, Added, AddedBy, ColumnCount };
+    static const ListColumn kColumns[ColumnCount];
 
-    using QAbstractTableModel::QAbstractTableModel;
+    explicit DispatchFileModel(QObject* parent = nullptr);
 
-    void setFiles(QList<DispatchFile> files);
-    const DispatchFile& file(int row) const { return files_.at(row); }
+    void fill(const QList<DispatchFile>& files);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    QString text(int row, int column) const override;
+    QString displayText(int row, int column) const override;
 
-    // The designed width of a column, in pixels.
-    static int Width(Column column);
     // "PDF 문서", "JPG 이미지" for a content type; the type itself for another.
     static QString KindName(const QString& contentType);
     // "812 KB", "1.4 MB".
     static QString SizeText(qint64 bytes);
 
-private:
-    QList<DispatchFile> files_;
+protected:
+    int compareRows(int a, int b, int column) const override;
 };
 
 // "인수증 첨부": the scanned receipts kept with one dispatch. "파일첨부" adds an image or PDF
@@ -59,7 +53,7 @@ public:
     std::function<void(const QString& path)> Opener;
 
     QLabel* lbTitle;
-    QTableView* GFILE;
+    Grid* GFILE;
     DispatchFileModel* Files;
     PictureButton* AddBtn;   // "파일첨부"
     PictureButton* OpenBtn;  // "열기"
