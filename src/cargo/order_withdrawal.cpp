@@ -61,20 +61,55 @@ const SqlStatement OrderWithdrawal::kDispatchesOnTheRoad{
      QStringLiteral("  Order By DPID ")}};
 
 WithdrawalResult OrderWithdrawal::cancel(qint64 number, const QDateTime& now) {
-    return During(QStringLiteral("화물 %1 취소").arg(number),
-                  [&] { return withdraw(Kind::Cancel, number, now); });
+    return cancel(std::span<const qint64>(&number, 1), now).front();
 }
 
 WithdrawalResult OrderWithdrawal::remove(qint64 number, const QDateTime& now) {
-    return During(QStringLiteral("화물 %1 삭제").arg(number),
-                  [&] { return withdraw(Kind::Delete, number, now); });
+    return remove(std::span<const qint64>(&number, 1), now).front();
 }
 
-WithdrawalResult OrderWithdrawal::withdraw(Kind kind, qint64 number, const QDateTime& now) {
-    const QString stamp = StampText(now);
-    const QString shcode = QString::number(number);
-    DbTransaction unit(query_.connection());
+std::vector<WithdrawalResult> OrderWithdrawal::cancel(std::span<const qint64> numbers,
+                                                      const QDateTime& now) {
+    return withdraw(Kind::Cancel, numbers, now);
+}
 
+std::vector<WithdrawalResult> OrderWithdrawal::remove(std::span<const qint64> numbers,
+                                                      const QDateTime& now) {
+    return withdraw(Kind::Delete, numbers, now);
+}
+
+std::vector<WithdrawalResult> OrderWithdrawal::withdraw(Kind kind, std::span<const qint64> numbers,
+                                                        const QDateTime& now) {
+    const QString stamp = StampText(now);
+    const QString what = kind == Kind::Cancel ? QStringLiteral("취소") : QStringLiteral("삭제");
+    const QString step = numbers.size() == 1
+                             ? QStringLiteral("화물 %1 %2").arg(numbers.front()).arg(what)
+                             : QStringLiteral("화물 %1건 %2").arg(numbers.size()).arg(what);
+    return During(step, [&] {
+        std::vector<WithdrawalResult> results;
+        results.reserve(numbers.size());
+        DbTransaction unit(query_.connection());
+        for (const qint64 number : numbers) {
+            WithdrawalResult result;
+            // A refused order's statements are undone; the unit goes on with the next.
+            try {
+                unit.attempt([&] {
+                    result = withdrawOne(unit, kind, number, stamp);
+                    if (result.outcome == WithdrawalResult::Outcome::Refused)
+                        throw result;
+                });
+            } catch (const WithdrawalResult&) {
+            }
+            results.push_back(result);
+        }
+        unit.commit();
+        return results;
+    });
+}
+
+WithdrawalResult OrderWithdrawal::withdrawOne(DbTransaction& unit, Kind kind, qint64 number,
+                                              const QString& stamp) {
+    const QString shcode = QString::number(number);
     // The order first: its row lock orders this unit after a posting or a dispatch that holds
     // it, and each statement after it sees what that one wrote.
     if (kind == Kind::Cancel) {
@@ -122,7 +157,6 @@ WithdrawalResult OrderWithdrawal::withdraw(Kind kind, qint64 number, const QDate
                     .arg(number)
                     .arg(dpid, TripName(state))};
     }
-    unit.commit();
     return {};
 }
 

@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QString>
 #include <optional>
+#include <span>
+#include <vector>
 
 class DbTransaction;
 class Query;
@@ -41,10 +43,19 @@ public:
 
     WithdrawalResult cancel(qint64 number, const QDateTime& now);
     WithdrawalResult remove(qint64 number, const QDateTime& now);
+    // Several orders in one unit of work: each order is withdrawn whole or, refused, left as it
+    // was, while the others go on; answers each order's result, in the order of `numbers`. A
+    // failing store undoes all of them and throws.
+    std::vector<WithdrawalResult> cancel(std::span<const qint64> numbers, const QDateTime& now);
+    std::vector<WithdrawalResult> remove(std::span<const qint64> numbers, const QDateTime& now);
 
 private:
     enum class Kind { Cancel, Delete };
-    WithdrawalResult withdraw(Kind kind, qint64 number, const QDateTime& now);
+    std::vector<WithdrawalResult> withdraw(Kind kind, std::span<const qint64> numbers,
+                                           const QDateTime& now);
+    // One order's statements within the unit.
+    WithdrawalResult withdrawOne(DbTransaction& unit, Kind kind, qint64 number,
+                                 const QString& stamp);
     // The first dispatch of the order's trucks whose trip has started or ended, as its key and
     // state; empty when none.
     std::pair<QString, QString> dispatchOnTheRoad(qint64 number);

@@ -164,6 +164,50 @@ TEST_F(OrderWithdrawalTest, AnOrderWhoseTripStartedOrEndedIsNeitherCancelledNorD
     }
 }
 
+// Several orders in one unit: the one whose trip started is refused and left whole (its truck
+// and dispatch too), the others are withdrawn, and one deleted meanwhile is gone.
+TEST_F(OrderWithdrawalTest, SeveralOrdersGoInOneUnitAndARefusedOneStaysWhole) {
+    for (Kind kind : {Kind::Cancel, Kind::Delete}) {
+        SCOPED_TRACE(kind == Kind::Cancel ? "cancel" : "delete");
+        execute("Delete From SH_KUVDSALE");
+        execute("Delete From SH_TREINFO");
+        execute("Delete From SH_DISPATCH");
+        qint64 first = 0;
+        qint64 onTheRoad = 0;
+        qint64 last = 0;
+        const QString firstTruck = postedOrder(first);
+        const QString roadTruck = postedOrder(onTheRoad);
+        postedOrder(last);
+        addDispatch("SDIS-FIRST", "2026-12-13 10:40:00", "TRECODE = '" + firstTruck + "'");
+        addDispatch("SDIS-ROAD", "2026-12-13 10:41:00",
+                    "TRECODE = '" + roadTruck + "', STATUS = '60'");
+        const qint64 gone = addOrder("2026-12-13");
+        execute(QStringLiteral("Delete From SH_KUVDSALE Where ZEVNUM = %1").arg(gone));
+
+        OrderWithdrawal withdrawal(dm->ZQuery3, "한빛물산");
+        const std::vector<qint64> numbers = {first, onTheRoad, gone, last};
+        const std::vector<WithdrawalResult> results = kind == Kind::Cancel
+                                                          ? withdrawal.cancel(numbers, kWithdrawn)
+                                                          : withdrawal.remove(numbers, kWithdrawn);
+        ASSERT_EQ(results.size(), 4u);
+        using Outcome = WithdrawalResult::Outcome;
+        EXPECT_EQ(results[0].outcome, Outcome::Done);
+        EXPECT_EQ(results[1].outcome, Outcome::Refused);
+        EXPECT_TRUE(results[1].message.contains("SDIS-ROAD")) << results[1].message.toStdString();
+        EXPECT_EQ(results[2].outcome, Outcome::Gone);
+        EXPECT_EQ(results[3].outcome, Outcome::Done);
+
+        EXPECT_EQ(offeredTrucks(), QStringList{roadTruck});
+        EXPECT_EQ(dispatch("SDIS-FIRST", "STATUS"), "99");
+        EXPECT_EQ(dispatch("SDIS-ROAD", "STATUS"), "60");
+        EXPECT_EQ(orderField(onTheRoad, "WSD_STATE"), "배차중");
+        EXPECT_EQ(orderField(onTheRoad, "SU_NAME"), "대한주선");
+        for (const qint64 withdrawn : {first, last})
+            EXPECT_EQ(orderField(withdrawn, kind == Kind::Cancel ? "WSD_STATE" : "count(*)"),
+                      kind == Kind::Cancel ? "대기중" : "0");
+    }
+}
+
 TEST_F(OrderWithdrawalTest, AnOrderDeletedMeanwhileIsGoneWithASayingOfIt) {
     for (Kind kind : {Kind::Cancel, Kind::Delete}) {
         const qint64 number = addOrder("2026-12-13");
