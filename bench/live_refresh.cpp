@@ -10,6 +10,7 @@
 // Arguments: [--postgres] [seconds of timers (60)].
 #include "bench_support.h"
 #include "cargo/gui/listed_order_states.h"
+#include "cargo/gui/order_list_model.h"
 #include "cargo/gui/order_list_window.h"
 #include "cargo/order_store.h"
 #include "core/data_module.h"
@@ -105,7 +106,7 @@ int main(int argc, char* argv[]) {
     Query query(dataModule.KUVCRMDB);
     query.SetHourglass(false);
     OrderStore store(query);
-    ListedOrderStates states(*window.GBASE, OrderStore::List());
+    ListedOrderStates states(*window.Orders);
     OrderSearch listedBy;
     listedBy.shipperCode = QStringLiteral("C000000101");
     listedBy.dateFrom = window.GDate1->dateText();

@@ -216,13 +216,10 @@ private:
             search.dateFrom = QDate(today.year(), today.month(), 1).toString(Qt::ISODate);
             search.dateTo =
                 QDate(today.year(), today.month(), today.daysInMonth()).toString(Qt::ISODate);
-            const OrderList& list = OrderStore::List();
             waitingOrders_.clear();
-            OrderStore(ZQuery3).search(search, [&](PackedTexts&& packed) {
-                const QStringList row = packed.toList();
-                if (list.value(row, QStringLiteral("WSD_STATE")) == CargoOrder::Waiting)
-                    waitingOrders_.push_back(
-                        list.value(row, QStringLiteral("ZEVNUM")).toLongLong());
+            OrderStore(ZQuery3).search(search, [&](ListedOrder&& order) {
+                if (order.state == OrderState::Waiting)
+                    waitingOrders_.push_back(order.number);
             });
             return true;
         });

@@ -3,36 +3,16 @@
 #include "core/query.h"
 #include "platform/failure.h"
 
-namespace {
+const std::array<const char*, JournalRow::TextCount> JournalRow::TextFields = {
+    "DISPATCH_DATE", "CAR_NO", "DRV_TEL", "CLNAME", "FINISH_DATE", "DPID"};
 
-constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
-
-const OrderListColumn kJournalColumns[] = {
-    {"ZEVNUM", "순번", 50},
-    {"WSD_DATE", "상차일자", 80},
-    {"WSD_STATE", "상태", 60},
-    {"DISPATCH_DATE", "처리시간", 140},
-    {"CU_NAME", "발주처(화주)", 100},
-    {"WSD_LoadArea", "상차지", 180, kLeft, "WSD_LoadArea2", CargoOrder::Place},
-    {"WSD_QuitArea", "하차지", 180, kLeft, "WSD_QuitArea2", CargoOrder::Place},
-    {"SU_NAME", "주선사상호", 100},
-    {"SU_TEL", "주선사연락처", 100},
-    {"CAR_NO", "차량번호", 100},
-    {"DRV_TEL", "연락처", 100},
-    {"CLNAME", "차주", 70},
-    {"WSD_AMT", "화주운임", 80, Qt::AlignRight | Qt::AlignVCenter, nullptr, nullptr, true},
-    {"WSD_AccType", "지불방식", 70},
-    {"WSD_TonQty", "차량", 60},
-    {"WSD_CarType", "차종", 70},
-    {"FINISH_DATE", "도착", 140},
-    {"WSD_Weight", "중량", 50},
-    {"WSD_Gubun", "독차/혼적", 80, Qt::AlignCenter, "WSD_Width", CargoOrder::LoadKind},
-    {"WSD_Gubun2", "화물정보", 220, kLeft, "WSD_BIGO", CargoOrder::CargoText},
-    // The dispatch of the row, for the commands that act on it.
-    {"DPID", "배차번호", 120, Qt::AlignCenter, nullptr, nullptr, false, false},
-};
-
-} // namespace
+QString JournalRow::fieldText(QStringView field) const {
+    for (int which = 0; which < TextCount; ++which)
+        if (field.compare(QLatin1String(TextFields[static_cast<size_t>(which)]),
+                          Qt::CaseInsensitive) == 0)
+            return value(static_cast<Text>(which));
+    return order.fieldText(field);
+}
 
 // The truck record joins only when a live dispatch carries it, so that a truck posted again
 // after its dispatch was cancelled adds no empty row beside the one with the live dispatch.
@@ -64,17 +44,30 @@ const SqlStatement JournalStore::kSearch{
 
 const QString JournalStore::kOrdering = QStringLiteral(" Order By WSD_DATE, ZEVNUM, DPID");
 
-const OrderList& JournalStore::List() {
-    static const OrderList list(kJournalColumns);
-    return list;
-}
-
-int JournalStore::search(const OrderSearch& search, const OrderList::RowReceiver& row) {
+int JournalStore::search(const OrderSearch& search, const RowReceiver& row) {
     return During(QStringLiteral("배차일보 읽기"), [&] {
         query_.SetSQL(kSearch);
         OrderStore::AddFilters(query_, search);
         query_.AddLine(kOrdering);
         query_.Open();
-        return List().read(query_, row);
+        ListedOrderReader orders(query_);
+        std::array<int, JournalRow::TextCount> fields;
+        for (size_t which = 0; which < fields.size(); ++which)
+            fields[which] = query_.FieldIndex(QString::fromLatin1(JournalRow::TextFields[which]));
+        PackedTextsWriter writer;
+        int rows = 0;
+        query_.ForEachRow([&] {
+            JournalRow journal;
+            journal.order = orders.read(query_);
+            for (const int field : fields)
+                writer.add([&](QString& text) { query_.Field(field).AppendTo(text); });
+            journal.texts = writer.take();
+            journal.dispatchedAt = MomentKey(journal.text(JournalRow::DispatchTime));
+            journal.finishedAt = MomentKey(journal.text(JournalRow::FinishTime));
+            row(std::move(journal));
+            ++rows;
+        });
+        query_.Close();
+        return rows;
     });
 }

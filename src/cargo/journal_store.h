@@ -4,6 +4,26 @@
 #include "cargo/order_store.h"
 #include "core/sql_statement.h"
 
+#include <functional>
+
+// A row of the journal: an order as the lists keep it, with the dispatch that carries it (its
+// texts empty for an order without one).
+struct JournalRow {
+    enum Text { DispatchTime, CarNumber, DriverTel, OwnerName, FinishTime, DispatchKey, TextCount };
+    static const std::array<const char*, TextCount> TextFields;
+
+    ListedOrder order;
+    // The digits of DISPATCH_DATE and FINISH_DATE as numbers, so that times sort as times.
+    qint64 dispatchedAt = 0;
+    qint64 finishedAt = 0;
+    PackedTexts texts;
+
+    QStringView text(Text which) const { return texts.view(which); }
+    QString value(Text which) const { return texts.at(which); }
+    // The stored value of a column of the journal's statement, as text; empty for none.
+    QString fieldText(QStringView field) const;
+};
+
 // The shipper's dispatch journal: each order of a search with the dispatch that carries it, read
 // from SH_KUVDSALE, its truck records in SH_TREINFO (SHCODE is the order's number), their
 // dispatches in SH_DISPATCH and the vehicle owner's CLIENT row.
@@ -17,14 +37,13 @@ public:
     // in the order they were made.
     static const QString kOrdering;
 
-    // The journal's columns and what its rows keep.
-    static const OrderList& List();
+    using RowReceiver = std::function<void(JournalRow&& row)>;
 
     explicit JournalStore(Query& query) : query_(query) {}
 
-    // Runs the search and hands each journal row to `row` as List() keeps it; answers the number
-    // of rows. Closes the query.
-    int search(const OrderSearch& search, const OrderList::RowReceiver& row);
+    // Runs the search and hands each journal row to `row`; answers the number of rows. Closes
+    // the query.
+    int search(const OrderSearch& search, const RowReceiver& row);
 
 private:
     Query& query_;

@@ -54,33 +54,6 @@ const RecordField<CargoOrder> kFields[] = {
     {"WSD_SAVEKEY", &CargoOrder::WSD_SAVEKEY},
 };
 
-constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
-
-const OrderListColumn kListColumns[] = {
-    {"ZEVNUM", "등록", 50},
-    {"WSD_DATE", "상차일자", 80},
-    {"WSD_Load_Gubun", "상차일시", 120, Qt::AlignCenter, "WSD_Load_Time", CargoOrder::Schedule},
-    {"WSD_Quit_Gubun", "하차일시", 120, Qt::AlignCenter, "WSD_Quit_Time", CargoOrder::Schedule},
-    {"CU_NAME", "발주처(화주)", 110},
-    {"WSD_STATE", "상태", 60},
-    {"SU_SelectTime", "  주선사   선택시간", 140},
-    {"WSD_LoadArea", "상차지", 220, kLeft, "WSD_LoadArea2", CargoOrder::Place},
-    {"WSD_QuitArea", "하차지", 220, kLeft, "WSD_QuitArea2", CargoOrder::Place},
-    {"WSD_AMT", "화주운임", 80, Qt::AlignRight | Qt::AlignVCenter, nullptr, nullptr, true},
-    {"WSD_AccType", "결재방식", 70},
-    {"WSD_Load_Method", "상차방법", 70},
-    {"WSD_Quit_Method", "하차방법", 70},
-    {"WSD_CarType", "차종", 70},
-    {"WSD_TonQty", "톤수", 60},
-    {"WSD_CNT", "대수", 40},
-    {"WSD_Weight", "중량", 50},
-    {"WSD_Gubun", "혼적여부", 80, Qt::AlignCenter, "WSD_Width", CargoOrder::LoadKind},
-    {"WSD_Gubun2", "화물정보", 260, kLeft, "WSD_BIGO", CargoOrder::CargoText},
-    {"SU_NAME", "주선사상호", 110},
-    {"SU_TEL", "주선사전화", 110},
-    {"CU_CODE", "화주코드", 80, Qt::AlignCenter, nullptr, nullptr, false, false},
-};
-
 // The names of the places of States(): ZEVNUM_1 and on.
 QStringList StateKeyNames() {
     QStringList names;
@@ -158,16 +131,22 @@ void OrderStore::lockForChange(qint64 number) {
     query_.ExecSQL();
 }
 
-const OrderList& OrderStore::List() {
-    static const OrderList list(kListColumns);
-    return list;
-}
-
-int OrderStore::search(const OrderSearch& search, const OrderList::RowReceiver& row) {
+int OrderStore::search(const OrderSearch& search, const ListedOrderReceiver& row) {
     query_.SetSQL(kSearch);
     AddFilters(query_, search);
     query_.Open();
-    return List().read(query_, row);
+    return ReadListedOrders(query_, row);
+}
+
+int ReadListedOrders(Query& query, const OrderStore::ListedOrderReceiver& row) {
+    ListedOrderReader reader(query);
+    int rows = 0;
+    query.ForEachRow([&] {
+        row(reader.read(query));
+        ++rows;
+    });
+    query.Close();
+    return rows;
 }
 
 void OrderStore::AddFilters(Query& query, const OrderSearch& search) {

@@ -25,6 +25,7 @@ struct OrderSearch {
 class OrderStore {
 public:
     using StateReceiver = std::function<void(qint64 number, const QString& state)>;
+    using ListedOrderReceiver = std::function<void(ListedOrder&& order)>;
 
     static inline const SqlStatement kLoad{
         QStringLiteral("order_load"),
@@ -137,12 +138,9 @@ public:
     void update(const CargoOrder& order);
     // Takes the order's row until the unit of work ends (kLockForChange).
     void lockForChange(qint64 number);
-    // The shipper's order list: its columns and what its rows keep of an order.
-    static const OrderList& List();
-
-    // Runs the search and hands each order found to `row` as List() keeps it, in the order
+    // Runs the search and hands each order found to `row` as the lists keep it, in the order
     // returned; answers the number of rows. Closes the query.
-    int search(const OrderSearch& search, const OrderList::RowReceiver& row);
+    int search(const OrderSearch& search, const ListedOrderReceiver& row);
     // Adds the search's text and narrowing lines to a statement that filters on the shipper and
     // dates as kSearch does (:CU_CODE, :WSD_DATE1, :WSD_DATE2), and binds them all.
     static void AddFilters(Query& query, const OrderSearch& search);
@@ -160,3 +158,7 @@ private:
 
     Query& query_;
 };
+
+// Hands each row of the open query to `row` as a listed order; answers the number of rows.
+// Closes the query.
+int ReadListedOrders(Query& query, const OrderStore::ListedOrderReceiver& row);

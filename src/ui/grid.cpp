@@ -477,7 +477,12 @@ int Grid::currentColumn() const {
 }
 
 void Grid::setCurrentCell(int row, int column) {
-    setCurrentIndex(model_->index(row, column));
+    // The row alone is selected, whatever keys are held (a view's own choice would follow them).
+    const QModelIndex cell = model_->index(row, column);
+    if (!cell.isValid() || !selectionModel())
+        return setCurrentIndex(cell);
+    selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect |
+                                                QItemSelectionModel::Rows);
 }
 
 void Grid::keyPressEvent(QKeyEvent* event) {

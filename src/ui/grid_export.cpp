@@ -286,9 +286,14 @@ QString GridExporter::write(const QString& name, const Writer& writer) const {
     return path;
 }
 
-void ExportGridToExcel(const Grid& grid, const QString& title, const QString& name) {
+QString GridExporter::exportList(const Grid& grid, const QString& title,
+                                 const QString& name) const {
     std::vector<int> selected = grid.selectedRows();
     if (selected.size() < 2)
         selected.clear();
-    GridExporter().exportGrid(grid, title, {}, name, selected);
+    return exportGrid(grid, title, {}, name, selected);
+}
+
+void ExportGridToExcel(const Grid& grid, const QString& title, const QString& name) {
+    GridExporter().exportList(grid, title, name);
 }

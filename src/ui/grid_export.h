@@ -41,6 +41,9 @@ public:
     // path, or empty when it could not be written.
     QString exportRows(const QList<QStringList>& rows, const QString& name) const;
 
+    // A list's "엑셀": the selected rows when several are selected, else all.
+    QString exportList(const Grid& grid, const QString& title, const QString& name) const;
+
     // "DELVARO" in the user's documents folder (the desktop's, "~/Documents" by default).
     static QString DefaultFolder();
 

@@ -150,10 +150,11 @@ template <typename T> void ApplyOrder(std::vector<T>& items, const std::vector<i
     items = std::move(ordered);
 }
 
-// A list model over a vector of rows of one type.
-template <typename Row> class RowListModel : public ListModel {
+// A list model over a vector of rows of one type; `Base` is ListModel or a kind of it that the
+// window's library defines.
+template <typename Row, typename Base = ListModel> class RowListModel : public Base {
 public:
-    using ListModel::ListModel;
+    using Base::Base;
 
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : static_cast<int>(rows_.size());
@@ -166,7 +167,7 @@ public:
         if (filling_)
             return;
         filling_ = true;
-        beginResetModel();
+        this->beginResetModel();
         rows_.clear();
     }
     void append(Row&& row) { rows_.push_back(std::move(row)); }
@@ -174,7 +175,7 @@ public:
         if (!filling_)
             return;
         filling_ = false;
-        endResetModel();
+        this->endResetModel();
     }
     void clear() {
         startFill();
@@ -184,16 +185,16 @@ public:
     void removeRowAt(int index) {
         if (index < 0 || index >= rowCount())
             return;
-        beginRemoveRows({}, index, index);
+        this->beginRemoveRows({}, index, index);
         rows_.erase(rows_.begin() + index);
-        endRemoveRows();
+        this->endRemoveRows();
     }
     // Changes a row in place; its cells are shown anew.
     template <typename Change> void changeRow(int index, Change&& change) {
         if (index < 0 || index >= rowCount())
             return;
         change(rows_[static_cast<size_t>(index)]);
-        emit dataChanged(this->index(index, 0), this->index(index, columnCount() - 1));
+        emit this->dataChanged(this->index(index, 0), this->index(index, this->columnCount() - 1));
     }
 
 protected:

@@ -1,5 +1,6 @@
 // The shipper's dispatch journal: its store on the demo service and its window offscreen.
 #include "cargo/gui/dispatch_journal_window.h"
+#include "cargo/gui/journal_model.h"
 #include "cargo/journal_store.h"
 #include "cargo_fixture.h"
 #include "ui/date_field.h"
@@ -80,14 +81,12 @@ protected:
     }
     // Each row as "order|dispatch|car number|telephone|owner|dispatched|arrived|forwarder".
     QStringList journal(const OrderSearch& search) {
-        const OrderList& list = JournalStore::List();
         QStringList rows;
-        const int count = JournalStore(dm->ZQuery3).search(search, [&](PackedTexts&& kept) {
-            const QStringList values = kept.toList();
+        const int count = JournalStore(dm->ZQuery3).search(search, [&](JournalRow&& kept) {
             QStringList cells;
             for (const char* field : {"ZEVNUM", "DPID", "CAR_NO", "DRV_TEL", "CLNAME",
                                       "DISPATCH_DATE", "FINISH_DATE", "SU_NAME"})
-                cells.append(list.value(values, QString::fromLatin1(field)));
+                cells.append(kept.fieldText(QString::fromLatin1(field)));
             rows.append(cells.join(u'|'));
         });
         EXPECT_EQ(count, rows.size());
@@ -197,7 +196,7 @@ TEST_F(DispatchJournal, TheWindowListsSearchesNarrowsAndExportsTheJournal) {
     window.GBASE->setCurrentCell(2, captions.indexOf("차주"));
     window.AdvGlowButton17->click();
     ASSERT_EQ(window.GBASE->rowCount(), 1);
-    EXPECT_EQ(window.GBASE->cell(0, 0), QString::number(redispatched));
+    EXPECT_EQ(window.GBASE->cell(0, JournalModel::Number), QString::number(redispatched));
     EXPECT_EQ(window.cnt->text(), "건수(1)");
 
     window.cb_CargoList->selectValue("SU_NAME");
@@ -213,6 +212,37 @@ TEST_F(DispatchJournal, TheWindowListsSearchesNarrowsAndExportsTheJournal) {
     EXPECT_TRUE(rows[2].toArray().contains(QJsonValue("경기91사5678")));
     window.CloseBtn->click();
     EXPECT_FALSE(window.isVisible());
+}
+
+// The journal follows the orders' states as the order list does: a reading changes the rows of
+// the orders whose state another workstation changed, wherever a sort put them, and marks an
+// order deleted meanwhile.
+TEST_F(DispatchJournal, TheRowsFollowTheStoredStatesWhereverTheSortPutThem) {
+    TFrmSH_CARGO_INFO window;
+    window.show();
+    window.GDate1->setDate(QDate(2026, 12, 1));
+    window.AllSearchBtn->click();
+    ASSERT_EQ(window.GBASE->rowCount(), 3);
+    window.GBASE->sortBy(JournalModel::Number, Qt::DescendingOrder);
+    const auto stateOf = [&window](qint64 order) {
+        return window.Rows->text(*window.Rows->rowOfOrder(order), JournalModel::State);
+    };
+    window.GBASE->setCurrentCell(*window.Rows->rowOfOrder(carried), JournalModel::CarNumber);
+
+    execute(QStringLiteral("Update SH_KUVDSALE Set WSD_STATE = '배차중', SU_NAME = '새주선' "
+                           "Where ZEVNUM = %1")
+                .arg(waiting));
+    execute(QStringLiteral("Delete From SH_KUVDSALE Where ZEVNUM = %1").arg(redispatched));
+    window.StateTimerTimer();
+    EXPECT_EQ(stateOf(waiting), "배차중");
+    EXPECT_EQ(window.Rows->text(*window.Rows->rowOfOrder(waiting), JournalModel::ForwarderName),
+              "새주선");
+    EXPECT_EQ(stateOf(redispatched), "삭제됨");
+    EXPECT_EQ(stateOf(carried), "배차중");
+    EXPECT_EQ(window.Rows->listedOrder(window.GBASE->currentRow()).number, carried)
+        << "the current row stays on its order";
+    EXPECT_EQ(window.GBASE->cell(0, JournalModel::Number), QString::number(redispatched))
+        << "the rows keep their places";
 }
 
 } // namespace

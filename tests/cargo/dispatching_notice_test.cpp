@@ -1,6 +1,7 @@
 // The desktop notices of orders that turned "배차중", through a notification service of the
 // test's own on the session bus that the test runs on (dbus-run-session): the real main window
 // offscreen, another workstation changing states on the same service.
+#include "cargo/gui/order_list_model.h"
 #include "live_states_fixture.h"
 
 #include <QCoreApplication>
@@ -88,7 +89,7 @@ TEST_F(DispatchingNotices, ATurnedOrderIsNoticedAndItsClickBringsTheWindowWithIt
     for (int i = 0; i < 40; ++i)
         addOrder("2026-12-10");
     openShown();
-    window->GBASE->setCurrentCell(0, 3);
+    window->GBASE->setCurrentCell(0, OrderListModel::QuitSchedule);
     other->setState(marked, "배차중");
     window->StateTimerTimer();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cargo/gui/order_list_model.h"
 #include "cargo/gui/order_list_window.h"
 #include "cargo_fixture.h"
 #include "core/database_connection.h"
@@ -83,11 +84,13 @@ protected:
     }
     int rowOf(qint64 order) const {
         for (int row = 0; row < window->GBASE->rowCount(); ++row)
-            if (window->GBASE->cell(row, 0) == QString::number(order))
+            if (window->GBASE->cell(row, OrderListModel::Number) == QString::number(order))
                 return row;
         return -1;
     }
-    QString stateCell(qint64 order) const { return window->GBASE->cell(rowOf(order), 5); }
+    QString stateCell(qint64 order) const {
+        return window->GBASE->cell(rowOf(order), OrderListModel::State);
+    }
 
     std::unique_ptr<TFrmSH_CARGO> window;
     std::unique_ptr<OtherWorkstation> other;

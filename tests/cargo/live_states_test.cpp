@@ -1,6 +1,6 @@
 // The order list keeps its state cells as the store holds them while another workstation
 // changes states: the real main window offscreen, two connections on one service.
-#include "cargo/gui/order_list_grid.h"
+#include "cargo/gui/order_list_model.h"
 #include "cargo/order_notice.h"
 #include "core/local_settings.h"
 #include "live_states_fixture.h"
@@ -35,7 +35,7 @@ TEST_F(LiveStates, AReadingChangesTheStateCellsInPlaceAndKeepsTheView) {
     const int scrolled = scroll.value();
     QStringList listed;
     for (int row = 0; row < grid.rowCount(); ++row)
-        listed.append(grid.cell(row, 0));
+        listed.append(grid.cell(row, OrderListModel::Number));
 
     const qint64 turned = orders[10];  // 대기중 → 배차중
     const qint64 waiting = orders[12]; // 배차중 → 대기중
@@ -54,12 +54,12 @@ TEST_F(LiveStates, AReadingChangesTheStateCellsInPlaceAndKeepsTheView) {
         const QString expected =
             order == deleted ? QStringLiteral("삭제됨") : orderField(order, "WSD_STATE");
         EXPECT_EQ(stateCell(order), expected) << order;
-        EXPECT_EQ(ListedOrderOfRow(grid, OrderStore::List(), rowOf(order)).WSD_STATE, expected)
+        EXPECT_EQ(window->Orders->row(rowOf(order)).order().WSD_STATE, expected)
             << "the order the row keeps, on which commands act: " << order;
     }
     QStringList after;
     for (int row = 0; row < grid.rowCount(); ++row)
-        after.append(grid.cell(row, 0));
+        after.append(grid.cell(row, OrderListModel::Number));
     EXPECT_EQ(after, listed) << "rows stay where they were; new orders wait for a search";
     EXPECT_EQ(grid.currentRow(), rowOf(orders[60]));
     EXPECT_EQ(grid.currentColumn(), 7);
@@ -71,7 +71,7 @@ TEST_F(LiveStates, AReadingChangesTheStateCellsInPlaceAndKeepsTheView) {
     // The new "배차중" flashes, the one back to "대기중" does not.
     window->BlinkCount = 0;
     const auto background = [&grid](int row) {
-        return grid.model()->index(row, 5).data(Qt::BackgroundRole);
+        return grid.model()->index(row, OrderListModel::State).data(Qt::BackgroundRole);
     };
     EXPECT_EQ(background(rowOf(turned)).value<QColor>(), QColor(255, 0, 0));
     EXPECT_FALSE(background(rowOf(waiting)).isValid());
@@ -150,7 +150,7 @@ TEST_F(LiveStates, AReadingAfterTheRowsChangedFindsEachOrderInItsRow) {
     for (const Case& c :
          {Case{"화물삭제 of the first row",
                [](TFrmSH_CARGO&list, int firstRow) {
-                   list.GBASE->setCurrentCell(firstRow, 0);
+                   list.GBASE->setCurrentCell(firstRow, OrderListModel::Number);
                    list.AdvGlowButton2Click();
                }},
           Case{"a search that no longer finds the first order", [](TFrmSH_CARGO&list, int) {
@@ -199,7 +199,7 @@ TEST_F(LiveStates, ALongListIsReadThroughTheShipperAndDatesOfItsSearch) {
 
     EXPECT_EQ(window->GBASE->rowCount(), listedCount);
     for (int row = 0; row < listedCount; ++row)
-        ASSERT_EQ(window->GBASE->cell(row, 5), "배차중") << "row " << row;
+        ASSERT_EQ(window->GBASE->cell(row, OrderListModel::State), "배차중") << "row " << row;
     for (const qint64 order : {leftOutByText, otherShipper, otherMonth})
         EXPECT_EQ(rowOf(order), -1) << order;
     EXPECT_FALSE(window->lb_Refresh->text().contains("실패"))

@@ -1,6 +1,7 @@
 // The real main window, offscreen, against the embedded demo store, as after a login.
 #include "cargo/gui/dispatch_journal_window.h"
 #include "cargo/gui/order_entry_dialog.h"
+#include "cargo/gui/order_list_model.h"
 #include "cargo/gui/order_list_window.h"
 #include "cargo/gui/order_repeat_dialog.h"
 #include "cargo_fixture.h"
@@ -17,6 +18,7 @@
 #include "ui/picture_button.h"
 #include "workbook_rows.h"
 
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLayout>
@@ -59,7 +61,9 @@ protected:
             cells.append(window->GBASE->cell(row, index));
         return cells;
     }
-    int rowOf(qint64 order) { return static_cast<int>(column(0).indexOf(QString::number(order))); }
+    int rowOf(qint64 order) {
+        return static_cast<int>(column(OrderListModel::Number).indexOf(QString::number(order)));
+    }
 
     std::unique_ptr<TFrmSH_CARGO> window;
 };
@@ -106,7 +110,7 @@ TEST_F(OrderListWindow, ShowsTheMonthsOrdersOfTheShipperWithTheComposedTitle) {
         EXPECT_EQ(window->GBASE->cell(0, c), expected[c]) << c;
     EXPECT_EQ(window->GBASE->displayText(0, 9), "150,000");
     EXPECT_EQ(window->GBASE->columnCount(), 22);
-    EXPECT_FALSE(window->GBASE->column(21).visible);
+    EXPECT_FALSE(window->GBASE->column(OrderListModel::ShipperCode).visible);
 }
 
 TEST_F(OrderListWindow, AStoredTitleReplacesTheWholeTitle) {
@@ -165,7 +169,7 @@ TEST_F(OrderListWindow, RangeIncludesTheEndDayAndTheDatesOfTheClock) {
     window->Gdate2->setDateText("2026-12-12");
     window->AllSearchBtnClick();
     EXPECT_EQ(window->GBASE->rowCount(), 1) << "the end day is included";
-    EXPECT_EQ(window->GBASE->cell(0, 1), "2026-12-12");
+    EXPECT_EQ(window->GBASE->cell(0, OrderListModel::Date), "2026-12-12");
 }
 
 TEST_F(OrderListWindow, CountLabelHasThousandsSeparators) {
@@ -185,19 +189,19 @@ TEST_F(OrderListWindow, NarrowDownOnPlainAndJoinedColumns) {
     const qint64 other =
         addOrder("2026-12-04", "대기중", "C000000101", "WSD_LoadArea = '인천 남동구'");
     open();
-    window->GBASE->clearRows();
+    window->Orders->clear();
     window->AdvGlowButton17Click();
     EXPECT_EQ(recorder->texts(), QStringList{"검색할 데이타가 없습니다."});
 
     window->AllSearchBtnClick();
-    window->GBASE->setCurrentCell(rowOf(other), 5);
+    window->GBASE->setCurrentCell(rowOf(other), OrderListModel::State);
     window->AdvGlowButton17Click();
-    EXPECT_EQ(column(5), QStringList({"대기중", "대기중"}));
+    EXPECT_EQ(column(OrderListModel::State), QStringList({"대기중", "대기중"}));
 
     window->AllSearchBtnClick();
     window->GBASE->setCurrentCell(rowOf(other), 7); // 상차지: place + " " + waypoint
     window->AdvGlowButton17Click();
-    EXPECT_EQ(column(0), QStringList{QString::number(other)});
+    EXPECT_EQ(column(OrderListModel::Number), QStringList{QString::number(other)});
 
     search("WSD_BIGO", "없는 말");
     EXPECT_EQ(window->GBASE->rowCount(), 0);
@@ -206,7 +210,7 @@ TEST_F(OrderListWindow, NarrowDownOnPlainAndJoinedColumns) {
 TEST_F(OrderListWindow, CellClickShowsTitleAndText) {
     addOrder("2026-12-02");
     open();
-    window->GBASE->setCurrentCell(0, 13);
+    window->GBASE->setCurrentCell(0, OrderListModel::CarType);
     window->GBASEClick();
     EXPECT_EQ(window->lb_View->text(), "차종 : 카고");
 }
@@ -215,7 +219,7 @@ TEST_F(OrderListWindow, DispatchingStateCellsFlashByParity) {
     addOrder("2026-12-02", "배차중");
     addOrder("2026-12-03", "대기중");
     open();
-    const int dispatching = static_cast<int>(column(5).indexOf("배차중"));
+    const int dispatching = static_cast<int>(column(OrderListModel::State).indexOf("배차중"));
     const int waiting = 1 - dispatching;
     auto colours = [this](int row, int col) {
         const QModelIndex index = window->GBASE->model()->index(row, col);
@@ -223,11 +227,13 @@ TEST_F(OrderListWindow, DispatchingStateCellsFlashByParity) {
                          index.data(Qt::ForegroundRole).value<QColor>()};
     };
     window->BlinkCount = 0;
-    EXPECT_EQ(colours(dispatching, 5), std::pair(QColor(255, 0, 0), QColor(255, 255, 255)));
+    EXPECT_EQ(colours(dispatching, OrderListModel::State),
+              std::pair(QColor(255, 0, 0), QColor(255, 255, 255)));
     window->Timer1Timer();
     EXPECT_EQ(window->BlinkCount, 1);
-    EXPECT_EQ(colours(dispatching, 5), std::pair(QColor(255, 255, 255), QColor(0, 0, 0)));
-    EXPECT_FALSE(colours(waiting, 5).first.isValid());
+    EXPECT_EQ(colours(dispatching, OrderListModel::State),
+              std::pair(QColor(255, 255, 255), QColor(0, 0, 0)));
+    EXPECT_FALSE(colours(waiting, OrderListModel::State).first.isValid());
     EXPECT_FALSE(colours(dispatching, 4).first.isValid());
     EXPECT_EQ(window->Timer1->interval(), 1000);
     EXPECT_TRUE(window->Timer1->isActive());
@@ -244,7 +250,7 @@ TEST_F(OrderListWindow, CancelAndDeleteAskFirst) {
         const qint64 order = addOrder("2026-12-02", "배차중");
         addOrder("2026-12-03");
         open();
-        window->GBASE->setCurrentCell(rowOf(order), 0);
+        window->GBASE->setCurrentCell(rowOf(order), OrderListModel::Number);
         recorder->clear();
         recorder->answerNextQuestions({c.answer});
         c.delete_ ? window->AdvGlowButton2Click() : window->DelBtnClick();
@@ -270,7 +276,7 @@ TEST_F(OrderListWindow, AFailingCancelOrDeleteSaysSoAndKeepsTheRow) {
     refuseWrites("no_delete", "DELETE", "SH_KUVDSALE", "삭제 불가");
     for (bool deleting : {false, true}) {
         recorder->clear();
-        window->GBASE->setCurrentCell(0, 0);
+        window->GBASE->setCurrentCell(0, OrderListModel::Number);
         deleting ? window->AdvGlowButton2Click() : window->DelBtnClick();
         EXPECT_EQ(recorder->texts().last(), deleting ? "삭제 불가" : "변경 불가");
         EXPECT_EQ(window->GBASE->rowCount(), 1);
@@ -384,7 +390,7 @@ TEST_F(OrderListWindow, AfterEverySearchTheFirstRowStandsSelectedAndTheViewIsCle
     addOrder("2026-12-03");
     open();
     for (int pass = 0; pass < 2; ++pass) {
-        window->GBASE->setCurrentCell(1, 13);
+        window->GBASE->setCurrentCell(1, OrderListModel::CarType);
         window->GBASEClick();
         ASSERT_EQ(window->lb_View->text(), "차종 : 카고");
         if (pass == 0)
@@ -431,7 +437,7 @@ TEST_F(OrderListWindow, TabLeavesTheListAndEveryCommandIsInTheMenu) {
     QApplication::setActiveWindow(window.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     window->GBASE->setFocus();
-    window->GBASE->setCurrentCell(rowOf(second), 0);
+    window->GBASE->setCurrentCell(rowOf(second), OrderListModel::Number);
     QTest::keyClick(window->GBASE, Qt::Key_Tab);
     EXPECT_FALSE(window->GBASE->hasFocus());
     EXPECT_EQ(window->GBASE->currentRow(), rowOf(second));
@@ -453,7 +459,7 @@ TEST_F(OrderListWindow, TabLeavesTheListAndEveryCommandIsInTheMenu) {
     addOrder("2026-12-04");
     QTest::keyClick(window.get(), Qt::Key_F5);
     EXPECT_EQ(window->GBASE->rowCount(), 3);
-    window->GBASE->setCurrentCell(rowOf(second), 0);
+    window->GBASE->setCurrentCell(rowOf(second), OrderListModel::Number);
     qint64 edited = 0;
     QTimer::singleShot(0, [&edited] {
         if (auto* dialog = qobject_cast<TFrmSH_CARGO_POPUP*>(QApplication::activeModalWidget())) {
@@ -483,7 +489,7 @@ TEST_F(OrderListWindow, TheCountAndTheSelectionFollowACancelOrDelete) {
         for (const char* day : {"2026-12-02", "2026-12-03", "2026-12-04"})
             addOrder(day, "배차중");
         open();
-        window->GBASE->setCurrentCell(2, 3);
+        window->GBASE->setCurrentCell(2, OrderListModel::QuitSchedule);
         recorder->answerNextQuestions({true});
         deleting ? window->AdvGlowButton2Click() : window->DelBtnClick();
         EXPECT_EQ(window->cnt->text(), "건수(2)") << deleting;
@@ -509,11 +515,12 @@ TEST_F(OrderListWindow, ASelectedDispatchingRowFlashesToo) {
         option.rect = image.rect();
         option.state |= QStyle::State_Selected | QStyle::State_Enabled | QStyle::State_Active;
         option.showDecorationSelected = true; // as a table view paints its rows
-        grid->itemDelegate()->paint(&painter, option, grid->model()->index(row, 5));
+        grid->itemDelegate()->paint(&painter, option,
+                                    grid->model()->index(row, OrderListModel::State));
         painter.end();
         return image.pixelColor(4, 10);
     };
-    const int dispatching = static_cast<int>(column(5).indexOf("배차중"));
+    const int dispatching = static_cast<int>(column(OrderListModel::State).indexOf("배차중"));
     window->BlinkCount = 0;
     EXPECT_EQ(paintedSelected(dispatching), QColor(255, 0, 0));
     window->Timer1Timer();
@@ -529,7 +536,7 @@ TEST_F(OrderListWindow, EditCopyOrRepeatOfAnOrderDeletedMeanwhileSaysSoAndSearch
         const qint64 gone = addOrder("2026-12-02");
         const qint64 kept = addOrder("2026-12-03");
         open();
-        window->GBASE->setCurrentCell(rowOf(gone), 0);
+        window->GBASE->setCurrentCell(rowOf(gone), OrderListModel::Number);
         execute(QStringLiteral("Delete From SH_KUVDSALE Where ZEVNUM = %1").arg(gone));
         bool dialogOpened = false;
         QTimer::singleShot(0, [&dialogOpened] {
@@ -545,7 +552,8 @@ TEST_F(OrderListWindow, EditCopyOrRepeatOfAnOrderDeletedMeanwhileSaysSoAndSearch
         EXPECT_FALSE(dialogOpened);
         ASSERT_EQ(recorder->texts().size(), 1);
         EXPECT_TRUE(recorder->texts().first().contains(QString::number(gone)));
-        EXPECT_EQ(column(0), QStringList{QString::number(kept)}) << "the list was searched again";
+        EXPECT_EQ(column(OrderListModel::Number), QStringList{QString::number(kept)})
+            << "the list was searched again";
         EXPECT_EQ(scalar("Select count(*) From SH_KUVDSALE"), "1") << "nothing was inserted";
     }
 }
@@ -579,17 +587,19 @@ TEST_F(OrderListWindow, RepeatRegistersTheSelectedOrderAgainAndTheListShowsTheNe
     EXPECT_EQ(window->cnt->text(), "건수(4)");
     QStringList repeatedRows;
     for (int row = 0; row < window->GBASE->rowCount(); ++row)
-        if (window->GBASE->cell(row, 18) == "긴급/철근" && window->GBASE->cell(row, 5) == "대기중")
-            repeatedRows.append(window->GBASE->cell(row, 1));
+        if (window->GBASE->cell(row, OrderListModel::Cargo) == "긴급/철근" &&
+            window->GBASE->cell(row, OrderListModel::State) == "대기중")
+            repeatedRows.append(window->GBASE->cell(row, OrderListModel::Date));
     repeatedRows.sort();
     EXPECT_EQ(repeatedRows, QStringList({"2026-12-13", "2027-01-08"}));
     // The first new order stands selected, not the first row.
     const QModelIndexList selected = window->GBASE->selectionModel()->selectedRows();
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(selected.first().row(), window->GBASE->currentRow());
-    EXPECT_EQ(window->GBASE->cell(window->GBASE->currentRow(), 1), "2026-12-13");
-    EXPECT_EQ(window->GBASE->cell(window->GBASE->currentRow(), 5), "대기중");
-    EXPECT_NE(window->GBASE->cell(window->GBASE->currentRow(), 0), QString::number(chosen));
+    EXPECT_EQ(window->GBASE->cell(window->GBASE->currentRow(), OrderListModel::Date), "2026-12-13");
+    EXPECT_EQ(window->GBASE->cell(window->GBASE->currentRow(), OrderListModel::State), "대기중");
+    EXPECT_NE(window->GBASE->cell(window->GBASE->currentRow(), OrderListModel::Number),
+              QString::number(chosen));
 }
 
 // At 1280, 1366 and 1920 pixels every control of the top bar is whole and none covers another,
@@ -673,4 +683,193 @@ TEST_F(OrderListWindow, ForwarderCommandsShowOnlyForForwarderStaff) {
             EXPECT_EQ(opened, QStringList({"cargo", "trucks"}));
         }
     }
+}
+
+// Orders that the real window sorts, selects and acts on by mouse and keyboard.
+class OrderListByHand : public OrderListWindow {
+protected:
+    // Shown as the program shows it: the login that opens with it logs the demo user in.
+    void openShown() {
+        window = std::make_unique<TFrmSH_CARGO>();
+        window->resize(1366, 768);
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&answer] {
+            if (auto* login = qobject_cast<TFrmLogin*>(QApplication::activeModalWidget())) {
+                answer.stop();
+                login->USERID->setText("demo");
+                login->USERPW->setText("demo1234");
+                login->LoginBtnClick();
+            }
+        });
+        answer.start(20);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return window->LoggedIn && window->cnt->text() != "건수()"; }, 10000));
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    Grid& grid() { return *window->GBASE; }
+    QPoint cellCentre(int row, int column) {
+        grid().scrollTo(grid().model()->index(row, column));
+        return {grid().columnViewportPosition(column) + grid().columnWidth(column) / 2,
+                grid().rowViewportPosition(row) + grid().rowHeight(row) / 2};
+    }
+    void clickRow(qint64 order, Qt::KeyboardModifiers keys = {}) {
+        QTest::mouseClick(grid().viewport(), Qt::LeftButton, keys,
+                          cellCentre(rowOf(order), OrderListModel::Date));
+    }
+    void clickTitle(int column) {
+        QHeaderView* titles = grid().horizontalHeader();
+        QTest::mouseClick(
+            titles->viewport(), Qt::LeftButton, {},
+            {titles->sectionViewportPosition(column) + titles->sectionSize(column) / 2,
+             titles->height() / 2});
+    }
+    std::vector<qint64> selectedOrders() {
+        std::vector<qint64> orders;
+        for (int row : grid().selectedRows())
+            orders.push_back(window->Orders->row(row).number);
+        return orders;
+    }
+    qint64 currentOrder() { return window->Orders->row(grid().currentRow()).number; }
+};
+
+TEST_F(OrderListByHand, TitleClicksSortAndTheSelectedOrdersAndTheFlashingFollowTheirRecords) {
+    const qint64 dear = addOrder("2026-12-02", "배차중", "C000000101", "WSD_AMT = 900000");
+    const qint64 cheap = addOrder("2026-12-03", "대기중", "C000000101", "WSD_AMT = 90000");
+    const qint64 middle = addOrder("2026-12-04", "대기중", "C000000101", "WSD_AMT = 100000");
+    openShown();
+    clickRow(dear);
+    clickRow(middle, Qt::ControlModifier);
+    ASSERT_EQ(selectedOrders(), (std::vector<qint64>{dear, middle}));
+
+    clickTitle(OrderListModel::Charge);
+    EXPECT_EQ(column(OrderListModel::Number),
+              QStringList({QString::number(cheap), QString::number(middle), QString::number(dear)}))
+        << "amounts as numbers, not as texts";
+    EXPECT_EQ(selectedOrders(), (std::vector<qint64>{middle, dear}));
+    EXPECT_EQ(currentOrder(), middle);
+    clickTitle(OrderListModel::Charge);
+    EXPECT_EQ(rowOf(dear), 0) << "again: the other way round";
+    EXPECT_EQ(selectedOrders(), (std::vector<qint64>{dear, middle}));
+
+    // The state cell that flashes is the dispatching order's, wherever it went.
+    window->BlinkCount = 0;
+    const auto background = [this](qint64 order) {
+        return grid().model()->index(rowOf(order), OrderListModel::State).data(Qt::BackgroundRole);
+    };
+    EXPECT_EQ(background(dear).value<QColor>(), QColor(255, 0, 0));
+    EXPECT_FALSE(background(cheap).isValid());
+    EXPECT_FALSE(background(middle).isValid());
+
+    // A search keeps the order the user chose.
+    window->AllSearchBtnClick();
+    EXPECT_EQ(rowOf(dear), 0);
+    EXPECT_EQ(rowOf(cheap), 2);
+}
+
+TEST_F(OrderListByHand, SelectedOrdersAreCancelledWithOneQuestionAndTheRefusalIsListed) {
+    for (bool deleting : {false, true}) {
+        SCOPED_TRACE(deleting ? "delete" : "cancel");
+        execute("Delete From SH_KUVDSALE");
+        execute("Delete From SH_TREINFO");
+        execute("Delete From SH_DISPATCH");
+        const qint64 first = addOrder("2026-12-02", "배차중");
+        const qint64 onTheRoad = addOrder("2026-12-03", "배차중");
+        const qint64 kept = addOrder("2026-12-04", "배차중");
+        const qint64 last = addOrder("2026-12-05", "배차중");
+        execute(QStringLiteral("Insert into SH_TREINFO (TRECODE, SHCODE) Values ('T-ROAD', '%1')")
+                    .arg(onTheRoad));
+        execute("Insert into SH_DISPATCH (DPID, TRECODE, STATUS) Values ('SDIS-ROAD', 'T-ROAD', "
+                "'60')");
+        openShown();
+        clickRow(first);
+        clickRow(onTheRoad, Qt::ControlModifier);
+        clickRow(last, Qt::ControlModifier);
+        recorder->clear();
+        recorder->answerNextQuestions({true});
+        QTest::mouseClick(deleting ? window->AdvGlowButton2 : window->DelBtn, Qt::LeftButton);
+
+        ASSERT_EQ(recorder->shown().size(), 2) << recorder->texts().join('|').toStdString();
+        EXPECT_EQ(recorder->shown()[0].text, deleting ? "선택하신 화물 3건을 삭제 하시겠습니까?"
+                                                      : "선택하신 화물 3건을 취소 하시겠습니까?");
+        EXPECT_TRUE(recorder->shown()[1].text.startsWith(
+            deleting ? "선택하신 3건 중 1건은 삭제하지 못했습니다."
+                     : "선택하신 3건 중 1건은 취소하지 못했습니다."));
+        EXPECT_TRUE(recorder->shown()[1].text.contains("SDIS-ROAD"));
+        EXPECT_EQ(column(OrderListModel::Number),
+                  QStringList({QString::number(onTheRoad), QString::number(kept)}));
+        EXPECT_EQ(window->cnt->text(), "건수(2)");
+        EXPECT_EQ(orderField(onTheRoad, "WSD_STATE"), "배차중");
+        EXPECT_EQ(orderField(kept, "WSD_STATE"), "배차중");
+        for (const qint64 withdrawn : {first, last})
+            EXPECT_EQ(orderField(withdrawn, "WSD_STATE"), deleting ? "" : "대기중");
+        window.reset();
+    }
+}
+
+TEST_F(OrderListByHand, EnterOrADoubleClickOnAnOrderOpensItsEdit) {
+    addOrder("2026-12-02");
+    const qint64 second = addOrder("2026-12-03");
+    const qint64 third = addOrder("2026-12-04");
+    openShown();
+    std::vector<std::pair<QString, qint64>> opened;
+    const auto answerDialog = [&opened] {
+        QTimer::singleShot(0, [&opened] {
+            if (auto* dialog =
+                    qobject_cast<TFrmSH_CARGO_POPUP*>(QApplication::activeModalWidget())) {
+                opened.emplace_back(dialog->OpenMode, dialog->OrderNum);
+                dialog->reject();
+            }
+        });
+    };
+    clickRow(second);
+    answerDialog();
+    QTest::keyClick(&grid(), Qt::Key_Return);
+    answerDialog();
+    // A double click comes after the click that pressed the cell.
+    clickRow(third);
+    QTest::mouseDClick(grid().viewport(), Qt::LeftButton, {},
+                       cellCentre(rowOf(third), OrderListModel::Date));
+    EXPECT_EQ(opened, (std::vector<std::pair<QString, qint64>>{{"수정", second}, {"수정", third}}));
+}
+
+TEST_F(OrderListByHand, CommandsThatNeedAnOrderWaitForOne) {
+    openShown();
+    const auto offered = [this](PictureButton* command) {
+        for (QAction* action : window->OrderMenu->actions())
+            if (action->text() == command->text())
+                return command->isEnabled() && action->isEnabled();
+        return command->isEnabled();
+    };
+    for (PictureButton* command : {window->EditBtn, window->ETCCop_Btn, window->RepeatBtn,
+                                   window->DelBtn, window->AdvGlowButton2, window->SlipBtn})
+        EXPECT_FALSE(offered(command)) << command->text().toStdString();
+    EXPECT_TRUE(offered(window->AdvGlowButton1)) << "a new order needs none";
+    addOrder("2026-12-02");
+    QTest::keyClick(window.get(), Qt::Key_F5);
+    ASSERT_EQ(window->GBASE->rowCount(), 1);
+    for (PictureButton* command : {window->EditBtn, window->ETCCop_Btn, window->RepeatBtn,
+                                   window->DelBtn, window->AdvGlowButton2, window->SlipBtn})
+        EXPECT_TRUE(offered(command)) << command->text().toStdString();
+}
+
+TEST_F(OrderListByHand, TheExportOfSeveralSelectedOrdersWritesThoseAlone) {
+    addOrder("2026-12-02");
+    const qint64 second = addOrder("2026-12-03");
+    const qint64 third = addOrder("2026-12-04");
+    openShown();
+    clickRow(second);
+    clickRow(third, Qt::ControlModifier);
+    QTemporaryDir documents;
+    const GridExporter exporter(documents.path(), [](const QString&) {});
+    const QJsonArray rows =
+        WorkbookRows(exporter.exportList(grid(), window->windowTitle(), "화물목록"));
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[2].toArray()[0], QJsonValue(static_cast<double>(second)));
+    EXPECT_EQ(rows[3].toArray()[0], QJsonValue(static_cast<double>(third)));
+    clickRow(third);
+    EXPECT_EQ(WorkbookRows(exporter.exportList(grid(), window->windowTitle(), "화물목록")).size(),
+              5)
+        << "one selected: the whole list";
 }

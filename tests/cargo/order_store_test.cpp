@@ -58,10 +58,8 @@ protected:
     OrderStore store() { return OrderStore(dm->ZQuery3); }
     std::set<qint64> found(const OrderSearch& search) {
         std::set<qint64> numbers;
-        const int count = store().search(search, [&](PackedTexts&& packed) {
-            const QStringList row = packed.toList();
-            numbers.insert(OrderStore::List().order(row).ZEVNUM);
-        });
+        const int count =
+            store().search(search, [&](ListedOrder&& order) { numbers.insert(order.number); });
         EXPECT_EQ(count, static_cast<int>(numbers.size()));
         return numbers;
     }
@@ -160,7 +158,7 @@ TEST_F(OrderStoreTest, ASearchFindsExactlyItsRows) {
     }
     OrderSearch injected = december;
     injected.searchField = "WSD_BIGO like '%' or 1=1 --";
-    EXPECT_THROW(store().search(injected, [](PackedTexts&&) {}), Failure);
+    EXPECT_THROW(store().search(injected, [](ListedOrder&&) {}), Failure);
 }
 
 // The list shows the orders by day and, within a day, as they were written, whatever their
@@ -173,9 +171,7 @@ TEST_F(OrderStoreTest, ASearchListsADaysOrdersAsTheyWereWritten) {
     written.insert(written.begin(), earlierDay);
     std::vector<qint64> listed;
     store().search({"C000000101", "2026-12-01", "2026-12-31", {}, {}, {}, {}},
-                   [&](PackedTexts&& row) {
-                       listed.push_back(OrderStore::List().order(row.toList()).ZEVNUM);
-                   });
+                   [&](ListedOrder&& order) { listed.push_back(order.number); });
     EXPECT_EQ(listed, written);
 }
 
@@ -188,10 +184,12 @@ TEST_F(OrderStoreTest, AListedOrderIsTheStoredOrder) {
     search.shipperCode = stored->CU_CODE;
     search.dateFrom = stored->WSD_DATE;
     search.dateTo = stored->WSD_DATE;
-    QList<QStringList> rows;
-    store().search(search, [&](PackedTexts&& row) { rows.append(row.toList()); });
-    ASSERT_EQ(rows.size(), 1);
-    ExpectListedOrderKeepsItsFields(OrderStore::List(), rows[0], *stored);
+    std::vector<ListedOrder> rows;
+    store().search(search, [&](ListedOrder&& order) { rows.push_back(std::move(order)); });
+    ASSERT_EQ(rows.size(), 1u);
+    ExpectListedOrderIsTheStoredOrder(rows[0], *stored);
+    EXPECT_EQ(rows[0].state, OrderStateOf(stored->WSD_STATE));
+    EXPECT_EQ(rows[0].date, QDate::fromString(stored->WSD_DATE, Qt::ISODate));
 }
 
 // States() binds a fixed number of keys; a list of any length reads in runs of it, the last one

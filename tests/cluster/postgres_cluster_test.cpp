@@ -305,8 +305,8 @@ TEST_F(PostgresCluster, SearchesReadTheStandbyAndAlwaysShowTheWorkstationsOwnSav
         search.dateFrom = today;
         search.dateTo = today;
         QStringList bigo;
-        OrderStore(list).search(search, [&](PackedTexts&& row) {
-            bigo.append(OrderStore::List().value(row.toList(), "WSD_BIGO"));
+        OrderStore(list).search(search, [&](ListedOrder&& order) {
+            bigo.append(order.value(ListedOrder::Information));
         });
         return bigo;
     };

@@ -66,16 +66,15 @@ struct Workstation {
     QStringList listedCargo() {
         QStringList cargo;
         OrderStore(dm->ZQuery1)
-            .search({session.CustomerCode,
-                     QStringLiteral("2027-01-01"),
-                     QStringLiteral("2027-01-31"),
-                     {},
-                     {},
-                     {},
-                     {}},
-                    [&](PackedTexts&& row) {
-                        cargo.append(OrderStore::List().order(row.toList()).WSD_BIGO);
-                    });
+            .search(
+                {session.CustomerCode,
+                 QStringLiteral("2027-01-01"),
+                 QStringLiteral("2027-01-31"),
+                 {},
+                 {},
+                 {},
+                 {}},
+                [&](ListedOrder&& order) { cargo.append(order.value(ListedOrder::Information)); });
         return cargo;
     }
 

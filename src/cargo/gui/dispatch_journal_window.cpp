@@ -1,7 +1,8 @@
 #include "cargo/gui/dispatch_journal_window.h"
 
 #include "cargo/gui/dispatch_confirmation_paper.h"
-#include "cargo/gui/order_list_grid.h"
+#include "cargo/gui/journal_model.h"
+#include "cargo/gui/listed_order_states.h"
 #include "cargo/gui/order_search_fields.h"
 #include "cargo/gui/order_slip_paper.h"
 #include "cargo/journal_store.h"
@@ -10,6 +11,7 @@
 #include "core/gui/kept_columns.h"
 #include "core/gui/kept_geometry.h"
 #include "core/session_context.h"
+#include "platform/failure.h"
 #include "platform/messages.h"
 #include "ui/clock.h"
 #include "ui/date_field.h"
@@ -21,23 +23,16 @@
 #include "ui/pick_combo.h"
 #include "ui/picture_button.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScopedValueRollback>
 #include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-
-namespace {
-
-PictureButton* BarButton(QWidget* parent, const QString& caption) {
-    auto* button = new PictureButton(caption, parent);
-    button->setFixedSize(80, 32);
-    return button;
-}
-
-} // namespace
 
 TFrmSH_CARGO_INFO::TFrmSH_CARGO_INFO(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmSH_CARGO_INFO"));
@@ -48,49 +43,43 @@ TFrmSH_CARGO_INFO::TFrmSH_CARGO_INFO(QWidget* parent) : QDialog(parent) {
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("PBASE"));
     auto* row = new QHBoxLayout(bar);
-    GDate1 = new DateField(bar);
-    Gdate2 = new DateField(bar);
-    cb_CargoList = new PickCombo(bar);
-    FillOrderSearchFields(*cb_CargoList);
-    edSearch = new QLineEdit(bar);
-    edSearch->setAccessibleName(QStringLiteral("검색어"));
-    AllSearchBtn = BarButton(bar, QStringLiteral("전체보기"));
-    AdvGlowButton17 = BarButton(bar, QStringLiteral("상세보기"));
-    cnt = new QLabel(QStringLiteral("건수()"), bar);
-    cnt->setMinimumWidth(90);
-    EnvBtn = BarButton(bar, QStringLiteral("환경설정"));
-    ExcelBtn = BarButton(bar, QStringLiteral("엑셀"));
-    SlipBtn = BarButton(bar, QStringLiteral("운송장"));
-    PaperBtn = BarButton(bar, QStringLiteral("배차확인서"));
-    CloseBtn = BarButton(bar, QStringLiteral("닫기"));
+    bar_ = std::make_unique<OrderSearchBar>(bar);
+    GDate1 = bar_->GDate1;
+    Gdate2 = bar_->Gdate2;
+    cb_CargoList = bar_->cb_CargoList;
+    edSearch = bar_->edSearch;
+    AllSearchBtn = bar_->AllSearchBtn;
+    AdvGlowButton17 = bar_->AdvGlowButton17;
+    cnt = bar_->cnt;
+    EnvBtn = CommandButton(bar, QStringLiteral("환경설정"), 80);
+    ExcelBtn = CommandButton(bar, QStringLiteral("엑셀"), 80);
+    SlipBtn = CommandButton(bar, QStringLiteral("운송장"), 80);
+    PaperBtn = CommandButton(bar, QStringLiteral("배차확인서"), 80);
+    CloseBtn = CommandButton(bar, QStringLiteral("닫기"), 80);
     CloseBtn->setFaceColor(QColor(120, 130, 145));
-
-    auto* period = new QLabel(QStringLiteral("거래기간"), bar);
-    period->setBuddy(GDate1);
-    GDate1->setAccessibleName(period->text());
-    Gdate2->setAccessibleName(QStringLiteral("거래기간 끝"));
-    auto* list = new QLabel(QStringLiteral("화물목록"), bar);
-    list->setBuddy(cb_CargoList);
-    cb_CargoList->setAccessibleName(list->text());
-    for (QWidget* widget : QList<QWidget*>{period, GDate1, Gdate2, list, cb_CargoList, edSearch,
-                                           AllSearchBtn, AdvGlowButton17})
-        row->addWidget(widget);
+    bar_->addTo(*row);
     row->addStretch();
     for (QWidget* widget : QList<QWidget*>{cnt, EnvBtn, SlipBtn, PaperBtn, ExcelBtn, CloseBtn})
         row->addWidget(widget);
 
     GBASE = new Grid(this);
     GBASE->setObjectName(QStringLiteral("GBASE"));
+    GBASE->setAccessibleName(QStringLiteral("배차일보"));
     GBASE->setHeaderHeight(33);
     GBASE->setRowHeight(20);
-    AddOrderListColumns(*GBASE, JournalStore::List());
+    Rows = new JournalModel(this);
+    GBASE->setListModel(Rows);
+    GBASE->setMultiSelect(true);
     SlipMenu = NewOrderSlipMenu(
         [this] {
-            const int current = GBASE->currentRow();
-            return current < 0 ? qint64(0)
-                               : ListedOrderOfRow(*GBASE, JournalStore::List(), current).ZEVNUM;
+            return Rows->rowCount() == 0
+                       ? qint64(0)
+                       : Rows->listedOrder(std::max(0, GBASE->currentRow())).number;
         },
         this);
+    states_ = new ListedOrderStates(*Rows);
+    StateTimer = new QTimer(this);
+    connect(StateTimer, &QTimer::timeout, this, Guarded([this] { StateTimerTimer(); }));
 
     Columns = KeepColumns(*GBASE, QStringLiteral("TFrmSH_CARGO_INFO.GBASE"),
                           QStringLiteral("화주 배차일보"));
@@ -116,7 +105,7 @@ TFrmSH_CARGO_INFO::TFrmSH_CARGO_INFO(QWidget* parent) : QDialog(parent) {
             const int current = GBASE->currentRow();
             if (current < 0)
                 return QStringList();
-            const qint64 number = ListedOrderOfRow(*GBASE, JournalStore::List(), current).ZEVNUM;
+            const qint64 number = Rows->listedOrder(current).number;
             const std::optional<OrderSlipRecord> record =
                 OrderSlipStore(TFrmDM::instance().ZQuery3).load(number);
             return record && record->dispatched() ? QStringList{record->DPID} : QStringList();
@@ -128,6 +117,8 @@ TFrmSH_CARGO_INFO::TFrmSH_CARGO_INFO(QWidget* parent) : QDialog(parent) {
     connect(CloseBtn, &QAbstractButton::clicked, this, &QDialog::accept);
 }
 
+TFrmSH_CARGO_INFO::~TFrmSH_CARGO_INFO() = default;
+
 void TFrmSH_CARGO_INFO::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous())
@@ -137,46 +128,24 @@ void TFrmSH_CARGO_INFO::showEvent(QShowEvent* event) {
 void TFrmSH_CARGO_INFO::FormShow() {
     // A smaller screen than the design's gets the window within its working area.
     FitToScreen(*this);
-    GDate1->setDate(Clock::today());
-    Gdate2->setDate(Clock::today());
-    cb_CargoList->setCurrentIndex(0);
-    edSearch->setFocus();
+    bar_->reset(Clock::today(), Clock::today());
+    StateTimer->setInterval(ListedOrderStates::IntervalSeconds() * 1000);
     AllSearchBtnClick();
 }
 
 void TFrmSH_CARGO_INFO::SearchJournal(const QString& shipperCode, const QString& narrowField,
                                       const QString& narrowValue) {
-    GBASE->clearRows();
-    OrderSearch search;
+    const QScopedValueRollback<bool> searching(searching_, true);
+    OrderSearch search = bar_->search(narrowField, narrowValue);
     search.shipperCode = shipperCode;
-    search.dateFrom = GDate1->dateText();
-    search.dateTo = Gdate2->dateText();
-    search.searchField = cb_CargoList->currentValue();
-    search.searchText = edSearch->text();
-    search.narrowField = narrowField;
-    search.narrowValue = narrowValue;
-    // The rows come into the grid as they are read; a failure leaves those read so far.
-    ListFill fill(this);
-    GBASE->beginUpdate();
-    try {
-        JournalStore(TFrmDM::instance().ZQuery3).search(search, [this, &fill](PackedTexts&& kept) {
-            GBASE->appendRow({}, std::move(kept));
-            fill.added();
-        });
-    } catch (...) {
-        GBASE->endUpdate();
-        showCount();
-        throw;
-    }
-    GBASE->endUpdate();
+    states_->listedBy(search);
+    FillOrderList(this, *Rows, *bar_, [&search](const auto& add) {
+        JournalStore(TFrmDM::instance().ZQuery3).search(search, add);
+    });
     if (GBASE->rowCount() > 0)
-        GBASE->setCurrentCell(0, 0);
-    showCount();
-}
-
-void TFrmSH_CARGO_INFO::showCount() {
-    cnt->setText(QStringLiteral("건수(") + QLocale(QLocale::English).toString(GBASE->rowCount()) +
-                 u')');
+        GBASE->setCurrentCell(0, JournalModel::Number);
+    if (StateTimer->interval() > 0)
+        StateTimer->start();
 }
 
 void TFrmSH_CARGO_INFO::AllSearchBtnClick() {
@@ -184,19 +153,23 @@ void TFrmSH_CARGO_INFO::AllSearchBtnClick() {
 }
 
 void TFrmSH_CARGO_INFO::AdvGlowButton17Click() {
-    if (GBASE->rowCount() == 0) {
-        Messages::instance().information(QStringLiteral("검색할 데이타가 없습니다."));
-        return;
-    }
-    const OrderList& list = JournalStore::List();
-    const int row = std::max(0, GBASE->currentRow());
-    const int column = std::max(0, GBASE->currentColumn());
-    // The stored value of the field behind the column, also for a column that joins fields.
-    const QString field = list.columnFields().value(column);
-    SearchJournal(SessionContext::instance().CustomerCode, field,
-                  list.value(GBASE->rowData(row), field));
+    if (const std::optional<OrderSearch> narrowed = bar_->narrowedSearch(*GBASE, *Rows))
+        SearchJournal(SessionContext::instance().CustomerCode, narrowed->narrowField,
+                      narrowed->narrowValue);
 }
 
 void TFrmSH_CARGO_INFO::ExcelBtnClick() {
     ExportGridToExcel(*GBASE, windowTitle(), QStringLiteral("배차일보"));
+}
+
+void TFrmSH_CARGO_INFO::StateTimerTimer() {
+    // Not while the rows come in, nor under a dialog of the journal.
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (searching_ || (modal && modal != this))
+        return;
+    try {
+        states_->refresh();
+    } catch (const Failure&) {
+        // The user did not ask for this reading; the next interval tries again.
+    }
 }

@@ -1,10 +1,15 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 class DateField;
 class Grid;
+class JournalModel;
 class KeptColumns;
+class ListedOrderStates;
+class OrderSearchBar;
+class QTimer;
 class PaperCommandMenu;
 class PickCombo;
 class PictureButton;
@@ -12,12 +17,14 @@ class QLabel;
 class QLineEdit;
 
 // The shipper's dispatch journal: the shipper's orders of a date range, each with the vehicle
-// that carries it, searched and narrowed as in the order list, and exported.
+// that carries it, searched and narrowed as in the order list, and exported. The orders' states
+// are read anew as in the order list (local setting STATE_REFRESH).
 class TFrmSH_CARGO_INFO : public QDialog {
     Q_OBJECT
 
 public:
     explicit TFrmSH_CARGO_INFO(QWidget* parent = nullptr);
+    ~TFrmSH_CARGO_INFO() override;
 
     DateField* GDate1;              // "거래기간" start
     DateField* Gdate2;              // "거래기간" end
@@ -35,6 +42,8 @@ public:
     PictureButton* CloseBtn;     // "닫기"
     Grid* GBASE;                 // the journal: one row per order and its dispatch
     KeptColumns* Columns;        // the user's arrangement of GBASE's columns
+    JournalModel* Rows;          // the rows GBASE shows
+    QTimer* StateTimer;          // reads the listed orders' states
 
     void FormShow();
     // Lists the journal of the shipper in the date range, with the current text search and,
@@ -44,10 +53,14 @@ public:
     void AllSearchBtnClick();
     void AdvGlowButton17Click();
     void ExcelBtnClick();
+    // Brings the listed orders' states up to the store; a failure waits for the next interval.
+    void StateTimerTimer();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void showCount();
+    std::unique_ptr<OrderSearchBar> bar_;
+    ListedOrderStates* states_;
+    bool searching_ = false;
 };

@@ -1,49 +1,55 @@
 #include "cargo/gui/listed_order_states.h"
 
 #include "cargo/cargo_order.h"
-#include "cargo/order_list.h"
-#include "ui/grid.h"
+#include "cargo/gui/order_list_model.h"
+#include "core/data_module.h"
+#include "core/local_settings.h"
+#include "core/query.h"
 
-#include <QAbstractItemModel>
 #include <algorithm>
 #include <numeric>
 
-ListedOrderStates::ListedOrderStates(Grid& grid, const OrderList& list)
-    : QObject(&grid), grid_(grid), numberIndex_(list.fieldIndex(u"ZEVNUM")),
-      stateIndex_(list.fieldIndex(u"WSD_STATE")) {
-    const auto columnOf = [&list](int keptIndex) {
-        for (int column = 0; column < static_cast<int>(list.columns().size()); ++column)
-            if (keptIndex >= 0 && list.keptIndex(column) == keptIndex && !list.joins(column))
-                return column;
-        return -1;
-    };
-    stateColumn_ = columnOf(stateIndex_);
-    for (const QString& field : ForwarderFields)
-        forwarderColumns_.push_back(columnOf(list.fieldIndex(field)));
-    // Rows that come, go or are filled anew move the listed orders to other rows.
+namespace {
+
+// The longest wait between two readings of the states that the setting may ask for: a day.
+constexpr int kLongestStateSeconds = 24 * 60 * 60;
+
+} // namespace
+
+int ListedOrderStates::IntervalSeconds() {
+    return std::clamp(VarSaveReadInteger(QStringLiteral("STATE_REFRESH"), 30), 0,
+                      kLongestStateSeconds);
+}
+
+std::vector<int> ListedOrderStates::refresh() {
+    Query query(TFrmDM::instance().KUVCRMDB);
+    query.SetHourglass(false);
+    OrderStore store(query);
+    return refresh(store);
+}
+
+ListedOrderStates::ListedOrderStates(ListedOrdersModel& model) : QObject(&model), model_(model) {
+    // Rows that come, go, are sorted or are filled anew stand on other places.
     const auto forget = [this] { indexed_ = false; };
-    QAbstractItemModel* rows = grid_.model();
-    connect(rows, &QAbstractItemModel::modelReset, this, forget);
-    connect(rows, &QAbstractItemModel::rowsInserted, this, forget);
-    connect(rows, &QAbstractItemModel::rowsRemoved, this, forget);
-    connect(rows, &QAbstractItemModel::rowsMoved, this, forget);
+    connect(&model_, &QAbstractItemModel::modelReset, this, forget);
+    connect(&model_, &QAbstractItemModel::rowsInserted, this, forget);
+    connect(&model_, &QAbstractItemModel::rowsRemoved, this, forget);
+    connect(&model_, &QAbstractItemModel::rowsMoved, this, forget);
+    connect(&model_, &QAbstractItemModel::layoutChanged, this, forget);
 }
 
 void ListedOrderStates::indexRows() {
     if (indexed_)
         return;
-    const int count = grid_.rowCount();
-    std::vector<qint64> numbers(static_cast<size_t>(count));
-    for (int row = 0; row < count; ++row)
-        numbers[static_cast<size_t>(row)] = grid_.rowDataValue(row, numberIndex_).toLongLong();
+    const int count = model_.rowCount();
     rows_.resize(static_cast<size_t>(count));
     std::iota(rows_.begin(), rows_.end(), 0);
-    std::sort(rows_.begin(), rows_.end(), [&numbers](int a, int b) {
-        return numbers[static_cast<size_t>(a)] < numbers[static_cast<size_t>(b)];
+    std::sort(rows_.begin(), rows_.end(), [this](int a, int b) {
+        return model_.listedOrder(a).number < model_.listedOrder(b).number;
     });
     numbers_.resize(static_cast<size_t>(count));
     for (size_t i = 0; i < rows_.size(); ++i)
-        numbers_[i] = numbers[static_cast<size_t>(rows_[i])];
+        numbers_[i] = model_.listedOrder(rows_[i]).number;
     indexed_ = true;
 }
 
@@ -54,30 +60,31 @@ std::vector<StateChange> ListedOrderStates::read(OrderStore& store) {
     std::vector<bool> stored(numbers_.size(), false);
     // Orders of the search's range that the list does not show are passed over.
     const auto compare = [this, &changes, &stored](qint64 number, const QString& state) {
-        const auto found = std::lower_bound(numbers_.begin(), numbers_.end(), number);
-        if (found == numbers_.end() || *found != number)
-            return;
-        const auto place = static_cast<size_t>(found - numbers_.begin());
-        stored[place] = true;
-        const int row = rows_[place];
-        if (grid_.rowDataView(row, stateIndex_) != state)
-            changes.push_back({row, state, {}});
+        auto place = std::lower_bound(numbers_.begin(), numbers_.end(), number);
+        for (; place != numbers_.end() && *place == number; ++place) {
+            const auto at = static_cast<size_t>(place - numbers_.begin());
+            stored[at] = true;
+            const int row = rows_[at];
+            if (model_.listedOrder(row).text(ListedOrder::StateText) != state)
+                changes.push_back({row, state, {}, false});
+        }
     };
-    if (search_ && numbers_.size() > static_cast<size_t>(OrderStore::kStateKeys))
+    std::vector<qint64> distinct = numbers_;
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    if (search_ && distinct.size() > static_cast<size_t>(OrderStore::kStateKeys))
         store.rangeStates(*search_, compare);
     else
-        store.states(numbers_, compare);
+        store.states(distinct, compare);
     for (size_t place = 0; place < numbers_.size(); ++place)
-        if (!stored[place] && grid_.rowDataView(rows_[place], stateIndex_) != Deleted)
-            changes.push_back({rows_[place], Deleted, {}});
+        if (!stored[place] && model_.listedOrder(rows_[place]).state != OrderState::Deleted)
+            changes.push_back({rows_[place], QString(), QStringList(), true});
     // The forwarder's fields of the few orders whose state changed, once the states are read.
     for (StateChange& change : changes) {
-        if (change.state == Deleted)
+        if (change.deleted)
             continue;
-        const std::optional<CargoOrder> order =
-            store.load(grid_.rowDataValue(change.row, numberIndex_).toLongLong());
+        const std::optional<CargoOrder> order = store.load(model_.listedOrder(change.row).number);
         if (!order) {
-            change.state = Deleted;
+            change.deleted = true;
             continue;
         }
         change.state = order->WSD_STATE;
@@ -92,14 +99,17 @@ std::vector<StateChange> ListedOrderStates::read(OrderStore& store) {
 std::vector<int> ListedOrderStates::apply(const std::vector<StateChange>& changes) {
     std::vector<int> turned;
     for (const StateChange& change : changes) {
-        const bool wasDispatching =
-            grid_.rowDataValue(change.row, stateIndex_) == CargoOrder::Dispatching;
-        // The cell shows the state its row keeps: the listed order changes with it.
-        grid_.setCell(change.row, stateColumn_, change.state);
-        for (qsizetype field = 0; field < change.forwarder.size(); ++field)
-            grid_.setCell(change.row, forwarderColumns_[static_cast<size_t>(field)],
-                          change.forwarder[field]);
-        if (!wasDispatching && change.state == CargoOrder::Dispatching)
+        const bool wasDispatching = model_.listedOrder(change.row).state == OrderState::Dispatching;
+        model_.changeListedOrder(change.row, [&change](ListedOrder& order) {
+            if (change.deleted) {
+                order.setDeleted();
+                return;
+            }
+            order.setState(change.state);
+            order.setForwarder(change.forwarder.value(0), change.forwarder.value(1),
+                               change.forwarder.value(2));
+        });
+        if (!wasDispatching && model_.listedOrder(change.row).state == OrderState::Dispatching)
             turned.push_back(change.row);
     }
     return turned;

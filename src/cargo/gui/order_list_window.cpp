@@ -5,7 +5,7 @@
 #include "cargo/gui/listed_order_states.h"
 #include "cargo/gui/order_entry_dialog.h"
 #include "cargo/gui/order_import_dialog.h"
-#include "cargo/gui/order_list_grid.h"
+#include "cargo/gui/order_list_model.h"
 #include "cargo/gui/order_repeat_dialog.h"
 #include "cargo/gui/order_search_fields.h"
 #include "cargo/gui/order_slip_paper.h"
@@ -54,14 +54,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-namespace {
-
-constexpr int kStateColumn = 5;
-// The longest wait between two readings of the states that the setting may ask for: a day.
-constexpr int kLongestStateSeconds = 24 * 60 * 60;
-
-} // namespace
-
 TFrmSH_CARGO::TFrmSH_CARGO(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("FrmSH_CARGO"));
     setWindowTitle(QStringLiteral("화주화물등록정보 (운송차량 요청)"));
@@ -86,11 +78,14 @@ TFrmSH_CARGO::TFrmSH_CARGO(QWidget* parent) : QMainWindow(parent) {
 
     StateTimer = new QTimer(this);
     connect(StateTimer, &QTimer::timeout, this, Guarded([this] { StateTimerTimer(); }));
-    states_ = new ListedOrderStates(*GBASE, OrderStore::List());
+    states_ = new ListedOrderStates(*Orders);
     Notices = new DesktopNotices(this);
     connect(Notices, &DesktopNotices::clicked, this,
             Guarded([this](const QString& tag) { NoticesClicked(tag); }));
+    enableOrderCommands();
 }
+
+TFrmSH_CARGO::~TFrmSH_CARGO() = default;
 
 void TFrmSH_CARGO::buildTopBar() {
     PBASE = new QWidget(this);
@@ -115,15 +110,13 @@ void TFrmSH_CARGO::buildTopBar() {
     pnlBlank->setCursor(Qt::PointingHandCursor);
     pnlBlank->setAccessibleName(QStringLiteral("홈페이지"));
     pnlBlank->installEventFilter(this);
-    GDate1 = new DateField(PBASE);
-    Gdate2 = new DateField(PBASE);
-    Gdate2->setAccessibleName(QStringLiteral("거래기간 끝"));
-    cb_CargoList = new PickCombo(PBASE);
-    FillOrderSearchFields(*cb_CargoList);
-    edSearch = new QLineEdit(PBASE);
-    edSearch->setMinimumWidth(160);
-    AllSearchBtn = CommandButton(PBASE, QStringLiteral("전체보기"));
-    AdvGlowButton17 = CommandButton(PBASE, QStringLiteral("상세보기"));
+    bar_ = std::make_unique<OrderSearchBar>(PBASE);
+    GDate1 = bar_->GDate1;
+    Gdate2 = bar_->Gdate2;
+    cb_CargoList = bar_->cb_CargoList;
+    edSearch = bar_->edSearch;
+    AllSearchBtn = bar_->AllSearchBtn;
+    AdvGlowButton17 = bar_->AdvGlowButton17;
     ETCCop_Btn = CommandButton(PBASE, QStringLiteral("화물복사"));
     RepeatBtn = CommandButton(PBASE, QStringLiteral("반복등록"));
     ImportBtn = CommandButton(PBASE, QStringLiteral("엑셀 가져오기"), 100);
@@ -133,13 +126,7 @@ void TFrmSH_CARGO::buildTopBar() {
     AdvGlowButton2 = CommandButton(PBASE, QStringLiteral("화물삭제"));
     AdvGlowButton2->setFaceColor(QColor(190, 40, 40));
     SlipBtn = CommandButton(PBASE, QStringLiteral("운송장"), 66);
-    SlipMenu = NewOrderSlipMenu(
-        [this] {
-            return GBASE->rowCount() == 0
-                       ? qint64(0)
-                       : ListedOrderOfRow(*GBASE, OrderStore::List(), currentListRow()).ZEVNUM;
-        },
-        this);
+    SlipMenu = NewOrderSlipMenu([this] { return currentNumber(); }, this);
     lb_View = new QLabel(QStringLiteral("."), PBASE);
     lb_View->setMinimumWidth(120);
     lb_Refresh = new QLabel(PBASE);
@@ -154,8 +141,8 @@ void TFrmSH_CARGO::buildTopBar() {
     AdvPanel2 = new QWidget(PBASE);
     auto* right = new QHBoxLayout(AdvPanel2);
     right->setContentsMargins(0, 0, 0, 0);
-    cnt = new QLabel(QStringLiteral("건수()"), AdvPanel2);
-    cnt->setMinimumWidth(90);
+    cnt = bar_->cnt;
+    cnt->setParent(AdvPanel2);
     EnvBtn = CommandButton(AdvPanel2, QStringLiteral("환경설정"));
     ExcelBtn = CommandButton(AdvPanel2, QStringLiteral("엑셀"), 66);
     ExcelBtn->setFaceColor(QColor(30, 120, 60));
@@ -168,16 +155,7 @@ void TFrmSH_CARGO::buildTopBar() {
 
     bar->addWidget(AdvGlowButton1);
     bar->addWidget(pnlBlank);
-    bar->addWidget(BarLabel(PBASE, QStringLiteral("거래기간"), GDate1));
-    bar->addWidget(GDate1);
-    bar->addWidget(new QLabel(QStringLiteral("~"), PBASE));
-    bar->addWidget(Gdate2);
-    bar->addWidget(BarLabel(PBASE, QStringLiteral("화물목록"), cb_CargoList));
-    bar->addWidget(cb_CargoList);
-    bar->addWidget(edSearch);
-    edSearch->setAccessibleName(QStringLiteral("검색어"));
-    bar->addWidget(AllSearchBtn);
-    bar->addWidget(AdvGlowButton17);
+    bar_->addTo(*bar);
     bar->addStretch(1);
     bar->addWidget(AdvPanel2);
     for (QWidget* button :
@@ -216,21 +194,25 @@ void TFrmSH_CARGO::buildGrid() {
     GBASE->setHeaderHeight(33);
     GBASE->setRowHeight(20);
     GBASE->setSelectionColor(QColor(128, 128, 255)); // 16744576
-    AddOrderListColumns(*GBASE, OrderStore::List());
-    for (int index : {6, 19, 20}) {
+    Orders = new OrderListModel(this);
+    GBASE->setListModel(Orders);
+    GBASE->setMultiSelect(true);
+    using Column = OrderListModel::Column;
+    for (Column index : {Column::SelectTime, Column::ForwarderName, Column::ForwarderTel}) {
         GridColumn column = GBASE->column(index);
         column.titleFontColor = Qt::red;
         column.titleColor = Qt::white;
         GBASE->setColumn(index, column);
     }
-    for (int index : {7, 8}) {
+    for (Column index : {Column::LoadPlace, Column::QuitPlace}) {
         GridColumn column = GBASE->column(index);
         column.titleFontColor = Qt::white;
         column.titleColor = QColor(0, 128, 192); // 12615680
         GBASE->setColumn(index, column);
     }
+    // The flashing follows the order's state, wherever a sort put its row.
     GBASE->setCellPainter([this](int row, int column, CellStyle& style) {
-        if (column != kStateColumn || GBASE->cell(row, kStateColumn) != CargoOrder::Dispatching)
+        if (column != OrderListModel::State || Orders->row(row).state != OrderState::Dispatching)
             return;
         const bool even = BlinkCount % 2 == 0;
         style.background = even ? QColor(255, 0, 0) : QColor(255, 255, 255);
@@ -238,6 +220,18 @@ void TFrmSH_CARGO::buildGrid() {
         style.overSelection = true; // a selected row flashes too
     });
     connect(GBASE, &Grid::cellClicked, this, Guarded([this] { GBASEClick(); }));
+    // A double click or Enter on an order edits it.
+    connect(GBASE, &Grid::rowActivated, this, Guarded([this] { EditBtnClick(); }));
+    connect(Orders, &QAbstractItemModel::modelReset, this, [this] { enableOrderCommands(); });
+    connect(Orders, &QAbstractItemModel::rowsRemoved, this, [this] { enableOrderCommands(); });
+}
+
+void TFrmSH_CARGO::enableOrderCommands() {
+    const bool listed = Orders->rowCount() > 0;
+    for (PictureButton* command : {EditBtn, ETCCop_Btn, RepeatBtn, DelBtn, AdvGlowButton2, SlipBtn})
+        command->setEnabled(listed);
+    for (const auto& [button, action] : commandActions_)
+        action->setEnabled(button->isEnabled());
 }
 
 void TFrmSH_CARGO::buildMenu() {
@@ -274,6 +268,7 @@ void TFrmSH_CARGO::buildMenu() {
         QAction* action = OrderMenu->addAction(button->text());
         action->setShortcut(key);
         action->setVisible(button->isVisibleTo(this));
+        action->setEnabled(button->isEnabled());
         connect(action, &QAction::triggered, button, &QAbstractButton::click);
         commandActions_.push_back({button, action});
     }
@@ -324,13 +319,9 @@ void TFrmSH_CARGO::ShowOrders() {
     ComposeTitle();
     ShowForwarderCommands();
     const QDate today = Clock::today();
-    GDate1->setDate(QDate(today.year(), today.month(), 1));
-    Gdate2->setDate(today);
-    cb_CargoList->setCurrentIndex(0);
-    edSearch->setFocus();
-    ColumnFields = OrderStore::List().columnFields();
-    StateSeconds = std::clamp(VarSaveReadInteger(QStringLiteral("STATE_REFRESH"), 30), 0,
-                              kLongestStateSeconds);
+    bar_->reset(QDate(today.year(), today.month(), 1), today);
+    ColumnFields = OrderListModel::ColumnFields();
+    StateSeconds = ListedOrderStates::IntervalSeconds();
     StateTimer->setInterval(StateSeconds * 1000);
     lb_Refresh->setVisible(StateSeconds > 0);
     if (NoticeBoardDueOn(Clock::today()))
@@ -352,42 +343,17 @@ void TFrmSH_CARGO::SearchCargo(const QString& shipperCode, const QString& narrow
                                const QString& narrowValue) {
     // The states are not read while the rows come in.
     const QScopedValueRollback<bool> searching(searching_, true);
-    GBASE->clearRows();
-    OrderSearch search;
+    OrderSearch search = bar_->search(narrowField, narrowValue);
     search.shipperCode = shipperCode;
-    search.dateFrom = GDate1->dateText();
-    search.dateTo = Gdate2->dateText();
-    search.searchField = cb_CargoList->currentValue();
-    search.searchText = edSearch->text();
-    search.narrowField = narrowField;
-    search.narrowValue = narrowValue;
     states_->listedBy(search);
-    // The rows come into the grid as they are read; a failure leaves those read so far.
-    ListFill fill(this);
-    GBASE->beginUpdate();
-    try {
-        OrderStore(TFrmDM::instance().ZQuery3).search(search, [this, &fill](PackedTexts&& listed) {
-            GBASE->appendRow({}, std::move(listed));
-            fill.added();
-        });
-    } catch (...) {
-        GBASE->endUpdate();
-        showCount();
-        throw;
-    }
-    GBASE->endUpdate();
+    FillOrderList(this, *Orders, *bar_, [&search](const auto& add) {
+        OrderStore(TFrmDM::instance().ZQuery3).search(search, add);
+    });
     // The first row stands selected, so that a command acts on the row the user sees.
     if (GBASE->rowCount() > 0)
-        GBASE->setCurrentCell(0, 0);
+        GBASE->setCurrentCell(0, OrderListModel::Number);
     lb_View->clear();
-    showCount();
     statesRead();
-}
-
-void TFrmSH_CARGO::showCount() {
-    // The count follows the rows in the grid, without a second pass over the table.
-    cnt->setText(QStringLiteral("건수(") + QLocale(QLocale::English).toString(GBASE->rowCount()) +
-                 u')');
 }
 
 void TFrmSH_CARGO::AllSearchBtnClick() {
@@ -395,16 +361,9 @@ void TFrmSH_CARGO::AllSearchBtnClick() {
 }
 
 void TFrmSH_CARGO::AdvGlowButton17Click() {
-    if (GBASE->rowCount() == 0) {
-        Messages::instance().information(QStringLiteral("검색할 데이타가 없습니다."));
-        return;
-    }
-    const int row = currentListRow();
-    const int column = std::max(0, GBASE->currentColumn());
-    // The stored value of the field behind the column, also for a column that joins fields.
-    const QString field = ColumnFields.value(column);
-    const QString value = OrderStore::List().value(GBASE->rowData(row), field);
-    SearchCargo(SessionContext::instance().CustomerCode, field, value);
+    if (const std::optional<OrderSearch> narrowed = bar_->narrowedSearch(*GBASE, *Orders))
+        SearchCargo(SessionContext::instance().CustomerCode, narrowed->narrowField,
+                    narrowed->narrowValue);
 }
 
 void TFrmSH_CARGO::GBASEClick() {
@@ -412,12 +371,12 @@ void TFrmSH_CARGO::GBASEClick() {
         return;
     const int column = GBASE->currentColumn();
     lb_View->setText(GBASE->column(column).caption + QStringLiteral(" : ") +
-                     GBASE->cell(GBASE->currentRow(), column));
+                     Orders->displayText(GBASE->currentRow(), column));
 }
 
 void TFrmSH_CARGO::Timer1Timer() {
     ++BlinkCount;
-    GBASE->repaintColumn(kStateColumn);
+    GBASE->repaintColumn(OrderListModel::State);
 }
 
 void TFrmSH_CARGO::statesRead() {
@@ -436,10 +395,7 @@ void TFrmSH_CARGO::StateTimerTimer() {
         return;
     std::vector<int> turned;
     try {
-        Query query(TFrmDM::instance().KUVCRMDB);
-        query.SetHourglass(false);
-        OrderStore store(query);
-        turned = states_->refresh(store);
+        turned = states_->refresh();
     } catch (const Failure& error) {
         // Said in the label only: the user did not ask for this reading, and the next
         // interval tries again.
@@ -458,7 +414,7 @@ void TFrmSH_CARGO::noticeTurnedOrders(const std::vector<int>& rows) {
     std::vector<CargoOrder> orders;
     orders.reserve(rows.size());
     for (int row : rows)
-        orders.push_back(ListedOrderOfRow(*GBASE, OrderStore::List(), row));
+        orders.push_back(Orders->row(row).order());
     const OrderNotice notice = DispatchingNotice(orders);
     Notices->show(notice.summary, notice.body, QString::number(orders.front().ZEVNUM));
 }
@@ -469,24 +425,24 @@ void TFrmSH_CARGO::NoticesClicked(const QString& tag) {
 }
 
 bool TFrmSH_CARGO::selectOrder(qint64 number, int column) {
-    const int numberIndex = OrderStore::List().fieldIndex(u"ZEVNUM");
-    const QString wanted = QString::number(number);
-    for (int row = 0; row < GBASE->rowCount(); ++row) {
-        if (GBASE->rowDataValue(row, numberIndex) == wanted) {
-            GBASE->setCurrentCell(row, column);
-            GBASE->scrollTo(GBASE->currentIndex());
-            return true;
-        }
-    }
-    return false;
+    const std::optional<int> row = Orders->rowOfOrder(number);
+    if (!row)
+        return false;
+    GBASE->setCurrentCell(*row, column);
+    GBASE->scrollTo(GBASE->currentIndex());
+    return true;
 }
 
 int TFrmSH_CARGO::currentListRow() const {
     return std::max(0, GBASE->currentRow());
 }
 
+qint64 TFrmSH_CARGO::currentNumber() const {
+    return Orders->rowCount() == 0 ? 0 : Orders->row(currentListRow()).number;
+}
+
 std::optional<CargoOrder> TFrmSH_CARGO::currentOrderAsStored() {
-    const qint64 number = ListedOrderOfRow(*GBASE, OrderStore::List(), currentListRow()).ZEVNUM;
+    const qint64 number = currentNumber();
     std::optional<CargoOrder> order = OrderStore(TFrmDM::instance().ZQuery3).load(number);
     // Another workstation may have deleted the order since the list was read.
     if (!order) {
@@ -503,9 +459,7 @@ void TFrmSH_CARGO::openEntryDialog(const QString& mode) {
     // After the search the order the user was on stays selected, or the order the dialog saved
     // (a new one, a copy) becomes so.
     const int column = std::max(0, GBASE->currentColumn());
-    qint64 shown = GBASE->rowCount() > 0
-                       ? ListedOrderOfRow(*GBASE, OrderStore::List(), currentListRow()).ZEVNUM
-                       : 0;
+    qint64 shown = currentNumber();
     {
         TFrmSH_CARGO_POPUP dialog(this);
         dialog.OpenMode = mode;
@@ -549,22 +503,18 @@ void TFrmSH_CARGO::RepeatBtnClick() {
     dialog.Order = *order;
     if (dialog.exec() != QDialog::Accepted || dialog.RepeatedDates.isEmpty())
         return;
-    // Two kept values per row, read without unpacking the rows of a long list.
-    const int numberIndex = OrderStore::List().fieldIndex(u"ZEVNUM");
-    const int dateIndex = OrderStore::List().fieldIndex(u"WSD_DATE");
-    QSet<QString> listedBefore;
-    for (int row = 0; row < GBASE->rowCount(); ++row)
-        listedBefore.insert(GBASE->rowDataValue(row, numberIndex));
+    QSet<qint64> listedBefore;
+    for (const ListedOrder& listed : Orders->rows())
+        listedBefore.insert(listed.number);
     // The range grows to the days registered, so that the search shows the new orders.
     GDate1->setDate(std::min(GDate1->date(), dialog.RepeatedDates.first()));
     Gdate2->setDate(std::max(Gdate2->date(), dialog.RepeatedDates.last()));
     AllSearchBtnClick();
     // The first new order stands selected and in view, however long the list.
-    for (int row = 0; row < GBASE->rowCount(); ++row) {
-        if (!listedBefore.contains(GBASE->rowDataValue(row, numberIndex)) &&
-            dialog.RepeatedDates.contains(
-                QDate::fromString(GBASE->rowDataValue(row, dateIndex), Qt::ISODate))) {
-            GBASE->setCurrentCell(row, 0);
+    for (int row = 0; row < Orders->rowCount(); ++row) {
+        const ListedOrder& listed = Orders->row(row);
+        if (!listedBefore.contains(listed.number) && dialog.RepeatedDates.contains(listed.date)) {
+            GBASE->setCurrentCell(row, OrderListModel::Number);
             GBASE->scrollTo(GBASE->currentIndex());
             break;
         }
@@ -582,42 +532,65 @@ void TFrmSH_CARGO::ImportBtnClick() {
     AllSearchBtnClick();
 }
 
-void TFrmSH_CARGO::changeCurrentOrder(
-    WithdrawalResult (OrderWithdrawal::*change)(qint64, const QDateTime&)) {
-    if (GBASE->rowCount() == 0)
+void TFrmSH_CARGO::withdrawSelectedOrders(bool cancel) {
+    if (Orders->rowCount() == 0)
         return;
-    const int row = currentListRow();
-    if (!Messages::instance().question(QStringLiteral("삭제"),
-                                       QStringLiteral("현재 선택하신 데이타를 삭제 하시겠습니까?")))
+    const std::vector<int> rows = GBASE->selectedRows();
+    const QString what = cancel ? QStringLiteral("취소") : QStringLiteral("삭제");
+    const QString question =
+        rows.size() == 1
+            ? QStringLiteral("현재 선택하신 데이타를 삭제 하시겠습니까?")
+            : QStringLiteral("선택하신 화물 %1건을 %2 하시겠습니까?").arg(rows.size()).arg(what);
+    if (!Messages::instance().question(QStringLiteral("삭제"), question))
         return;
-    const qint64 number = ListedOrderOfRow(*GBASE, OrderStore::List(), row).ZEVNUM;
+    std::vector<qint64> numbers;
+    for (int row : rows)
+        numbers.push_back(Orders->row(row).number);
     OrderWithdrawal withdrawal(TFrmDM::instance().ZQuery3, SessionContext::instance().CustomerName);
-    WithdrawalResult result;
+    std::vector<WithdrawalResult> results;
     try {
-        result = (withdrawal.*change)(number, Clock::now());
+        results = cancel ? withdrawal.cancel(numbers, Clock::now())
+                         : withdrawal.remove(numbers, Clock::now());
     } catch (const Failure& error) {
         Messages::instance().error(QApplication::applicationName(), error.message(),
                                    error.details());
         return;
     }
-    if (result.outcome != WithdrawalResult::Outcome::Done)
-        Messages::instance().information(result.message);
-    // A refused order stays listed; a deleted one leaves the list whoever deleted it.
-    if (result.outcome == WithdrawalResult::Outcome::Refused)
+    // A refused order stays listed; a withdrawn one leaves the list, as does one another
+    // workstation had deleted.
+    QStringList told;
+    std::vector<int> leaving;
+    for (size_t i = 0; i < results.size(); ++i) {
+        if (results[i].outcome != WithdrawalResult::Outcome::Done)
+            told.append(results[i].message);
+        if (results[i].outcome != WithdrawalResult::Outcome::Refused)
+            leaving.push_back(rows[i]);
+    }
+    if (!told.isEmpty())
+        Messages::instance().information(
+            rows.size() == 1 ? told.front()
+                             : QStringLiteral("선택하신 %1건 중 %2건은 %3하지 못했습니다.\r\r")
+                                       .arg(rows.size())
+                                       .arg(told.size())
+                                       .arg(what) +
+                                   told.join(QStringLiteral("\r")));
+    if (leaving.empty())
         return;
     const int column = std::max(0, GBASE->currentColumn());
-    GBASE->deleteRow(row);
+    // From the last, so that the rows before keep their places.
+    for (auto row = leaving.rbegin(); row != leaving.rend(); ++row)
+        Orders->removeRowAt(*row);
     if (GBASE->rowCount() > 0)
-        GBASE->setCurrentCell(std::min(row, GBASE->rowCount() - 1), column);
-    showCount();
+        GBASE->setCurrentCell(std::min(leaving.front(), GBASE->rowCount() - 1), column);
+    bar_->showCount(Orders->rowCount());
 }
 
 void TFrmSH_CARGO::DelBtnClick() {
-    changeCurrentOrder(&OrderWithdrawal::cancel);
+    withdrawSelectedOrders(true);
 }
 
 void TFrmSH_CARGO::AdvGlowButton2Click() {
-    changeCurrentOrder(&OrderWithdrawal::remove);
+    withdrawSelectedOrders(false);
 }
 
 void TFrmSH_CARGO::SlipBtnClick() {

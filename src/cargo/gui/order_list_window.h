@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -12,11 +13,10 @@
 class DateField;
 class DesktopNotices;
 class ListedOrderStates;
+class OrderListModel;
+class OrderSearchBar;
 class PaperCommandMenu;
 class OrderStore;
-class OrderWithdrawal;
-class QDateTime;
-struct WithdrawalResult;
 class Grid;
 class KeptColumns;
 class PickCombo;
@@ -37,6 +37,7 @@ class TFrmSH_CARGO : public QMainWindow {
 
 public:
     explicit TFrmSH_CARGO(QWidget* parent = nullptr);
+    ~TFrmSH_CARGO() override;
 
     // Set by the login; decides whether closing asks for confirmation.
     bool LoggedIn = false;
@@ -76,8 +77,8 @@ public:
     PictureButton* RepeatBtn;       // "반복등록": register the order again on other days
     PictureButton* ImportBtn;       // "엑셀 가져오기": register orders from a spreadsheet
     PictureButton* EditBtn;         // "수정": edit the order
-    PictureButton* DelBtn;          // "화물취소": back to "대기중"
-    PictureButton* AdvGlowButton2;  // "화물삭제": delete the order
+    PictureButton* DelBtn;          // "화물취소": the selected orders back to "대기중"
+    PictureButton* AdvGlowButton2;  // "화물삭제": delete the selected orders
     PictureButton* SlipBtn;         // "운송장": prints or saves the current order's slip
     PaperCommandMenu* SlipMenu;     // its "인쇄" and "PDF 저장"
     QLabel* lb_View;                // the clicked cell, title + " : " + text
@@ -87,9 +88,10 @@ public:
     QWidget* AdvPanel2;             // right-hand group of the bar
     QLabel* cnt;                    // "건수(n)": rows in the list
     PictureButton* EnvBtn;          // "환경설정": the list's columns (KeptColumns)
-    PictureButton* ExcelBtn;        // "엑셀": export the list
+    PictureButton* ExcelBtn;        // "엑셀": export the list, or the selected orders
     PictureButton* CloseBtn;        // "닫기"
-    Grid* GBASE;                    // the order list
+    Grid* GBASE;                    // the order list: several orders may be selected
+    OrderListModel* Orders;         // the orders GBASE shows
     KeptColumns* Columns;           // the user's arrangement of GBASE's columns
     QTimer* Timer1;                 // 1000 ms: flashes "배차중" cells
     QTimer* StateTimer;             // every StateSeconds: reads the listed orders' states
@@ -147,11 +149,14 @@ private:
     void buildTopBar();
     void buildGrid();
     void buildMenu();
-    void showCount();
+    // The commands that act on an order are offered while the list has one.
+    void enableOrderCommands();
     // The states were read now (by a search or StateTimer): says when, and starts the wait for
     // the next reading.
     void statesRead();
     void noticeTurnedOrders(const std::vector<int>& rows);
+    // The number of the current order; 0 for none.
+    qint64 currentNumber() const;
     void showNoticeBoard();
     void openEntryDialog(const QString& mode);
     // Makes the listed order with this number current, on `column`, and scrolls it into view;
@@ -162,13 +167,15 @@ private:
     // The order of that row as stored now; none, after saying so and searching again, when
     // another workstation has deleted it since the list was read.
     std::optional<CargoOrder> currentOrderAsStored();
-    // Cancels or deletes the current order after the confirmation; the row leaves the grid
-    // only when the store did it (or another workstation had deleted the order).
-    void changeCurrentOrder(WithdrawalResult (OrderWithdrawal::*change)(qint64, const QDateTime&));
+    // Cancels or deletes the selected orders after one confirmation, in one unit of work; the
+    // rows leave the list only when the store did it (or another workstation had deleted the
+    // order), and the orders refused are listed.
+    void withdrawSelectedOrders(bool cancel);
 
     // The menu's command for each button of the bar, shown while the button is.
     std::vector<std::pair<PictureButton*, QAction*>> commandActions_;
     bool shown_ = false;
     bool searching_ = false;
+    std::unique_ptr<OrderSearchBar> bar_;
     ListedOrderStates* states_;
 };
