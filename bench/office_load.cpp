@@ -996,6 +996,21 @@ struct Office {
                             ->execute(QStringLiteral("Select pg_backend_pid()"))
                             .toLongLong());
     }
+    // Rows the company database's sessions have read on the primary and on the standby, as
+    // their statistics say; -1 for a server that is gone.
+    std::pair<qint64, qint64> rowsRead() const {
+        const auto read = [&](int port) -> qint64 {
+            try {
+                return cluster->session(port)
+                    ->execute(QStringLiteral("Select tup_returned + tup_fetched From "
+                                             "pg_stat_database Where datname = 'KESTRAN_DEV'"))
+                    .toLongLong();
+            } catch (const std::exception&) {
+                return -1;
+            }
+        };
+        return {read(cluster->port()), read(cluster->port() + 1)};
+    }
 };
 
 int RunOffice(const Options& options) {
@@ -1028,6 +1043,8 @@ int RunOffice(const Options& options) {
     const qsizetype serverChildren = ChildrenOf(serverPid);
     const double workstationsBefore = ChildrenCpuSeconds();
     const QString loadBefore = LoadAverages();
+    const std::pair<qint64, qint64> readBefore =
+        office.cluster ? office.rowsRead() : std::pair<qint64, qint64>{};
     qint64 lost = 0;
     QString failoverProblem;
     const auto failover = [&] {
@@ -1069,6 +1086,21 @@ int RunOffice(const Options& options) {
         standbyPid > 0 ? QStringLiteral(", standby %1 s")
                              .arg(ServerCpuSeconds(standbyPid) - standbyBefore, 0, 'f', 1)
                        : QString();
+    QString rowsRead;
+    if (office.cluster) {
+        // A session reports what it read once it has been idle for a while (10 s at most).
+        QThread::sleep(11);
+        const std::pair<qint64, qint64> readAfter = office.rowsRead();
+        const auto rows = [](qint64 before, qint64 after) {
+            return before < 0 || after < 0 ? QStringLiteral("-")
+                                           : QString::number((after - before) / 1000000.0, 'f', 1) +
+                                                 QStringLiteral(" M");
+        };
+        rowsRead = QStringLiteral("  rows read: primary %1, standby %2\n")
+                       .arg(options.failoverAt > 0 ? QStringLiteral("-")
+                                                   : rows(readBefore.first, readAfter.first),
+                            rows(readBefore.second, readAfter.second));
+    }
 
     const std::vector<double> all = figures.all();
     int failed = 0;
@@ -1088,6 +1120,7 @@ int RunOffice(const Options& options) {
         figures.unconnected, failed, runSeconds, qPrintable(serverCpu), qPrintable(standbyCpu),
         poolerCpu, workstationsCpu, QThread::idealThreadCount(), qPrintable(loadBefore),
         qPrintable(loadAfter), wrong.isEmpty() ? "checks ok" : "CHECKS FAILED");
+    std::printf("%s", rowsRead.toUtf8().constData());
     if (options.failoverAt > 0) {
         const qint64 firstSave = figures.firstSaveAfter(lost);
         std::printf("  failover at %d s: first save after the primary's loss %s; every save "
