@@ -1,6 +1,7 @@
 // Settlement benchmark: 결재현황 of a month of 100,000 dispatches (January 2027, beside 20,000 of
 // December), for 200 billing customers and 500 truck owners in every state and payment method,
-// as forwarder staff see it: the grouping per customer and per owner through the client's store
+// as forwarder staff and as a shipper (its orders' transports) see it: the grouping per customer
+// and per owner through the client's store
 // (SettlementStore on Query) against the same two statements run through the sqlite3 C API, or
 // libpq, alone. Target: at most 2x.
 // Arguments: [--postgres] [--rows N (100,000)].
@@ -23,7 +24,8 @@ constexpr int kRuns = 5;
 
 // %1: the last row number of January; December's rows follow.
 const char* const kEmbeddedFill =
-    "DELETE FROM SH_DISPATCH; DELETE FROM CLIENT WHERE CLCODE LIKE 'B%';"
+    "DELETE FROM SH_DISPATCH; DELETE FROM SH_KUVDSALE; DELETE FROM SH_TREINFO;"
+    "DELETE FROM CLIENT WHERE CLCODE LIKE 'B%';"
     "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 699) "
     "INSERT INTO CLIENT (CLCODE, CLNAME, CLCAR_NUMBER) SELECT 'B' || i, '거래처' || i, "
     "'서울' || i FROM n;"
@@ -38,10 +40,19 @@ const char* const kEmbeddedFill =
     "CASE WHEN i % 3 = 0 THEN '001' ELSE '002' END, 100000 + (i % 50) * 1000, (i % 7) * 1000, "
     "100000 + (i % 50) * 1000, CASE WHEN i % 4 = 0 THEN 'N' ELSE 'Y' END, 'N', "
     "CASE WHEN i % 97 = 0 THEN 'Y' ELSE 'N' END, '서울' || (i % 500) FROM n;"
+    // Each transport's order and truck record, the orders of two shippers in turn.
+    "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1 + 20000) "
+    "INSERT INTO SH_KUVDSALE (ZEVNUM, WSD_DATE, WSD_STATE, CU_CODE, CU_NAME) SELECT i + 1, "
+    "'2027-01-01', '배차중', CASE WHEN i % 2 = 0 THEN 'C000000101' ELSE 'C000000102' END, "
+    "'화주' FROM n;"
+    "INSERT INTO SH_TREINFO (TRECODE, SHCODE) SELECT 'T' || (ZEVNUM - 1), CAST(ZEVNUM AS TEXT) "
+    "FROM SH_KUVDSALE;"
     "ANALYZE;";
 
 const char* const kPostgresFill[] = {
     "DELETE FROM SH_DISPATCH",
+    "DELETE FROM SH_KUVDSALE",
+    "DELETE FROM SH_TREINFO",
     "INSERT INTO CLIENT (CLCODE, CLNAME, CLCAR_NUMBER) SELECT 'B' || i, '거래처' || i, "
     "'서울' || i FROM generate_series(0, 699) AS i",
     "INSERT INTO SH_DISPATCH (DPID, SUCODE, CLCODE, DRV_CLCODE, TRECODE, STATUS, DISPATCH_DATE, "
@@ -54,27 +65,37 @@ const char* const kPostgresFill[] = {
     "100000 + (i % 50) * 1000, CASE WHEN i % 4 = 0 THEN 'N' ELSE 'Y' END, 'N', "
     "CASE WHEN i % 97 = 0 THEN 'Y' ELSE 'N' END, '서울' || (i % 500) "
     "FROM generate_series(0, %1 + 20000) AS i",
+    "INSERT INTO SH_KUVDSALE (ZEVNUM, WSD_DATE, WSD_STATE, CU_CODE, CU_NAME) SELECT i + 1, "
+    "'2027-01-01', '배차중', CASE WHEN i % 2 = 0 THEN 'C000000101' ELSE 'C000000102' END, "
+    "'화주' FROM generate_series(0, %1 + 20000) AS i",
+    "INSERT INTO SH_TREINFO (TRECODE, SHCODE) SELECT 'T' || (ZEVNUM - 1), ZEVNUM::text "
+    "FROM SH_KUVDSALE",
     "VACUUM ANALYZE",
 };
 
 // The store's two statements as the dialects hand them to each server: $n for libpq, ?n for
 // SQLite; ISNULL is COALESCE on PostgreSQL and ifnull on SQLite (both the same function).
-#define BENCH_CUSTOMER_SUMS(p1, p2, p3)                                                            \
+#define BENCH_CUSTOMER_SUMS(p1, p2, whose)                                                         \
     "SELECT d.CLCODE, MAX(c.CLNAME) AS CLNAME, count(*) AS CNT, SUM(d.TRANS_AMT), "                \
     "SUM(d.COMM_AMT), SUM(CASE WHEN d.ACC_TYPE = '001' THEN 0 ELSE d.TRANS_AMT + d.COMM_AMT "      \
     "END), SUM(CASE WHEN d.ACC_TYPE = '001' THEN d.TRANS_AMT + d.COMM_AMT ELSE 0 END), "           \
     "SUM(CASE WHEN d.STATUS = '90' and d.ACC_TYPE = '001' and d.RECEIVE_YN <> 'Y' THEN 1 ELSE 0 "  \
     "END) FROM SH_DISPATCH d LEFT OUTER JOIN CLIENT c ON c.CLCODE = d.CLCODE "                     \
     "WHERE d.DISPATCH_DATE >= " p1 " AND d.DISPATCH_DATE <= " p2                                   \
-    " AND d.STATUS <> '99' AND d.DEL_YN = 'N' AND d.SUCODE = " p3                                  \
-    " GROUP BY d.CLCODE ORDER BY d.CLCODE"
-#define BENCH_OWNER_SUMS(p1, p2, p3)                                                               \
+    " AND d.STATUS <> '99' AND d.DEL_YN = 'N' AND " whose " GROUP BY d.CLCODE ORDER BY d.CLCODE"
+#define BENCH_OWNER_SUMS(p1, p2, whose)                                                            \
     "SELECT COALESCE(d.DRV_CLCODE, '') AS DRV_CLCODE, MAX(w.CLNAME), MAX(d.CAR_NO), count(*), "    \
     "SUM(d.TRE_AMT), SUM(CASE WHEN d.STATUS = '90' and d.ACC_TYPE = '001' and d.RECEIVE_YN <> "    \
     "'Y' THEN 1 ELSE 0 END) FROM SH_DISPATCH d LEFT OUTER JOIN CLIENT w ON w.CLCODE = "            \
     "d.DRV_CLCODE WHERE d.DISPATCH_DATE >= " p1 " AND d.DISPATCH_DATE <= " p2                      \
-    " AND d.STATUS <> '99' AND d.DEL_YN = 'N' AND d.SUCODE = " p3                                  \
+    " AND d.STATUS <> '99' AND d.DEL_YN = 'N' AND " whose                                          \
     " GROUP BY COALESCE(d.DRV_CLCODE, '') ORDER BY COALESCE(d.DRV_CLCODE, '')"
+
+// Whose dispatches: forwarder staff's company, or a shipper's orders' transports.
+#define BENCH_OF_COMPANY(p) "d.SUCODE = " p
+#define BENCH_OF_SHIPPER(p)                                                                        \
+    "d.TRECODE IN (SELECT t.TRECODE FROM SH_KUVDSALE o, SH_TREINFO t WHERE o.CU_CODE = " p         \
+    " AND t.SHCODE = CAST(o.ZEVNUM AS VARCHAR(100)))"
 
 double Milliseconds(const std::function<void()>& work) {
     QElapsedTimer timer;
@@ -117,50 +138,62 @@ int main(int argc, char* argv[]) {
     Query query(dataModule.KUVCRMDB);
     query.SetHourglass(false);
     SettlementStore store(query);
-    const SettlementScope scope = SettlementScope::Month(QDate(2027, 1, 15), QString(), QString());
-
-    qint64 counted = 0;
-    qsizetype groups = 0;
-    std::vector<double> ours;
-    for (int run = 0; run < kRuns; ++run)
-        ours.push_back(Milliseconds([&] {
-            const QList<CustomerSum> customers = store.customerSums(scope);
-            const QList<OwnerSum> owners = store.ownerSums(scope);
-            counted = TotalOf(customers).count;
-            groups = customers.size() + owners.size();
-        }));
-
-    std::vector<double> alone;
     PGconn* connection = onPostgres ? Bench::ConnectPostgres() : nullptr;
-    for (int run = 0; run < kRuns; ++run) {
-        int customers = 0, owners = 0;
-        if (onPostgres) {
+    const struct {
+        const char* who;
+        SettlementScope scope;
+        const char* customerSql;
+        const char* ownerSql;
+        const char* whose;
+    } views[] = {
+        {"forwarder staff", SettlementScope::Month(QDate(2027, 1, 15), QString(), QString()),
+         onPostgres ? BENCH_CUSTOMER_SUMS("$1", "$2", BENCH_OF_COMPANY("$3"))
+                    : BENCH_CUSTOMER_SUMS("?1", "?2", BENCH_OF_COMPANY("?3")),
+         onPostgres ? BENCH_OWNER_SUMS("$1", "$2", BENCH_OF_COMPANY("$3"))
+                    : BENCH_OWNER_SUMS("?1", "?2", BENCH_OF_COMPANY("?3")),
+         ""},
+        {"a shipper", SettlementScope::Month(QDate(2027, 1, 15), "C000000101", QString()),
+         onPostgres ? BENCH_CUSTOMER_SUMS("$1", "$2", BENCH_OF_SHIPPER("$3"))
+                    : BENCH_CUSTOMER_SUMS("?1", "?2", BENCH_OF_SHIPPER("?3")),
+         onPostgres ? BENCH_OWNER_SUMS("$1", "$2", BENCH_OF_SHIPPER("$3"))
+                    : BENCH_OWNER_SUMS("?1", "?2", BENCH_OF_SHIPPER("?3")),
+         "C000000101"},
+    };
+    for (const auto& view : views) {
+        qint64 counted = 0;
+        qsizetype groups = 0;
+        std::vector<double> ours;
+        for (int run = 0; run < kRuns; ++run)
+            ours.push_back(Milliseconds([&] {
+                const QList<CustomerSum> customers = store.customerSums(view.scope);
+                const QList<OwnerSum> owners = store.ownerSums(view.scope);
+                counted = TotalOf(customers).count;
+                groups = customers.size() + owners.size();
+            }));
+        std::vector<double> alone;
+        for (int run = 0; run < kRuns; ++run) {
+            const std::initializer_list<const char*> values = {"2027-01-01", "2027-01-31z",
+                                                               view.whose};
             alone.push_back(
-                Bench::ReadPostgresMilliseconds(connection, BENCH_CUSTOMER_SUMS("$1", "$2", "$3"),
-                                                {"2027-01-01", "2027-01-31z", ""}, &customers) +
-                Bench::ReadPostgresMilliseconds(connection, BENCH_OWNER_SUMS("$1", "$2", "$3"),
-                                                {"2027-01-01", "2027-01-31z", ""}, &owners));
-        } else {
-            alone.push_back(
-                Bench::ReadRawMilliseconds(database, BENCH_CUSTOMER_SUMS("?1", "?2", "?3"),
-                                           {"2027-01-01", "2027-01-31z", ""}, &customers) +
-                Bench::ReadRawMilliseconds(database, BENCH_OWNER_SUMS("?1", "?2", "?3"),
-                                           {"2027-01-01", "2027-01-31z", ""}, &owners));
+                onPostgres ? Bench::ReadPostgresMilliseconds(connection, view.customerSql, values) +
+                                 Bench::ReadPostgresMilliseconds(connection, view.ownerSql, values)
+                           : Bench::ReadRawMilliseconds(database, view.customerSql, values) +
+                                 Bench::ReadRawMilliseconds(database, view.ownerSql, values));
         }
+        const double median = Bench::Median(ours);
+        const double floor = Bench::Median(alone);
+        Bench::Figure(
+            QStringLiteral("settlement: a month of %1 dispatches, %2, %3 (x the C API alone)")
+                .arg(rows)
+                .arg(backend, QString::fromLatin1(view.who)),
+            median / floor, Bench::Bound::AtMost, 2.0);
+        std::printf("settlement_bench %s, %s: %lld dispatches counted in %lld groups; store %.1f "
+                    "ms, %s alone %.1f ms (median of %d), %.2fx\n",
+                    qPrintable(backend), view.who, static_cast<long long>(counted),
+                    static_cast<long long>(groups), median, onPostgres ? "libpq" : "sqlite3", floor,
+                    kRuns, median / floor);
     }
     if (connection)
         PQfinish(connection);
-
-    const double median = Bench::Median(ours);
-    const double floor = Bench::Median(alone);
-    Bench::Figure(QStringLiteral("settlement: a month of %1 dispatches, %2 (x the C API alone)")
-                      .arg(rows)
-                      .arg(backend),
-                  median / floor, Bench::Bound::AtMost, 2.0);
-    std::printf(
-        "settlement_bench %s: %lld dispatches counted in %lld groups; store %.1f ms, %s alone "
-        "%.1f ms (median of %d), %.2fx\n",
-        qPrintable(backend), static_cast<long long>(counted), static_cast<long long>(groups),
-        median, onPostgres ? "libpq" : "sqlite3", floor, kRuns, median / floor);
     return Bench::ExitStatus();
 }

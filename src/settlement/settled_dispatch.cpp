@@ -17,7 +17,6 @@ const RecordField<D> kFields[] = {
     {"DRV_NAME", &D::DRV_NAME},
     {"CAR_NO", &D::CAR_NO},
     {"CUST_NAME", &D::CUST_NAME},
-    {"SU_NAME", &D::SU_NAME},
     {"START_POI", &D::START_POI},
     {"END_POI", &D::END_POI},
     {"ACC_TYPE", &D::ACC_TYPE},

@@ -8,7 +8,7 @@
 
 // A dispatch as settlement reads it: the money of the transport, who is billed and who carried
 // it, the receipt and the tax invoice mark, with the names of the billing customer and the
-// truck owner from CLIENT and the forwarder of the shipper's order.
+// truck owner from CLIENT.
 struct SettledDispatch {
     QString DPID;
     QString DISPATCH_DATE;
@@ -21,7 +21,6 @@ struct SettledDispatch {
     QString DRV_NAME;
     QString CAR_NO;
     QString CUST_NAME; // the ordering party
-    QString SU_NAME;   // the forwarder of the order
     QString START_POI;
     QString END_POI;
     QString ACC_TYPE;

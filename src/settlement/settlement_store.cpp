@@ -24,16 +24,12 @@ QStringList ScopeLines() {
 }
 
 QStringList DispatchColumns() {
-    return {
-        QStringLiteral(" Select d.DPID, d.DISPATCH_DATE, d.FINISH_DATE, d.STATUS, d.CLCODE,"),
-        QStringLiteral("        c.CLNAME, c.CLSAUPNO, d.DRV_CLCODE, w.CLNAME as DRV_NAME,"),
-        QStringLiteral("        d.CAR_NO, d.CUST_NAME, d.START_POI, d.END_POI, d.ACC_TYPE,"),
-        QStringLiteral("        d.TRANS_AMT, d.COMM_AMT, d.TRE_AMT, d.RECEIVE_YN, d.TAX_YN,"),
-        QStringLiteral(
-            "        d.TAX_NO, d.TAX_DATE, d.TAX_USER, d.TAX_STAMP, d.TAX_CANCEL_REASON,"),
-        QStringLiteral("        (Select MAX(o.SU_NAME) From SH_TREINFO t, SH_KUVDSALE o"),
-        QStringLiteral("          Where t.TRECODE = d.TRECODE"),
-        QStringLiteral("            and t.SHCODE = CAST(o.ZEVNUM AS VARCHAR(100))) as SU_NAME")};
+    return {QStringLiteral(" Select d.DPID, d.DISPATCH_DATE, d.FINISH_DATE, d.STATUS, d.CLCODE,"),
+            QStringLiteral("        c.CLNAME, c.CLSAUPNO, d.DRV_CLCODE, w.CLNAME as DRV_NAME,"),
+            QStringLiteral("        d.CAR_NO, d.CUST_NAME, d.START_POI, d.END_POI, d.ACC_TYPE,"),
+            QStringLiteral("        d.TRANS_AMT, d.COMM_AMT, d.TRE_AMT, d.RECEIVE_YN, d.TAX_YN,"),
+            QStringLiteral(
+                "        d.TAX_NO, d.TAX_DATE, d.TAX_USER, d.TAX_STAMP, d.TAX_CANCEL_REASON")};
 }
 
 // A completed 후불 transport whose receipt is not in, as 1.
@@ -82,9 +78,11 @@ const SqlStatement SettlementStore::kDispatch{
         QStringList{QStringLiteral("  Where d.DPID = :DPID and d.DEL_YN = 'N'")}};
 
 const QString SettlementStore::kOfCompany = QStringLiteral("    and d.SUCODE = :SUCODE");
+// The shipper's orders' trucks, found from the orders (by the shipper's index, then the trucks by
+// SHCODE) once for the statement, not per dispatch.
 const QString SettlementStore::kOfShipper =
-    QStringLiteral("    and exists (Select 1 From SH_TREINFO t, SH_KUVDSALE o"
-                   " Where t.TRECODE = d.TRECODE and o.CU_CODE = :CU_CODE"
+    QStringLiteral("    and d.TRECODE in (Select t.TRECODE From SH_KUVDSALE o, SH_TREINFO t"
+                   " Where o.CU_CODE = :CU_CODE"
                    " and t.SHCODE = CAST(o.ZEVNUM AS VARCHAR(100)))");
 const QString SettlementStore::kGroupByCustomer =
     QStringLiteral("  Group by d.CLCODE Order by d.CLCODE");

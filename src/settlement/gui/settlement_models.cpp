@@ -100,7 +100,6 @@ const ListColumn SettledDispatchModel::kColumns[] = {
     {"차주", 80},
     {"차량번호", 100},
     {"발주처(화주)", 100},
-    {"주선사", 100},
     {"상차지", 150, kLeft},
     {"하차지", 150, kLeft},
     {"결재방식", 90},
@@ -129,8 +128,6 @@ QVariant SettledDispatchModel::valueOf(const SettledDispatch& row, int column) c
         return row.CAR_NO;
     case Orderer:
         return row.CUST_NAME;
-    case Forwarder:
-        return row.SU_NAME;
     case Loading:
         return row.START_POI;
     case Unloading:

@@ -73,7 +73,6 @@ public:
         Owner,
         CarNumber,
         Orderer,
-        Forwarder,
         Loading,
         Unloading,
         Payment,
