@@ -2,12 +2,14 @@
 #include "core/query.h"
 #include "core/session_context.h"
 #include "layout/gui/layout_grid.h"
+#include "layout/gui/layout_list_model.h"
 #include "layout/layout_store.h"
 #include "layout/pick_lists.h"
 #include "service_fixture.h"
 #include "ui/clock.h"
 #include "ui/grid.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -623,6 +625,24 @@ TEST(CommaText, ReadsEntriesAsAStringListDoes) {
          }) {
         EXPECT_EQ(Joined(CommaTextEntries(QString::fromUtf8(c.text))), Joined(c.entries)) << c.text;
     }
+}
+
+// A layout list sorts its cells on what they read as: amounts with their separators and counts
+// with their unit as numbers (before the texts), dates and stamps as their text, empties first.
+TEST(LayoutSortKey, CellsSortAsTheNumbersOrTextsTheyReadAs) {
+    const QStringList sorted{
+        "",       "-3",         "2",           "12일",       "100",          "1,250.5",
+        "15,000", "0000114641", "12-13 09:00", "2026-12-13", "경기91사5678", "배차확정"};
+    QStringList shuffled = sorted;
+    std::reverse(shuffled.begin(), shuffled.end());
+    std::swap(shuffled[2], shuffled[7]);
+    std::stable_sort(shuffled.begin(), shuffled.end(), [](const QString& a, const QString& b) {
+        return LayoutSortKey::Compare(LayoutSortKey::Of(a), LayoutSortKey::Of(b)) < 0;
+    });
+    EXPECT_EQ(Joined(shuffled), Joined(sorted));
+    // A number followed by more than a unit is a text.
+    EXPECT_EQ(LayoutSortKey::Of(u"10-20-30").kind, LayoutSortKey::Text);
+    EXPECT_EQ(LayoutSortKey::Of(u"3.5m").number, 3.5);
 }
 
 } // namespace
