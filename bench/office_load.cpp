@@ -316,15 +316,12 @@ private:
         toPost_.reset();
         timed(ForwarderSearch, [&] {
             int waiting = 0;
-            const OrderList& list = ForwarderCargoSearch::List();
-            ForwarderCargoSearch(ZQuery3).run(filter, [&](PackedTexts&& packed) {
-                const QStringList row = packed.toList();
-                if (waiting == kRowsOnScreen ||
-                    list.value(row, QStringLiteral("WSD_STATE")) != CargoOrder::Waiting)
+            ForwarderCargoSearch(ZQuery3).run(filter, [&](ListedOrder&& row) {
+                if (waiting == kRowsOnScreen || row.state != OrderState::Waiting)
                     return;
                 std::uniform_int_distribution<int> keep(0, waiting++);
                 if (keep(random_) == 0)
-                    toPost_ = list.order(row);
+                    toPost_ = row.order();
             });
             return true;
         });

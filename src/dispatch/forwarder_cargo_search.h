@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cargo/order_list.h"
+#include "cargo/order_store.h"
 #include "core/sql_statement.h"
 
 #include <QString>
@@ -23,27 +23,22 @@ struct ForwarderCargoFilter {
 
 // The forwarder cargo list on the query it is given: the search of the forwarder cargo window
 // (SearchForwarderCargo) and the order a truck was posted from, which the truck window's order
-// panel lists in the same columns. Each order comes as List() keeps it.
+// panel lists in the same columns. Each order comes as the lists keep it (ListedOrder).
 class ForwarderCargoSearch {
 public:
     static const SqlStatement kSearchForwarderCargo;
     // The cargo order a truck was posted from (the truck record's SHCODE).
     static const SqlStatement kOrderOfTruck;
 
-    // The forwarder cargo list: its columns and what its rows keep of an order.
-    static const OrderList& List();
-    // The column of the processing state (WSD_STATE), which a posting rewrites.
-    static constexpr int StateColumn = 5;
-
     explicit ForwarderCargoSearch(Query& query) : query_(query) {}
 
     // Runs the search and hands every order, in the order returned, to `row`; answers the
     // number of rows. Throws Failure for a field that is not a plain name or a failing
     // statement (the rows handed over so far stay with the caller). Closes the query.
-    int run(const ForwarderCargoFilter& filter, const OrderList::RowReceiver& row);
+    int run(const ForwarderCargoFilter& filter, const OrderStore::ListedOrderReceiver& row);
     // The order of that number (none when it is gone, or the text is no number: a truck that
     // was posted from no order); answers the number of rows handed over.
-    int orderOfTruck(const QString& orderNumber, const OrderList::RowReceiver& row);
+    int orderOfTruck(const QString& orderNumber, const OrderStore::ListedOrderReceiver& row);
 
 private:
     Query& query_;

@@ -10,21 +10,21 @@ namespace {
 class ForwarderSearchTest : public DispatchFixture {
 protected:
     struct Listed {
-        QList<QStringList> rows;
+        std::vector<ListedOrder> rows;
         int count = 0;
     };
     Listed search(const ForwarderCargoFilter& filter) {
         Listed listed;
-        listed.count = ForwarderCargoSearch(dm->ZQuery3).run(filter, [&](PackedTexts&& row) {
-            listed.rows.append(row.toList());
+        listed.count = ForwarderCargoSearch(dm->ZQuery3).run(filter, [&](ListedOrder&& row) {
+            listed.rows.push_back(std::move(row));
         });
         return listed;
     }
     // Order numbers of the listed rows, sorted.
     static QList<qint64> numbers(const Listed& listed) {
         QList<qint64> result;
-        for (const QStringList& row : listed.rows)
-            result.append(ForwarderCargoSearch::List().order(row).ZEVNUM);
+        for (const ListedOrder& row : listed.rows)
+            result.append(row.number);
         std::sort(result.begin(), result.end());
         return result;
     }
@@ -109,8 +109,7 @@ TEST_F(ForwarderSearchTest, RowsKeepTheListedOrder) {
                  "'오후3시30분', SU_SelectTime = '2026-12-10 11:00:00', WSD_AMT = 1234567");
     const Listed listed = search({"2026-12-01", "2026-12-31", "전체", "", "", ""});
     ASSERT_EQ(listed.count, 1);
-    const OrderList& list = ForwarderCargoSearch::List();
-    const QStringList& row = listed.rows[0];
+    const ListedOrder& row = listed.rows[0];
     const struct {
         const char* field;
         QString value;
@@ -125,11 +124,11 @@ TEST_F(ForwarderSearchTest, RowsKeepTheListedOrder) {
                   {"WSD_BIGO", "파레트 10개"},
                   {"wsd_gubun2", "긴급"}};
     for (const auto& [field, value] : stored)
-        EXPECT_EQ(list.value(row, field), value) << field;
-    EXPECT_EQ(list.value(row, "WSD_LoadArea2"), "") << "a field the list does not keep";
+        EXPECT_EQ(row.fieldText(QString::fromLatin1(field)), value) << field;
+    EXPECT_EQ(row.fieldText(u"WSD_UNKNOWN"), "") << "a field the list does not keep";
 
-    ExpectListedOrderKeepsItsFields(list, row, *OrderStore(dm->ZQuery3).load(number));
-    const CargoOrder order = list.order(row);
+    ExpectListedOrderIsTheStoredOrder(row, *OrderStore(dm->ZQuery3).load(number));
+    const CargoOrder order = row.order();
     EXPECT_EQ(order.ZEVNUM, number);
     EXPECT_EQ(order.WSD_STATE, "대기중");
     EXPECT_EQ(order.WSD_Load_Gubun, "오늘");
@@ -152,13 +151,14 @@ TEST_F(ForwarderSearchTest, OrderOfATruckComesAsTheListKeepsIt) {
     ASSERT_EQ(listed.count, 1);
     for (const QString& key : {QString::number(number), QString::number(number + 100)}) {
         SCOPED_TRACE(key.toStdString());
-        QList<QStringList> panel;
+        QList<CargoOrder> panel;
         const int rows =
-            ForwarderCargoSearch(dm->ZQuery3).orderOfTruck(key, [&](PackedTexts&& row) {
-                panel.append(row.toList());
+            ForwarderCargoSearch(dm->ZQuery3).orderOfTruck(key, [&](ListedOrder&& row) {
+                panel.append(row.order());
             });
         EXPECT_EQ(rows, panel.size());
-        EXPECT_EQ(panel, key == QString::number(number) ? listed.rows : QList<QStringList>());
+        EXPECT_EQ(panel, key == QString::number(number) ? QList<CargoOrder>{listed.rows[0].order()}
+                                                        : QList<CargoOrder>());
     }
 }
 

@@ -95,8 +95,8 @@ TEST_F(StatementsTest, SearchAndLookupRun) {
     query().SetString("WSD_LOADAREA", "%%");
     query().SetString("WSD_STATE", "대기중");
     query().Open();
-    for (const QString& field : ForwarderCargoSearch::List().keptFields())
-        EXPECT_GE(query().FieldIndex(field), 0);
+    for (const char* field : ListedOrder::TextFields)
+        EXPECT_GE(query().FieldIndex(QString::fromLatin1(field)), 0) << field;
     EXPECT_GT(query().RecordCount(), 0);
     query().Close();
 

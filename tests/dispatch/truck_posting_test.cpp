@@ -173,7 +173,7 @@ TEST_F(TruckPostingTest, ListedRowFromTheSearchPostsLikeTheOrder) {
     CargoOrder listed;
     ForwarderCargoSearch(dm->ZQuery3)
         .run({"2026-12-01", "2026-12-31", "전체", "", "", ""},
-             [&](PackedTexts&& row) { listed = ForwarderCargoSearch::List().order(row.toList()); });
+             [&](ListedOrder&& row) { listed = row.order(); });
     ASSERT_EQ(listed.ZEVNUM, number);
     ASSERT_TRUE(post(listed).posted);
     const TruckRecord record = trucksOf(number).value(0);

@@ -1,9 +1,9 @@
 #include "dispatch/gui/forwarder_cargo_window.h"
 
-#include "cargo/gui/order_list_grid.h"
 #include "core/data_module.h"
 #include "core/session_context.h"
 #include "dispatch/forwarder_cargo_search.h"
+#include "dispatch/gui/forwarder_cargo_model.h"
 #include "dispatch/truck_posting.h"
 #include "platform/messages.h"
 #include "ui/clock.h"
@@ -48,7 +48,7 @@ TFrmJU_CARGO_INFO::TFrmJU_CARGO_INFO(QWidget* parent) : QDialog(parent) {
     column->addWidget(PBASE);
     column->addWidget(GBASE, 1);
 
-    ColumnFields = ForwarderCargoSearch::List().columnFields();
+    ColumnFields = ForwarderCargoModel::ColumnFields();
     while (ColumnFields.size() < kColumnFieldCount)
         ColumnFields.append(QString());
 }
@@ -153,12 +153,12 @@ void TFrmJU_CARGO_INFO::buildGrid() {
     GBASE->setObjectName(QStringLiteral("GBASE"));
     GBASE->setAccessibleName(QStringLiteral("주선사화물목록"));
     GBASE->setSelectionColor(QColor(128, 128, 255));
-    AddOrderListColumns(*GBASE, ForwarderCargoSearch::List());
-    GridColumn processed = GBASE->column(2);
-    processed.titleFontColor = Qt::red;
-    GBASE->setColumn(2, processed);
+    Orders = new ForwarderCargoModel(this);
+    GBASE->setListModel(Orders);
     applyGridFont(kDesignFontSize, kDesignRowHeight);
     connect(GBASE, &Grid::cellClicked, this, Guarded([this] { GBASEClick(); }));
+    connect(Orders, &QAbstractItemModel::modelReset, this, [this] { enableRowCommands(); });
+    enableRowCommands();
 }
 
 void TFrmJU_CARGO_INFO::showEvent(QShowEvent* event) {
@@ -181,7 +181,6 @@ void TFrmJU_CARGO_INFO::FormShow() {
 
 void TFrmJU_CARGO_INFO::SearchForwarderCargo(const QString& field, const QString& value,
                                              bool toEmpty) {
-    GBASE->clearRows();
     lb_View->setText(QStringLiteral("."));
     ForwarderCargoFilter filter;
     filter.dateFrom = GDate1->dateText();
@@ -193,20 +192,20 @@ void TFrmJU_CARGO_INFO::SearchForwarderCargo(const QString& field, const QString
     filter.narrowToEmpty = toEmpty;
     // The rows come into the grid as they are read; a failure leaves those read so far.
     ListFill fill(this);
-    GBASE->beginUpdate();
+    Orders->startFill();
     try {
         ForwarderCargoSearch(TFrmDM::instance().ZQuery3)
-            .run(filter, [this, &fill](PackedTexts&& listed) {
-                GBASE->appendRow({}, std::move(listed));
+            .run(filter, [this, &fill](ListedOrder&& listed) {
+                Orders->append(std::move(listed));
                 fill.added();
             });
     } catch (...) {
-        GBASE->endUpdate();
+        Orders->finishFill();
         fitColumnsToFont();
         showCount();
         throw;
     }
-    GBASE->endUpdate();
+    Orders->finishFill();
     fitColumnsToFont();
     // The first row stands selected, so that a command acts on the row the user sees.
     if (GBASE->rowCount() > 0)
@@ -232,10 +231,8 @@ void TFrmJU_CARGO_INFO::AdvGlowButton17Click() {
     const int column = GBASE->currentColumn();
     // Narrowing takes the stored value of the field behind the column, so that the row itself
     // and its likes are found; behind a column that joins fields, also when that value is empty.
-    const QString field = ColumnFields.value(column);
-    const QString value = ForwarderCargoSearch::List().value(GBASE->rowData(row), field);
-    const bool joined = ForwarderCargoSearch::List().joins(column);
-    SearchForwarderCargo(field, value, joined);
+    SearchForwarderCargo(Orders->columnField(column), Orders->fieldValue(row, column),
+                         ForwarderCargoModel::Joins(column));
 }
 
 void TFrmJU_CARGO_INFO::GBASEClick() {
@@ -261,15 +258,24 @@ void TFrmJU_CARGO_INFO::PostEmptyTruck(bool responsible) {
         Messages::instance().information(TruckPosting::NotWaiting);
         return;
     }
-    const CargoOrder order = ListedOrderOfRow(*GBASE, ForwarderCargoSearch::List(), row);
     const PostingResult result =
         TruckPosting(TFrmDM::instance().ZQuery2, SessionContext::instance().CustomerId)
-            .post(order, responsible, PostCounter, Clock::now());
+            .post(Orders->row(row).order(), responsible, PostCounter, Clock::now());
     // The list is not read again: the row shows the state the posting found or made.
     if (!result.state.isEmpty())
-        GBASE->setCell(row, ForwarderCargoSearch::StateColumn, result.state);
+        Orders->changeRow(row, [&result](ListedOrder& listed) {
+            if (result.state == TruckPosting::DeletedState)
+                listed.setDeleted();
+            else
+                listed.setState(result.state);
+        });
     GBASE->setCurrentCell(row, std::max(0, GBASE->currentColumn()));
     Messages::instance().information(result.message);
+}
+
+void TFrmJU_CARGO_INFO::enableRowCommands() {
+    for (PictureButton* command : {ETCCop_Btn, DelBtn})
+        command->setEnabled(Orders->rowCount() > 0);
 }
 
 void TFrmJU_CARGO_INFO::applyGridFont(int pointSize, int rowHeight) {

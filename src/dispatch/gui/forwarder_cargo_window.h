@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class DateField;
+class ForwarderCargoModel;
 class Grid;
 class PickCombo;
 class PictureButton;
@@ -44,6 +45,7 @@ public:
     PictureButton* ExcelBtn;        // "엑셀"
     PictureButton* CloseBtn;        // "닫기"
     Grid* GBASE;                    // the order list
+    ForwarderCargoModel* Orders;    // its rows
     GridExporter RealExcel1;        // where "엑셀" writes the workbook and who shows it
 
     void FormShow();
@@ -68,6 +70,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The postings need a listed order.
+    void enableRowCommands();
     void buildTopBar();
     void buildGrid();
     // Every column's title and cells in "맑은 고딕" of this size, rows of this height.

@@ -2,7 +2,6 @@
 
 #include "cargo/cargo_order.h"
 #include "cargo/gui/dispatch_confirmation_paper.h"
-#include "cargo/gui/order_list_grid.h"
 #include "core/data_module.h"
 #include "core/gui/code_combos.h"
 #include "core/gui/kept_columns.h"
@@ -16,6 +15,7 @@
 #include "dispatch/gui/dispatch_files_dialog.h"
 #include "dispatch/gui/dispatch_history_model.h"
 #include "dispatch/gui/fixed_vehicles_panel.h"
+#include "dispatch/gui/forwarder_cargo_model.h"
 #include "dispatch/gui/truck_list_model.h"
 #include "dispatch/truck_search.h"
 #include "layout/gui/layout_grid.h"
@@ -278,7 +278,8 @@ void TFrmJU_GongCha::buildOrderPanel() {
     RG1->setObjectName(QStringLiteral("RG1"));
     RG1->setAccessibleName(QStringLiteral("공차 화물정보"));
     StyleGrid(*RG1);
-    AddOrderListColumns(*RG1, ForwarderCargoSearch::List());
+    TruckOrder = new ForwarderCargoModel(this);
+    RG1->setListModel(TruckOrder);
     RG1->setFixedHeight(28 + 20 + 2 * RG1->frameWidth() + 18);
     row->addWidget(RG1);
 }
@@ -795,7 +796,7 @@ TruckSearchFilter TFrmJU_GongCha::CurrentFilter(bool fixedOnly) const {
 }
 
 void TFrmJU_GongCha::SearchTrucks(bool fixedOnly) {
-    RG1->clearRows();
+    TruckOrder->clear();
     orderShownForTruck_.clear();
     const TruckSearchFilter filter = CurrentFilter(fixedOnly);
     bool failed = false;
@@ -883,18 +884,18 @@ void TFrmJU_GongCha::followCurrentTruck() {
 }
 
 void TFrmJU_GongCha::GBASEClick() {
-    RG1->clearRows();
+    TruckOrder->clear();
     const int row = GBASE->currentRow();
     orderShownForTruck_.clear();
     if (row < 0)
         return;
     const TruckRow& truck = Trucks->row(row);
     orderShownForTruck_ = truck.value(TruckRow::TRECODE);
-    RG1->beginUpdate();
-    const auto updated = qScopeGuard([this] { RG1->endUpdate(); });
+    TruckOrder->startFill();
+    const auto filled = qScopeGuard([this] { TruckOrder->finishFill(); });
     ForwarderCargoSearch(TFrmDM::instance().ZQuery3)
         .orderOfTruck(truck.value(TruckRow::SHCODE),
-                      [this](PackedTexts&& listed) { RG1->appendRow({}, std::move(listed)); });
+                      [this](ListedOrder&& listed) { TruckOrder->append(std::move(listed)); });
 }
 
 void TFrmJU_GongCha::lbUPDOWN1Click() {

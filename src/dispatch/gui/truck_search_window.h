@@ -9,6 +9,7 @@
 class CurrencyEdit;
 class DispatchEntryPanel;
 class DispatchHistoryModel;
+class ForwarderCargoModel;
 class TruckListModel;
 class PaperCommandMenu;
 class FixedVehiclesPanel;
@@ -69,7 +70,8 @@ public:
     // Order panel.
     QToolButton* lbUPDOWN1; // folds plTOP
     QWidget* plTOP;
-    Grid* RG1; // the cargo order of the clicked truck
+    Grid* RG1;                       // the cargo order of the clicked truck
+    ForwarderCargoModel* TruckOrder; // its row
 
     // Truck list and the place of the fixed-vehicle list.
     QSplitter* TruckSplitter;

@@ -2,6 +2,7 @@
 #include "cargo/cargo_fixture.h"
 #include "combo_names.h"
 #include "dispatch/forwarder_cargo_search.h"
+#include "dispatch/gui/forwarder_cargo_model.h"
 #include "dispatch/gui/forwarder_cargo_window.h"
 #include "dispatch/truck_posting.h"
 #include "ui/date_field.h"
@@ -49,9 +50,12 @@ protected:
             cells.append(window->GBASE->cell(row, index));
         return cells;
     }
-    int rowOf(qint64 order) { return static_cast<int>(column(0).indexOf(QString::number(order))); }
+    int rowOf(qint64 order) {
+        return static_cast<int>(
+            column(ForwarderCargoModel::Number).indexOf(QString::number(order)));
+    }
     QStringList orders() {
-        QStringList numbers = column(0);
+        QStringList numbers = column(ForwarderCargoModel::Number);
         numbers.sort();
         return numbers;
     }
@@ -102,7 +106,8 @@ TEST_F(ForwarderCargo, ShowingSetsTheRangeAndThePlaceAndSearchesNothing) {
         EXPECT_EQ(window->GBASE->column(c).caption, titles[c]);
         EXPECT_EQ(window->GBASE->isColumnHidden(c), c == 19) << c;
     }
-    EXPECT_EQ(window->GBASE->column(2).titleFontColor, QColor(Qt::red));
+    EXPECT_EQ(window->GBASE->column(ForwarderCargoModel::SelectTime).titleFontColor,
+              QColor(Qt::red));
 
     const QStringList fields = {
         "Zevnum",    "WSD_DATE",       "SU_SelectTime",  "CU_NAME",      "WSD_LoadArea_Tel",
@@ -151,7 +156,7 @@ TEST_F(ForwarderCargo, ListsTheOrdersOfEveryShipperInTheRange) {
                                   ""};
     for (int c = 0; c < expected.size(); ++c)
         EXPECT_EQ(window->GBASE->cell(row, c), expected[c]) << c;
-    EXPECT_EQ(window->GBASE->displayText(row, 10), "150,000");
+    EXPECT_EQ(window->GBASE->displayText(row, ForwarderCargoModel::Charge), "150,000");
     EXPECT_EQ(selectedRow(), 0) << "the row a command acts on stands selected";
 }
 
@@ -359,7 +364,8 @@ TEST_F(ForwarderCargo, PostingMovesTheOrderAndShowsIt) {
         (responsible ? window->DelBtn : window->ETCCop_Btn)->click();
         EXPECT_EQ(recorder->texts(), QStringList{"공차배차 되었습니다."});
         EXPECT_EQ(orderField(order, "WSD_STATE"), "배차중");
-        EXPECT_EQ(window->GBASE->cell(row, 5), "배차중") << "the cell, without a new search";
+        EXPECT_EQ(window->GBASE->cell(row, ForwarderCargoModel::State), "배차중")
+            << "the cell, without a new search";
         EXPECT_EQ(selectedRow(), row);
         EXPECT_EQ(window->GBASE->rowCount(), 2);
         EXPECT_EQ(scalar("Select count(*) From SH_TREINFO"), "1");
@@ -386,7 +392,10 @@ TEST_F(ForwarderCargo, PostingMovesTheOrderAndShowsIt) {
 
 TEST_F(ForwarderCargo, PostingIsRefusedUnlessTheOrderWaitsAndTheCellShowsTheStoredState) {
     open();
-    window->ETCCop_Btn->click(); // an empty list
+    // An empty list: the postings wait for an order, and asked anyway they say why.
+    EXPECT_FALSE(window->ETCCop_Btn->isEnabled());
+    EXPECT_FALSE(window->DelBtn->isEnabled());
+    window->ETCCop_BtnClick();
     const qint64 dispatching = addOrder("2026-12-02", "배차중");
     const qint64 moved = addOrder("2026-12-03");
     window->AllSearchBtn->click();
@@ -404,7 +413,7 @@ TEST_F(ForwarderCargo, PostingIsRefusedUnlessTheOrderWaitsAndTheCellShowsTheStor
     EXPECT_EQ(scalar("Select count(*) From SH_TREINFO"), "0") << "nothing was written";
     EXPECT_EQ(orderField(moved, "WSD_STATE"), "배차중");
     // The cell shows the state the refusal found, not the one the list was read with.
-    EXPECT_EQ(window->GBASE->cell(rowOf(moved), ForwarderCargoSearch::StateColumn), "배차중");
+    EXPECT_EQ(window->GBASE->cell(rowOf(moved), ForwarderCargoModel::State), "배차중");
     EXPECT_EQ(window->PostCounter, 0);
 
     // Deleted by the shipper after the list was read: says so.
@@ -416,9 +425,47 @@ TEST_F(ForwarderCargo, PostingIsRefusedUnlessTheOrderWaitsAndTheCellShowsTheStor
     window->GBASE->setCurrentCell(row, 0);
     window->DelBtn->click();
     EXPECT_EQ(recorder->texts(), QStringList{TruckPosting::DeletedMeanwhile});
-    EXPECT_EQ(window->GBASE->cell(row, ForwarderCargoSearch::StateColumn),
-              TruckPosting::DeletedState);
+    EXPECT_EQ(window->GBASE->cell(row, ForwarderCargoModel::State), TruckPosting::DeletedState);
     EXPECT_EQ(scalar("Select count(*) From SH_TREINFO"), "0");
+}
+
+// A click on a title sorts the orders on their values (charges as numbers, states in their
+// order, again: the other way), the current order staying current; a posting then acts on the
+// order of the row the user sees, and its state cell follows that row.
+TEST_F(ForwarderCargo, ATitleClickSortsTheOrdersAndThePostingTakesTheSortedRowsOrder) {
+    const qint64 small = addOrder("2026-12-02", "대기중", "C000000101", "WSD_AMT = 9000");
+    const qint64 large = addOrder("2026-12-03", "배차중", "C000000101", "WSD_AMT = 150000");
+    const qint64 middle = addOrder("2026-12-04", "대기중", "C000000101", "WSD_AMT = 30000");
+    open();
+    window->resize(1366, 768);
+    window->AllSearchBtn->click();
+    QHeaderView* titles = window->GBASE->horizontalHeader();
+    const auto clickTitle = [&](int column) {
+        window->GBASE->scrollTo(window->GBASE->model()->index(0, column));
+        QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                          QPoint(titles->sectionViewportPosition(column) + 10, 5));
+    };
+    window->GBASE->setCurrentCell(rowOf(middle), ForwarderCargoModel::Charge);
+    clickTitle(ForwarderCargoModel::Charge);
+    const auto listed = [](std::initializer_list<qint64> numbers) {
+        QStringList texts;
+        for (qint64 number : numbers)
+            texts.append(QString::number(number));
+        return texts;
+    };
+    EXPECT_EQ(column(ForwarderCargoModel::Number), listed({small, middle, large}));
+    clickTitle(ForwarderCargoModel::Charge);
+    EXPECT_EQ(column(ForwarderCargoModel::Number), listed({large, middle, small}));
+    EXPECT_EQ(window->GBASE->currentRow(), rowOf(middle)) << "the current order stays current";
+    clickTitle(ForwarderCargoModel::State);
+    EXPECT_EQ(column(ForwarderCargoModel::State), QStringList({"대기중", "대기중", "배차중"}));
+
+    window->GBASE->setCurrentCell(rowOf(small), 0);
+    window->ETCCop_Btn->click();
+    EXPECT_EQ(orderField(small, "WSD_STATE"), "배차중");
+    EXPECT_EQ(orderField(middle, "WSD_STATE"), "대기중");
+    EXPECT_EQ(window->GBASE->cell(rowOf(small), ForwarderCargoModel::State), "배차중");
+    EXPECT_EQ(window->GBASE->cell(rowOf(middle), ForwarderCargoModel::State), "대기중");
 }
 
 TEST_F(ForwarderCargo, AFailingPostingSaysSoAndChangesNothing) {
@@ -430,7 +477,7 @@ TEST_F(ForwarderCargo, AFailingPostingSaysSoAndChangesNothing) {
     ASSERT_EQ(recorder->texts().size(), 1);
     EXPECT_EQ(recorder->texts().first(), "공차 등록 불가");
     EXPECT_EQ(orderField(order, "WSD_STATE"), "대기중");
-    EXPECT_EQ(window->GBASE->cell(0, 5), "대기중");
+    EXPECT_EQ(window->GBASE->cell(0, ForwarderCargoModel::State), "대기중");
     allowWrites("no_truck", "SH_TREINFO");
 
     // The order's update failing after the insert takes the new record back with it.
@@ -439,7 +486,7 @@ TEST_F(ForwarderCargo, AFailingPostingSaysSoAndChangesNothing) {
     window->ETCCop_Btn->click();
     EXPECT_EQ(recorder->texts(), QStringList{"상태 변경 불가"});
     EXPECT_EQ(scalar("Select count(*) From SH_TREINFO"), "0");
-    EXPECT_EQ(window->GBASE->cell(0, 5), "대기중");
+    EXPECT_EQ(window->GBASE->cell(0, ForwarderCargoModel::State), "대기중");
 }
 
 TEST_F(ForwarderCargo, TheMainWindowsCommandOpensAndFreesTheWindow) {

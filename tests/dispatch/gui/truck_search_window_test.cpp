@@ -5,6 +5,7 @@
 #include "dispatch/gui/dispatch_entry_panel.h"
 #include "dispatch/gui/dispatch_history_model.h"
 #include "dispatch/gui/fixed_vehicles_panel.h"
+#include "dispatch/gui/forwarder_cargo_model.h"
 #include "dispatch/gui/truck_list_model.h"
 #include "dispatch/gui/truck_search_window.h"
 #include "dispatch/search_fixture.h"
@@ -331,10 +332,11 @@ TEST_F(TruckWindow, ClickOnATruckShowsTheOrderItWasPostedFrom) {
     window->GBASE->setCurrentCell(static_cast<int>(codes.indexOf("T1")), 0);
     emit window->GBASE->cellClicked(window->GBASE->currentRow(), 0);
     ASSERT_EQ(window->RG1->rowCount(), 1);
-    EXPECT_EQ(window->RG1->cell(0, 0), QString::number(order));
-    EXPECT_EQ(window->RG1->cell(0, 8), "서울 강서구");
-    EXPECT_EQ(window->RG1->model()->index(0, 10).data().toString(), "150,000");
-    EXPECT_EQ(window->RG1->column(3).caption, "발주처(화주)");
+    EXPECT_EQ(window->RG1->cell(0, ForwarderCargoModel::Number), QString::number(order));
+    EXPECT_EQ(window->RG1->cell(0, ForwarderCargoModel::LoadPlace), "서울 강서구");
+    EXPECT_EQ(window->RG1->model()->index(0, ForwarderCargoModel::Charge).data().toString(),
+              "150,000");
+    EXPECT_EQ(window->RG1->column(ForwarderCargoModel::Shipper).caption, "발주처(화주)");
 
     window->GBASE->setCurrentCell(static_cast<int>(codes.indexOf("T2")), 0);
     emit window->GBASE->cellClicked(window->GBASE->currentRow(), 0);
@@ -355,13 +357,13 @@ TEST_F(TruckWindow, TheOrderPanelFollowsTheCurrentTruckMovedByTheKeys) {
     window->GBASE->setFocus();
     window->GBASE->setCurrentCell(withOrder, 0);
     ASSERT_EQ(window->RG1->rowCount(), 1);
-    EXPECT_EQ(window->RG1->cell(0, 0), QString::number(order));
+    EXPECT_EQ(window->RG1->cell(0, ForwarderCargoModel::Number), QString::number(order));
     QTest::keyClick(window->GBASE, without > withOrder ? Qt::Key_Down : Qt::Key_Up);
     ASSERT_EQ(window->GBASE->currentRow(), without);
     EXPECT_EQ(window->RG1->rowCount(), 0);
     QTest::keyClick(window->GBASE, without > withOrder ? Qt::Key_Up : Qt::Key_Down);
     ASSERT_EQ(window->RG1->rowCount(), 1);
-    EXPECT_EQ(window->RG1->cell(0, 0), QString::number(order));
+    EXPECT_EQ(window->RG1->cell(0, ForwarderCargoModel::Number), QString::number(order));
 }
 
 // "공차배차확정" on a truck posted from an order filled nothing of that order, though the
@@ -503,7 +505,8 @@ TEST_F(TruckWindow, OrderPanelFollowsTheCurrentTruckAfterEverySearch) {
     addTruck("T2", "SHCODE = '999999', START_POI = '대전 유성구'");
     open();
     const auto shownOrder = [this] {
-        return window->RG1->rowCount() == 0 ? QString() : window->RG1->cell(0, 0);
+        return window->RG1->rowCount() == 0 ? QString()
+                                            : window->RG1->cell(0, ForwarderCargoModel::Number);
     };
     ASSERT_EQ(column(window->GBASE, "TRECODE", window->TruckLayout).value(0), "T1");
     EXPECT_EQ(shownOrder(), QString::number(order)) << "the first row's order after showing";
