@@ -311,6 +311,33 @@ TEST_F(StatisticsWindowTest, TheWaitIsToldInDaysHoursAndMinutes) {
         EXPECT_EQ(WaitText(minutes), QString::fromUtf8(text)) << minutes;
 }
 
+// Enter typed in a field of the range searches it, as in the other windows' search fields; it
+// did nothing, and the pages went on showing the range searched before.
+TEST_F(StatisticsWindowTest, EnterInARangeFieldSearchesTheRangeTyped) {
+    TFrmSTATISTICS window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_EQ(window.Tables[0]->rowCount(), 13) << "this month so far";
+    for (DateField* field : {window.GDate1, window.GDate2}) {
+        SCOPED_TRACE(field->accessibleName().toStdString());
+        typeDate(window.GDate1, field == window.GDate1 ? "2026-11-01" : "2026-11-20");
+        typeDate(window.GDate2, "2026-11-30");
+        field->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(field, Qt::Key_Return);
+        const int days = field == window.GDate1 ? 30 : 11;
+        ASSERT_EQ(window.Tables[0]->rowCount(), days);
+        EXPECT_EQ(window.Tables[0]->cell(0, 0),
+                  field == window.GDate1 ? "2026-11-01" : "2026-11-20");
+        EXPECT_TRUE(field->hasFocus());
+        EXPECT_TRUE(window.isVisible());
+    }
+    // Enter on a button stays that button's.
+    window.CloseBtn->setFocus();
+    QTest::keyClick(window.CloseBtn, Qt::Key_Return);
+    EXPECT_FALSE(window.isVisible());
+}
+
 // From the main window's menu "통계" by a click; the range typed, the search by a click, the
 // pages by Ctrl+Tab, the ranking by the keyboard, the workbook and the pictures by their buttons.
 TEST_F(StatisticsWindowTest, OpensFromTheMenuAndIsDrivenByMouseAndKeyboard) {

@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QShowEvent>
 #include <QSplitter>
@@ -146,6 +147,17 @@ void TFrmSTATISTICS::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous())
         Guarded([this] { FormShow(); })();
+}
+
+// Enter in a field of the range searches it, as "조회" does; the dialog has no default button
+// that would take the key otherwise.
+void TFrmSTATISTICS::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (GDate1->hasFocus() || GDate2->hasFocus())) {
+        Guarded([this] { ViewBtnClick(); })();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TFrmSTATISTICS::FormShow() {
