@@ -254,6 +254,42 @@ TEST_F(SettlementWindows, TaxInvoicesAreIssuedAndTakenBackByMouseAndKeyboard) {
     });
 }
 
+// The transport marked issued stays the selected one once the list is read again, so that
+// "발행취소" pressed next takes back that mark; the first row was selected instead, and the
+// cancel acted on a transport the user had not chosen.
+TEST_F(SettlementWindows, TheTransportJustIssuedStaysSelectedForItsCancel) {
+    forwarderStaff();
+    TFrmSH_TAXBILL bills;
+    bills.show();
+    ASSERT_EQ(bills.Invoices.rowCount(), 2);
+    const QString chosen = bills.Invoices.row(1).DPID;
+    clickRow(bills.GBASE, 1);
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<TFrmTAX_ISSUE*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        QTest::keyClicks(dialog->edTaxNo, "20270131-41000000-00000009");
+        QTest::keyClick(dialog->edTaxNo, Qt::Key_Return);
+    });
+    click(bills.IssueBtn);
+    ASSERT_EQ(field(chosen, "TAX_YN"), "Y");
+    ASSERT_EQ(bills.SelectedInvoices().size(), 1);
+    EXPECT_EQ(bills.SelectedInvoices().first().DPID, chosen);
+    EXPECT_EQ(bills.GBASE->currentRow(), 1);
+
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<TFrmTAX_CANCEL*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        QInputMethodEvent typed;
+        typed.setCommitString("승인번호 오기");
+        QApplication::sendEvent(dialog->edReason, &typed);
+        click(dialog->OkBtn);
+    });
+    click(bills.CancelBtn);
+    EXPECT_EQ(field(chosen, "TAX_YN"), "N");
+    EXPECT_EQ(field(chosen, "TAX_CANCEL_REASON"), "승인번호 오기");
+    EXPECT_EQ(bills.SelectedInvoices().first().DPID, chosen);
+}
+
 // What the workbook holds is what an issuing service takes: the key, the customer and its
 // business number, the amounts as numbers.
 TEST_F(SettlementWindows, TheInvoiceListExportsItsAmountsAsNumbers) {

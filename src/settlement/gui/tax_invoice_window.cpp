@@ -21,8 +21,10 @@
 
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QItemSelection>
 #include <QLabel>
 #include <QLocale>
+#include <QSet>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -194,6 +196,26 @@ QList<SettledDispatch> TFrmSH_TAXBILL::SelectedInvoices() const {
     return rows;
 }
 
+void TFrmSH_TAXBILL::selectTransports(const QList<SettledDispatch>& transports) {
+    QSet<QString> keys;
+    for (const SettledDispatch& transport : transports)
+        keys.insert(transport.DPID);
+    QItemSelection selection;
+    int first = -1;
+    for (int row = 0; row < Invoices.rowCount(); ++row) {
+        if (!keys.contains(Invoices.row(row).DPID))
+            continue;
+        if (first < 0)
+            first = row;
+        selection.select(GBASE->model()->index(row, 0), GBASE->model()->index(row, 0));
+    }
+    if (first < 0)
+        return;
+    GBASE->setCurrentCell(first, 0);
+    GBASE->selectionModel()->select(selection,
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
 void TFrmSH_TAXBILL::IssueBtnClick() {
     const QList<SettledDispatch> rows = SelectedInvoices();
     if (rows.isEmpty()) {
@@ -216,6 +238,7 @@ void TFrmSH_TAXBILL::IssueBtnClick() {
     if (!change.changed)
         Messages::instance().information(change.message);
     SearchBtnClick();
+    selectTransports(rows);
 }
 
 void TFrmSH_TAXBILL::CancelBtnClick() {
@@ -236,6 +259,7 @@ void TFrmSH_TAXBILL::CancelBtnClick() {
     if (!change.changed)
         Messages::instance().information(change.message);
     SearchBtnClick();
+    selectTransports(rows);
 }
 
 void TFrmSH_TAXBILL::ExcelBtnClick() {

@@ -61,6 +61,9 @@ private:
     // The customers of the period's transports, "전체" first, keeping the one chosen.
     void fillClients(const SettlementScope& scope);
     void showCount();
+    // Selects the listed rows of these transports, the first of them current; a command's rows
+    // stay selected after the list is read again.
+    void selectTransports(const QList<SettledDispatch>& transports);
 };
 
 // Opens the window modally over `parent`: the main window's "전자세금계산서".
