@@ -9,6 +9,7 @@
 #include "settlement/gui/invoice_import_dialog.h"
 #include "settlement/gui/invoice_mark_dialogs.h"
 #include "settlement/gui/settlement_window.h"
+#include "settlement/gui/statement_paper.h"
 #include "settlement/gui/tax_invoice_window.h"
 #include "settlement_fixture.h"
 #include "ui/clock.h"
@@ -194,6 +195,32 @@ TEST_F(SettlementWindows, TheStatementOfTheCurrentCustomerListsItsLinesAndTotals
                                  "2027-01-01 ~ 2027-01-31", "D01", "D02", "D03", "215,000",
                                  "21,500", "236,500", "합계 3건", "380,000", "38,000", "418,000"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+}
+
+// A line's day and its dispatch number, as the service writes them, are printed whole; both
+// were cut to "2027-01-…" and "SDIS20270104095…", and the customer could not match the line.
+TEST_F(SettlementWindows, TheStatementPrintsEachLinesDayAndDispatchNumberWhole) {
+    if (const QString missing = PdfTools::Missing(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString() << " is not installed";
+    SettledDispatch line;
+    line.DPID = "SDIS2027010409594601";
+    line.DISPATCH_DATE = "2027-01-04 09:59:46";
+    line.START_POI = "서울 강서구";
+    line.END_POI = "인천 남동구";
+    line.TRANS_AMT = 12345000;
+    line.COMM_AMT = 1234000;
+    QTemporaryDir papers;
+    const QString pdf = StatementPaper("케스트란물류", "한빛물산", "110-81-33333",
+                                       "2027-01-01 ~ 2027-01-31", {line, line})
+                            .paper()
+                            .savePdf(papers.path());
+    const QString text = PdfTools::Run("pdftotext", {"-layout", pdf, "-"});
+    EXPECT_FALSE(text.contains(u'…')) << text.toStdString();
+    EXPECT_EQ(text.count("2027-01-04"), 2) << text.toStdString();
+    EXPECT_EQ(text.count("SDIS2027010409594601"), 2) << text.toStdString();
+    for (const char* amount :
+         {"13,579,000", "1,357,900", "14,936,900", "27,158,000", "2,715,800", "29,873,800"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(amount))) << amount;
 }
 
 TEST_F(SettlementWindows, TaxInvoicesAreIssuedAndTakenBackByMouseAndKeyboard) {

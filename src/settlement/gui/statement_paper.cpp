@@ -17,10 +17,12 @@ struct StatementColumn {
     double width;
     bool amount;
 };
+// The day and the dispatch number are what the customer checks a line by: they are printed
+// whole (a number of 20 characters), the route is cut when it is long.
 constexpr StatementColumn kColumns[] = {
-    {"번호", 11, false},     {"배차일자", 22, false}, {"배차번호", 36, false},
-    {"운송구간", 50, false}, {"공급가액", 23, true},  {"세액", 18, true},
-    {"합계", 20, true},
+    {"번호", 10, false},     {"배차일자", 24, false}, {"배차번호", 42, false},
+    {"운송구간", 41, false}, {"공급가액", 23, true},  {"세액", 19, true},
+    {"합계", 21, true},
 };
 
 QString Won(qint64 amount) {
