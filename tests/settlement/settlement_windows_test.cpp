@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QJsonArray>
 #include <QLabel>
@@ -35,6 +36,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <functional>
 
 namespace {
@@ -195,6 +197,55 @@ TEST_F(SettlementWindows, TheStatementOfTheCurrentCustomerListsItsLinesAndTotals
                                  "2027-01-01 ~ 2027-01-31", "D01", "D02", "D03", "215,000",
                                  "21,500", "236,500", "합계 3건", "380,000", "38,000", "418,000"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+}
+
+// Whether a cell's text is cut off: the grid then offers it whole as the tooltip of its cell.
+bool CutOff(Grid* grid, int row, int column) {
+    const QRect cell = grid->visualRect(grid->model()->index(row, column));
+    QHelpEvent hover(QEvent::ToolTip, cell.center(), grid->viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(grid->viewport(), &hover);
+    const QString text = grid->model()->index(row, column).data().toString();
+    return QToolTip::isVisible() && QToolTip::text() == text;
+}
+
+// The dispatch numbers and the codes the service writes (SDIS and 16 digits, ten-digit
+// customer and owner codes) show whole in every list; they were cut to "SDIS2027010409594…"
+// and "C000000…", and the owners' codes all read alike.
+TEST_F(SettlementWindows, TheListsShowDispatchNumbersAndCodesWhole) {
+    forwarderStaff();
+    addDispatch({"SDIS2027010409594601", "2027-01-06 09:00:00", "90", "002", "C000000301",
+                 "0000114700", 90000, 9000, "N", "C000000101"});
+    TFrmSH_SETTLE settle;
+    settle.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&settle));
+    int customer = 0;
+    while (customer < settle.GCUSTOMER->rowCount() &&
+           settle.GCUSTOMER->model()->index(customer, 0).data().toString() != "C000000301")
+        ++customer;
+    ASSERT_LT(customer, settle.GCUSTOMER->rowCount());
+    EXPECT_FALSE(CutOff(settle.GCUSTOMER, customer, 0)) << "customer code";
+    clickRow(settle.GCUSTOMER, customer);
+    ASSERT_EQ(settle.Details.rowCount(), 1);
+    EXPECT_FALSE(CutOff(settle.GDETAIL, 0, 0)) << "dispatch number";
+    QTabBar* tabs = settle.PageControl->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    int owner = 0;
+    while (owner < settle.GOWNER->rowCount() &&
+           settle.GOWNER->model()->index(owner, 0).data().toString() != "0000114700")
+        ++owner;
+    ASSERT_LT(owner, settle.GOWNER->rowCount());
+    EXPECT_FALSE(CutOff(settle.GOWNER, owner, 0)) << "owner code";
+    settle.reject();
+
+    TFrmSH_TAXBILL bills;
+    bills.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bills));
+    int transport = 0;
+    while (transport < bills.Invoices.rowCount() &&
+           bills.Invoices.row(transport).DPID != "SDIS2027010409594601")
+        ++transport;
+    ASSERT_LT(transport, bills.Invoices.rowCount());
+    EXPECT_FALSE(CutOff(bills.GBASE, transport, 0)) << "dispatch number";
 }
 
 // A line's day and its dispatch number, as the service writes them, are printed whole; both

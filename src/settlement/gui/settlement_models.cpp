@@ -26,7 +26,7 @@ QString PaymentName(const QString& accType) {
 }
 
 const ListColumn CustomerSumModel::kColumns[] = {
-    {"거래처코드", 80},
+    {"거래처코드", 95},
     {"거래처명", 150, kLeft},
     {"건수", 60, kRight, ValueFormat::Number},
     {"운송료", 100, kRight, ValueFormat::Amount},
@@ -64,7 +64,7 @@ QVariant CustomerSumModel::valueOf(const CustomerSum& row, int column) const {
 }
 
 const ListColumn OwnerSumModel::kColumns[] = {
-    {"차주코드", 80},
+    {"차주코드", 95},
     {"차주명", 120, kLeft},
     {"차량번호", 110},
     {"건수", 60, kRight, ValueFormat::Number},
@@ -93,7 +93,7 @@ QVariant OwnerSumModel::valueOf(const OwnerSum& row, int column) const {
 }
 
 const ListColumn SettledDispatchModel::kColumns[] = {
-    {"배차번호", 150},
+    {"배차번호", 170},
     {"배차일시", 140},
     {"상태", 70},
     {"거래처", 110, kLeft},
@@ -149,7 +149,7 @@ QVariant SettledDispatchModel::valueOf(const SettledDispatch& row, int column) c
 }
 
 const ListColumn InvoiceModel::kColumns[] = {
-    {"배차번호", 150},
+    {"배차번호", 170},
     {"배차일시", 140},
     {"완료일시", 140},
     {"거래처", 110, kLeft},
