@@ -229,17 +229,23 @@ TEST(WindowGeometry, APlaceOffTheScreenOrLargerThanItComesBackWhole) {
 TEST_F(ColumnSettings, AWindowComesBackWhereItWasAndOnTheScreen) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(1366, 768));
+    QRect kept;
     {
         auto window = journal();
-        window->resize(1250, 600);
-        window->move(40, 60);
+        // Narrower than the design's, but no narrower than its bar allows.
+        kept = QRect(20, 60, window->minimumSizeHint().width() + 10, 600);
+        ASSERT_LT(kept.right(), screen.right() - 10) << "the journal fits the screen";
+        window->resize(kept.size());
+        window->move(kept.topLeft());
         window->close();
     }
-    EXPECT_EQ(VarSaveReadString("TFrmSH_CARGO_INFO_GEOMETRY", ""), QString("40,60,1250,600"));
+    EXPECT_EQ(
+        VarSaveReadString("TFrmSH_CARGO_INFO_GEOMETRY", ""),
+        QString("%1,%2,%3,%4").arg(kept.x()).arg(kept.y()).arg(kept.width()).arg(kept.height()));
     {
         auto window = journal();
-        EXPECT_EQ(window->size(), QSize(1250, 600));
-        EXPECT_EQ(window->pos(), QPoint(40, 60));
+        EXPECT_EQ(window->size(), kept.size());
+        EXPECT_EQ(window->pos(), kept.topLeft());
     }
     // Kept on a screen that was larger, or a monitor that is gone.
     VarSaveWriteString("TFrmSH_CARGO_INFO_GEOMETRY", "1700,900,1800,1000");

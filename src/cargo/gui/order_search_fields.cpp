@@ -41,7 +41,7 @@ OrderSearchBar::OrderSearchBar(QWidget* parent)
       to_(new QLabel(QStringLiteral("~"), parent)) {
     Gdate2->setAccessibleName(QStringLiteral("거래기간 끝"));
     FillOrderSearchFields(*cb_CargoList);
-    edSearch->setMinimumWidth(160);
+    edSearch->setMinimumWidth(120);
     edSearch->setAccessibleName(QStringLiteral("검색어"));
     cnt->setMinimumWidth(90);
 }
