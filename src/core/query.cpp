@@ -39,6 +39,14 @@ bool IsWholeNumber(double number) {
 }
 
 void AppendUtf8(QByteArrayView utf8, QString& to) {
+    // ASCII (codes, dates, numbers, phone numbers: most of a list's values) widens directly.
+    unsigned char bits = 0;
+    for (const char byte : utf8)
+        bits |= static_cast<unsigned char>(byte);
+    if (bits < 0x80) {
+        to.append(QLatin1StringView(utf8.data(), utf8.size()));
+        return;
+    }
     const qsizetype at = to.size();
     // UTF-16 never needs more units than UTF-8 has bytes.
     to.resize(at + utf8.size());
