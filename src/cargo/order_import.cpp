@@ -2,9 +2,7 @@
 
 #include "cargo/forbidden_words.h"
 #include "cargo/order_saving.h"
-#include "cargo/order_store.h"
 #include "core/code_tables.h"
-#include "core/db_transaction.h"
 #include "core/query.h"
 #include "platform/failure.h"
 #include "sheet/sheet_reader.h"
@@ -413,18 +411,15 @@ QList<QStringList> RejectedRowsSheet(const QList<ImportedRow>& rows) {
     return sheet;
 }
 
-int RegisterImportedRows(Query& query, const QList<ImportedRow>& rows) {
-    int registered = 0;
-    During(QStringLiteral("엑셀 가져오기"), [&] {
-        DbTransaction unit(query.connection());
-        OrderStore store(query);
-        for (const ImportedRow& row : rows) {
-            if (row.refusal)
-                continue;
-            During(QStringLiteral("%1행 등록").arg(row.number), [&] { store.insert(row.order); });
-            ++registered;
-        }
-        unit.commit();
-    });
-    return registered;
+int RegisterImportedRows(Query& query, const QList<ImportedRow>& rows, const QString& attemptKey) {
+    QList<BulkOrder> unit;
+    for (const ImportedRow& row : rows) {
+        if (row.refusal)
+            continue;
+        BulkOrder keyed{row.order, QStringLiteral("%1행 등록").arg(row.number)};
+        keyed.order.WSD_SAVEKEY = BulkSaveKey(attemptKey, row.number);
+        unit.append(keyed);
+    }
+    During(QStringLiteral("엑셀 가져오기"), [&] { InsertOrdersOnce(query, unit); });
+    return int(unit.size());
 }

@@ -83,6 +83,9 @@ QList<QStringList> OrderImportTemplate(const OrderImportContext& context);
 // reason's, then each rejected row's cells as read with its reason ("title: message").
 QList<QStringList> RejectedRowsSheet(const QList<ImportedRow>& rows);
 
-// Inserts the orders of the rows that passed, in one unit of work: all or none. Answers how
-// many were inserted; throws Failure when the store fails, with none inserted.
-int RegisterImportedRows(Query& query, const QList<ImportedRow>& rows);
+// Inserts the orders of the rows that passed, in one unit of work: all or none
+// (InsertOrdersOnce). Each order is saved under the key of `attemptKey` (NewBulkSaveKey) and its
+// row's number: a retry of an attempt whose answer was lost finds it stored and stores nothing
+// again. Answers how many the unit holds; throws Failure when the store fails, with none
+// inserted.
+int RegisterImportedRows(Query& query, const QList<ImportedRow>& rows, const QString& attemptKey);

@@ -1,8 +1,6 @@
 #include "cargo/order_repeat.h"
 
 #include "cargo/order_saving.h"
-#include "cargo/order_store.h"
-#include "core/db_transaction.h"
 #include "core/query.h"
 #include "platform/failure.h"
 
@@ -94,7 +92,8 @@ QList<CargoOrder> RepeatedOrders(const CargoOrder& source, const QList<QDate>& d
 
 std::optional<OrderCheck> RepeatOrder(Query& query, const CargoOrder& source,
                                       const QList<QDate>& dates, const QString& shipperCode,
-                                      const QString& user, const QDateTime& now) {
+                                      const QString& user, const QDateTime& now,
+                                      const QString& attemptKey) {
     if (std::optional<QString> refusal = RefuseRepeatDates(source, dates, now.date()))
         return OrderCheck{*refusal, QString()};
     const QList<CargoOrder> orders = RepeatedOrders(source, dates, shipperCode, user, now);
@@ -103,12 +102,13 @@ std::optional<OrderCheck> RepeatOrder(Query& query, const CargoOrder& source,
     if (std::optional<OrderCheck> check = CheckEnteredOrder(query, orders.first()))
         return check;
 
-    During(QStringLiteral("화물 %1 반복등록").arg(source.ZEVNUM), [&] {
-        DbTransaction unit(query.connection());
-        OrderStore store(query);
-        for (const CargoOrder& order : orders)
-            During(order.WSD_DATE + QStringLiteral(" 등록"), [&] { store.insert(order); });
-        unit.commit();
-    });
+    QList<BulkOrder> unit;
+    for (const CargoOrder& order : orders) {
+        BulkOrder keyed{order, order.WSD_DATE + QStringLiteral(" 등록")};
+        keyed.order.WSD_SAVEKEY = BulkSaveKey(attemptKey, int(unit.size()));
+        unit.append(keyed);
+    }
+    During(QStringLiteral("화물 %1 반복등록").arg(source.ZEVNUM),
+           [&] { InsertOrdersOnce(query, unit); });
     return std::nullopt;
 }

@@ -47,9 +47,12 @@ QList<CargoOrder> RepeatedOrders(const CargoOrder& source, const QList<QDate>& d
 // Registers the order again on each of the days, on the query's connection: the days
 // (RefuseRepeatDates, with today from `now`), the entry checks (ValidateOrder) and the cargo
 // text against the forbidden words are checked before anything is written; then one insert per
-// day in one unit of work, so that all are registered or none. Answers why none was registered
-// (the message; the field is the entry dialog's); none when all were. Throws Failure when the
-// store fails, with nothing registered.
+// day in one unit of work, so that all are registered or none (InsertOrdersOnce). Each order is
+// saved under the key of `attemptKey` (NewBulkSaveKey) and its place among the days: a retry of
+// an attempt whose answer was lost finds it stored and stores nothing again. Answers why none was
+// registered (the message; the field is the entry dialog's); none when all were. Throws Failure
+// when the store fails, with nothing registered.
 std::optional<OrderCheck> RepeatOrder(Query& query, const CargoOrder& source,
                                       const QList<QDate>& dates, const QString& shipperCode,
-                                      const QString& user, const QDateTime& now);
+                                      const QString& user, const QDateTime& now,
+                                      const QString& attemptKey);

@@ -146,7 +146,70 @@ OrderSaveResult SaveNew(Query& query, const CargoOrder& order) {
     });
 }
 
+// The failure to tell when the connection broke during a bulk unit that, as the look-up found,
+// stored none of its orders.
+Failure NoneStored(const Failure& lost) {
+    Failure none(lost.message() + QStringLiteral("\r\r화물은 한 건도 등록되지 않았습니다. 다시 "
+                                                 "등록해도 두 번 등록되지 않습니다."),
+                 lost.kind());
+    for (const QString& step : lost.context())
+        none.during(step);
+    return none;
+}
+
+Failure BulkUnknownOutcome(const Failure& lost, const Failure& lookup, qsizetype count) {
+    Failure unknown(QStringLiteral("서버와의 연결이 끊어져 화물 %1건이 등록되었는지 확인하지 "
+                                   "못했습니다.\r서버에 다시 연결되면 이 화면에서 그대로 다시 "
+                                   "등록해 주십시오. 이미 등록된 화물이면 두 번 등록되지 "
+                                   "않습니다.\r\r")
+                            .arg(count) +
+                        lookup.message(),
+                    Failure::Kind::ConnectionLost);
+    unknown.during(lost.message());
+    return unknown;
+}
+
+void InsertAll(Query& query, const QList<BulkOrder>& orders) {
+    DbTransaction unit(query.connection());
+    OrderStore store(query);
+    for (const BulkOrder& order : orders)
+        During(order.step, [&] { store.insert(order.order); });
+    unit.commit();
+}
+
 } // namespace
+
+QString NewBulkSaveKey() {
+    return QStringLiteral("SBLK") + QUuid::createUuid().toString(QUuid::Id128).toUpper().left(24);
+}
+
+QString BulkSaveKey(const QString& attemptKey, int row) {
+    return attemptKey + u'-' + QString::number(row);
+}
+
+void InsertOrdersOnce(Query& query, const QList<BulkOrder>& orders) {
+    if (orders.isEmpty())
+        return;
+    try {
+        InsertAll(query, orders);
+    } catch (const Failure& failure) {
+        const bool lost = failure.kind() == Failure::Kind::ConnectionLost;
+        if (!lost && failure.kind() != Failure::Kind::KeyTaken)
+            throw;
+        // The unit is all or none: its first order tells whether it is stored.
+        std::optional<qint64> stored;
+        try {
+            stored = OrderStore(query).numberOfSave(orders.first().order.WSD_SAVEKEY);
+        } catch (const Failure& lookup) {
+            throw BulkUnknownOutcome(failure, lookup, orders.size());
+        }
+        if (stored)
+            return;
+        if (lost)
+            throw NoneStored(failure);
+        throw;
+    }
+}
 
 QString NewSaveKey() {
     return QStringLiteral("SORD") + QUuid::createUuid().toString(QUuid::Id128).toUpper();

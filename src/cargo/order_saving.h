@@ -3,6 +3,7 @@
 #include "cargo/cargo_order.h"
 
 #include <QDateTime>
+#include <QList>
 #include <optional>
 
 class Query;
@@ -45,6 +46,29 @@ struct OrderSaveResult {
 // A key for one attempt at saving a new order: "SORD" and 32 hexadecimal digits, unique on every
 // workstation.
 QString NewSaveKey();
+
+// A key for one attempt at registering orders in bulk ("반복등록", "엑셀 가져오기"): "SBLK" and 24
+// hexadecimal digits, unique on every workstation. Kept for every retry of the same attempt.
+QString NewBulkSaveKey();
+
+// The save key of the order at `row` of a bulk attempt: the same on every retry of the attempt,
+// and no other attempt's.
+QString BulkSaveKey(const QString& attemptKey, int row);
+
+// One order of a bulk registration, with its save key set, and the step a failure names it by
+// ("2027-01-05 등록").
+struct BulkOrder {
+    CargoOrder order;
+    QString step;
+};
+
+// Inserts the orders in one unit of work: all or none. When the answer is lost (the connection
+// broke, perhaps after the server committed) or a key is taken (an earlier try of the same
+// attempt was stored), the first order's key is looked up before anything is said: found, the
+// unit is stored and this returns as when it stored it. Throws Failure otherwise: saying that a
+// retry is safe when the connection broke and none was stored, and saying so when whether the
+// orders were stored could not be found out.
+void InsertOrdersOnce(Query& query, const QList<BulkOrder>& orders);
 
 // The order stamped as inserted anew (a new order or a copy): dated today, "대기중", the
 // shipper's, created and last saved by `user` at `now`.

@@ -6,6 +6,7 @@
 #include "cargo/gui/order_list_window.h"
 #include "cargo/order_import.h"
 #include "cargo_fixture.h"
+#include "cutting_proxy.h"
 #include "ui/date_field.h"
 #include "ui/grid.h"
 #include "ui/picture_button.h"
@@ -152,6 +153,56 @@ TEST_F(ImportDialog, AFileImportedBeforeAsksBeforeItRegistersAgain) {
     dialog->RegisterBtnClick();
     EXPECT_EQ(recorder->texts().first(),
               "정상 2건을 화물로 등록하시겠습니까?\r(오류 1건은 등록하지 않습니다)");
+}
+
+// The commit's answer cut: the user was told the import failed and the file was not kept, so
+// that pressing "등록" again stored every row twice without asking. Found stored, the import is
+// reported registered and its file kept; when the server cannot be asked, the user is told so
+// and the next press, once it is back, stores nothing twice.
+TEST_F(ImportDialog, AnImportWhoseCommitAnswerIsCutIsReportedRegisteredAndItsFileKept) {
+    if (!TestsRunOnPostgres())
+        GTEST_SKIP() << "a connection to a database server";
+    CuttingProxy proxy(backend.value("SqlPort").toInt());
+    useServiceProfile({{"SqlPort", QString::number(proxy.port())}});
+    dm->SQLITEDB.setSettings({folder.path("DATA/KUVENV.db3"), {}, {}, {}, 0});
+    dm->SQLITEDB.open();
+    open();
+    typeFile(Fixture("orders_utf8.csv"));
+    proxy.cutAfterServerSays("COMMIT");
+    recorder->answerNextQuestions({true});
+    QTest::mouseClick(dialog->RegisterBtn, Qt::LeftButton);
+    EXPECT_EQ(proxy.cuts(), 1);
+    EXPECT_EQ(recorder->texts().last(), "화물 2건을 등록하였습니다.");
+    EXPECT_EQ(orders(), "2");
+    recorder->clear();
+    typeFile(Fixture("orders_utf8.csv"));
+    recorder->answerNextQuestions({false});
+    QTest::mouseClick(dialog->RegisterBtn, Qt::LeftButton);
+    ASSERT_FALSE(recorder->texts().isEmpty());
+    EXPECT_TRUE(recorder->texts().first().startsWith("이 파일(orders_utf8.csv)은 2026-12-13 "
+                                                     "10:30:00에 이미 가져와 화물 2건을"))
+        << recorder->texts().first().toStdString();
+
+    recorder->clear();
+    typeFile(Fixture("orders_cp949.csv"));
+    proxy.cutAfterServerSays("COMMIT");
+    proxy.setRefusing(true);
+    recorder->answerNextQuestions({true});
+    QTest::mouseClick(dialog->RegisterBtn, Qt::LeftButton);
+    ASSERT_EQ(recorder->shown().size(), 2);
+    EXPECT_EQ(recorder->shown().last().kind, Messages::Kind::Error);
+    EXPECT_TRUE(recorder->texts().last().startsWith(
+        "서버와의 연결이 끊어져 화물 2건이 등록되었는지 확인하지 못했습니다."))
+        << recorder->texts().last().toStdString();
+    EXPECT_TRUE(dialog->RegisterBtn->isEnabled());
+    proxy.setRefusing(false);
+    EXPECT_EQ(orders(), "4") << "the server had stored them";
+    recorder->clear();
+    recorder->answerNextQuestions({true});
+    QTest::mouseClick(dialog->RegisterBtn, Qt::LeftButton);
+    EXPECT_EQ(recorder->texts().last(), "화물 2건을 등록하였습니다.");
+    EXPECT_EQ(orders(), "4");
+    EXPECT_EQ(dialog->RegisteredCount, 4);
 }
 
 TEST_F(ImportDialog, AHostileFileIsRefusedWithItsMessageAndLeavesNothingToRegister) {

@@ -1,7 +1,9 @@
 #include "cargo/forbidden_words.h"
 #include "cargo/order_import.h"
 #include "cargo/order_imported_files.h"
+#include "cargo/order_saving.h"
 #include "cargo_fixture.h"
+#include "cutting_proxy.h"
 #include "platform/failure.h"
 
 namespace {
@@ -95,7 +97,7 @@ TEST_F(OrderImport, RegistersTheWorkbooksGoodRowsAndRefusesEachBadRowAtItsColumn
                      "주세요",
                      "15: 정상"}));
 
-    EXPECT_EQ(RegisterImportedRows(dm->ZQuery1, rows), 3);
+    EXPECT_EQ(RegisterImportedRows(dm->ZQuery1, rows, NewBulkSaveKey()), 3);
     EXPECT_EQ(
         storedOrders(),
         QStringList({"051-222-3333|부산 강서구 녹산산단 1로|김해|서울 송파구 문정동|성남|"
@@ -121,7 +123,7 @@ TEST_F(OrderImport, CsvInUtf8AndCp949GiveTheSameOrdersWithQuotedCommasAndLineBre
     for (qsizetype i = 0; i < utf8.size(); ++i)
         EXPECT_EQ(cp949[i].order, utf8[i].order) << i;
 
-    EXPECT_EQ(RegisterImportedRows(dm->ZQuery1, cp949), 2);
+    EXPECT_EQ(RegisterImportedRows(dm->ZQuery1, cp949, NewBulkSaveKey()), 2);
     // Without an unloading date a row unloads on its loading day.
     EXPECT_EQ(storedOrders(),
               QStringList({"02-555-1212|서울 중구 을지로 1, 2층||경기 수원시 \"영통\" 물류센터||"
@@ -169,12 +171,15 @@ TEST_F(OrderImport, TheRejectedRowsSheetImportsAgainToTheSameRefusals) {
     }
 }
 
+// The store refuses the last good row: none is registered, and the retry of the same attempt
+// registers each once.
 TEST_F(OrderImport, ARegistrationTheStoreRefusesRegistersNoneOfTheRows) {
     const QList<ImportedRow> rows = check("orders.xlsx");
     refuseWrites("refuse_frozen", "INSERT", "SH_KUVDSALE", "냉동 화물 거부",
                  "NEW.WSD_BIGO = '냉동식품'");
+    const QString attempt = NewBulkSaveKey();
     try {
-        RegisterImportedRows(dm->ZQuery1, rows);
+        RegisterImportedRows(dm->ZQuery1, rows, attempt);
         ADD_FAILURE() << "the third order was written";
     } catch (const Failure& failure) {
         EXPECT_TRUE(failure.message().contains(QStringLiteral("냉동 화물 거부")))
@@ -184,6 +189,31 @@ TEST_F(OrderImport, ARegistrationTheStoreRefusesRegistersNoneOfTheRows) {
     }
     allowWrites("refuse_frozen", "SH_KUVDSALE");
     EXPECT_EQ(scalar("Select count(*) From SH_KUVDSALE"), "0");
+    EXPECT_EQ(RegisterImportedRows(dm->ZQuery1, rows, attempt), 3);
+    EXPECT_EQ(storedOrders().size(), 3);
+}
+
+// An import whose answer was lost, registered again by the user who was told it failed, stored
+// every row twice. Each order carries the attempt's key and its row's number; the retry of the
+// attempt finds them stored, and so does the look-up after a commit whose answer was cut.
+TEST_F(OrderImport, ARetryOfAnImportTheStoreTookStoresNothingAgain) {
+    const QList<ImportedRow> rows = check("orders.xlsx");
+    const QString attempt = NewBulkSaveKey();
+    ASSERT_EQ(RegisterImportedRows(dm->ZQuery1, rows, attempt), 3);
+    EXPECT_EQ(joined("Select WSD_SAVEKEY From SH_KUVDSALE Order by ZEVNUM"),
+              QStringList({attempt + "-2", attempt + "-3", attempt + "-15"}).join(u'|'));
+    EXPECT_EQ(RegisterImportedRows(dm->ZQuery1, rows, attempt), 3)
+        << "the retry is told the rows are stored";
+    EXPECT_EQ(storedOrders().size(), 3);
+
+    if (!TestsRunOnPostgres())
+        return;
+    CuttingProxy proxy(backend.value("SqlPort").toInt());
+    useServiceProfile({{"SqlPort", QString::number(proxy.port())}});
+    proxy.cutAfterServerSays("COMMIT");
+    EXPECT_EQ(RegisterImportedRows(dm->ZQuery1, rows, NewBulkSaveKey()), 3);
+    EXPECT_EQ(proxy.cuts(), 1);
+    EXPECT_EQ(storedOrders().size(), 6);
 }
 
 TEST_F(OrderImport, RefusesATitleRowWithoutTheTemplatesTitlesOrWithOneTwice) {

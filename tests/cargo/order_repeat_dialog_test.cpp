@@ -1,7 +1,8 @@
-// The real repeat dialog, offscreen, against the embedded demo store: days clicked on its
-// calendar, its rules, its list and its confirmation.
+// The real repeat dialog, offscreen, against the demo store (embedded or PostgreSQL): days clicked
+// on its calendar, its rules, its list and its confirmation.
 #include "cargo/gui/order_repeat_dialog.h"
 #include "cargo_fixture.h"
+#include "cutting_proxy.h"
 #include "ui/date_field.h"
 #include "ui/grid.h"
 #include "ui/multi_date_calendar.h"
@@ -246,6 +247,45 @@ TEST_F(RepeatDialog, AFailureInTheMiddleWritesNothingAndKeepsTheDays) {
     QTest::mouseClick(dialog->ConfirmBtn, Qt::LeftButton);
     EXPECT_EQ(repeated("WSD_DATE"), "2026-12-14|2026-12-15|2026-12-16|2026-12-17");
     EXPECT_FALSE(dialog->isVisible());
+}
+
+// The commit's answer cut: the user was told the repeat failed, and confirming again stored
+// every day twice. Found stored, it is reported registered; when the server cannot be asked,
+// the user is told so, the days stay, and confirming again once it is back stores none twice.
+TEST_F(RepeatDialog, ARepeatWhoseCommitAnswerIsCutIsReportedRegisteredAndStoredOnce) {
+    if (!TestsRunOnPostgres())
+        GTEST_SKIP() << "a connection to a database server";
+    CuttingProxy proxy(backend.value("SqlPort").toInt());
+    useServiceProfile({{"SqlPort", QString::number(proxy.port())}});
+    for (const bool serverGone : {false, true}) {
+        open(addOrder("2026-12-10"));
+        for (const char* day : {"2026-12-14", "2026-12-15"})
+            clickDay(day);
+        proxy.cutAfterServerSays("COMMIT");
+        proxy.setRefusing(serverGone);
+        recorder->answerNextQuestions({true});
+        QTest::mouseClick(dialog->ConfirmBtn, Qt::LeftButton);
+        proxy.setRefusing(false);
+        EXPECT_EQ(repeated("WSD_DATE"), "2026-12-14|2026-12-15") << serverGone;
+        ASSERT_EQ(recorder->shown().size(), 2) << serverGone;
+        if (!serverGone) {
+            EXPECT_EQ(recorder->texts().last(), "화물 2건을 반복등록 하였습니다.");
+            EXPECT_FALSE(dialog->isVisible());
+            continue;
+        }
+        EXPECT_EQ(recorder->shown().last().kind, Messages::Kind::Error);
+        EXPECT_TRUE(recorder->texts().last().startsWith(
+            "서버와의 연결이 끊어져 화물 2건이 등록되었는지 확인하지 못했습니다."))
+            << recorder->texts().last().toStdString();
+        EXPECT_TRUE(dialog->isVisible());
+        recorder->clear();
+        recorder->answerNextQuestions({true});
+        QTest::mouseClick(dialog->ConfirmBtn, Qt::LeftButton);
+        EXPECT_EQ(recorder->texts().last(), "화물 2건을 반복등록 하였습니다.");
+        EXPECT_EQ(repeated("WSD_DATE"), "2026-12-14|2026-12-15");
+        EXPECT_FALSE(dialog->isVisible());
+    }
+    EXPECT_EQ(proxy.cuts(), 2);
 }
 
 TEST_F(RepeatDialog, AForbiddenWordIsRefusedBeforeAnythingIsWritten) {

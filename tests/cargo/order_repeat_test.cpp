@@ -2,8 +2,12 @@
 // orders a repeat makes and the one unit of work that writes them.
 #include "cargo/forbidden_words.h"
 #include "cargo/order_repeat.h"
+#include "cargo/order_saving.h"
 #include "cargo_fixture.h"
+#include "cutting_proxy.h"
 #include "platform/failure.h"
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -144,8 +148,10 @@ class RepeatOrderTest : public CargoFixture {
 protected:
     const QDateTime now{kToday, QTime(10, 30, 0)};
 
-    std::optional<OrderCheck> repeat(const CargoOrder& source, const QStringList& dates) {
-        return RepeatOrder(dm->ZQuery1, source, Dates(dates), "C000000101", "한빛물산", now);
+    std::optional<OrderCheck> repeat(const CargoOrder& source, const QStringList& dates,
+                                     const QString& attempt = NewBulkSaveKey()) {
+        return RepeatOrder(dm->ZQuery1, source, Dates(dates), "C000000101", "한빛물산", now,
+                           attempt);
     }
     QString orders() { return scalar("Select count(*) From SH_KUVDSALE"); }
     // A column of the orders after `number`, in date order, joined by "|".
@@ -209,15 +215,16 @@ TEST_F(RepeatOrderTest, ARefusedRepeatWritesNothing) {
     EXPECT_EQ(orders(), "0");
 }
 
-// The third of four inserts fails: the two before it are undone with it, and the connection
-// takes the next repeat as usual.
+// The third of four inserts fails: the two before it are undone with it, and the retry of the
+// same attempt, on the same connection, registers each day once.
 TEST_F(RepeatOrderTest, AFailureInTheMiddleWritesNothing) {
     const qint64 source = addOrder("2026-12-30");
     const CargoOrder stored = *OrderStore(dm->ZQuery1).load(source);
     refuseWrites("third_day", "INSERT", "SH_KUVDSALE", "저장 거부", "NEW.WSD_DATE = '2027-01-01'");
     const QStringList days = {"2026-12-31", "2027-01-04", "2027-01-01", "2026-12-30"};
+    const QString attempt = NewBulkSaveKey();
     try {
-        repeat(stored, days);
+        repeat(stored, days, attempt);
         ADD_FAILURE() << "the refused insert was not reported";
     } catch (const Failure& failure) {
         EXPECT_EQ(failure.message(), "저장 거부");
@@ -228,8 +235,81 @@ TEST_F(RepeatOrderTest, AFailureInTheMiddleWritesNothing) {
     EXPECT_EQ(orders(), "1");
 
     allowWrites("third_day", "SH_KUVDSALE");
-    ASSERT_FALSE(repeat(stored, days));
+    ASSERT_FALSE(repeat(stored, days, attempt));
     EXPECT_EQ(after(source, "WSD_DATE"), "2026-12-30|2026-12-31|2027-01-01|2027-01-04");
+}
+
+// A repeat whose answer was lost, registered again by the user who was told it failed, stored
+// every day twice. Each order carries its own key of the attempt; the retry finds them stored.
+TEST_F(RepeatOrderTest, ARetryOfARepeatTheStoreTookStoresNothingAgain) {
+    const qint64 source = addOrder("2026-12-30");
+    const CargoOrder stored = *OrderStore(dm->ZQuery1).load(source);
+    const QStringList days = {"2026-12-31", "2027-01-01", "2027-01-04"};
+    const QString attempt = NewBulkSaveKey();
+    EXPECT_TRUE(QRegularExpression("^SBLK[0-9A-F]{24}$").match(attempt).hasMatch())
+        << attempt.toStdString();
+    ASSERT_FALSE(repeat(stored, days, attempt));
+    EXPECT_EQ(after(source, "WSD_SAVEKEY"),
+              QStringList({attempt + "-0", attempt + "-1", attempt + "-2"}).join(u'|'));
+    ASSERT_FALSE(repeat(stored, days, attempt)) << "the retry is told the repeat is stored";
+    EXPECT_EQ(orders(), "4");
+    ASSERT_FALSE(repeat(stored, days)) << "another attempt";
+    EXPECT_EQ(orders(), "7");
+}
+
+// The connection cut when the server had answered a statement of the unit: after the commit
+// the repeat is found stored and reported so; before it, nothing is stored and the user is told
+// that registering again is safe; with the server out of reach the user is told it could not be
+// found out. Each time the retry of the same attempt leaves the days stored once.
+TEST_F(RepeatOrderTest, ARepeatWhoseAnswerIsCutIsFoundOutAndStoredOnce) {
+    if (!TestsRunOnPostgres())
+        GTEST_SKIP() << "a connection to a database server";
+    const qint64 source = addOrder("2026-12-30");
+    const CargoOrder stored = *OrderStore(dm->ZQuery1).load(source);
+    CuttingProxy proxy(backend.value("SqlPort").toInt());
+    useServiceProfile({{"SqlPort", QString::number(proxy.port())}});
+    const struct {
+        const char* name;
+        QByteArray cutAfter;
+        bool serverOutOfReach;
+        const char* told; // the start of the failure; none: reported stored
+        const char* storedAfterCut;
+    } cases[] = {
+        {"the commit's answer", "COMMIT", false, nullptr, "3"},
+        {"the first insert's answer", "INSERT 0 1", false, "", "0"},
+        {"the commit's answer, server then gone", "COMMIT", true,
+         "서버와의 연결이 끊어져 화물 3건이 등록되었는지 확인하지 못했습니다.", "3"},
+    };
+    int cuts = 0;
+    for (const auto& c : cases) {
+        execute(QStringLiteral("Delete From SH_KUVDSALE Where ZEVNUM > %1").arg(source));
+        const QString attempt = NewBulkSaveKey();
+        const QStringList days = {"2026-12-31", "2027-01-01", "2027-01-04"};
+        proxy.cutAfterServerSays(c.cutAfter);
+        proxy.setRefusing(c.serverOutOfReach);
+        try {
+            EXPECT_FALSE(repeat(stored, days, attempt)) << c.name;
+            EXPECT_FALSE(c.told) << c.name << ": reported stored";
+        } catch (const Failure& failure) {
+            ASSERT_TRUE(c.told) << c.name << ": " << failure.message().toStdString();
+            EXPECT_EQ(failure.kind(), Failure::Kind::ConnectionLost) << c.name;
+            EXPECT_TRUE(failure.message().startsWith(QString::fromUtf8(c.told))) << c.name;
+            if (!c.serverOutOfReach) {
+                EXPECT_TRUE(failure.message().endsWith(
+                    "화물은 한 건도 등록되지 않았습니다. 다시 등록해도 두 번 등록되지 않습니다."))
+                    << c.name << ": " << failure.message().toStdString();
+            }
+        }
+        EXPECT_EQ(proxy.cuts(), ++cuts) << c.name;
+        proxy.setRefusing(false);
+        EXPECT_EQ(
+            scalar(
+                QStringLiteral("Select count(*) From SH_KUVDSALE Where ZEVNUM > %1").arg(source)),
+            c.storedAfterCut)
+            << c.name;
+        ASSERT_FALSE(repeat(stored, days, attempt)) << c.name << ": the retry";
+        EXPECT_EQ(after(source, "WSD_DATE"), "2026-12-31|2027-01-01|2027-01-04") << c.name;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "cargo/gui/order_import_dialog.h"
 
 #include "cargo/order_imported_files.h"
+#include "cargo/order_saving.h"
 #include "core/data_module.h"
 #include "core/session_context.h"
 #include "platform/busy_indicator.h"
@@ -186,6 +187,7 @@ void TFrmSH_CARGO_IMPORT::LoadBtnClick() {
         const BusyScope busy(true);
         file_ = ReadOrderImportFile(path);
         rows_ = CheckImportedRows(file_.rows, readContext());
+        attemptKey_ = NewBulkSaveKey();
     } catch (const Failure& failure) {
         file_ = {};
         rows_.clear();
@@ -273,7 +275,7 @@ void TFrmSH_CARGO_IMPORT::RegisterBtnClick() {
         return;
     const int registered = [&] {
         const BusyScope busy(true);
-        return RegisterImportedRows(TFrmDM::instance().ZQuery1, rows_);
+        return RegisterImportedRows(TFrmDM::instance().ZQuery1, rows_, attemptKey_);
     }();
     registered_ = true;
     RegisteredCount += registered;

@@ -1,6 +1,7 @@
 #include "cargo/gui/order_repeat_dialog.h"
 
 #include "cargo/order_repeat.h"
+#include "cargo/order_saving.h"
 #include "core/data_module.h"
 #include "core/session_context.h"
 #include "platform/messages.h"
@@ -179,6 +180,8 @@ void TFrmSH_CARGO_REPEAT::FormShow() {
 }
 
 void TFrmSH_CARGO_REPEAT::showChosen() {
+    // Other days are another attempt; the same days, registered again after a failure, are not.
+    attemptKey_ = NewBulkSaveKey();
     Calendar->setChosen(chosen_);
     const QList<CargoOrder> orders =
         RepeatedOrders(Order, chosen_, SessionContext::instance().CustomerCode,
@@ -252,7 +255,7 @@ void TFrmSH_CARGO_REPEAT::ConfirmBtnClick() {
     const SessionContext& session = SessionContext::instance();
     if (const std::optional<OrderCheck> refusal =
             RepeatOrder(TFrmDM::instance().ZQuery1, Order, chosen_, session.CustomerCode,
-                        session.CustomerName, Clock::now())) {
+                        session.CustomerName, Clock::now(), attemptKey_)) {
         Messages::instance().information(refusal->message);
         return;
     }

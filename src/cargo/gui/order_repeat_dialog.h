@@ -57,4 +57,5 @@ private:
     void showChosen();
 
     QList<QDate> chosen_; // in date order
+    QString attemptKey_;  // the key of registering the chosen days (NewBulkSaveKey)
 };
