@@ -11,48 +11,57 @@ using Text = ListedOrder::Text;
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 
-// One column of the order list: how it looks, the field behind it, and the texts it shows
-// (none for a column of a typed value).
-struct OrderColumn {
-    ListColumn look;
-    const char* field;
-    OrderTextCell cell = {};
-};
-
-const std::array<OrderColumn, OrderListModel::ColumnCount> kColumns = {{
-    {{"등록", 50, Qt::AlignCenter, ValueFormat::Number}, "ZEVNUM"},
-    {{"상차일자", 80, Qt::AlignCenter, ValueFormat::Date}, "WSD_DATE"},
-    {{"상차일시", 120}, "WSD_Load_Gubun", {Text::LoadDay, Text::LoadTime, CargoOrder::Schedule}},
-    {{"하차일시", 120}, "WSD_Quit_Gubun", {Text::QuitDay, Text::QuitTime, CargoOrder::Schedule}},
-    {{"발주처(화주)", 110}, "CU_NAME", {Text::ShipperName}},
-    {{"상태", 60, Qt::AlignCenter, ValueFormat::State}, "WSD_STATE"},
-    {{"  주선사   선택시간", 140, Qt::AlignCenter, ValueFormat::Time}, "SU_SelectTime"},
+const std::array<ListedOrderColumn, OrderListModel::ColumnCount> kColumns = {{
+    {{"등록", 50, Qt::AlignCenter, ValueFormat::Number}, "ZEVNUM", OrderValue::Number},
+    {{"상차일자", 80, Qt::AlignCenter, ValueFormat::Date}, "WSD_DATE", OrderValue::Date},
+    {{"상차일시", 120},
+     "WSD_Load_Gubun",
+     OrderValue::Texts,
+     {Text::LoadDay, Text::LoadTime, CargoOrder::Schedule}},
+    {{"하차일시", 120},
+     "WSD_Quit_Gubun",
+     OrderValue::Texts,
+     {Text::QuitDay, Text::QuitTime, CargoOrder::Schedule}},
+    {{"발주처(화주)", 110}, "CU_NAME", OrderValue::Texts, {Text::ShipperName}},
+    {{"상태", 60, Qt::AlignCenter, ValueFormat::State}, "WSD_STATE", OrderValue::State},
+    {{"  주선사   선택시간", 140, Qt::AlignCenter, ValueFormat::Time},
+     "SU_SelectTime",
+     OrderValue::SelectTime},
     {{"상차지", 220, kLeft},
      "WSD_LoadArea",
+     OrderValue::Texts,
      {Text::LoadArea, Text::LoadWaypoint, CargoOrder::Place}},
     {{"하차지", 220, kLeft},
      "WSD_QuitArea",
+     OrderValue::Texts,
      {Text::QuitArea, Text::QuitWaypoint, CargoOrder::Place}},
-    {{"화주운임", 80, kRight, ValueFormat::Amount}, "WSD_AMT"},
-    {{"결재방식", 70}, "WSD_AccType", {Text::AccType}},
-    {{"상차방법", 70}, "WSD_Load_Method", {Text::LoadMethod}},
-    {{"하차방법", 70}, "WSD_Quit_Method", {Text::QuitMethod}},
-    {{"차종", 70}, "WSD_CarType", {Text::CarType}},
-    {{"톤수", 60}, "WSD_TonQty", {Text::TonQty}},
-    {{"대수", 40, Qt::AlignCenter, ValueFormat::Number}, "WSD_CNT"},
-    {{"중량", 50, Qt::AlignCenter, ValueFormat::Number}, "WSD_Weight"},
-    {{"혼적여부", 80}, "WSD_Gubun", {Text::LoadKind, Text::Width, CargoOrder::LoadKind}},
+    {{"화주운임", 80, kRight, ValueFormat::Amount}, "WSD_AMT", OrderValue::Charge},
+    {{"결재방식", 70}, "WSD_AccType", OrderValue::Texts, {Text::AccType}},
+    {{"상차방법", 70}, "WSD_Load_Method", OrderValue::Texts, {Text::LoadMethod}},
+    {{"하차방법", 70}, "WSD_Quit_Method", OrderValue::Texts, {Text::QuitMethod}},
+    {{"차종", 70}, "WSD_CarType", OrderValue::Texts, {Text::CarType}},
+    {{"톤수", 60}, "WSD_TonQty", OrderValue::Texts, {Text::TonQty}},
+    {{"대수", 40, Qt::AlignCenter, ValueFormat::Number}, "WSD_CNT", OrderValue::Count},
+    {{"중량", 50, Qt::AlignCenter, ValueFormat::Number}, "WSD_Weight", OrderValue::Weight},
+    {{"혼적여부", 80},
+     "WSD_Gubun",
+     OrderValue::Texts,
+     {Text::LoadKind, Text::Width, CargoOrder::LoadKind}},
     {{"화물정보", 260, kLeft},
      "WSD_Gubun2",
+     OrderValue::Texts,
      {Text::OrderKind, Text::Information, CargoOrder::CargoText}},
-    {{"주선사상호", 110}, "SU_NAME", {Text::ForwarderName}},
-    {{"주선사전화", 110}, "SU_TEL", {Text::ForwarderTel}},
-    {{"화주코드", 80, Qt::AlignCenter, ValueFormat::Text, false}, "CU_CODE", {Text::ShipperCode}},
+    {{"주선사상호", 110}, "SU_NAME", OrderValue::Texts, {Text::ForwarderName}},
+    {{"주선사전화", 110}, "SU_TEL", OrderValue::Texts, {Text::ForwarderTel}},
+    {{"화주코드", 80, Qt::AlignCenter, ValueFormat::Text, false},
+     "CU_CODE",
+     OrderValue::Texts,
+     {Text::ShipperCode}},
 }};
 
-std::vector<GridColumn> Columns() {
+std::vector<GridColumn> GridColumnsOfTable(std::span<const ListedOrderColumn> table) {
     std::vector<GridColumn> columns;
-    for (const OrderColumn& column : kColumns)
+    for (const ListedOrderColumn& column : table)
         columns.push_back(GridColumnOf(column.look));
     return columns;
 }
@@ -98,74 +107,106 @@ QString AmountText(double amount) {
     return thousands.toString(amount, 'f', 0);
 }
 
-OrderListModel::OrderListModel(QObject* parent) : RowListModel(Columns(), parent) {}
+QString ListedOrderColumn::text(const ListedOrder& order) const {
+    switch (value) {
+    case OrderValue::Number:
+        return QString::number(order.number);
+    case OrderValue::Date:
+        return order.date.toString(Qt::ISODate);
+    case OrderValue::SelectTime:
+        return order.value(ListedOrder::SelectTime);
+    case OrderValue::State:
+        return ShownState(order);
+    case OrderValue::Charge:
+        return NumberText(order.charge);
+    case OrderValue::Count:
+        return NumberText(order.count);
+    case OrderValue::Weight:
+        return NumberText(order.weight);
+    case OrderValue::Texts:
+        break;
+    }
+    return cell.of(order);
+}
 
-QStringList OrderListModel::ColumnFields() {
+QString ListedOrderColumn::displayText(const ListedOrder& order) const {
+    return value == OrderValue::Charge ? AmountText(order.charge) : text(order);
+}
+
+int ListedOrderColumn::compare(const ListedOrder& a, const ListedOrder& b) const {
+    switch (value) {
+    case OrderValue::Number:
+        return ListModel::Compare(a.number, b.number);
+    case OrderValue::Date:
+        return ListModel::Compare(a.date, b.date);
+    case OrderValue::SelectTime:
+        return ListModel::Compare(a.selectedAt, b.selectedAt);
+    case OrderValue::State:
+        return CompareStates(a, b);
+    case OrderValue::Charge:
+        return ListModel::Compare(a.charge, b.charge);
+    case OrderValue::Count:
+        return ListModel::Compare(a.count, b.count);
+    case OrderValue::Weight:
+        return ListModel::Compare(a.weight, b.weight);
+    case OrderValue::Texts:
+        break;
+    }
+    return cell.shows() ? cell.compare(a, b) : 0;
+}
+
+ListedOrderTableModel::ListedOrderTableModel(std::span<const ListedOrderColumn> columns,
+                                             int stateColumn, QObject* parent)
+    : RowListModel(GridColumnsOfTable(columns), parent), definitions_(columns),
+      stateColumn_(stateColumn) {}
+
+QStringList ListedOrderTableModel::FieldsOf(std::span<const ListedOrderColumn> columns) {
     QStringList fields;
-    for (const OrderColumn& column : kColumns)
+    for (const ListedOrderColumn& column : columns)
         fields.append(QString::fromLatin1(column.field));
     return fields;
 }
 
-QString OrderListModel::text(int index, int column) const {
-    if (index < 0 || index >= rowCount() || column < 0 || column >= ColumnCount)
+const ListedOrderColumn* ListedOrderTableModel::definition(int column) const {
+    return column >= 0 && static_cast<size_t>(column) < definitions_.size()
+               ? &definitions_[static_cast<size_t>(column)]
+               : nullptr;
+}
+
+QString ListedOrderTableModel::columnField(int column) const {
+    const ListedOrderColumn* shown = definition(column);
+    return shown ? QString::fromLatin1(shown->field) : QString();
+}
+
+QString ListedOrderTableModel::fieldValue(int index, int column) const {
+    const ListedOrderColumn* shown = definition(column);
+    if (!shown || index < 0 || index >= rowCount())
         return {};
-    const ListedOrder& order = row(index);
-    switch (static_cast<Column>(column)) {
-    case Number:
-        return QString::number(order.number);
-    case Date:
-        return order.date.toString(Qt::ISODate);
-    case State:
-        return ShownState(order);
-    case SelectTime:
-        return order.value(ListedOrder::SelectTime);
-    case Charge:
-        return NumberText(order.charge);
-    case Count:
-        return NumberText(order.count);
-    case Weight:
-        return NumberText(order.weight);
-    default:
-        return kColumns[static_cast<size_t>(column)].cell.of(order);
-    }
+    return row(index).fieldText(QString::fromLatin1(shown->field));
 }
 
-QString OrderListModel::displayText(int index, int column) const {
-    if (column == Charge && index >= 0 && index < rowCount())
-        return AmountText(row(index).charge);
-    return text(index, column);
+QString ListedOrderTableModel::text(int index, int column) const {
+    const ListedOrderColumn* shown = definition(column);
+    return shown && index >= 0 && index < rowCount() ? shown->text(row(index)) : QString();
 }
 
-QString OrderListModel::columnField(int column) const {
-    return ColumnFields().value(column);
+QString ListedOrderTableModel::displayText(int index, int column) const {
+    const ListedOrderColumn* shown = definition(column);
+    return shown && index >= 0 && index < rowCount() ? shown->displayText(row(index)) : QString();
 }
 
-QString OrderListModel::fieldValue(int index, int column) const {
-    if (index < 0 || index >= rowCount() || column < 0 || column >= ColumnCount)
-        return {};
-    return row(index).fieldText(QString::fromLatin1(kColumns[static_cast<size_t>(column)].field));
+bool ListedOrderTableModel::sortable(int column) const {
+    const ListedOrderColumn* shown = definition(column);
+    return shown && shown->shows();
 }
 
-int OrderListModel::compareRows(int a, int b, int column) const {
-    const ListedOrder& x = row(a);
-    const ListedOrder& y = row(b);
-    switch (static_cast<Column>(column)) {
-    case Number:
-        return Compare(x.number, y.number);
-    case Date:
-        return Compare(x.date, y.date);
-    case State:
-        return CompareStates(x, y);
-    case SelectTime:
-        return Compare(x.selectedAt, y.selectedAt);
-    case Charge:
-        return Compare(x.charge, y.charge);
-    case Count:
-        return Compare(x.count, y.count);
-    case Weight:
-        return Compare(x.weight, y.weight);
-    default:
-        return kColumns[static_cast<size_t>(column)].cell.compare(x, y);
-    }
+int ListedOrderTableModel::compareRows(int a, int b, int column) const {
+    const ListedOrderColumn* shown = definition(column);
+    return shown ? shown->compare(row(a), row(b)) : 0;
+}
+
+OrderListModel::OrderListModel(QObject* parent) : ListedOrderTableModel(kColumns, State, parent) {}
+
+QStringList OrderListModel::ColumnFields() {
+    return FieldsOf(kColumns);
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 // A list whose rows each carry a listed order (the order list, the journal): what the live
@@ -29,8 +30,48 @@ public:
     std::optional<int> rowOfOrder(qint64 number) const;
 };
 
+// What a column of an order list shows of a listed order: texts (OrderTextCell) or one of its
+// typed values, which the column sorts on.
+enum class OrderValue { Texts, Number, Date, SelectTime, State, Charge, Count, Weight };
+
+struct ListedOrderColumn;
+
+// A list of listed orders over a table of its columns (how each looks, the field behind it, what
+// it shows): the text, shown text, field and order of every cell come from the table.
+class ListedOrderTableModel : public RowListModel<ListedOrder, ListedOrdersModel> {
+public:
+    ListedOrderTableModel(std::span<const ListedOrderColumn> columns, int stateColumn,
+                          QObject* parent);
+
+    // The SH_KUVDSALE column behind each list column (for a joined one, its first), by column;
+    // empty for a column that shows nothing.
+    static QStringList FieldsOf(std::span<const ListedOrderColumn> columns);
+
+    const ListedOrder& listedOrder(int row) const override { return this->row(row); }
+    void changeListedOrder(int row, const std::function<void(ListedOrder&)>& change) override {
+        changeRow(row, change);
+    }
+    int stateColumn() const override { return stateColumn_; }
+    QString columnField(int column) const override;
+    QString fieldValue(int row, int column) const override;
+
+    QString text(int row, int column) const override;
+    QString displayText(int row, int column) const override;
+    // Every column that shows something.
+    bool sortable(int column) const override;
+
+protected:
+    int compareRows(int a, int b, int column) const override;
+
+private:
+    const ListedOrderColumn* definition(int column) const;
+
+    std::span<const ListedOrderColumn> definitions_;
+    int stateColumn_;
+};
+
 // The shipper's order list: one row per order of a search, in the columns below.
-class OrderListModel : public RowListModel<ListedOrder, ListedOrdersModel> {
+class OrderListModel : public ListedOrderTableModel {
 public:
     enum Column {
         Number,
@@ -63,20 +104,6 @@ public:
     // The SH_KUVDSALE column behind each list column (for a joined one, its first), by column,
     // which narrowing on the column filters on.
     static QStringList ColumnFields();
-
-    const ListedOrder& listedOrder(int row) const override { return this->row(row); }
-    void changeListedOrder(int row, const std::function<void(ListedOrder&)>& change) override {
-        changeRow(row, change);
-    }
-    int stateColumn() const override { return State; }
-    QString columnField(int column) const override;
-    QString fieldValue(int row, int column) const override;
-
-    QString text(int row, int column) const override;
-    QString displayText(int row, int column) const override;
-
-protected:
-    int compareRows(int a, int b, int column) const override;
 };
 
 // A cell that shows texts of a listed order: one, or two joined (a schedule, a place with its
@@ -90,6 +117,21 @@ struct OrderTextCell {
     QString of(const ListedOrder& order) const;
     // By the first text, then by the joined one.
     int compare(const ListedOrder& a, const ListedOrder& b) const;
+};
+
+// One column of a list of listed orders: how it looks, the field behind it (for a joined one, its
+// first; empty for none) and what it shows.
+struct ListedOrderColumn {
+    ListColumn look;
+    const char* field;
+    OrderValue value = OrderValue::Texts;
+    OrderTextCell cell = {};
+
+    QString text(const ListedOrder& order) const;
+    // The charge with thousands separators; the others as text().
+    QString displayText(const ListedOrder& order) const;
+    int compare(const ListedOrder& a, const ListedOrder& b) const;
+    bool shows() const { return value != OrderValue::Texts || cell.shows(); }
 };
 
 // The state as the lists show it: as stored, or "삭제됨".

@@ -6,7 +6,7 @@
 
 // The forwarder cargo list: the orders of every shipper (the forwarder cargo window's GBASE), and
 // the order a truck was posted from (the truck window's RG1), in the columns below.
-class ForwarderCargoModel : public RowListModel<ListedOrder, ListedOrdersModel> {
+class ForwarderCargoModel : public ListedOrderTableModel {
 public:
     enum Column {
         Number,
@@ -42,20 +42,4 @@ public:
     // Whether the column joins two fields, so that narrowing on it with an empty value means
     // the orders whose field is empty.
     static bool Joins(int column);
-
-    const ListedOrder& listedOrder(int row) const override { return this->row(row); }
-    void changeListedOrder(int row, const std::function<void(ListedOrder&)>& change) override {
-        changeRow(row, change);
-    }
-    int stateColumn() const override { return State; }
-    QString columnField(int column) const override;
-    QString fieldValue(int row, int column) const override;
-
-    QString text(int row, int column) const override;
-    QString displayText(int row, int column) const override;
-    // Every column but the two that show nothing.
-    bool sortable(int column) const override;
-
-protected:
-    int compareRows(int a, int b, int column) const override;
 };
