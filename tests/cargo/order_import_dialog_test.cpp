@@ -158,7 +158,7 @@ TEST_F(ImportDialog, AFileImportedBeforeAsksBeforeItRegistersAgain) {
 // The commit's answer cut: the user was told the import failed and the file was not kept, so
 // that pressing "등록" again stored every row twice without asking. Found stored, the import is
 // reported registered and its file kept; when the server cannot be asked, the user is told so
-// and the next press, once it is back, stores nothing twice.
+// and registering the file again, once it is back, stores nothing twice.
 TEST_F(ImportDialog, AnImportWhoseCommitAnswerIsCutIsReportedRegisteredAndItsFileKept) {
     if (!TestsRunOnPostgres())
         GTEST_SKIP() << "a connection to a database server";
@@ -197,7 +197,9 @@ TEST_F(ImportDialog, AnImportWhoseCommitAnswerIsCutIsReportedRegisteredAndItsFil
     EXPECT_TRUE(dialog->RegisterBtn->isEnabled());
     proxy.setRefusing(false);
     EXPECT_EQ(orders(), "4") << "the server had stored them";
+    // Read again (the user may well do so), the file is still the same attempt.
     recorder->clear();
+    typeFile(Fixture("orders_cp949.csv"));
     recorder->answerNextQuestions({true});
     QTest::mouseClick(dialog->RegisterBtn, Qt::LeftButton);
     EXPECT_EQ(recorder->texts().last(), "화물 2건을 등록하였습니다.");

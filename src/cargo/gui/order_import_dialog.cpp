@@ -178,6 +178,9 @@ void TFrmSH_CARGO_IMPORT::LoadBtnClick() {
         edFile->setFocus();
         return;
     }
+    // The file whose rows were shown but not registered: read again, it is the same attempt, so
+    // that registering it after a failure whose outcome was unknown stores nothing twice.
+    const QByteArray unregistered = registered_ ? QByteArray() : file_.hash;
     // A file that cannot be taken leaves nothing of an earlier one to register by mistake.
     file_ = {};
     rows_.clear();
@@ -187,7 +190,8 @@ void TFrmSH_CARGO_IMPORT::LoadBtnClick() {
         const BusyScope busy(true);
         file_ = ReadOrderImportFile(path);
         rows_ = CheckImportedRows(file_.rows, readContext());
-        attemptKey_ = NewBulkSaveKey();
+        if (attemptKey_.isEmpty() || file_.hash != unregistered)
+            attemptKey_ = NewBulkSaveKey();
     } catch (const Failure& failure) {
         file_ = {};
         rows_.clear();

@@ -55,8 +55,8 @@ private:
 
     OrderImportFile file_;
     QList<ImportedRow> rows_;
-    // The key of registering the rows shown (NewBulkSaveKey): a retry after a failure is the
-    // same attempt.
+    // The key of registering the rows shown (NewBulkSaveKey): a retry after a failure, also of
+    // the same file read again, is the same attempt.
     QString attemptKey_;
     bool registered_ = false; // the rows shown were registered: not a second time by a double click
 };
