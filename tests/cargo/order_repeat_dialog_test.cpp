@@ -251,7 +251,8 @@ TEST_F(RepeatDialog, AFailureInTheMiddleWritesNothingAndKeepsTheDays) {
 
 // The commit's answer cut: the user was told the repeat failed, and confirming again stored
 // every day twice. Found stored, it is reported registered; when the server cannot be asked,
-// the user is told so, the days stay, and confirming again once it is back stores none twice.
+// the user is told so, the days stay, and confirming the same days again once it is back stores
+// none twice.
 TEST_F(RepeatDialog, ARepeatWhoseCommitAnswerIsCutIsReportedRegisteredAndStoredOnce) {
     if (!TestsRunOnPostgres())
         GTEST_SKIP() << "a connection to a database server";
@@ -278,6 +279,9 @@ TEST_F(RepeatDialog, ARepeatWhoseCommitAnswerIsCutIsReportedRegisteredAndStoredO
             "서버와의 연결이 끊어져 화물 2건이 등록되었는지 확인하지 못했습니다."))
             << recorder->texts().last().toStdString();
         EXPECT_TRUE(dialog->isVisible());
+        // A day taken back and chosen again leaves the same days: the same attempt.
+        clickDay("2026-12-14");
+        clickDay("2026-12-14");
         recorder->clear();
         recorder->answerNextQuestions({true});
         QTest::mouseClick(dialog->ConfirmBtn, Qt::LeftButton);

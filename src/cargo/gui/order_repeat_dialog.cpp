@@ -180,8 +180,6 @@ void TFrmSH_CARGO_REPEAT::FormShow() {
 }
 
 void TFrmSH_CARGO_REPEAT::showChosen() {
-    // Other days are another attempt; the same days, registered again after a failure, are not.
-    attemptKey_ = NewBulkSaveKey();
     Calendar->setChosen(chosen_);
     const QList<CargoOrder> orders =
         RepeatedOrders(Order, chosen_, SessionContext::instance().CustomerCode,
@@ -252,6 +250,11 @@ void TFrmSH_CARGO_REPEAT::ConfirmBtnClick() {
                 .arg(chosen_.size())
                 .arg(chosen_.first().toString(kDateFormat), chosen_.last().toString(kDateFormat))))
         return;
+    // Other days are another attempt; the same days, registered again after a failure, are not.
+    if (attemptKey_.isEmpty() || attemptDays_ != chosen_) {
+        attemptKey_ = NewBulkSaveKey();
+        attemptDays_ = chosen_;
+    }
     const SessionContext& session = SessionContext::instance();
     if (const std::optional<OrderCheck> refusal =
             RepeatOrder(TFrmDM::instance().ZQuery1, Order, chosen_, session.CustomerCode,

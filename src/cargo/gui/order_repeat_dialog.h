@@ -57,5 +57,7 @@ private:
     void showChosen();
 
     QList<QDate> chosen_; // in date order
-    QString attemptKey_;  // the key of registering the chosen days (NewBulkSaveKey)
+    // The key of the last attempt at registering (NewBulkSaveKey) and the days it registers.
+    QString attemptKey_;
+    QList<QDate> attemptDays_;
 };
