@@ -208,12 +208,12 @@ bool CutOff(Grid* grid, int row, int column) {
     return QToolTip::isVisible() && QToolTip::text() == text;
 }
 
-// The dispatch numbers and the codes the service writes (SDIS and 16 digits, ten-digit
-// customer and owner codes) show whole in every list; they were cut to "SDIS2027010409594…"
-// and "C000000…", and the owners' codes all read alike.
+// The dispatch numbers and the codes the service writes (SDIS, the time and a counter of up to
+// four digits; ten-digit customer and owner codes) show whole in every list; they were cut to
+// "SDIS2027010409594…" and "C000000…", and the owners' codes all read alike.
 TEST_F(SettlementWindows, TheListsShowDispatchNumbersAndCodesWhole) {
     forwarderStaff();
-    addDispatch({"SDIS2027010409594601", "2027-01-06 09:00:00", "90", "002", "C000000301",
+    addDispatch({"SDIS202701040959461000", "2027-01-06 09:00:00", "90", "002", "C000000301",
                  "0000114700", 90000, 9000, "N", "C000000101"});
     TFrmSH_SETTLE settle;
     settle.show();
@@ -242,35 +242,41 @@ TEST_F(SettlementWindows, TheListsShowDispatchNumbersAndCodesWhole) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&bills));
     int transport = 0;
     while (transport < bills.Invoices.rowCount() &&
-           bills.Invoices.row(transport).DPID != "SDIS2027010409594601")
+           bills.Invoices.row(transport).DPID != "SDIS202701040959461000")
         ++transport;
     ASSERT_LT(transport, bills.Invoices.rowCount());
     EXPECT_FALSE(CutOff(bills.GBASE, transport, 0)) << "dispatch number";
 }
 
-// A line's day and its dispatch number, as the service writes them, are printed whole; both
-// were cut to "2027-01-…" and "SDIS20270104095…", and the customer could not match the line.
+// A line's day and its dispatch number, as the service writes them (SDIS, the time and a counter
+// of up to four digits), are printed whole, whatever digits the number holds (the paper's digits
+// differ in width); both were cut to "2027-01-…" and "SDIS20270104095…", and the customer could
+// not match the line with the dispatch.
 TEST_F(SettlementWindows, TheStatementPrintsEachLinesDayAndDispatchNumberWhole) {
     if (const QString missing = PdfTools::Missing(); !missing.isEmpty())
         GTEST_SKIP() << missing.toStdString() << " is not installed";
-    SettledDispatch line;
-    line.DPID = "SDIS2027010409594601";
-    line.DISPATCH_DATE = "2027-01-04 09:59:46";
-    line.START_POI = "서울 강서구";
-    line.END_POI = "인천 남동구";
-    line.TRANS_AMT = 12345000;
-    line.COMM_AMT = 1234000;
+    QList<SettledDispatch> lines;
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        SettledDispatch line;
+        line.DPID = QStringLiteral("SDIS") + QString(18, QLatin1Char(digit));
+        line.DISPATCH_DATE = "2027-01-04 09:59:46";
+        line.START_POI = "서울 강서구";
+        line.END_POI = "인천 남동구";
+        line.TRANS_AMT = 12345000;
+        line.COMM_AMT = 1234000;
+        lines.append(line);
+    }
     QTemporaryDir papers;
-    const QString pdf = StatementPaper("케스트란물류", "한빛물산", "110-81-33333",
-                                       "2027-01-01 ~ 2027-01-31", {line, line})
-                            .paper()
-                            .savePdf(papers.path());
+    const QString pdf =
+        StatementPaper("케스트란물류", "한빛물산", "110-81-33333", "2027-01-01 ~ 2027-01-31", lines)
+            .paper()
+            .savePdf(papers.path());
     const QString text = PdfTools::Run("pdftotext", {"-layout", pdf, "-"});
-    EXPECT_FALSE(text.contains(u'…')) << text.toStdString();
-    EXPECT_EQ(text.count("2027-01-04"), 2) << text.toStdString();
-    EXPECT_EQ(text.count("SDIS2027010409594601"), 2) << text.toStdString();
+    EXPECT_EQ(text.count("2027-01-04"), 10) << text.toStdString();
+    for (const SettledDispatch& line : lines)
+        EXPECT_EQ(text.count(line.DPID), 1) << line.DPID.toStdString();
     for (const char* amount :
-         {"13,579,000", "1,357,900", "14,936,900", "27,158,000", "2,715,800", "29,873,800"})
+         {"13,579,000", "1,357,900", "14,936,900", "135,790,000", "149,369,000"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(amount))) << amount;
 }
 

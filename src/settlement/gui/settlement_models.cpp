@@ -93,7 +93,7 @@ QVariant OwnerSumModel::valueOf(const OwnerSum& row, int column) const {
 }
 
 const ListColumn SettledDispatchModel::kColumns[] = {
-    {"배차번호", 170},
+    {"배차번호", 185},
     {"배차일시", 140},
     {"상태", 70},
     {"거래처", 110, kLeft},
@@ -149,7 +149,7 @@ QVariant SettledDispatchModel::valueOf(const SettledDispatch& row, int column) c
 }
 
 const ListColumn InvoiceModel::kColumns[] = {
-    {"배차번호", 170},
+    {"배차번호", 185},
     {"배차일시", 140},
     {"완료일시", 140},
     {"거래처", 110, kLeft},

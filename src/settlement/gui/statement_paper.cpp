@@ -18,10 +18,11 @@ struct StatementColumn {
     bool amount;
 };
 // The day and the dispatch number are what the customer checks a line by: they are printed
-// whole (a number of 20 characters), the route is cut when it is long.
+// whole (a number of up to 22 characters: SDIS, the time and a counter of up to four digits),
+// the route is cut when it is long.
 constexpr StatementColumn kColumns[] = {
-    {"번호", 10, false},     {"배차일자", 24, false}, {"배차번호", 42, false},
-    {"운송구간", 41, false}, {"공급가액", 23, true},  {"세액", 19, true},
+    {"번호", 10, false},     {"배차일자", 24, false}, {"배차번호", 46, false},
+    {"운송구간", 37, false}, {"공급가액", 23, true},  {"세액", 19, true},
     {"합계", 21, true},
 };
 
