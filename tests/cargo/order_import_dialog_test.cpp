@@ -116,6 +116,15 @@ TEST_F(ImportDialog, PreviewsEachRowRegistersTheGoodOnesAndSavesTheRejectedOnes)
     EXPECT_EQ(recorder->texts(),
               QStringList({"정상 3건을 화물로 등록하시겠습니까?\r(오류 11건은 등록하지 않습니다)",
                            "화물 3건을 등록하였습니다."}));
+    // The registered rows say so, the row the user was on staying current; they read "정상"
+    // as before, and the user could not tell whether they had gone in.
+    EXPECT_EQ(previewRow(0).mid(0, 2), QStringList({"2", "등록됨"}));
+    EXPECT_EQ(previewRow(2)[1], "상차지주소를 입력해 주세요");
+    EXPECT_EQ(dialog->lbSummary->text(), "orders.xlsx   전체 14건 · 등록 3건 · 오류 11건");
+    EXPECT_EQ(dialog->GPREVIEW->currentRow(), 8);
+    dialog->GPREVIEW->setFocus();
+    QTest::keyClick(dialog->GPREVIEW, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(dialog->lbReason->text(), "2행: 등록됨");
     // A second press registers nothing more.
     EXPECT_FALSE(dialog->RegisterBtn->isEnabled());
     dialog->RegisterBtnClick();

@@ -29,6 +29,8 @@ constexpr int kResultColumn = 1;
 constexpr int kFieldColumn = 2;
 
 const QString kGood = QStringLiteral("정상");
+// A good row once "등록" has registered it.
+const QString kRegistered = QStringLiteral("등록됨");
 
 QString Count(qsizetype count) {
     return QLocale(QLocale::Korean).toString(count);
@@ -91,7 +93,8 @@ void TFrmSH_CARGO_IMPORT::buildControls() {
     GPREVIEW->setCellPainter([this](int row, int column, CellStyle& style) {
         if (column != kResultColumn && column != kFieldColumn)
             return;
-        const bool good = GPREVIEW->cell(row, kResultColumn) == kGood;
+        const QString result = GPREVIEW->cell(row, kResultColumn);
+        const bool good = result == kGood || result == kRegistered;
         style.foreground = good ? QColor(0, 110, 50) : QColor(200, 0, 0);
     });
     lbReason = new QLabel(this);
@@ -213,7 +216,9 @@ void TFrmSH_CARGO_IMPORT::showRows() {
     GPREVIEW->clearRows();
     for (const ImportedRow& row : rows_) {
         QStringList cells{QString::number(row.number),
-                          row.refusal ? OneLine(row.refusal->message) : kGood,
+                          row.refusal   ? OneLine(row.refusal->message)
+                          : registered_ ? kRegistered
+                                        : kGood,
                           row.refusal ? row.refusal->field : QString()};
         for (const QString& cell : row.cells)
             cells.append(OneLine(cell));
@@ -222,9 +227,10 @@ void TFrmSH_CARGO_IMPORT::showRows() {
     GPREVIEW->endUpdate();
     const int good = goodRows();
     if (!file_.name.isEmpty())
-        lbSummary->setText(
-            QStringLiteral("%1   전체 %2건 · 정상 %3건 · 오류 %4건")
-                .arg(file_.name, Count(rows_.size()), Count(good), Count(rows_.size() - good)));
+        lbSummary->setText(QStringLiteral("%1   전체 %2건 · %3 %4건 · 오류 %5건")
+                               .arg(file_.name, Count(rows_.size()),
+                                    registered_ ? QStringLiteral("등록") : kGood, Count(good),
+                                    Count(rows_.size() - good)));
     RegisterBtn->setEnabled(good > 0 && !registered_);
     ErrorSaveBtn->setEnabled(good < rows_.size());
     if (!rows_.isEmpty()) {
@@ -243,10 +249,12 @@ void TFrmSH_CARGO_IMPORT::showReason() {
         return;
     }
     const ImportedRow& shown = rows_[row];
-    lbReason->setText(shown.refusal ? QStringLiteral("%1행 [%2] %3")
-                                          .arg(QString::number(shown.number), shown.refusal->field,
-                                               OneLine(shown.refusal->message))
-                                    : QStringLiteral("%1행: 정상").arg(shown.number));
+    lbReason->setText(
+        shown.refusal ? QStringLiteral("%1행 [%2] %3")
+                            .arg(QString::number(shown.number), shown.refusal->field,
+                                 OneLine(shown.refusal->message))
+                      : QStringLiteral("%1행: %2")
+                            .arg(QString::number(shown.number), registered_ ? kRegistered : kGood));
     lbReason->setStyleSheet(shown.refusal ? QStringLiteral("color: #c80000;")
                                           : QStringLiteral("color: #006e32;"));
 }
@@ -283,7 +291,12 @@ void TFrmSH_CARGO_IMPORT::RegisterBtnClick() {
     }();
     registered_ = true;
     RegisteredCount += registered;
-    RegisterBtn->setEnabled(false);
+    // The good rows now read "등록됨", the row the user was on staying current.
+    const int current = GPREVIEW->currentRow();
+    showRows();
+    if (current >= 0)
+        GPREVIEW->setCurrentCell(current, kResultColumn);
+    showReason();
     QString note;
     try {
         files.remember({file_.hash, session.CustomerCode, file_.name, registered,
