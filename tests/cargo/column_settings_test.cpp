@@ -9,12 +9,15 @@
 #include "core/gui/kept_columns.h"
 #include "core/gui/kept_geometry.h"
 #include "core/local_settings.h"
+#include "dispatch/gui/forwarder_cargo_model.h"
+#include "dispatch/gui/forwarder_cargo_window.h"
 #include "dispatch/gui/truck_search_window.h"
 #include "ui/column_settings_dialog.h"
 #include "ui/grid.h"
 #include "ui/picture_button.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QMenu>
@@ -252,6 +255,87 @@ TEST_F(ColumnSettings, AWindowComesBackWhereItWasAndOnTheScreen) {
     auto window = journal();
     EXPECT_TRUE(screen.contains(QRect(window->pos(), window->size())))
         << window->x() << "," << window->y() << " " << window->width() << "x" << window->height();
+}
+
+// The forwarder's cargo list had no "환경설정" and forgot its place: its button and a right-click
+// on the title row open the dialog, and a second window shows the columns and the place kept.
+TEST_F(ColumnSettings, TheForwarderCargoWindowKeepsItsColumnsAndItsPlace) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto open = [] {
+        auto window = std::make_unique<TFrmJU_CARGO_INFO>();
+        window->show();
+        QTest::mouseClick(window->AllSearchBtn, Qt::LeftButton);
+        return window;
+    };
+    auto first = open();
+    Grid& grid = *first->GBASE;
+    ASSERT_GT(grid.rowCount(), 0);
+    const int state = ForwarderCargoModel::State;
+    const int loading = ForwarderCargoModel::LoadPlace;
+    const int shipperShownAt = grid.horizontalHeader()->visualIndex(ForwarderCargoModel::Shipper);
+    const auto openFromTitleRow = [&] {
+        QWidget* titles = grid.horizontalHeader()->viewport();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(30, 10),
+                                titles->mapToGlobal(QPoint(30, 10)));
+        QApplication::sendEvent(titles, &click);
+        ASSERT_TRUE(first->Columns->TitleMenu->isVisible());
+        QTest::keyClick(first->Columns->TitleMenu, Qt::Key_Down);
+        ASSERT_EQ(first->Columns->TitleMenu->activeAction()->text(), "환경설정");
+        QTest::keyClick(first->Columns->TitleMenu, Qt::Key_Return);
+    };
+    inDialog(openFromTitleRow, [&](TFrmGRID_ENV& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "환경설정 - 주선사화물정보");
+        selectInList(dialog, "처리상태");
+        QTest::keyClick(dialog.ColumnList, Qt::Key_Space);
+        selectInList(dialog, "발주처(화주)");
+        QTest::keyClick(dialog.ColumnList, Qt::Key_Down, Qt::ControlModifier);
+        selectInList(dialog, "상차지");
+        dialog.WidthEdit->selectAll();
+        QTest::keyClicks(dialog.WidthEdit, "250");
+        QTest::mouseClick(dialog.OkBtn, Qt::LeftButton);
+    });
+    EXPECT_TRUE(grid.horizontalHeader()->isSectionHidden(state));
+    EXPECT_EQ(grid.columnWidth(loading), 250);
+    // A search and a larger font keep the user's columns; the font widens them in proportion.
+    QTest::mouseClick(first->AllSearchBtn, Qt::LeftButton);
+    EXPECT_TRUE(grid.horizontalHeader()->isSectionHidden(state));
+    EXPECT_EQ(grid.columnWidth(loading), 250);
+    QTest::mouseClick(first->AdvGlowButton2, Qt::LeftButton);
+    EXPECT_EQ(grid.columnWidth(loading), 250 * 10 / 9);
+    QTest::mouseClick(first->AdvGlowButton1, Qt::LeftButton);
+    EXPECT_EQ(grid.columnWidth(loading), 250);
+    const int shipperNowAt = grid.horizontalHeader()->visualIndex(ForwarderCargoModel::Shipper);
+    EXPECT_NE(shipperNowAt, shipperShownAt);
+    const QRect kept(30, 40, first->minimumSizeHint().width() + 20, 560);
+    ASSERT_LT(kept.right(), screen.right() - 10) << "the window fits the screen";
+    first->resize(kept.size());
+    first->move(kept.topLeft());
+    first->close();
+    first.reset();
+
+    auto second = open();
+    const QHeaderView& header = *second->GBASE->horizontalHeader();
+    EXPECT_TRUE(header.isSectionHidden(state));
+    EXPECT_EQ(header.visualIndex(ForwarderCargoModel::Shipper), shipperNowAt);
+    EXPECT_EQ(second->GBASE->columnWidth(loading), 250);
+    EXPECT_EQ(second->size(), kept.size());
+    EXPECT_EQ(second->pos(), kept.topLeft());
+    // Its "환경설정" button opens the same arrangement.
+    inDialog([&] { QTest::mouseClick(second->EnvBtn, Qt::LeftButton); },
+             [&](TFrmGRID_ENV& dialog) {
+                 const QList<QListWidgetItem*> found =
+                     dialog.ColumnList->findItems("처리상태", Qt::MatchExactly);
+                 ASSERT_EQ(found.size(), 1);
+                 EXPECT_EQ(found.first()->checkState(), Qt::Unchecked);
+             });
+    second.reset();
+
+    // A place kept on a larger screen comes back whole on this one.
+    VarSaveWriteString("TFrmJU_CARGO_INFO_GEOMETRY", "1500,700,1700,1000");
+    auto third = open();
+    EXPECT_TRUE(screen.contains(QRect(third->pos(), third->size())))
+        << third->x() << "," << third->y() << " " << third->width() << "x" << third->height();
+    EXPECT_TRUE(recorder->texts().isEmpty()) << recorder->texts().join("|").toStdString();
 }
 
 } // namespace

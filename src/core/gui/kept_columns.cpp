@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QHash>
 #include <QHeaderView>
+#include <QMenu>
 
 namespace {
 
@@ -66,6 +67,14 @@ KeptColumns::KeptColumns(Grid& grid, QString list, QString title)
     }));
     watchModel();
     connect(&header, &QHeaderView::sectionMoved, this, Guarded([this] { keepShown(); }));
+
+    TitleMenu = new QMenu(&grid);
+    TitleMenu->setObjectName(QStringLiteral("TitleMenu"));
+    connect(TitleMenu->addAction(QStringLiteral("환경설정")), &QAction::triggered, this,
+            Guarded([this] { Open(grid_.window()); }));
+    header.setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&header, &QWidget::customContextMenuRequested, this,
+            [this, &header](QPoint at) { TitleMenu->popup(header.mapToGlobal(at)); });
 }
 
 void KeptColumns::watchModel() {
@@ -99,7 +108,8 @@ bool KeptColumns::kept() const {
 void KeptColumns::restore() {
     if (restoring_)
         return;
-    if (!kept())
+    // A list whose columns come with its first fill has nothing to arrange yet.
+    if (!kept() || grid_.columnCount() == 0)
         return;
     const QString user = User();
     if (user != user_) {

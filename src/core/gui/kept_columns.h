@@ -8,6 +8,7 @@
 #include <QString>
 
 class Grid;
+class QMenu;
 class Query;
 class QWidget;
 
@@ -15,8 +16,9 @@ class QWidget;
 // layout file (ColumnSettingsStore on the data module's Q_SQLLITE). The arrangement is put back
 // whenever the grid sets its columns from their definitions (a new model, a fill, a layout built
 // anew) and the user known is another one; columns dragged to another place or another width in
-// the title row are kept when the mouse lets go; "환경설정" (Open) sets them in a dialog. The
-// design is the grid's columns' definitions, so a layout grid's default is its layout rows.
+// the title row are kept when the mouse lets go; "환경설정" (Open, also from a right-click on the
+// title row) sets them in a dialog. The design is the grid's columns' definitions, so a layout
+// grid's default is its layout rows.
 class KeptColumns : public QObject {
     Q_OBJECT
 
@@ -32,6 +34,8 @@ public:
     void Open(QWidget* parent);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+    QMenu* TitleMenu; // a right-click on the title row: "환경설정"
 
 private:
     // Puts the user's arrangement over the columns as defined, reading it when the user changed.

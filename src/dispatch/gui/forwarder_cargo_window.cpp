@@ -1,6 +1,8 @@
 #include "dispatch/gui/forwarder_cargo_window.h"
 
 #include "core/data_module.h"
+#include "core/gui/kept_columns.h"
+#include "core/gui/kept_geometry.h"
 #include "core/session_context.h"
 #include "dispatch/forwarder_cargo_search.h"
 #include "dispatch/gui/forwarder_cargo_model.h"
@@ -47,6 +49,11 @@ TFrmJU_CARGO_INFO::TFrmJU_CARGO_INFO(QWidget* parent) : QDialog(parent) {
     buildGrid();
     column->addWidget(PBASE);
     column->addWidget(GBASE, 1);
+
+    Columns = KeepColumns(*GBASE, QStringLiteral("TFrmJU_CARGO_INFO.GBASE"),
+                          QStringLiteral("주선사화물정보"));
+    connect(EnvBtn, &QAbstractButton::clicked, this, Guarded([this] { Columns->Open(this); }));
+    KeepWindowGeometry(*this, QStringLiteral("TFrmJU_CARGO_INFO"));
 
     ColumnFields = ForwarderCargoModel::ColumnFields();
     while (ColumnFields.size() < kColumnFieldCount)
@@ -104,6 +111,7 @@ void TFrmJU_CARGO_INFO::buildTopBar() {
     cnt->setObjectName(QStringLiteral("cnt"));
     cnt->setMinimumWidth(90);
     cnt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    EnvBtn = CommandButton(PBASE, QStringLiteral("환경설정"), 80);
     ExcelBtn = CommandButton(PBASE, QStringLiteral("엑셀"), 66);
     ExcelBtn->setFaceColor(QColor(30, 120, 60));
     CloseBtn = CommandButton(PBASE, QStringLiteral("닫기"), 66);
@@ -120,6 +128,7 @@ void TFrmJU_CARGO_INFO::buildTopBar() {
     bar->addWidget(AdvGlowButton17);
     bar->addStretch(1);
     bar->addWidget(cnt);
+    bar->addWidget(EnvBtn);
     bar->addWidget(ExcelBtn);
     bar->addWidget(CloseBtn);
     commands->addWidget(ETCCop_Btn);
@@ -153,9 +162,10 @@ void TFrmJU_CARGO_INFO::buildGrid() {
     GBASE->setObjectName(QStringLiteral("GBASE"));
     GBASE->setAccessibleName(QStringLiteral("주선사화물목록"));
     GBASE->setSelectionColor(QColor(128, 128, 255));
+    // The design's font before the columns, which come in their designed widths.
+    applyGridFont(kDesignFontSize, kDesignRowHeight);
     Orders = new ForwarderCargoModel(this);
     GBASE->setListModel(Orders);
-    applyGridFont(kDesignFontSize, kDesignRowHeight);
     connect(GBASE, &Grid::cellClicked, this, Guarded([this] { GBASEClick(); }));
     connect(Orders, &QAbstractItemModel::modelReset, this, [this] { enableRowCommands(); });
     enableRowCommands();
@@ -201,12 +211,10 @@ void TFrmJU_CARGO_INFO::SearchForwarderCargo(const QString& field, const QString
             });
     } catch (...) {
         Orders->finishFill();
-        fitColumnsToFont();
         showCount();
         throw;
     }
     Orders->finishFill();
-    fitColumnsToFont();
     // The first row stands selected, so that a command acts on the row the user sees.
     if (GBASE->rowCount() > 0)
         GBASE->setCurrentCell(0, 0);
@@ -279,20 +287,29 @@ void TFrmJU_CARGO_INFO::enableRowCommands() {
 }
 
 void TFrmJU_CARGO_INFO::applyGridFont(int pointSize, int rowHeight) {
+    const int before = cellFontSize();
     const QFont font = DesignGridFont(pointSize);
     GBASE->setFont(font);
     GBASE->horizontalHeader()->setFont(font);
     GBASE->setRowHeight(rowHeight);
     // The titles keep their designed height until a larger font needs more.
     GBASE->setHeaderHeight(std::max(kHeaderHeight, QFontMetrics(font).height() + 10));
-    fitColumnsToFont();
+    scaleColumns(before, pointSize);
 }
 
-void TFrmJU_CARGO_INFO::fitColumnsToFont() {
-    // The columns widen with the font, so that a larger text is not cut off.
-    const int size = cellFontSize();
-    for (int column = 0; column < GBASE->columnCount(); ++column)
-        GBASE->setColumnWidth(column, GBASE->column(column).width * size / kDesignFontSize);
+void TFrmJU_CARGO_INFO::scaleColumns(int fromPointSize, int toPointSize) {
+    if (fromPointSize <= 0 || fromPointSize == toPointSize)
+        return;
+    for (int column = 0; column < GBASE->columnCount(); ++column) {
+        if (GBASE->isColumnHidden(column))
+            continue;
+        // Scaled from its width at the design's font, unless the user gave it another since.
+        const int width = GBASE->columnWidth(column);
+        auto design = designFontWidths_.find(column);
+        if (design == designFontWidths_.end() || *design * fromPointSize / kDesignFontSize != width)
+            design = designFontWidths_.insert(column, width * kDesignFontSize / fromPointSize);
+        GBASE->setColumnWidth(column, *design * toPointSize / kDesignFontSize);
+    }
 }
 
 int TFrmJU_CARGO_INFO::cellFontSize() const {

@@ -3,11 +3,13 @@
 #include "ui/grid_export.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QStringList>
 
 class DateField;
 class ForwarderCargoModel;
 class Grid;
+class KeptColumns;
 class PickCombo;
 class PictureButton;
 class QLabel;
@@ -42,10 +44,12 @@ public:
     PictureButton* AdvGlowButton3;  // "글씨작게"
     QLabel* lb_View;                // the clicked cell, title + " : " + text
     QLabel* cnt;                    // "건수(n)"
+    PictureButton* EnvBtn;          // "환경설정": the list's columns (KeptColumns)
     PictureButton* ExcelBtn;        // "엑셀"
     PictureButton* CloseBtn;        // "닫기"
     Grid* GBASE;                    // the order list
     ForwarderCargoModel* Orders;    // its rows
+    KeptColumns* Columns;           // the user's arrangement of GBASE's columns
     GridExporter RealExcel1;        // where "엑셀" writes the workbook and who shows it
 
     void FormShow();
@@ -76,10 +80,14 @@ private:
     void buildGrid();
     // Every column's title and cells in "맑은 고딕" of this size, rows of this height.
     void applyGridFont(int pointSize, int rowHeight);
-    void fitColumnsToFont();
+    // The shown columns widen or narrow with the font from the size it had, so that a larger
+    // text is not cut off and the widths the user chose keep their proportions.
+    void scaleColumns(int fromPointSize, int toPointSize);
     int cellFontSize() const;
     int rowHeight() const;
     void showCount();
+
+    QHash<int, int> designFontWidths_; // the shown columns' widths at the design's font
 };
 
 // The main window's "주선사화물정보검색": creates the window, shows it modally and frees it.

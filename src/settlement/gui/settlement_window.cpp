@@ -2,6 +2,8 @@
 
 #include "cargo/closed_months.h"
 #include "core/data_module.h"
+#include "core/gui/kept_columns.h"
+#include "core/gui/kept_geometry.h"
 #include "core/session_context.h"
 #include "platform/messages.h"
 #include "settlement/gui/settlement_session.h"
@@ -130,6 +132,11 @@ TFrmSH_SETTLE::TFrmSH_SETTLE(QWidget* parent) : QDialog(parent) {
     connect(PageControl, &QTabWidget::currentChanged, this, Guarded([this] { ShowDetails(); }));
     for (Grid* grid : {GCUSTOMER, GOWNER, GDETAIL})
         grid->installEventFilter(this);
+    // "환경설정" of each list: a right-click on its title row.
+    KeepColumns(*GCUSTOMER, QStringLiteral("TFrmSH_SETTLE.GCUSTOMER"), QStringLiteral("거래처별"));
+    KeepColumns(*GOWNER, QStringLiteral("TFrmSH_SETTLE.GOWNER"), QStringLiteral("차주별"));
+    KeepColumns(*GDETAIL, QStringLiteral("TFrmSH_SETTLE.GDETAIL"), QStringLiteral("배차내역"));
+    KeepWindowGeometry(*this, QStringLiteral("TFrmSH_SETTLE"));
     for (Grid* grid : {GCUSTOMER, GOWNER})
         connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 Guarded([this] { ShowDetails(); }));

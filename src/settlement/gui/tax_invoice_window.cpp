@@ -1,6 +1,8 @@
 #include "settlement/gui/tax_invoice_window.h"
 
 #include "core/data_module.h"
+#include "core/gui/kept_columns.h"
+#include "core/gui/kept_geometry.h"
 #include "core/session_context.h"
 #include "platform/failure.h"
 #include "platform/messages.h"
@@ -120,6 +122,9 @@ TFrmSH_TAXBILL::TFrmSH_TAXBILL(QWidget* parent) : QDialog(parent) {
     connect(ExcelBtn, &QAbstractButton::clicked, this, Guarded([this] { ExcelBtnClick(); }));
     connect(ImportBtn, &QAbstractButton::clicked, this, Guarded([this] { ImportBtnClick(); }));
     connect(CloseBtn, &QAbstractButton::clicked, this, &QDialog::accept);
+    // "환경설정" of the list: a right-click on its title row.
+    KeepColumns(*GBASE, QStringLiteral("TFrmSH_TAXBILL.GBASE"), QStringLiteral("전자세금계산서"));
+    KeepWindowGeometry(*this, QStringLiteral("TFrmSH_TAXBILL"));
 }
 
 void TFrmSH_TAXBILL::showEvent(QShowEvent* event) {

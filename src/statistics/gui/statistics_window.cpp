@@ -1,6 +1,8 @@
 #include "statistics/gui/statistics_window.h"
 
 #include "core/data_module.h"
+#include "core/gui/kept_columns.h"
+#include "core/gui/kept_geometry.h"
 #include "core/session_context.h"
 #include "platform/failure.h"
 #include "platform/messages.h"
@@ -124,6 +126,8 @@ TFrmSTATISTICS::TFrmSTATISTICS(QWidget* parent)
         auto* table = new Grid(splitter);
         table->setAccessibleName(page.caption + QStringLiteral(" 표"));
         table->setRowHeight(20);
+        // "환경설정" of a table: a right-click on its title row.
+        KeepColumns(*table, QStringLiteral("TFrmSTATISTICS.") + page.fileName, page.caption);
         splitter->addWidget(chart);
         splitter->addWidget(table);
         splitter->setStretchFactor(0, 3);
@@ -141,6 +145,7 @@ TFrmSTATISTICS::TFrmSTATISTICS(QWidget* parent)
     connect(ImageBtn, &QAbstractButton::clicked, this, Guarded([this] { ImageBtnClick(); }));
     connect(cbRanking, &QComboBox::activated, this, Guarded([this] { ViewBtnClick(); }));
     connect(CloseBtn, &QAbstractButton::clicked, this, &QDialog::accept);
+    KeepWindowGeometry(*this, QStringLiteral("TFrmSTATISTICS"));
 }
 
 void TFrmSTATISTICS::showEvent(QShowEvent* event) {
