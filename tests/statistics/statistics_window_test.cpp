@@ -17,6 +17,7 @@
 #include <QChartView>
 #include <QDir>
 #include <QFileInfo>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -294,6 +295,27 @@ TEST_F(StatisticsWindowTest, EachChartDrawnOffscreenShowsTheSeriesOfItsTable) {
         EXPECT_GT(drawn, picture.width() * picture.height() / 50) << "not blank";
         for (const QColor& colour : colours)
             EXPECT_GT(pixels[colour.rgb() & 0xffffff], 20) << colour.name().toStdString();
+    }
+}
+
+// The wait chart names each of its bins whole beneath its bar at the size the window opens with
+// on a 1366 x 768 and a 1920 x 1080 screen alike; "24시간 초과" was cut to "24시간 ...".
+TEST_F(StatisticsWindowTest, TheWaitChartNamesEveryBinWholeOnASmallScreen) {
+    TFrmSTATISTICS window;
+    window.show();
+    window.resize(1300, 740);
+    window.Pages->setCurrentIndex(1);
+    QApplication::processEvents();
+    QStringList shown;
+    for (QGraphicsItem* item : window.Charts[1]->scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+            shown.append(text->toPlainText());
+    const StatisticsTable& table = window.Figures()[1].table;
+    ASSERT_GT(table.rows.size(), 3u);
+    for (std::size_t bin = 3; bin < table.rows.size(); ++bin) {
+        const QString label = table.rows[bin][0].toString();
+        EXPECT_TRUE(shown.contains(label))
+            << label.toStdString() << " among " << shown.join(u'|').toStdString();
     }
 }
 

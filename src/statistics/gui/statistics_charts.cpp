@@ -101,6 +101,10 @@ QChart* CategoryChart(const QString& title, QAbstractBarSeries* series, const QS
     values->setMin(0);
     values->setLabelFormat(counts ? QStringLiteral("%d") : QStringLiteral("%.0f"));
     const bool horizontal = series->type() == QAbstractSeries::SeriesTypeHorizontalBar;
+    // Named categories beneath their bars are short and have their bar's width: Qt Charts would
+    // cut them well before they reach the next ("24시간 초과" showed as "24시간 ...").
+    if (!horizontal && labels.size() <= kNamedCategories)
+        categories->setTruncateLabels(false);
     chart->addAxis(categories, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
     chart->addAxis(values, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
     series->attachAxis(categories);
