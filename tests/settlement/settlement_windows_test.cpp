@@ -374,6 +374,29 @@ TEST_F(SettlementWindows, TheTransportJustIssuedStaysSelectedForItsCancel) {
     EXPECT_EQ(bills.SelectedInvoices().first().DPID, chosen);
 }
 
+// 발행처리 names the customer of the transports as the list does; one written without a customer
+// began its question with a blank (" 1건, 합계 …").
+TEST_F(SettlementWindows, IssuingATransportWithoutACustomerNamesItUnassigned) {
+    forwarderStaff();
+    execute("Delete From SH_DISPATCH");
+    addDispatch(
+        {"D20", "2027-01-06 09:00:00", "90", "002", "", "SD01", 100000, 10000, "N", "C000000101"});
+    TFrmSH_TAXBILL bills;
+    bills.show();
+    ASSERT_EQ(bills.Invoices.rowCount(), 1);
+    clickRow(bills.GBASE, 0);
+    QString asked;
+    QTimer::singleShot(0, [&asked] {
+        auto* dialog = qobject_cast<TFrmTAX_ISSUE*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        asked = dialog->lbWhat->text();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    click(bills.IssueBtn);
+    EXPECT_EQ(asked, "(미지정) 1건, 합계 121,000원");
+    EXPECT_EQ(field("D20", "TAX_YN"), "N");
+}
+
 // What the workbook holds is what an issuing service takes: the key, the customer and its
 // business number, the amounts as numbers.
 TEST_F(SettlementWindows, TheInvoiceListExportsItsAmountsAsNumbers) {

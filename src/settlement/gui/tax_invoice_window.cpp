@@ -230,11 +230,14 @@ void TFrmSH_TAXBILL::IssueBtnClick() {
     InvoiceAmounts total;
     for (const SettledDispatch& row : rows)
         total.total += row.invoiceAmounts().total;
-    TFrmTAX_ISSUE dialog(QStringLiteral("%1 %2건, 합계 %3원")
-                             .arg(rows.first().CLNAME)
-                             .arg(rows.size())
-                             .arg(Won(total.total)),
-                         this);
+    // Named as the list names the customer: a transport written without one is "(미지정)".
+    const SettledDispatch& first = rows.first();
+    const QString customer = !first.CLNAME.isEmpty()   ? first.CLNAME
+                             : !first.CLCODE.isEmpty() ? first.CLCODE
+                                                       : QStringLiteral("(미지정)");
+    TFrmTAX_ISSUE dialog(
+        QStringLiteral("%1 %2건, 합계 %3원").arg(customer).arg(rows.size()).arg(Won(total.total)),
+        this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const InvoiceChange change = InvoiceStore(SettlementQuery())
