@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -177,11 +178,14 @@ void WriteWorkbook(const Grid& grid, const QString& title, const QList<int>& sho
     Workbook book(path, scratchFolder);
     lxw_worksheet* sheet = book.sheet();
     WriteText(sheet, 0, 0, title, book.bold());
+    // The columns as the user arranged them: those shown, in the order the title row shows.
+    const QHeaderView& header = *grid.horizontalHeader();
     int target = 0;
-    for (int column = 0; column < grid.columnCount(); ++column) {
-        const GridColumn& definition = grid.column(column);
-        if (!definition.visible)
+    for (int visual = 0; visual < header.count(); ++visual) {
+        const int column = header.logicalIndex(visual);
+        if (column < 0 || column >= grid.columnCount() || header.isSectionHidden(column))
             continue;
+        const GridColumn& definition = grid.column(column);
         const NumberCells numbers = NumberCellsOf(definition, shownNumbers.contains(column));
         const QString caption = definition.caption.trimmed();
         QStringList texts{caption};

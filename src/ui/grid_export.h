@@ -8,7 +8,8 @@
 class Grid;
 
 // Hands a grid to the desktop's spreadsheet program: a new workbook (sheet "Sheet1") with the
-// title in its first row, the visible columns' headers in the second and the rows below, the
+// title in its first row, the headers of the columns the grid shows (in the order it shows them,
+// as the user arranged them) in the second and the rows below, the
 // columns sized to their content, written into `folder` under the list's name (the title when
 // none is given) and the time ("배차내역_20261213_090000.xlsx") and opened with the desktop's
 // default application. Cells of amount and count columns are numbers shown with the column's

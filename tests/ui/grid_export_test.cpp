@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -188,6 +189,20 @@ TEST_F(GridExport, TheRowsAskedForAreWrittenInTheirOrder) {
     ASSERT_EQ(sheet.size(), 4);
     EXPECT_EQ(sheet[2][0].value.toString(), "1");
     EXPECT_EQ(sheet[3][0].value.toString(), "3");
+}
+
+// A list arranged in "환경설정" or by dragging its titles: the workbook has its columns as shown.
+TEST_F(GridExport, TheColumnsAreWrittenAsTheUserArrangedThem) {
+    grid.appendRow(QStringList{"7", "150000", "12.5", "C000000101"});
+    QHeaderView& header = *grid.horizontalHeader();
+    header.setSectionsMovable(true);
+    header.moveSection(header.visualIndex(2), 0); // "희망운임" first
+    grid.setColumnHidden(0, true);                // "등록" hidden
+    grid.setColumnHidden(3, false);               // the designed-hidden "화주코드" shown
+    const Sheet sheet = ReadWorkbook(exporter().exportGrid(grid, "배열"));
+    ASSERT_EQ(sheet.size(), 3);
+    EXPECT_EQ(Values(sheet[1]), QJsonArray({"희망운임", "화주운임", "화주코드"}));
+    EXPECT_EQ(Values(sheet[2]), QJsonArray({12.5, 150000, "C000000101"}));
 }
 
 TEST_F(GridExport, AnEmptyGridGivesTitleAndHeadersOnly) {
