@@ -1,8 +1,9 @@
 // Statistics benchmark: "통계" over 1,000,000 orders of two months (November and December
 // 2026) of one shipper, four in five posted (a truck record each, one in twenty of them withdrawn)
 // and three in four of the posted dispatched, 40 forwarders and 200 owners. Measures every
-// figure's grouped statement and the whole reading, as the shipper's employee (the shipper's
-// orders) and as forwarder staff (all orders). Target: 3 s embedded, 2 s PostgreSQL.
+// figure's grouped statement alone and the whole reading (every statement at once, as the
+// window reads them), as the shipper's employee (the shipper's orders) and as forwarder staff
+// (all orders). Target: 3 s embedded, 2 s PostgreSQL.
 // Arguments: [--postgres] [--rows N (1,000,000)].
 #include "bench_support.h"
 #include "core/data_module.h"
@@ -150,7 +151,9 @@ int main(int argc, char* argv[]) {
         std::vector<double> whole;
         OrderFigures read;
         for (int run = 0; run < kRuns; ++run)
-            whole.push_back(Milliseconds([&] { read = store.read(range); }));
+            whole.push_back(Milliseconds([&] {
+                read = ReadFiguresAtOnce([&] { return dataModule.OpenCrmConnection(); }, range);
+            }));
         const double median = Bench::Median(whole);
         Bench::Figure(QStringLiteral("statistics: 1,000,000 orders, %1, %2 (ms)")
                           .arg(QString::fromLatin1(onPostgres ? "postgres" : "embedded"),

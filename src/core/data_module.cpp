@@ -108,6 +108,18 @@ bool TFrmDM::ConnectCrm(const QString& database, const QString& host, const QStr
     }
 }
 
+std::unique_ptr<DatabaseConnection> TFrmDM::OpenCrmConnection() const {
+    auto connection =
+        std::make_unique<DatabaseConnection>(KUVCRMDB.name(), ServiceBackend(profile_));
+    ConnectionSettings settings = KUVCRMDB.settings();
+    settings.Database = KUVCRMDB.currentDatabase();
+    connection->setSettings(settings);
+    connection->setTimeouts(
+        {profile_.LockTimeout, profile_.StatementTimeout, profile_.ConnectTimeout});
+    connection->open();
+    return connection;
+}
+
 bool TFrmDM::IsAlreadyRunning(const QString& title) {
     return singleInstance_->anotherCopyIsRunning(title);
 }

@@ -29,6 +29,9 @@ public:
     // answers false (the connection stays closed with the new settings).
     bool ConnectCrm(const QString& database, const QString& host, const QString& user,
                     const QString& password, int port);
+    // A connection of its own to the database KUVCRMDB works in, opened, for statements read on
+    // another thread at the same time as others. Throws Failure.
+    std::unique_ptr<DatabaseConnection> OpenCrmConnection() const;
 
     // True when another copy of the client runs in this program folder; that copy is asked to
     // bring forward its window of `title`.

@@ -2,7 +2,8 @@
 
 namespace {
 
-StatementWait* current = nullptr;
+// Each thread waits for its own statements.
+thread_local StatementWait* current = nullptr;
 
 } // namespace
 

@@ -12,7 +12,8 @@ public:
     static StatementWait* installed();
 };
 
-// Installs a wait for its lifetime; the one installed before comes back after it.
+// Installs a wait for its lifetime, for the statements of the thread that installs it; the one
+// installed before comes back after it.
 class StatementWaitScope {
 public:
     explicit StatementWaitScope(StatementWait& wait);

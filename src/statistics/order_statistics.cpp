@@ -1,12 +1,18 @@
 #include "statistics/order_statistics.h"
 
+#include "core/database_connection.h"
 #include "core/local_settings.h"
 #include "core/query.h"
 #include "core/session_context.h"
 #include "platform/failure.h"
+#include "platform/statement_wait.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <exception>
+#include <future>
 
 namespace {
 
@@ -49,6 +55,16 @@ QStringList Concat(std::initializer_list<QStringList> parts) {
         lines += part;
     return lines;
 }
+
+// The wait of a statement read on another thread: the cancel the reading's caller saw.
+class SharedCancel : public StatementWait {
+public:
+    explicit SharedCancel(const std::atomic<bool>& requested) : requested_(requested) {}
+    bool cancelRequested() override { return requested_.load(); }
+
+private:
+    const std::atomic<bool>& requested_;
+};
 
 } // namespace
 
@@ -331,4 +347,54 @@ QString StatisticsStore::provinceOf(const QString& place) {
         query_.Close();
         return province;
     });
+}
+
+OrderFigures ReadFiguresAtOnce(const StatisticsConnections& connections,
+                               const StatisticsRange& range, PartyRanking ranking) {
+    OrderFigures figures;
+    // Each figure fills its own member of `figures`.
+    const std::function<void(StatisticsStore&)> reads[] = {
+        [&](StatisticsStore& store) { figures.perDay = store.ordersPerDay(range); },
+        [&](StatisticsStore& store) { figures.waits = store.waits(range); },
+        [&](StatisticsStore& store) { figures.cancellations = store.cancellations(range); },
+        [&](StatisticsStore& store) { figures.routes = store.routeCharges(range); },
+        [&](StatisticsStore& store) { figures.forwarders = store.topForwarders(range, ranking); },
+        [&](StatisticsStore& store) { figures.owners = store.topOwners(range, ranking); },
+    };
+    // Every connection is open before the first statement starts: a failing open leaves no
+    // statement running.
+    std::vector<std::unique_ptr<DatabaseConnection>> opened;
+    for (std::size_t i = 0; i < std::size(reads); ++i)
+        opened.push_back(connections());
+
+    std::atomic<bool> cancelled{false};
+    std::vector<std::future<void>> running;
+    for (std::size_t i = 0; i < std::size(reads); ++i)
+        running.push_back(std::async(std::launch::async, [&, i] {
+            SharedCancel wait(cancelled);
+            StatementWaitScope waiting(wait);
+            Query query(*opened[i]);
+            query.SetHourglass(false);
+            StatisticsStore store(query);
+            reads[i](store);
+        }));
+    using namespace std::chrono_literals;
+    for (std::future<void>& figure : running)
+        while (figure.wait_for(20ms) != std::future_status::ready) {
+            StatementWait* wait = StatementWait::installed();
+            if (wait && !cancelled && wait->cancelRequested())
+                cancelled = true;
+        }
+    std::exception_ptr failure;
+    for (std::future<void>& figure : running) {
+        try {
+            figure.get();
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    return figures;
 }

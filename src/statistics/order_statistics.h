@@ -3,10 +3,13 @@
 #include "core/sql_statement.h"
 
 #include <QString>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
+class DatabaseConnection;
 class Query;
 
 // Whose orders of which days the statistics count: the orders whose order date (WSD_DATE)
@@ -119,3 +122,15 @@ private:
 
     Query& query_;
 };
+
+// Opens a connection of its own to the company's database. Throws Failure.
+using StatisticsConnections = std::function<std::unique_ptr<DatabaseConnection>()>;
+
+// Every figure of the range as StatisticsStore::read gives them, each figure's statement on a
+// connection of its own from `connections` and all at the same time, so that the reading takes
+// as long as the longest statement. Meanwhile the calling thread looks at its installed
+// StatementWait (the wait window): its cancel stops every statement. Throws Failure, the first
+// failing figure's.
+OrderFigures ReadFiguresAtOnce(const StatisticsConnections& connections,
+                               const StatisticsRange& range,
+                               PartyRanking ranking = PartyRanking::ByCount);

@@ -1,13 +1,74 @@
 // The statistics' grouped statements on the demo service, against what the rows themselves say.
+#include "core/data_module.h"
+#include "core/db_backend.h"
 #include "core/sql_dialect.h"
+#include "platform/failure.h"
+#include "platform/statement_wait.h"
+#include "postgres_server.h"
 #include "statistics_fixture.h"
+#include "test_backend.h"
 
 #include <QTimeZone>
 
 #include <algorithm>
 #include <cmath>
+#include <sqlite3.h>
 
 namespace {
+
+// Another workstation holding the orders against every reader: a session's lock on the table on
+// PostgreSQL, a write lock on the whole file in the embedded store.
+class HeldOrders {
+public:
+    explicit HeldOrders(const ProgramFolder& folder) {
+        if (TestsRunOnPostgres()) {
+            session_ = PostgresServer::instance().session("KESTRAN_DEV");
+            session_->execute("BEGIN");
+            session_->execute("LOCK TABLE SH_KUVDSALE IN ACCESS EXCLUSIVE MODE");
+            return;
+        }
+        if (sqlite3_open(folder.path("DATA/service/KESTRAN_DEV.db3").toUtf8().constData(),
+                         &file_) != SQLITE_OK ||
+            sqlite3_exec(file_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw std::runtime_error("cannot hold the embedded store's file");
+    }
+    ~HeldOrders() { sqlite3_close_v2(file_); }
+    HeldOrders(const HeldOrders&) = delete;
+    HeldOrders& operator=(const HeldOrders&) = delete;
+
+private:
+    std::unique_ptr<PostgresSession> session_;
+    sqlite3* file_ = nullptr;
+};
+
+// The user's "취소" in the wait window, pressed at its third look.
+class CancelAtThirdLook : public StatementWait {
+public:
+    bool cancelRequested() override { return ++looks >= 3; }
+    int looks = 0;
+};
+
+// Every figure as one line of text, to compare two readings whole.
+QStringList FigureTexts(const OrderFigures& figures) {
+    QStringList texts;
+    for (const DayStateCount& row : figures.perDay)
+        texts.append(QStringLiteral("day %1 %2 %3").arg(row.day, row.state).arg(row.orders));
+    for (const auto& [minutes, orders] : figures.waits.minutesAndOrders)
+        texts.append(QStringLiteral("wait %1 %2").arg(minutes).arg(orders));
+    for (const DayCancellations& row : figures.cancellations)
+        texts.append(
+            QStringLiteral("cancel %1 %2 %3").arg(row.day).arg(row.orders).arg(row.dispatches));
+    for (const RouteCharge& row : figures.routes)
+        texts.append(QStringLiteral("route %1 %2 %3 %4")
+                         .arg(row.loadingProvince, row.unloadingProvince)
+                         .arg(row.orders)
+                         .arg(row.charge));
+    for (const auto* parties : {&figures.forwarders, &figures.owners})
+        for (const PartyTotal& row : *parties)
+            texts.append(
+                QStringLiteral("party %1 %2 %3").arg(row.name).arg(row.count).arg(row.charge));
+    return texts;
+}
 
 class StatisticsStoreTest : public StatisticsFixture {
 protected:
@@ -268,6 +329,53 @@ TEST_F(StatisticsStoreTest, TheRangeOfTheSessionKeepsAShipperToItsOwnOrders) {
     EXPECT_EQ(total(shipperRange), count(kShipper));
     EXPECT_EQ(total(staffRange), count(""));
     EXPECT_LT(total(shipperRange), total(staffRange));
+}
+
+// The window reads every figure at once, each on a connection of its own: the same figures as
+// one statement after the other on one connection.
+TEST_F(StatisticsStoreTest, EveryFigureReadAtOnceIsWhatItsStatementGivesAlone) {
+    addTwoMonths();
+    const auto connections = [this] { return dm->OpenCrmConnection(); };
+    for (const StatisticsRange& range : {november, everyShipper})
+        for (PartyRanking ranking : {PartyRanking::ByCount, PartyRanking::ByCharge}) {
+            const QStringList alone =
+                FigureTexts(StatisticsStore(dm->ZQuery1).read(range, ranking));
+            ASSERT_GT(alone.size(), 100);
+            EXPECT_EQ(FigureTexts(ReadFiguresAtOnce(connections, range, ranking)), alone);
+        }
+}
+
+// "취소" in the wait window stops every statement of the reading, also those that wait for the
+// orders another workstation holds, and the next reading works.
+TEST_F(StatisticsStoreTest, ACancelInTheWaitWindowStopsEveryFigureReadAtOnce) {
+    addTwoMonths();
+    // Opened before the hold, as a reading's connections are when another workstation begins
+    // to hold the orders during its statements.
+    std::vector<std::unique_ptr<DatabaseConnection>> opened;
+    for (int i = 0; i < 6; ++i)
+        opened.push_back(dm->OpenCrmConnection());
+    const auto handOut = [&opened] {
+        if (opened.empty())
+            throw Failure(QStringLiteral("more connections than statements"));
+        std::unique_ptr<DatabaseConnection> connection = std::move(opened.back());
+        opened.pop_back();
+        return connection;
+    };
+    {
+        HeldOrders held(folder);
+        CancelAtThirdLook wait;
+        StatementWaitScope waiting(wait);
+        try {
+            ReadFiguresAtOnce(handOut, twoMonths);
+            ADD_FAILURE() << "the reading ran to its end";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.message(), StoreMessage::Cancelled())
+                << failure.message().toStdString() << " " << failure.details().toStdString();
+        }
+        EXPECT_GE(wait.looks, 3);
+    }
+    EXPECT_FALSE(
+        ReadFiguresAtOnce([this] { return dm->OpenCrmConnection(); }, twoMonths).perDay.empty());
 }
 
 // Every statement is one text for every server: each backend's dialect takes it.

@@ -200,12 +200,14 @@ void TFrmSTATISTICS::ViewBtnClick() {
     const PartyRanking ranking = cbRanking->currentValue() == QStringLiteral("CHARGE")
                                      ? PartyRanking::ByCharge
                                      : PartyRanking::ByCount;
-    // Over many orders the statements take seconds: the wait window shows, and its "취소" stops
-    // them; the pages keep what they showed until every figure has been read.
+    // Over many orders the statements take seconds: they run at the same time, each on a
+    // connection of its own; the wait window shows, and its "취소" stops them; the pages keep
+    // what they showed until every figure has been read.
     OrderFigures figures;
     {
         ListFill fill(this);
-        figures = StatisticsStore(TFrmDM::instance().ZQuery3).read(range, ranking);
+        figures = ReadFiguresAtOnce([] { return TFrmDM::instance().OpenCrmConnection(); }, range,
+                                    ranking);
     }
     pages_ = StatisticsPages(figures, first, last, ranking);
     title_ =
