@@ -38,7 +38,8 @@ const QString kReceiptOut = QStringLiteral(
 
 } // namespace
 
-SettlementScope SettlementScope::Month(const QDate& day, QString shipperCode, QString suCode) {
+SettlementScope SettlementScope::Month(const QDate& day, std::optional<QString> shipperCode,
+                                       QString suCode) {
     const QDate first(day.year(), day.month(), 1);
     return {first.toString(QStringLiteral("yyyy-MM-dd")),
             first.addMonths(1).addDays(-1).toString(QStringLiteral("yyyy-MM-dd")),
@@ -79,10 +80,11 @@ const SqlStatement SettlementStore::kDispatch{
 
 const QString SettlementStore::kOfCompany = QStringLiteral("    and d.SUCODE = :SUCODE");
 // The shipper's orders' trucks, found from the orders (by the shipper's index, then the trucks by
-// SHCODE) once for the statement, not per dispatch.
+// SHCODE) once for the statement, not per dispatch. A dispatch without a truck, a truck without
+// an order and an order without a shipper belong to no shipper.
 const QString SettlementStore::kOfShipper =
     QStringLiteral("    and d.TRECODE in (Select t.TRECODE From SH_KUVDSALE o, SH_TREINFO t"
-                   " Where o.CU_CODE = :CU_CODE"
+                   " Where o.CU_CODE = :CU_CODE and o.CU_CODE <> ''"
                    " and t.SHCODE = CAST(o.ZEVNUM AS VARCHAR(100)))");
 const QString SettlementStore::kGroupByCustomer =
     QStringLiteral("  Group by d.CLCODE Order by d.CLCODE");
@@ -127,7 +129,7 @@ void SettlementStore::AddScope(Query& query, const SettlementScope& scope) {
         query.SetString(QStringLiteral("SUCODE"), scope.suCode);
     } else {
         query.AddLine(kOfShipper);
-        query.SetString(QStringLiteral("CU_CODE"), scope.shipperCode);
+        query.SetString(QStringLiteral("CU_CODE"), *scope.shipperCode);
     }
 }
 

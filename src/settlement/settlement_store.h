@@ -6,22 +6,25 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <optional>
 
 class Query;
 
 // Whose dispatches of which days settlement reads: those not cancelled (nor deleted) dispatched
 // from `dateFrom` to `dateTo` (both days whole). A shipper sees only the transports of its own
 // orders (their truck records' SHCODE is the order's number); forwarder staff see those of
-// their company (SUCODE) for every customer and truck owner.
+// their company (SUCODE) for every customer and truck owner. Being forwarder staff is said
+// outright, never read from an empty shipper code: a shipper whose code is empty sees nothing.
 struct SettlementScope {
     QString dateFrom; // "YYYY-MM-DD"
     QString dateTo;
-    QString shipperCode; // the logged-in shipper; empty for forwarder staff
-    QString suCode;      // the forwarder's company code (the session's SuCode)
+    std::optional<QString> shipperCode; // the logged-in shipper; none for forwarder staff
+    QString suCode;                     // the forwarder's company code (the session's SuCode)
 
     // The whole month of `day`.
-    static SettlementScope Month(const QDate& day, QString shipperCode, QString suCode);
-    bool forwarder() const { return shipperCode.isEmpty(); }
+    static SettlementScope Month(const QDate& day, std::optional<QString> shipperCode,
+                                 QString suCode);
+    bool forwarder() const { return !shipperCode.has_value(); }
 };
 
 // One billing customer's transports of a scope.

@@ -104,7 +104,7 @@ protected:
 
     // Forwarder staff (the session's SuCode is empty) and a shipper, for January 2027.
     static SettlementScope Forwarder() {
-        return SettlementScope::Month(QDate(2027, 1, 17), QString(), QString());
+        return SettlementScope::Month(QDate(2027, 1, 17), std::nullopt, QString());
     }
     static SettlementScope Shipper(const QString& code) {
         return SettlementScope::Month(QDate(2027, 1, 17), code, QString());

@@ -114,6 +114,58 @@ TEST_F(SettlementSums, AShipperSeesOnlyItsOwnOrdersTransports) {
     }
 }
 
+// A shipper's view let through what belongs to no shipper or to another: a dispatch without a
+// truck, a truck without an order, an order without a shipper, another shipper's dispatch
+// without a billing customer; and a shipper whose code is empty was taken for forwarder staff.
+TEST_F(SettlementSums, NoShipperSeesTransportsOfAnotherOrOfNoOrder) {
+    for (const SettlementRow& row : {
+             SettlementRow{"D10", "2027-01-06 09:00:00", "90", "002", "", "SD01", 1000, 100, "N",
+                           "C000000202"},
+             SettlementRow{"D11", "2027-01-07 09:00:00", "90", "002", "", "SD01", 1000, 100, "N",
+                           "C000000101"},
+             SettlementRow{"D12", "2027-01-08 09:00:00", "90", "002", "", "SD02", 1000, 100, "N",
+                           "C000000101"},
+             SettlementRow{"D13", "2027-01-09 09:00:00", "90", "002", "", "SD02", 1000, 100, "N",
+                           ""},
+         })
+        addDispatch(row);
+    execute("Update SH_DISPATCH set TRECODE = NULL Where DPID = 'D11'");
+    execute("Update SH_TREINFO set SHCODE = '' Where TRECODE = 'TD12'");
+
+    SettlementStore store(dm->ZQuery1);
+    // Every dispatch a scope shows, through the customers' groups and through the owners'.
+    const auto seen = [&store](const SettlementScope& scope) {
+        QStringList byCustomer;
+        for (const CustomerSum& sum : store.customerSums(scope))
+            for (const SettledDispatch& row : store.customerDispatches(scope, sum.CLCODE))
+                byCustomer.append(row.DPID);
+        QStringList byOwner;
+        for (const OwnerSum& sum : store.ownerSums(scope))
+            for (const SettledDispatch& row : store.ownerDispatches(scope, sum.DRV_CLCODE))
+                byOwner.append(row.DPID);
+        byCustomer.sort();
+        byOwner.sort();
+        EXPECT_EQ(byCustomer, byOwner);
+        return byCustomer;
+    };
+    const struct {
+        const char* who;
+        SettlementScope scope;
+        QStringList dispatches;
+    } cases[] = {
+        {"the shipper", Shipper(kShipper), {"D01", "D02", "D06"}},
+        {"the other shipper", Shipper(kOtherShipper), {"D03", "D04", "D09", "D10"}},
+        {"a shipper without a code", Shipper(QString()), {}},
+        {"forwarder staff",
+         Forwarder(),
+         {"D01", "D02", "D03", "D04", "D06", "D10", "D11", "D12", "D13"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.who);
+        EXPECT_EQ(seen(c.scope), c.dispatches);
+    }
+}
+
 TEST(Vat, TenPercentWithTheWonBelowDropped) {
     const struct {
         qint64 supply;

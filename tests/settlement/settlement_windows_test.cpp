@@ -158,6 +158,21 @@ TEST_F(SettlementWindows, AShipperSeesItsOwnTransportsAndNoCommandThatChanges) {
     });
 }
 
+// A shipper whose customer code is empty was shown the whole company's transports.
+TEST_F(SettlementWindows, AShipperWithoutACustomerCodeSeesNoTransport) {
+    SessionContext::instance().CustomerCode.clear();
+    auto window = mainWindow();
+    openFromMenu<TFrmSH_SETTLE>(*window, window->N7, [](TFrmSH_SETTLE& settle) {
+        EXPECT_EQ(settle.GCUSTOMER->rowCount(), 0);
+        EXPECT_EQ(settle.Details.rowCount(), 0);
+        EXPECT_FALSE(settle.CloseMonthBtn->isVisible());
+    });
+    openFromMenu<TFrmSH_TAXBILL>(*window, window->N6, [](TFrmSH_TAXBILL& bills) {
+        EXPECT_EQ(bills.Invoices.rowCount(), 0);
+        EXPECT_FALSE(bills.IssueBtn->isVisible());
+    });
+}
+
 TEST_F(SettlementWindows, ClosingAndReopeningTheMonthAreAskedAndKept) {
     forwarderStaff();
     TFrmSH_SETTLE settle;

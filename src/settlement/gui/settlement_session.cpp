@@ -9,6 +9,7 @@ bool SettlementByForwarder() {
 
 SettlementScope SessionScope(const QString& dateFrom, const QString& dateTo) {
     const SessionContext& session = SessionContext::instance();
-    return {dateFrom, dateTo, SettlementByForwarder() ? QString() : session.CustomerCode,
+    return {dateFrom, dateTo,
+            SettlementByForwarder() ? std::nullopt : std::optional(session.CustomerCode),
             session.SuCode};
 }
