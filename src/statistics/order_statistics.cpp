@@ -275,8 +275,15 @@ WaitHistogram StatisticsStore::waits(const StatisticsRange& range) {
         open(kWaits, range);
         WaitHistogram histogram;
         query_.ForEachRow([&] {
-            histogram.minutesAndOrders.emplace_back(query_.Field(0).AsInteger(),
-                                                    query_.Field(1).AsInteger());
+            // A posting stamped before its order's registration (the workstations' clocks
+            // disagree) was made at once: it waited 0 minutes.
+            const qint64 minutes = std::max<qint64>(0, query_.Field(0).AsInteger());
+            const qint64 orders = query_.Field(1).AsInteger();
+            auto& bins = histogram.minutesAndOrders;
+            if (!bins.empty() && bins.back().first == minutes)
+                bins.back().second += orders;
+            else
+                bins.emplace_back(minutes, orders);
         });
         query_.Close();
         return histogram;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sqlite3.h>
 
 namespace {
@@ -164,6 +165,32 @@ TEST_F(StatisticsStoreTest, WaitsCountTheCalendarAcrossMonthsYearsAndLeapDays) {
         ASSERT_EQ(histogram.minutesAndOrders.size(), 1u);
         EXPECT_EQ(histogram.minutesAndOrders.front(), std::make_pair(c.minutes, qint64(1)));
     }
+}
+
+// Postings stamped before their order's registration, by another workstation's clock, gave
+// negative waits: a median of "-20분" and the first bar counting them unseen.
+TEST_F(StatisticsStoreTest, APostingStampedBeforeItsOrderWaitedNoMinute) {
+    const struct {
+        const char* registered;
+        const char* posted;
+    } postings[] = {
+        {"2026-12-01 10:20:00", "2026-12-01 10:00:00"},
+        {"2026-12-01 11:05:00", "2026-12-01 11:00:00"},
+        {"2026-12-01 12:00:00", "2026-12-01 12:00:30"},
+        {"2026-12-01 13:00:00", "2026-12-01 13:15:00"},
+    };
+    int n = 0;
+    for (const auto& posting : postings) {
+        const Order order = addRawOrder("2026-12-01", "배차중", kShipper, "서울", "부산", 1, "",
+                                        posting.registered);
+        addTruck(QStringLiteral("T%1").arg(++n), order.number, posting.posted);
+    }
+    const WaitHistogram histogram =
+        StatisticsStore(dm->ZQuery1).waits({"2026-12-01", "2026-12-01", kShipper});
+    using Bins = std::vector<std::pair<qint64, qint64>>;
+    EXPECT_EQ(histogram.minutesAndOrders, (Bins{{0, 3}, {15, 1}}));
+    EXPECT_EQ(histogram.percentile(0.5), 0);
+    EXPECT_EQ(histogram.ordersBetween(std::numeric_limits<qint64>::min(), -1), 0);
 }
 
 TEST_F(StatisticsStoreTest, CancellationsCountWithdrawnOrdersAndCancelledDispatchesPerDay) {
