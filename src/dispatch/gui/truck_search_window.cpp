@@ -1010,6 +1010,12 @@ void TFrmJU_GongCha::ChangeDispatchState(const QString& next) {
                 .arg(result.refusals.size()) +
             result.refusals.join(u'\r'));
     SearchDispatchHistory(selected.front().DPID);
+    // The rows the command acted on stay selected in the list read again.
+    for (const ShownDispatch& dispatch : selected)
+        if (const int row = History->rowOf(dispatch.DPID); row >= 0)
+            GBASE2->selectionModel()->select(GBASE2->model()->index(row, 0),
+                                             QItemSelectionModel::Select |
+                                                 QItemSelectionModel::Rows);
 }
 
 void TFrmJU_GongCha::ReceiveReceipt() {

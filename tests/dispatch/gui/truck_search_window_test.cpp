@@ -822,10 +822,13 @@ TEST_F(TruckWindow, SelectedDispatchesChangeStateTogetherAndGoToAWorkbookAlone) 
                   QString(DispatchHistory::ChangedMeanwhile).replace(u'\r', u' '));
     EXPECT_EQ(joined("Select DPID || STATUS From SH_DISPATCH Order by DPID"),
               "D199|D299|D350|D460");
-    // The list was read again, sorted as the user had it, the first of them current.
+    // The list was read again, sorted as the user had it, the first of them current and all
+    // three still selected (only the first of them stayed so).
     EXPECT_EQ(listed(), QStringList({"D1", "D2", "D3", "D4"}));
     EXPECT_EQ(history->currentRow(), 0);
+    EXPECT_EQ(window->History->keys(history->selectedRows()), QStringList({"D1", "D2", "D4"}));
 
+    QTest::mouseClick(history->viewport(), Qt::LeftButton, {}, centre(0));
     QTest::mouseClick(history->viewport(), Qt::LeftButton, Qt::ControlModifier, centre(2));
     ASSERT_EQ(window->History->keys(history->selectedRows()), QStringList({"D1", "D3"}));
     QTemporaryDir scratch;
