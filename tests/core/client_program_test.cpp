@@ -161,13 +161,16 @@ TEST_F(ClientProgram, CurrentVersionShowsTheMainWindowAndLeavesTheUpdaterAlone) 
     // The libraries loaded on demand stay out of a start on the embedded store: the PostgreSQL
     // client's, the spreadsheet writer's and reader's, the signature checker's, and the web
     // library's, since the version file of a plain-HTTP host is asked for without it; Qt's network
-    // module is not linked at all.
+    // module is not linked at all, and Qt Charts with the OpenGL libraries it brings come with the
+    // charts module when "통계" first opens.
     EXPECT_EQ(web.requestedPaths(), QStringList{kVersionFile});
     QFile maps(QStringLiteral("/proc/%1/maps").arg(client.processId()));
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     const QByteArray mapped = maps.readAll();
-    for (const char* library : {"libpq.so", "libxlsxwriter.so", "libzip.so", "libsodium.so",
-                                "libcurl.so", "libQt6Network.so"})
+    for (const char* library :
+         {"libpq.so", "libxlsxwriter.so", "libzip.so", "libsodium.so", "libcurl.so",
+          "libQt6Network.so", "libQt6Charts.so", "libQt6OpenGL.so", "libQt6OpenGLWidgets.so",
+          "statistics_charts.so"})
         EXPECT_FALSE(mapped.contains(library)) << library;
 }
 

@@ -32,7 +32,8 @@ namespace {
 const QString kLogin = QStringLiteral("로그인화면");
 const QByteArray kVersion = PACKAGE_VERSION_TEXT;
 const QByteArray kNewerVersion = "1.0.0.2";
-const QStringList kPrograms = {"DELVARO", "ZEVPATCH_NEW", "notices_browser.so"};
+const QStringList kPrograms = {"DELVARO", "ZEVPATCH_NEW", "notices_browser.so",
+                               "statistics_charts.so"};
 constexpr int kStartWait = 60000;
 
 struct Finished {
@@ -139,7 +140,8 @@ TEST_F(DebianPackage, HoldsTheProgramFolderLauncherAndDesktopFiles) {
         paths.append(line.section(u' ', -1).mid(1));
     for (const char* expected :
          {"/opt/delvaro/DELVARO", "/opt/delvaro/ZEVPATCH_NEW", "/opt/delvaro/notices_browser.so",
-          "/opt/delvaro/SERVICE.INI", "/opt/delvaro/PACKAGE_VERSION", "/opt/delvaro/demo-web-host",
+          "/opt/delvaro/statistics_charts.so", "/opt/delvaro/SERVICE.INI",
+          "/opt/delvaro/PACKAGE_VERSION", "/opt/delvaro/demo-web-host",
           "/opt/delvaro/DATA/KUVENV.db3", "/opt/delvaro/DATA/service/KUVORDER.db3",
           "/opt/delvaro/DATA/service/KESTRAN_DEV.db3", "/usr/bin/delvaro",
           "/usr/share/applications/kr.co.kestran.delvaro.desktop",

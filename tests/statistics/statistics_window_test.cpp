@@ -3,6 +3,7 @@
 #include "cargo/gui/order_list_window.h"
 #include "login/gui/login_window.h"
 #include "platform/failure.h"
+#include "statistics/gui/statistics_chart_engine_qtcharts.h"
 #include "statistics/gui/statistics_window.h"
 #include "statistics_fixture.h"
 #include "ui/date_field.h"
@@ -16,6 +17,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGraphicsTextItem>
 #include <QImage>
@@ -80,6 +82,8 @@ protected:
         StatisticsFixture::SetUp();
         folder.addProgram(DELVARO_BINARY, "DELVARO");
         addTwoMonths();
+        charts = StatisticsCharts();
+        ASSERT_NE(charts, nullptr) << "the module statistics_charts beside the test program";
     }
     std::vector<StatisticsPage> twoMonthPages(PartyRanking ranking = PartyRanking::ByCount) {
         const OrderFigures figures =
@@ -167,8 +171,9 @@ protected:
             for (int row = 0; row < grid->rowCount(); ++row)
                 for (int column = 0; column < grid->columnCount(); ++column)
                     EXPECT_EQ(grid->cell(row, column), CellText(table.rows[row][column]));
-            EXPECT_EQ(SetValues(window.Charts[page]->chart()),
-                      SetValues(std::unique_ptr<QChart>(expected[page].chart()).get()));
+            EXPECT_EQ(
+                SetValues(ShownChart(window, page)),
+                SetValues(std::unique_ptr<QChart>(NewStatisticsChart(expected[page].chart)).get()));
         }
 
         // The pages by the arrow keys on their tabs, and back by a click on the first.
@@ -234,6 +239,11 @@ protected:
         driven = true;
     }
 
+    static QChart* ShownChart(TFrmSTATISTICS& window, std::size_t page) {
+        return static_cast<QChartView*>(window.Charts[page])->chart();
+    }
+
+    StatisticsChartEngine* charts = nullptr;
     QTemporaryDir documents;
     bool driven = false;
 };
@@ -244,36 +254,36 @@ TEST_F(StatisticsWindowTest, EachChartDrawnOffscreenShowsTheSeriesOfItsTable) {
     const std::vector<StatisticsPage> pages = twoMonthPages();
     ASSERT_EQ(pages.size(), 6u);
 
-    std::unique_ptr<QChart> perDay(pages[0].chart());
+    std::unique_ptr<QChart> perDay(NewStatisticsChart(pages[0].chart));
     const std::vector<QList<qreal>> states = SetValues(perDay.get());
     ASSERT_EQ(states.size(), std::size_t(pages[0].table.headers.size() - 2));
     for (std::size_t s = 0; s < states.size(); ++s)
         EXPECT_EQ(states[s], ColumnValues(pages[0].table, int(s) + 1)) << s;
     EXPECT_EQ(states[0].size(), 61) << "every day of the two months";
 
-    std::unique_ptr<QChart> waits(pages[1].chart());
+    std::unique_ptr<QChart> waits(NewStatisticsChart(pages[1].chart));
     EXPECT_EQ(SetValues(waits.get()), std::vector({ColumnValues(pages[1].table, 1, 3)}));
     EXPECT_TRUE(waits->title().contains(pages[1].table.rows[1][1].toString())) << "the median";
 
-    std::unique_ptr<QChart> cancellations(pages[2].chart());
+    std::unique_ptr<QChart> cancellations(NewStatisticsChart(pages[2].chart));
     EXPECT_EQ(SetValues(cancellations.get()),
               std::vector({ColumnValues(pages[2].table, 1), ColumnValues(pages[2].table, 2)}));
 
-    std::unique_ptr<QChart> routes(pages[3].chart());
+    std::unique_ptr<QChart> routes(NewStatisticsChart(pages[3].chart));
     ASSERT_GT(pages[3].table.rows.size(), 12u);
     EXPECT_EQ(SetValues(routes.get()),
               std::vector({Reversed(ColumnValues(pages[3].table, 3).mid(0, 12))}))
         << "the highest charges, the first on top";
 
-    std::unique_ptr<QChart> forwarders(pages[4].chart());
+    std::unique_ptr<QChart> forwarders(NewStatisticsChart(pages[4].chart));
     EXPECT_EQ(SetValues(forwarders.get()),
               std::vector({Reversed(ColumnValues(pages[4].table, 2))}));
-    std::unique_ptr<QChart> owners(pages[5].chart());
+    std::unique_ptr<QChart> owners(NewStatisticsChart(pages[5].chart));
     EXPECT_EQ(SetValues(owners.get()), std::vector({Reversed(ColumnValues(pages[5].table, 2))}));
 
     for (const StatisticsPage& page : pages) {
         SCOPED_TRACE(page.caption.toStdString());
-        std::unique_ptr<QChart> chart(page.chart());
+        std::unique_ptr<QChart> chart(NewStatisticsChart(page.chart));
         std::vector<QColor> colours;
         for (QAbstractSeries* series : chart->series())
             for (QBarSet* set : static_cast<QAbstractBarSeries*>(series)->barSets())
@@ -281,7 +291,7 @@ TEST_F(StatisticsWindowTest, EachChartDrawnOffscreenShowsTheSeriesOfItsTable) {
                     colours.push_back(set->color());
         ASSERT_FALSE(colours.empty());
         const QString path = documents.filePath(page.fileName + ".png");
-        ASSERT_TRUE(RenderChart(chart.release(), QSize(1280, 720)).save(path, "PNG"));
+        ASSERT_TRUE(charts->render(page.chart, QSize(1280, 720)).save(path, "PNG"));
         const QImage picture(path);
         ASSERT_EQ(picture.size(), QSize(1280, 720));
         std::map<QRgb, int> pixels;
@@ -301,13 +311,13 @@ TEST_F(StatisticsWindowTest, EachChartDrawnOffscreenShowsTheSeriesOfItsTable) {
 // The wait chart names each of its bins whole beneath its bar at the size the window opens with
 // on a 1366 x 768 and a 1920 x 1080 screen alike; "24시간 초과" was cut to "24시간 ...".
 TEST_F(StatisticsWindowTest, TheWaitChartNamesEveryBinWholeOnASmallScreen) {
-    TFrmSTATISTICS window;
+    TFrmSTATISTICS window(*charts);
     window.show();
     window.resize(1300, 740);
     window.Pages->setCurrentIndex(1);
     QApplication::processEvents();
     QStringList shown;
-    for (QGraphicsItem* item : window.Charts[1]->scene()->items())
+    for (QGraphicsItem* item : static_cast<QChartView*>(window.Charts[1])->scene()->items())
         if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
             shown.append(text->toPlainText());
     const StatisticsTable& table = window.Figures()[1].table;
@@ -336,7 +346,7 @@ TEST_F(StatisticsWindowTest, TheWaitIsToldInDaysHoursAndMinutes) {
 // Enter typed in a field of the range searches it, as in the other windows' search fields; it
 // did nothing, and the pages went on showing the range searched before.
 TEST_F(StatisticsWindowTest, EnterInARangeFieldSearchesTheRangeTyped) {
-    TFrmSTATISTICS window;
+    TFrmSTATISTICS window(*charts);
     window.show();
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -366,7 +376,7 @@ TEST_F(StatisticsWindowTest, OpensFromTheMenuAndIsDrivenByMouseAndKeyboard) {
     VarSaveWriteString("FORWARDER_MENU", "0");
     TFrmSH_CARGO mainWindow;
     mainWindow.OpenStatistics = [this](QWidget* parent) {
-        TFrmSTATISTICS window(parent);
+        TFrmSTATISTICS window(*charts, parent);
         window.Folder = documents.filePath("DELVARO");
         QTimer::singleShot(0, [this, &window] {
             driveStatistics(window);
@@ -392,6 +402,34 @@ TEST_F(StatisticsWindowTest, OpensFromTheMenuAndIsDrivenByMouseAndKeyboard) {
     QTest::mouseClick(menu, Qt::LeftButton, {},
                       menu->actionGeometry(mainWindow.StatisticsAction).center());
     EXPECT_TRUE(driven);
+}
+
+// "통계" without its charts module, or with a file of its name that is no module, tells the user
+// and opens no window; the module is found in the first folder that holds it.
+TEST_F(StatisticsWindowTest, AMissingOrBrokenChartsModuleIsToldInsteadOfTheWindow) {
+    QTemporaryDir empty;
+    QTemporaryDir broken;
+    QTemporaryDir whole;
+    QFile notAModule(broken.filePath("statistics_charts.so"));
+    ASSERT_TRUE(notAModule.open(QIODevice::WriteOnly));
+    notAModule.write("\x7f"
+                     "ELF cut short");
+    notAModule.close();
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + "/statistics_charts.so",
+                            whole.filePath("statistics_charts.so")));
+    EXPECT_EQ(LoadStatisticsCharts({empty.path()}), nullptr);
+    EXPECT_EQ(LoadStatisticsCharts({broken.path()}), nullptr);
+    StatisticsChartEngine* found =
+        LoadStatisticsCharts({empty.path(), broken.path(), whole.path()});
+    ASSERT_NE(found, nullptr);
+    EXPECT_FALSE(found->render(twoMonthPages()[0].chart, QSize(320, 200)).isNull());
+
+    recorder->clear();
+    OpenStatisticsWindowWith(nullptr, nullptr);
+    ASSERT_EQ(recorder->texts().size(), 1);
+    EXPECT_EQ(recorder->texts().front(), "통계 차트를 표시할 수 없습니다.");
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<TFrmSTATISTICS*>(window), nullptr);
 }
 
 } // namespace

@@ -19,8 +19,6 @@
 #include "ui/picture_button.h"
 #include "ui/private_files.h"
 
-#include <QChart>
-#include <QChartView>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -75,9 +73,9 @@ void FillTable(Grid& grid, const StatisticsTable& table) {
 
 } // namespace
 
-TFrmSTATISTICS::TFrmSTATISTICS(QWidget* parent)
+TFrmSTATISTICS::TFrmSTATISTICS(StatisticsChartEngine& charts, QWidget* parent)
     : QDialog(parent), Folder(GridExporter::DefaultFolder()),
-      OpenWorkbook([](const QString& path) { ShellOpenDocument(path); }) {
+      OpenWorkbook([](const QString& path) { ShellOpenDocument(path); }), charts_(charts) {
     setObjectName(QStringLiteral("FrmSTATISTICS"));
     setWindowTitle(QStringLiteral("통계"));
     setModal(true);
@@ -120,8 +118,7 @@ TFrmSTATISTICS::TFrmSTATISTICS(QWidget* parent)
         StatisticsPages({}, QDate(), QDate(), PartyRanking::ByCount);
     for (const StatisticsPage& page : empty) {
         auto* splitter = new QSplitter(Qt::Horizontal, Pages);
-        auto* chart = new QChartView(splitter);
-        chart->setRenderHint(QPainter::Antialiasing);
+        QWidget* chart = charts_.newView(splitter);
         chart->setAccessibleName(page.caption + QStringLiteral(" 차트"));
         auto* table = new Grid(splitter);
         table->setAccessibleName(page.caption + QStringLiteral(" 표"));
@@ -217,9 +214,7 @@ void TFrmSTATISTICS::ViewBtnClick() {
 
 void TFrmSTATISTICS::showPages() {
     for (std::size_t i = 0; i < pages_.size(); ++i) {
-        QChart* previous = Charts[i]->chart();
-        Charts[i]->setChart(pages_[i].chart());
-        delete previous;
+        charts_.show(Charts[i], pages_[i].chart);
         FillTable(*Tables[i], pages_[i].table);
     }
 }
@@ -253,7 +248,7 @@ void TFrmSTATISTICS::ImageBtnClick() {
     QStringList names;
     for (const StatisticsPage& page : pages_) {
         const QString path = CreatePrivateFile(Folder, page.fileName, QStringLiteral("png"));
-        if (!RenderChart(page.chart(), kPictureSize).save(path, "PNG")) {
+        if (!charts_.render(page.chart, kPictureSize).save(path, "PNG")) {
             QFile::remove(path);
             throw Failure(QStringLiteral("%1: 그림 파일을 쓸 수 없습니다").arg(path));
         }
@@ -266,6 +261,18 @@ void TFrmSTATISTICS::ImageBtnClick() {
 }
 
 void OpenStatisticsWindow(QWidget* parent) {
-    TFrmSTATISTICS window(parent);
+    OpenStatisticsWindowWith(parent, StatisticsCharts());
+}
+
+void OpenStatisticsWindowWith(QWidget* parent, StatisticsChartEngine* charts) {
+    if (!charts) {
+        Messages::instance().error(
+            QStringLiteral("통계"), QStringLiteral("통계 차트를 표시할 수 없습니다."),
+            QStringLiteral(
+                "차트 모듈(statistics_charts.so)이 프로그램 폴더에 없거나 손상되었습니다. "
+                "프로그램을 다시 설치해 주십시오."));
+        return;
+    }
+    TFrmSTATISTICS window(*charts, parent);
     window.exec();
 }

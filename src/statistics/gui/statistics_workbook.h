@@ -1,6 +1,6 @@
 #pragma once
 
-#include "statistics/gui/statistics_charts.h"
+#include "statistics/gui/statistics_pages.h"
 
 #include <QString>
 #include <vector>

@@ -1,18 +1,7 @@
-#include "statistics/gui/statistics_charts.h"
+#include "statistics/gui/statistics_pages.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QCategoryAxis>
-#include <QChart>
 #include <QDate>
-#include <QGraphicsLayout>
-#include <QGraphicsScene>
-#include <QHorizontalBarSeries>
 #include <QLocale>
-#include <QPainter>
-#include <QStackedBarSeries>
-#include <QValueAxis>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -24,26 +13,6 @@ const QString kWaiting = QStringLiteral("대기중");
 const QString kDispatching = QStringLiteral("배차중");
 // How many routes the route chart names; the table lists all.
 constexpr int kChartedRoutes = 12;
-// How many categories an axis names one by one.
-constexpr qsizetype kNamedCategories = 16;
-// How many labels an axis of more categories shows.
-constexpr qsizetype kShownLabels = 8;
-
-// Distinct colours, so that each series of a chart (and a picture of it) tells itself apart.
-const QColor kPalette[] = {QColor(0, 118, 186),  QColor(230, 126, 34), QColor(39, 174, 96),
-                           QColor(192, 57, 43),  QColor(142, 68, 173), QColor(127, 140, 141),
-                           QColor(241, 196, 15), QColor(22, 160, 133)};
-
-QColor SeriesColor(int index) {
-    return kPalette[index % std::size(kPalette)];
-}
-
-QBarSet* NewSet(const QString& label, int index) {
-    auto* set = new QBarSet(label);
-    set->setColor(SeriesColor(index));
-    set->setBorderColor(SeriesColor(index));
-    return set;
-}
 
 QList<QDate> Days(const QDate& first, const QDate& last) {
     QList<QDate> days;
@@ -63,76 +32,15 @@ QStringList DayLabels(const QList<QDate>& days) {
     return labels;
 }
 
-QChart* NewChart(const QString& title) {
-    auto* chart = new QChart;
-    chart->setTitle(title);
-    QFont titleFont = chart->titleFont();
-    titleFont.setPointSize(11);
-    titleFont.setBold(true);
-    chart->setTitleFont(titleFont);
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->setAnimationOptions(QChart::NoAnimation);
-    chart->setBackgroundRoundness(0);
-    return chart;
-}
-
-// Vertical bars over categories, with a count axis starting at 0.
-QChart* CategoryChart(const QString& title, QAbstractBarSeries* series, const QStringList& labels,
-                      bool counts) {
-    QChart* chart = NewChart(title);
-    chart->addSeries(series);
-    QAbstractAxis* categories = nullptr;
-    if (labels.size() <= kNamedCategories) {
-        auto* named = new QBarCategoryAxis;
-        named->append(labels);
-        categories = named;
-    } else {
-        // Too many to name each (the days of months): every so many is named, on its bar.
-        auto* some = new QCategoryAxis;
-        some->setRange(-0.5, static_cast<qreal>(labels.size()) - 0.5);
-        some->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-        const qsizetype step = (labels.size() + kShownLabels - 1) / kShownLabels;
-        for (qsizetype i = 0; i < labels.size(); i += step)
-            some->append(labels[i], static_cast<qreal>(i));
-        some->setGridLineVisible(false);
-        categories = some;
-    }
-    auto* values = new QValueAxis;
-    values->setMin(0);
-    values->setLabelFormat(counts ? QStringLiteral("%d") : QStringLiteral("%.0f"));
-    const bool horizontal = series->type() == QAbstractSeries::SeriesTypeHorizontalBar;
-    // Named categories beneath their bars are short and have their bar's width: Qt Charts would
-    // cut them well before they reach the next ("24시간 초과" showed as "24시간 ...").
-    if (!horizontal && labels.size() <= kNamedCategories)
-        categories->setTruncateLabels(false);
-    chart->addAxis(categories, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
-    chart->addAxis(values, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
-    series->attachAxis(categories);
-    series->attachAxis(values);
-    values->applyNiceNumbers();
-    values->setMin(0);
-    if (counts) {
-        // Whole numbers only: ticks one count or more apart.
-        values->setTickType(QValueAxis::TicksDynamic);
-        values->setTickAnchor(0);
-        values->setTickInterval(std::max(1.0, std::ceil(values->max() / 5)));
-    }
-    chart->legend()->setVisible(series->count() > 1);
-    return chart;
-}
-
-// Horizontal bars of one value per name, the first name on top.
-QChart* RankingChart(const QString& title, const QString& setLabel, const QStringList& names,
-                     const QList<qreal>& values, bool counts) {
-    auto* series = new QHorizontalBarSeries;
-    QBarSet* set = NewSet(setLabel, 0);
-    QStringList labels;
+// Lying bars of one value per name, the first name on top.
+StatisticsChart RankingChart(const QString& title, const QString& setLabel,
+                             const QStringList& names, const QList<qreal>& values, bool counts) {
+    StatisticsChart chart{title, StatisticsChart::Bars::Horizontal, {}, {{setLabel, {}}}, counts};
     for (qsizetype i = names.size() - 1; i >= 0; --i) {
-        labels.append(names[i]);
-        set->append(values[i]);
+        chart.categories.append(names[i]);
+        chart.sets[0].values.append(values[i]);
     }
-    series->append(set);
-    return CategoryChart(title, series, labels, counts);
+    return chart;
 }
 
 struct WaitBin {
@@ -175,16 +83,13 @@ StatisticsPage OrdersPerDayPage(const OrderFigures& figures, const QList<QDate>&
         row.append(total);
         page.table.rows.push_back(row);
     }
-    const QStringList labels = DayLabels(days);
-    page.chart = [states, values, labels] {
-        auto* series = new QStackedBarSeries;
-        for (qsizetype s = 0; s < states.size(); ++s) {
-            QBarSet* set = NewSet(states[s], static_cast<int>(s));
-            set->append(values[s]);
-            series->append(set);
-        }
-        return CategoryChart(QStringLiteral("일별 화물 건수 (상태별)"), series, labels, true);
-    };
+    page.chart = {QStringLiteral("일별 화물 건수 (상태별)"),
+                  StatisticsChart::Bars::Stacked,
+                  DayLabels(days),
+                  {},
+                  true};
+    for (qsizetype s = 0; s < states.size(); ++s)
+        page.chart.sets.push_back({states[s], values[s]});
     return page;
 }
 
@@ -212,13 +117,11 @@ StatisticsPage WaitPage(const WaitHistogram& waits) {
     }
     const QString title = QStringLiteral("등록부터 배차중까지 (중앙값 %1, 90백분위 %2)")
                               .arg(shown(median), shown(ninetieth));
-    page.chart = [labels, counts, title] {
-        auto* series = new QBarSeries;
-        QBarSet* set = NewSet(QStringLiteral("화물 건수"), 0);
-        set->append(counts);
-        series->append(set);
-        return CategoryChart(title, series, labels, true);
-    };
+    page.chart = {title,
+                  StatisticsChart::Bars::Grouped,
+                  labels,
+                  {{QStringLiteral("화물 건수"), counts}},
+                  true};
     return page;
 }
 
@@ -238,17 +141,11 @@ StatisticsPage CancellationPage(const OrderFigures& figures, const QList<QDate>&
         orders.append(row.orders);
         dispatches.append(row.dispatches);
     }
-    const QStringList labels = DayLabels(days);
-    page.chart = [labels, orders, dispatches] {
-        auto* series = new QBarSeries;
-        QBarSet* cancelledOrders = NewSet(QStringLiteral("화물취소"), 0);
-        cancelledOrders->append(orders);
-        QBarSet* cancelledDispatches = NewSet(QStringLiteral("배차취소"), 1);
-        cancelledDispatches->append(dispatches);
-        series->append(cancelledOrders);
-        series->append(cancelledDispatches);
-        return CategoryChart(QStringLiteral("일별 취소 건수"), series, labels, true);
-    };
+    page.chart = {QStringLiteral("일별 취소 건수"),
+                  StatisticsChart::Bars::Grouped,
+                  DayLabels(days),
+                  {{QStringLiteral("화물취소"), orders}, {QStringLiteral("배차취소"), dispatches}},
+                  true};
     return page;
 }
 
@@ -266,10 +163,8 @@ StatisticsPage RoutePage(const OrderFigures& figures) {
             charges.append(route.charge);
         }
     }
-    page.chart = [names, charges] {
-        return RankingChart(QStringLiteral("구간별 화주운임 (상위 %1)").arg(kChartedRoutes),
-                            QStringLiteral("화주운임"), names, charges, false);
-    };
+    page.chart = RankingChart(QStringLiteral("구간별 화주운임 (상위 %1)").arg(kChartedRoutes),
+                              QStringLiteral("화주운임"), names, charges, false);
     return page;
 }
 
@@ -292,9 +187,7 @@ StatisticsPage PartyPage(const QString& caption, const QString& fileName, const 
                               .arg(StatisticsStore::kTopCount)
                               .arg(counts ? counted : charged);
     const QString setLabel = counts ? counted : charged;
-    page.chart = [title, setLabel, names, values, counts] {
-        return RankingChart(title, setLabel, names, values, counts);
-    };
+    page.chart = RankingChart(title, setLabel, names, values, counts);
     return page;
 }
 
@@ -339,18 +232,4 @@ QString WaitText(qint64 minutes) {
         return rest > 0 ? QStringLiteral("%1시간 %2분").arg(hours).arg(rest)
                         : QStringLiteral("%1시간").arg(hours);
     return QStringLiteral("%1분").arg(rest);
-}
-
-QImage RenderChart(QChart* chart, const QSize& size) {
-    QGraphicsScene scene; // frees the chart
-    scene.addItem(chart);
-    chart->setGeometry(QRectF(QPointF(0, 0), size));
-    chart->layout()->activate();
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    scene.render(&painter, QRectF(QPointF(0, 0), size), QRectF(QPointF(0, 0), size));
-    painter.end();
-    return image;
 }

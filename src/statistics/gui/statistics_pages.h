@@ -2,15 +2,10 @@
 
 #include "statistics/order_statistics.h"
 
-#include <QImage>
-#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <functional>
 #include <vector>
-
-class QChart;
 
 // One figure as a table: the rows beside its chart and in the workbook. A cell is a text or a
 // number (qint64 or double), which the grid shows with thousands separators and the workbook
@@ -20,13 +15,33 @@ struct StatisticsTable {
     std::vector<QVariantList> rows;
 };
 
+// One series of bars: its name in the legend and a value per category.
+struct StatisticsBarSet {
+    QString label;
+    QList<qreal> values;
+};
+
+// What one chart shows, without the charts library: the module statistics_charts draws it.
+struct StatisticsChart {
+    enum class Bars {
+        Grouped,   // the sets side by side, upright
+        Stacked,   // the sets on top of each other, upright
+        Horizontal // one set, lying, the first category at the bottom
+    };
+    QString title;
+    Bars bars = Bars::Grouped;
+    QStringList categories;
+    std::vector<StatisticsBarSet> sets;
+    bool counts = true; // whole numbers on the value axis; charges otherwise
+};
+
 // One page of the statistics window: its tab caption, the file name of its picture, its table,
-// and a chart drawn from the same figures (a new one at each call, owned by the caller).
+// and the chart drawn from the same figures.
 struct StatisticsPage {
     QString caption;  // "일별 화물"
     QString fileName; // "통계_일별화물"
     StatisticsTable table;
-    std::function<QChart*()> chart;
+    StatisticsChart chart;
 };
 
 // The pages of the figures of the days from `firstDay` to `lastDay`: orders per day by state,
@@ -40,6 +55,3 @@ QString CellText(const QVariant& cell);
 
 // A wait in minutes in words: "45분", "1시간 5분", "2일 3시간".
 QString WaitText(qint64 minutes);
-
-// Draws `chart` (taken over and freed) on a white picture of `size`, as the screen would.
-QImage RenderChart(QChart* chart, const QSize& size);
