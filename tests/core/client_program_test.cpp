@@ -2,6 +2,7 @@
 // (the test runs under xvfb-run): which windows appear, whether the updater runs, and the
 // duplicate-run rule between two real copies.
 #include "accessibility.h"
+#include "cargo/order_store.h"
 #include "channel/channel_files.h"
 #include "core/data_module.h"
 #include "core/database_connection.h"
@@ -13,10 +14,12 @@
 #include "platform/program_location.h"
 #include "program_folder.h"
 #include "test_backend.h"
+#include "test_orders.h"
 #include "workbook_rows.h"
 #include "x_display.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -70,6 +73,27 @@ QString ServiceValue(const ProgramFolder& folder, const QString& statement) {
     for (int i = 0; i < query.FieldNames().size(); ++i)
         values.append(query.Field(i).AsString());
     return values.join(u'|');
+}
+
+// Stores the tests' order of today (TestOrder) from `loadPlace` for `charge`, "배차중" with a
+// forwarder, on the service's company database as the client would; answers its number.
+QString AddServiceOrder(const ProgramFolder& folder, const QString& loadPlace, double charge) {
+    ProgramLocation::Use(folder.path("DELVARO"));
+    const ServiceProfile profile = ServiceProfile::Load();
+    DatabaseConnection connection(
+        "TEST", DbBackend::ForService(profile.Backend, folder.path("DATA/service")));
+    connection.setSettings(
+        {"KESTRAN_DEV", profile.SqlHost, profile.SqlUser, profile.SqlPassword, profile.SqlPort});
+    connection.open();
+    Query query(connection);
+    CargoOrder order =
+        TestOrder(QDate::currentDate().toString(Qt::ISODate), CargoOrder::Dispatching);
+    order.WSD_LoadArea = loadPlace;
+    order.WSD_AMT = charge;
+    order.SU_NAME = QStringLiteral("빠른주선");
+    OrderStore(query).insert(order);
+    return ServiceValue(folder,
+                        "Select ZEVNUM From SH_KUVDSALE Where WSD_LoadArea = '" + loadPlace + "'");
 }
 
 // Registers an order through "화물등록" by keyboard: Enter walks the fields in tab order from
@@ -348,6 +372,93 @@ TEST_F(ClientProgram, ForwarderPostsSearchesDispatchesAndFindsTheDispatch) {
     for (const QJsonValue& row : history)
         found = found || row.toArray().contains(QJsonValue("steel 7 coils"));
     EXPECT_TRUE(found);
+}
+
+// The order list with the real program, by mouse: a click on a title sorts (again: the other
+// way round), Ctrl-click selects a second order, "화물취소" asks once for both and cancels both;
+// a column hidden in "환경설정" stays hidden in the next run of the program.
+TEST_F(ClientProgram, LogsInSortsCancelsTwoOrdersAndKeepsAHiddenColumn) {
+    web.serve(kVersionFile, "1001");
+    // Dearer than the demo's orders, and stored in another order than their charges'.
+    const QString two = AddServiceOrder(folder, "Order Two", 9200000);
+    const QString one = AddServiceOrder(folder, "Order One", 9300000);
+    const QString three = AddServiceOrder(folder, "Order Three", 9100000);
+    ASSERT_FALSE(one.isEmpty() || two.isEmpty() || three.isEmpty());
+    const QString list = QStringLiteral("table:화물목록");
+    int listed = 0;
+    const auto logIn = [this, &list, &listed] {
+        start();
+        ASSERT_FALSE(WaitForWindow(kLoginWindow).isEmpty()) << ShownWindowsReport().toStdString();
+        ASSERT_TRUE(LogInAsDemoUser());
+        ASSERT_FALSE(LoggedInMainWindow().isEmpty()) << ShownWindowsReport().toStdString();
+        QJsonObject table;
+        ASSERT_TRUE(WaitForControl(kLoggedInMainWindow, list, {"--cell", "Order Three"}, &table))
+            << ShownWindowsReport().toStdString();
+        listed = table.value("rows").toInt();
+        // The notice board, when it opens over the list, is shown by then.
+        const QString board = ProgramWindowId(kNoticeBoard);
+        if (!board.isEmpty() && IsViewable(board)) {
+            ASSERT_TRUE(PressControl(kNoticeBoard, "push button:닫기"));
+            ASSERT_TRUE(WaitFor([&board] { return !IsViewable(board); }));
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(logIn());
+    ASSERT_GE(listed, 3);
+
+    // "화주운임": the dearest last, then, clicked again, first.
+    ASSERT_TRUE(ClickTitle(kLoggedInMainWindow, list, "화주운임"));
+    ASSERT_TRUE(WaitForControl(kLoggedInMainWindow, list,
+                               {"--cell", "Order One", "--row", QString::number(listed - 1)}))
+        << ShownWindowsReport().toStdString();
+    ASSERT_TRUE(ClickTitle(kLoggedInMainWindow, list, "화주운임", 20));
+    for (const auto& [place, row] :
+         {std::pair{"Order One", "0"}, {"Order Two", "1"}, {"Order Three", "2"}})
+        ASSERT_TRUE(WaitForControl(kLoggedInMainWindow, list, {"--cell", place, "--row", row}))
+            << place;
+
+    // The first and the third row, the second left out.
+    ASSERT_TRUE(ClickCell(kLoggedInMainWindow, list, "Order One", 0));
+    ASSERT_TRUE(ClickCell(kLoggedInMainWindow, list, "Order Three", 2, "ctrl"));
+    ASSERT_TRUE(PressControl(kLoggedInMainWindow, "push button:화물취소"));
+    ASSERT_FALSE(WaitForWindow("삭제").isEmpty()) << ShownWindowsReport().toStdString();
+    EXPECT_TRUE(WindowTexts("삭제").contains("선택하신 화물 2건을 취소 하시겠습니까?"))
+        << WindowTexts("삭제").toStdString();
+    ASSERT_TRUE(AnswerBox("삭제")) << ShownWindowsReport().toStdString();
+    const auto states = [this, &one, &two, &three] {
+        return ServiceValue(folder, "Select count(*) From SH_KUVDSALE Where WSD_STATE = '대기중' "
+                                    "and SU_NAME is null and ZEVNUM in (" +
+                                        one + ", " + three + ")") +
+               u'|' +
+               ServiceValue(folder, "Select WSD_STATE From SH_KUVDSALE Where ZEVNUM = " + two);
+    };
+    ASSERT_TRUE(WaitFor([&] { return states() == "2|배차중"; }))
+        << states().toStdString() << "\n"
+        << ShownWindowsReport().toStdString();
+    // Both leave the list; the other stays.
+    QJsonObject shown;
+    ASSERT_TRUE(
+        WaitForControl(kLoggedInMainWindow, list, {"--cell", "Order Two", "--row", "0"}, &shown));
+    EXPECT_EQ(shown.value("rows").toInt(), listed - 2);
+
+    // "환경설정": the list's first column, "등록", unchecked by Space.
+    ASSERT_TRUE(WaitForControl(kLoggedInMainWindow, list, {"--header", "등록"}));
+    ASSERT_TRUE(PressControl(kLoggedInMainWindow, "push button:환경설정"));
+    const QString settings = QStringLiteral("환경설정 - 화물목록");
+    ASSERT_FALSE(WaitForWindow(settings).isEmpty()) << ShownWindowsReport().toStdString();
+    ASSERT_TRUE(FocusControl(settings, "list:항목"));
+    PressKey("space");
+    ASSERT_TRUE(PressControl(settings, "push button:확인"));
+    ASSERT_TRUE(WaitForControl(kLoggedInMainWindow, list, {"--hidden-header", "등록"}))
+        << ShownWindowsReport().toStdString();
+
+    // The next run of the program shows the list without it.
+    client.kill();
+    ASSERT_TRUE(client.waitForFinished(10000));
+    ASSERT_TRUE(WaitFor([] { return ProgramWindowTitles().isEmpty(); }));
+    ASSERT_NO_FATAL_FAILURE(logIn());
+    EXPECT_TRUE(WaitForControl(kLoggedInMainWindow, list,
+                               {"--hidden-header", "등록", "--header", "상차지"}))
+        << ShownWindowsReport().toStdString();
 }
 
 // The test process stands as the first copy: it holds the lock of the program folder and

@@ -114,8 +114,8 @@ AssertionResult TypeInto(const QString& window, const QString& control, const QS
     return AssertionSuccess();
 }
 
-AssertionResult ClickCell(const QString& window, const QString& grid, const QString& text,
-                          int row) {
+AssertionResult ClickCell(const QString& window, const QString& grid, const QString& text, int row,
+                          const QString& modifier) {
     QStringList conditions{QStringLiteral("--cell"), text};
     if (row >= 0)
         conditions += {QStringLiteral("--row"), QString::number(row)};
@@ -123,7 +123,31 @@ AssertionResult ClickCell(const QString& window, const QString& grid, const QStr
     if (AssertionResult found = WaitForControl(window, grid, conditions, &table); !found)
         return found;
     const QJsonObject cell = table.value(QStringLiteral("cell")).toObject();
-    ClickAt(cell.value(QStringLiteral("x")).toInt(), cell.value(QStringLiteral("y")).toInt());
+    const int x = cell.value(QStringLiteral("x")).toInt();
+    const int y = cell.value(QStringLiteral("y")).toInt();
+    if (modifier.isEmpty())
+        ClickAt(x, y);
+    else
+        XDoTool({QStringLiteral("mousemove"), QString::number(x), QString::number(y),
+                 QStringLiteral("keydown"), modifier, QStringLiteral("click"), QStringLiteral("1"),
+                 QStringLiteral("keyup"), modifier});
+    return AssertionSuccess();
+}
+
+AssertionResult ClickTitle(const QString& window, const QString& grid, const QString& caption,
+                           int fromMiddle) {
+    QJsonObject table;
+    if (AssertionResult found =
+            WaitForControl(window, grid, {QStringLiteral("--header"), caption}, &table);
+        !found)
+        return found;
+    const QJsonObject title = table.value(QStringLiteral("header")).toObject();
+    const int x = title.value(QStringLiteral("x")).toInt() + fromMiddle;
+    const int y = title.value(QStringLiteral("y")).toInt();
+    // Without waiting for the pointer to move: a second click on the same title would wait for
+    // a move that never comes.
+    XDoTool({QStringLiteral("mousemove"), QString::number(x), QString::number(y),
+             QStringLiteral("click"), QStringLiteral("1")});
     return AssertionSuccess();
 }
 

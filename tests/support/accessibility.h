@@ -43,7 +43,8 @@ constexpr int kControlWait = 30;
 ::testing::AssertionResult FocusControl(const QString& window, const QString& control,
                                         int seconds = kControlWait);
 // Waits until the control shows and meets the conditions: "--focused", "--text", TEXT,
-// "--cell", TEXT, "--row", N (see accessible.py). `answer` receives what was read of it.
+// "--cell", TEXT, "--row", N, "--header", TEXT, "--hidden-header", TEXT (see accessible.py).
+// `answer` receives what was read of it.
 ::testing::AssertionResult WaitForControl(const QString& window, const QString& control,
                                           const QStringList& conditions = {},
                                           QJsonObject* answer = nullptr,
@@ -52,9 +53,16 @@ constexpr int kControlWait = 30;
 // holds it.
 ::testing::AssertionResult TypeInto(const QString& window, const QString& control,
                                     const QString& text);
-// Waits for a cell of the grid holding the text (in `row` when not -1) and clicks it.
+// Waits for a cell of the grid holding the text (in `row` when not -1) and clicks it, with the
+// key `modifier` held ("ctrl", "shift") when one is given.
 ::testing::AssertionResult ClickCell(const QString& window, const QString& grid,
-                                     const QString& text, int row = -1);
+                                     const QString& text, int row = -1,
+                                     const QString& modifier = {});
+// Waits for the grid's column title of that text to show and clicks it, `fromMiddle` pixels
+// right of its middle: a second click on the same title lands apart from the first, so that the
+// two are not taken for a double click.
+::testing::AssertionResult ClickTitle(const QString& window, const QString& grid,
+                                      const QString& caption, int fromMiddle = 0);
 
 // Every text a window shows (a message box's message), for a failure's message; the complaint
 // when the window is not there.

@@ -19,7 +19,10 @@ standard output; a command that cannot be done says why on standard error and ex
     wait WINDOW [CONTROL]         waits until the window (and the control in it) shows;
                                   --focused, --text TEXT, --rows N (at least) and, for a grid,
                                   --cell TEXT (a shown cell of that text, in row --row if
-                                  given; answered with its row, column and middle) wait for more
+                                  given; answered with its row, column and middle), --header
+                                  TEXT (a column title shown, answered with its middle) and
+                                  --hidden-header TEXT (a column title the grid hides) wait for
+                                  more
 
 WINDOW is a window's title, or a pattern of it with "*" (fnmatch). CONTROL is "ROLE:NAME"
 ("push button:저장", "text:검색어"), or ":NAME" for any role; NAME is the control's accessible
@@ -42,6 +45,10 @@ from gi.repository import Atspi, GLib  # noqa: E402
 
 # Roles whose children are many and never controls a test looks for: a grid's cells.
 LEAF_ROLES = {Atspi.Role.TABLE, Atspi.Role.TREE_TABLE, Atspi.Role.TREE}
+
+
+# A grid's column titles (Qt names them "table column header").
+HEADER_ROLES = {Atspi.Role.TABLE_COLUMN_HEADER, Atspi.Role.COLUMN_HEADER}
 
 
 class NotFound(Exception):
@@ -186,6 +193,19 @@ def find_cell(table, text, only_row):
     return None
 
 
+def find_header(table, text):
+    """The grid's column title of the text: its middle and width (0 for a hidden column)."""
+    # The titles are the table's first children (after the corner of the row numbers).
+    count = min(table.get_child_count(), Atspi.Table.get_n_columns(table) + 2)
+    for index in range(count):
+        child = table.get_child_at_index(index)
+        if (child is not None and child.get_role() in HEADER_ROLES
+                and child.get_name().strip() == text.strip()):
+            extents = Atspi.Component.get_extents(child, Atspi.CoordType.SCREEN)
+            return dict(middle(child), width=extents.width)
+    return None
+
+
 def focused(options):
     for window in windows(options):
         for control in descendants(window):
@@ -254,6 +274,15 @@ def run(options):
                 if cell is None:
                     return None
                 described["cell"] = cell
+            if options.header is not None:
+                header = find_header(target, options.header)
+                if header is None or header["width"] <= 0:
+                    return None
+                described["header"] = header
+            if options.hidden_header is not None:
+                header = find_header(target, options.hidden_header)
+                if header is None or header["width"] > 0:
+                    return None
             return described
 
         def refusal():
@@ -289,6 +318,8 @@ def main():
     parser.add_argument("--rows", type=int)
     parser.add_argument("--cell")
     parser.add_argument("--row", type=int)
+    parser.add_argument("--header")
+    parser.add_argument("--hidden-header", dest="hidden_header")
     parser.add_argument("command")
     parser.add_argument("arguments", nargs="*")
     options = parser.parse_args()
