@@ -808,6 +808,37 @@ TEST_F(OrderListByHand, SelectedOrdersAreCancelledWithOneQuestionAndTheRefusalIs
     }
 }
 
+// With several orders refused, each reason stood above its order's line and read as the
+// previous order's.
+TEST_F(OrderListByHand, EachRefusedOrderIsListedWithItsReasonBeneathIt) {
+    std::vector<qint64> onTheRoad;
+    for (const char* day : {"2026-12-02", "2026-12-03"}) {
+        const qint64 order = addOrder(day, "배차중");
+        onTheRoad.push_back(order);
+        execute(QStringLiteral("Insert into SH_TREINFO (TRECODE, SHCODE) Values ('T%1', '%1')")
+                    .arg(order));
+        execute(QStringLiteral("Insert into SH_DISPATCH (DPID, TRECODE, STATUS) Values "
+                               "('SDIS%1', 'T%1', '90')")
+                    .arg(order));
+    }
+    openShown();
+    clickRow(onTheRoad[0]);
+    clickRow(onTheRoad[1], Qt::ControlModifier);
+    recorder->clear();
+    recorder->answerNextQuestions({true});
+    QTest::mouseClick(window->DelBtn, Qt::LeftButton);
+
+    ASSERT_EQ(recorder->shown().size(), 2) << recorder->texts().join('|').toStdString();
+    QString expected = QStringLiteral("선택하신 2건 중 2건은 취소하지 못했습니다.\r\r");
+    for (const qint64 order : onTheRoad)
+        expected += QStringLiteral("화물 %1\r"
+                                   "    운행이 시작되었거나 끝난 화물은 취소할 수 없습니다.\r"
+                                   "    화물 %1의 배차 SDIS%1: 운행완료\r")
+                        .arg(order);
+    expected.chop(1);
+    EXPECT_EQ(recorder->shown()[1].text.toStdString(), expected.toStdString());
+}
+
 TEST_F(OrderListByHand, EnterOrADoubleClickOnAnOrderOpensItsEdit) {
     addOrder("2026-12-02");
     const qint64 second = addOrder("2026-12-03");

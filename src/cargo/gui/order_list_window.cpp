@@ -532,6 +532,19 @@ void TFrmSH_CARGO::ImportBtnClick() {
     AllSearchBtnClick();
 }
 
+namespace {
+
+// One order of a refusal listing several: its number on a line, then the lines of its reason
+// indented beneath it, so that no reason reads as the order's before it.
+QString OrderAndReason(qint64 number, const QString& reason) {
+    QStringList lines{QStringLiteral("화물 %1").arg(number)};
+    for (const QString& line : reason.split(u'\r', Qt::SkipEmptyParts))
+        lines.append(QStringLiteral("    ") + line);
+    return lines.join(u'\r');
+}
+
+} // namespace
+
 void TFrmSH_CARGO::withdrawSelectedOrders(bool cancel) {
     if (Orders->rowCount() == 0)
         return;
@@ -559,10 +572,13 @@ void TFrmSH_CARGO::withdrawSelectedOrders(bool cancel) {
     // A refused order stays listed; a withdrawn one leaves the list, as does one another
     // workstation had deleted.
     QStringList told;
+    QStringList toldPerOrder;
     std::vector<int> leaving;
     for (size_t i = 0; i < results.size(); ++i) {
-        if (results[i].outcome != WithdrawalResult::Outcome::Done)
+        if (results[i].outcome != WithdrawalResult::Outcome::Done) {
             told.append(results[i].message);
+            toldPerOrder.append(OrderAndReason(numbers[i], results[i].message));
+        }
         if (results[i].outcome != WithdrawalResult::Outcome::Refused)
             leaving.push_back(rows[i]);
     }
@@ -573,7 +589,7 @@ void TFrmSH_CARGO::withdrawSelectedOrders(bool cancel) {
                                        .arg(rows.size())
                                        .arg(told.size())
                                        .arg(what) +
-                                   told.join(QStringLiteral("\r")));
+                                   toldPerOrder.join(QStringLiteral("\r")));
     if (leaving.empty())
         return;
     const int column = std::max(0, GBASE->currentColumn());
