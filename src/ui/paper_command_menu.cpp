@@ -3,6 +3,7 @@
 #include "platform/messages.h"
 #include "ui/grid_export.h"
 #include "ui/handler_guard.h"
+#include "ui/korean_particle.h"
 
 #include <QAction>
 
@@ -23,6 +24,7 @@ void PaperCommandMenu::PdfItemClick() {
     if (const std::optional<Paper> paper = selected_()) {
         const QString path = paper->savePdf(Folder);
         Messages::instance().information(
-            QStringLiteral("%1을(를) 저장했습니다.\r%2").arg(paper->title(), path));
+            QStringLiteral("%1%2 저장했습니다.\r%3")
+                .arg(paper->title(), ObjectParticle(paper->title()), path));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/failure.h"
 #include "ui/handler_guard.h"
+#include "ui/korean_particle.h"
 #include "ui/private_files.h"
 
 #include <QFile>
@@ -132,7 +133,8 @@ void Paper::paint(QPagedPaintDevice& device) const {
         printer->setFullPage(true);
     QPainter painter;
     if (!painter.begin(&device))
-        throw Failure(QStringLiteral("%1을(를) 출력할 수 없습니다.").arg(title_));
+        throw Failure(
+            QStringLiteral("%1%2 출력할 수 없습니다.").arg(title_, ObjectParticle(title_)));
     PaperPage page(painter, device.logicalDpiX());
     for (int index = 0; index < pages_; ++index) {
         if (index > 0)
