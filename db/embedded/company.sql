@@ -150,6 +150,9 @@ CREATE TABLE SH_KUVDSALE (
 -- the live reading of the list's states reads this index alone.
 CREATE INDEX SH_KUVDSALE_Shipper ON SH_KUVDSALE (CU_CODE, WSD_DATE, ZEVNUM, WSD_STATE);
 CREATE INDEX SH_KUVDSALE_Date ON SH_KUVDSALE (WSD_DATE);
+-- 통계 reads the orders of a range from this index alone, without their rows.
+CREATE INDEX SH_KUVDSALE_Figures
+    ON SH_KUVDSALE (WSD_DATE, CU_CODE, WSD_STATE, WS_NEWDATE, SU_NAME, WSD_AMT);
 -- WSD_SAVEKEY is the key of the save that inserted the order: a save whose answer was lost finds
 -- its row by it, and a second attempt of it is refused.
 
@@ -283,7 +286,11 @@ CREATE TABLE SH_DISPATCH (
 CREATE INDEX SH_DISPATCH_Date ON SH_DISPATCH (SUCODE, DISPATCH_DATE);
 -- The dispatch journal: an order's truck records, and a truck's dispatches by their state.
 CREATE INDEX SH_TREINFO_Order ON SH_TREINFO (SHCODE);
+-- 통계 reads an order's postings, withdrawals and dispatches from these indexes alone.
+CREATE INDEX SH_TREINFO_Posting ON SH_TREINFO (SHCODE, WS_NEWDATE, DEL_YN, TRECODE);
 CREATE INDEX SH_DISPATCH_Truck ON SH_DISPATCH (TRECODE, STATUS);
+CREATE INDEX SH_DISPATCH_Owner
+    ON SH_DISPATCH (TRECODE, STATUS, DEL_YN, DRV_CLCODE, TRANS_AMT);
 
 -- Files kept with a dispatch (the scanned receipt): the checked content type, the size and the
 -- SHA-256 of the bytes, who added it and when.

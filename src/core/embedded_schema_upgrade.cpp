@@ -48,6 +48,22 @@ constexpr AddedTable kAddedTables[] = {
      "CREATE INDEX IF NOT EXISTS SH_DISPATCH_FILE_Dispatch ON SH_DISPATCH_FILE (DPID);"},
 };
 
+// An index added after databases were made without it, and the statement that makes it.
+struct AddedIndex {
+    const char* index;
+    const char* statements;
+};
+
+constexpr AddedIndex kAddedIndexes[] = {
+    // 통계 reads the orders, their postings and dispatches from these alone, without the rows.
+    {"SH_KUVDSALE_Figures", "CREATE INDEX IF NOT EXISTS SH_KUVDSALE_Figures ON SH_KUVDSALE "
+                            "(WSD_DATE, CU_CODE, WSD_STATE, WS_NEWDATE, SU_NAME, WSD_AMT);"},
+    {"SH_TREINFO_Posting", "CREATE INDEX IF NOT EXISTS SH_TREINFO_Posting ON SH_TREINFO "
+                           "(SHCODE, WS_NEWDATE, DEL_YN, TRECODE);"},
+    {"SH_DISPATCH_Owner", "CREATE INDEX IF NOT EXISTS SH_DISPATCH_Owner ON SH_DISPATCH "
+                          "(TRECODE, STATUS, DEL_YN, DRV_CLCODE, TRANS_AMT);"},
+};
+
 [[noreturn]] void Fail(const QString& what, const QString& message) {
     throw Failure(QStringLiteral("데이터베이스를 이 버전에 맞게 고치지 못했습니다 (%1): %2")
                       .arg(what, message));
@@ -88,6 +104,20 @@ bool Lacks(sqlite3* db, const AddedTable& added) {
     return lacks;
 }
 
+bool Lacks(sqlite3* db, const AddedIndex& added) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(
+            db,
+            "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?1 COLLATE NOCASE",
+            -1, &statement, nullptr) != SQLITE_OK)
+        Fail(db, added.index);
+    sqlite3_bind_text(statement, 1, added.index, -1, SQLITE_STATIC);
+    const bool lacks =
+        sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_int(statement, 0) == 0;
+    sqlite3_finalize(statement);
+    return lacks;
+}
+
 // Whether the file is a company database (it has the orders' table).
 bool IsCompanyDatabase(sqlite3* db) {
     return !Lacks(db, AddedTable{"SH_KUVDSALE", ""});
@@ -100,6 +130,9 @@ bool LacksAny(sqlite3* db) {
     if (!IsCompanyDatabase(db))
         return false;
     for (const AddedTable& added : kAddedTables)
+        if (Lacks(db, added))
+            return true;
+    for (const AddedIndex& added : kAddedIndexes)
         if (Lacks(db, added))
             return true;
     return false;
@@ -125,9 +158,12 @@ void UpgradeEmbeddedSchema(sqlite3* db) {
         Fail(db, "BEGIN");
     for (const AddedColumn& added : kAddedColumns)
         Add(db, added, QString::fromUtf8(added.table) + u'.' + QString::fromUtf8(added.column));
-    if (IsCompanyDatabase(db))
+    if (IsCompanyDatabase(db)) {
         for (const AddedTable& added : kAddedTables)
             Add(db, added, QString::fromUtf8(added.table));
+        for (const AddedIndex& added : kAddedIndexes)
+            Add(db, added, QString::fromUtf8(added.index));
+    }
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);

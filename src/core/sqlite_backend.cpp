@@ -421,6 +421,9 @@ private:
         }
         wait_.install(db);
         sqlite3_extended_result_codes(db, 1);
+        // Grouped statements over a large store read hundreds of megabytes of pages: mapped,
+        // they are read in place instead of through the connection's small page cache.
+        sqlite3_exec(db, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
         db_ = db;
     }
 

@@ -63,6 +63,36 @@ TEST(SchemaUpgrade, AnEmbeddedFileOfAnEarlierReleaseGetsTheSaveKeyWhenOpened) {
     }
 }
 
+TEST(SchemaUpgrade, AnEmbeddedFileOfAnEarlierReleaseGetsTheStatisticsIndexesWhenOpened) {
+    if (TestsRunOnPostgres())
+        GTEST_SKIP() << "a file of the embedded store";
+    QTemporaryDir folder;
+    QString schema = SourceText("db/embedded/company.sql");
+    const QStringList indexes = {"SH_KUVDSALE_Figures", "SH_TREINFO_Posting", "SH_DISPATCH_Owner"};
+    for (const QString& index : indexes) {
+        const qsizetype start = schema.indexOf(QStringLiteral("CREATE INDEX ") + index);
+        ASSERT_GE(start, 0) << index.toStdString();
+        schema.remove(start, schema.indexOf(u';', start) + 1 - start);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(folder.filePath("KESTRAN_DEV.db3")), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, schema.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    DatabaseConnection connection("X", DbBackend::Embedded(folder.path()));
+    connection.setSettings({"KESTRAN_DEV", "", "", "", 0});
+    Query query(connection);
+    query.AddLine("Select name From sqlite_master Where type = 'index' and name in "
+                  "('SH_KUVDSALE_Figures', 'SH_TREINFO_Posting', 'SH_DISPATCH_Owner') "
+                  "Order By name");
+    query.Open();
+    QStringList found;
+    for (; !query.Eof(); query.Next())
+        found.append(query.Field(0).AsString());
+    EXPECT_EQ(found,
+              QStringList({"SH_DISPATCH_Owner", "SH_KUVDSALE_Figures", "SH_TREINFO_Posting"}));
+}
+
 TEST(SchemaUpgrade, TheServersUpgradeScriptAddsTheSaveKeyOnceAndMayRunAgain) {
     if (!TestsRunOnPostgres())
         GTEST_SKIP() << "a script for the servers";
