@@ -4,6 +4,8 @@
 #include "core/query.h"
 #include "platform/failure.h"
 
+#include <QDate>
+
 namespace {
 
 QString StampOf(const QDateTime& now) {
@@ -47,16 +49,21 @@ const SqlStatement ClosedMonths::kDispatchDate{
     QStringLiteral("closed_month_dispatch_date"),
     {QStringLiteral(" Select DISPATCH_DATE From SH_DISPATCH Where DPID = :DPID ")}};
 
+QString ClosedMonths::MonthName(const QString& month) {
+    const QDate first = QDate::fromString(month, QStringLiteral("yyyy-MM"));
+    return first.isValid() ? QStringLiteral("%1년 %2월").arg(first.year()).arg(first.month())
+                           : month;
+}
+
 QString ClosedMonths::ClosedRefusal(const QString& month) {
-    return QStringLiteral("%1월은 마감되었습니다.\r마감된 월의 배차는 금액, 상태, 인수증, "
+    return QStringLiteral("%1은 마감되었습니다.\r마감된 월의 배차는 금액, 상태, 인수증, "
                           "세금계산서 발행을 변경할 수 없습니다.\r마감취소 후 다시 해 주십시오.")
-        .arg(month);
+        .arg(MonthName(month));
 }
 
 QString ClosedMonths::ClosedToNewDispatches(const QString& month) {
-    return QStringLiteral(
-               "%1월은 마감되어 배차를 등록할 수 없습니다.\r마감취소 후 다시 해 주십시오.")
-        .arg(month);
+    return QStringLiteral("%1은 마감되어 배차를 등록할 수 없습니다.\r마감취소 후 다시 해 주십시오.")
+        .arg(MonthName(month));
 }
 
 std::optional<ClosedMonth> ClosedMonths::load(const QString& month) {
@@ -115,8 +122,8 @@ std::optional<QString> ClosedMonths::holdOpen(const QString& month, DbTransactio
             if (add(month, false, QString(), QString(), unit))
                 return std::nullopt;
         }
-        throw Failure(
-            QStringLiteral("%1월의 마감 상태를 확인하지 못했습니다. 다시 해 주십시오.").arg(month));
+        throw Failure(QStringLiteral("%1의 마감 상태를 확인하지 못했습니다. 다시 해 주십시오.")
+                          .arg(MonthName(month)));
     });
 }
 
@@ -145,8 +152,8 @@ std::optional<QString> ClosedMonths::close(const QString& month, const QDateTime
             if (unit.changedRows() != 1) {
                 if (const std::optional<ClosedMonth> row = load(month)) {
                     if (row->closed)
-                        return QStringLiteral("%1월은 이미 마감되었습니다 (%2 %3).")
-                            .arg(month, row->CLOSE_DATE, row->CLOSE_USER);
+                        return QStringLiteral("%1은 이미 마감되었습니다 (%2 %3).")
+                            .arg(MonthName(month), row->CLOSE_DATE, row->CLOSE_USER);
                     continue; // added open meanwhile: close it in the next round
                 }
                 if (!add(month, true, stamp, user, unit))
@@ -155,7 +162,8 @@ std::optional<QString> ClosedMonths::close(const QString& month, const QDateTime
             unit.commit();
             return std::nullopt;
         }
-        throw Failure(QStringLiteral("%1월을 마감하지 못했습니다. 다시 해 주십시오.").arg(month));
+        throw Failure(
+            QStringLiteral("%1을 마감하지 못했습니다. 다시 해 주십시오.").arg(MonthName(month)));
     });
 }
 
@@ -169,7 +177,7 @@ std::optional<QString> ClosedMonths::reopen(const QString& month, const QDateTim
         query_.SetString(QStringLiteral("CLOSE_MONTH"), month);
         query_.ExecSQL();
         if (unit.changedRows() != 1)
-            return QStringLiteral("%1월은 마감되지 않았습니다.").arg(month);
+            return QStringLiteral("%1은 마감되지 않았습니다.").arg(MonthName(month));
         unit.commit();
         return std::nullopt;
     });

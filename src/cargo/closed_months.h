@@ -36,6 +36,8 @@ public:
 
     // "YYYY-MM" of a date or time stamp.
     static QString MonthOf(const QString& date) { return date.left(7); }
+    // "YYYY-MM" as a message names it: "2027-01" is "2027년 1월".
+    static QString MonthName(const QString& month);
     // The refusal of a change in a closed month, naming it.
     static QString ClosedRefusal(const QString& month);
     // The refusal of a new dispatch in a closed month.

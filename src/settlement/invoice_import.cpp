@@ -90,7 +90,7 @@ QString InvoiceImport::problemOf(const InvoiceMark& mark) {
     const QString month = ClosedMonths::MonthOf(stored->DISPATCH_DATE);
     if (const std::optional<ClosedMonth> closed = ClosedMonths(query_).load(month);
         closed && closed->closed)
-        return QStringLiteral("마감된 %1월의 배차입니다.").arg(month);
+        return QStringLiteral("마감된 %1의 배차입니다.").arg(ClosedMonths::MonthName(month));
     return {};
 }
 

@@ -76,7 +76,7 @@ TEST_F(InvoiceImportTest, RowsOfAClosedMonthOrIssuedElsewhereAreNotUsed) {
                                                           "D01,N-1,2027-02-03\n"
                                                           "D04,N-2,2027-02-03\n"));
     ASSERT_EQ(check.rows.size(), 2);
-    EXPECT_EQ(check.rows[0].problem, "마감된 2026-12월의 배차입니다.");
+    EXPECT_EQ(check.rows[0].problem, "마감된 2026년 12월의 배차입니다.");
     EXPECT_EQ(check.rows[1].problem, "이미 승인번호 [OTHER]로 발행처리된 배차입니다.");
 }
 

@@ -140,7 +140,7 @@ TEST_F(ClosedMonthsTest, AClosedMonthRefusesEveryChangeUntilReopened) {
     EXPECT_EQ(closed->CLOSE_DATE, "2027-02-03 10:00:00");
 
     const QString refusal = ClosedMonths::ClosedRefusal("2027-01");
-    EXPECT_TRUE(refusal.contains("2027-01"));
+    EXPECT_TRUE(refusal.startsWith("2027년 1월은 마감되었습니다."));
     DispatchHistory history(dm->ZQuery1);
     InvoiceStore invoices(dm->ZQuery1);
     EXPECT_EQ(history.changeState("D03", "60", "90", kNow, "u").message, refusal);

@@ -181,10 +181,15 @@ TEST_F(SettlementWindows, ClosingAndReopeningTheMonthAreAskedAndKept) {
     recorder->answerNextQuestions({false});
     click(settle.CloseMonthBtn);
     EXPECT_EQ(settle.lbMonth->text(), "2027-01 미마감");
+    // The messages name the month as "2027년 1월" (they said "2027-01월").
+    EXPECT_TRUE(recorder->texts().last().startsWith("2027년 1월을 마감하시겠습니까?\r"));
     click(settle.CloseMonthBtn);
     EXPECT_EQ(settle.lbMonth->text(), "2027-01 마감 (2027-01-31 23:59:59 hanbit)");
-    EXPECT_EQ(recorder->texts().last(), "2027-01월을 마감했습니다.");
+    EXPECT_EQ(recorder->texts().last(), "2027년 1월을 마감했습니다.");
+    click(settle.CloseMonthBtn);
+    EXPECT_TRUE(recorder->texts().last().startsWith("2027년 1월은 이미 마감되었습니다 ("));
     click(settle.ReopenMonthBtn);
+    EXPECT_EQ(recorder->texts().last(), "2027년 1월의 마감을 취소했습니다.");
     EXPECT_EQ(settle.lbMonth->text(), "2027-01 미마감");
     EXPECT_EQ(scalar("Select REOPEN_USER From SH_CLOSED_MONTH"), "hanbit");
     // A period of two months is no month to close.

@@ -279,15 +279,16 @@ void TFrmSH_SETTLE::CloseMonthBtnClick() {
         return;
     if (!Messages::instance().question(
             QStringLiteral("마감"),
-            QStringLiteral("%1월을 마감하시겠습니까?\r마감된 월의 배차는 금액, 상태, 인수증, "
+            QStringLiteral("%1을 마감하시겠습니까?\r마감된 월의 배차는 금액, 상태, 인수증, "
                            "세금계산서 발행을 변경할 수 없습니다.")
-                .arg(*month)))
+                .arg(ClosedMonths::MonthName(*month))))
         return;
     const std::optional<QString> refused =
         ClosedMonths(SettlementQuery())
             .close(*month, Clock::now(), SessionContext::instance().CustomerId);
-    Messages::instance().information(refused ? *refused
-                                             : QStringLiteral("%1월을 마감했습니다.").arg(*month));
+    Messages::instance().information(
+        refused ? *refused
+                : QStringLiteral("%1을 마감했습니다.").arg(ClosedMonths::MonthName(*month)));
     showMonth();
 }
 
@@ -297,13 +298,14 @@ void TFrmSH_SETTLE::ReopenMonthBtnClick() {
         return;
     if (!Messages::instance().question(
             QStringLiteral("마감취소"),
-            QStringLiteral("%1월의 마감을 취소하시겠습니까?").arg(*month)))
+            QStringLiteral("%1의 마감을 취소하시겠습니까?").arg(ClosedMonths::MonthName(*month))))
         return;
     const std::optional<QString> refused =
         ClosedMonths(SettlementQuery())
             .reopen(*month, Clock::now(), SessionContext::instance().CustomerId);
     Messages::instance().information(
-        refused ? *refused : QStringLiteral("%1월의 마감을 취소했습니다.").arg(*month));
+        refused ? *refused
+                : QStringLiteral("%1의 마감을 취소했습니다.").arg(ClosedMonths::MonthName(*month)));
     showMonth();
 }
 
