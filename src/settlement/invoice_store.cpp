@@ -7,6 +7,7 @@
 #include "platform/failure.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -76,11 +77,20 @@ std::optional<SettledDispatch> InvoiceStore::load(const QString& dpid) {
     return rows.first();
 }
 
+const QString InvoiceStore::ApprovalNumberRule = QStringLiteral(
+    "승인번호는 숫자 24자리입니다: 8자리-8자리-8자리 (하이픈 없이 붙여 써도 됩니다).");
+
 std::optional<QString> InvoiceStore::CheckMark(const QString& taxNo, const QString& taxDate) {
     if (taxNo.trimmed().isEmpty())
         return QStringLiteral("승인번호를 입력해 주십시오.");
     if (taxNo.size() > kTaxNoLength)
         return QStringLiteral("승인번호는 %1자까지 입력할 수 있습니다.").arg(kTaxNoLength);
+    static const QRegularExpression kApprovalNumber(
+        QStringLiteral("^([0-9]{8}-[0-9]{8}-[0-9]{8}|[0-9]{24})$"));
+    if (!kApprovalNumber.match(taxNo.trimmed()).hasMatch())
+        return QStringLiteral("승인번호 [%1]은(는) 전자세금계산서 승인번호가 아닙니다.\r")
+                   .arg(taxNo.trimmed()) +
+               ApprovalNumberRule;
     const QDate date = QDate::fromString(taxDate, QStringLiteral("yyyy-MM-dd"));
     if (!date.isValid())
         return QStringLiteral("발행일자 [%1]은(는) 날짜(YYYY-MM-DD)가 아닙니다.").arg(taxDate);

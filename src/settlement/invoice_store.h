@@ -68,6 +68,8 @@ public:
     InvoiceChange cancel(const QList<SettledDispatch>& listed, const QString& reason,
                          const QDateTime& now, const QString& user);
 
+    // A Korean e-tax invoice's approval number, as the refusal of another form states it.
+    static const QString ApprovalNumberRule;
     // The refusal of an approval number or a date as typed or read; none when both are fine.
     static std::optional<QString> CheckMark(const QString& taxNo, const QString& taxDate);
 

@@ -2,6 +2,7 @@
 // the check, the usable marks written in one unit.
 #include "platform/cp949.h"
 #include "settlement/invoice_import.h"
+#include "settlement/invoice_store.h"
 #include "settlement_fixture.h"
 #include "sheet/sheet_reader.h"
 
@@ -14,15 +15,15 @@ class InvoiceImportTest : public SettlementFixture {};
 // The title row below a line of its own, the columns in another order than the list's.
 const QString kFile = QStringLiteral("1월 발행분,,\r\n"
                                      "승인번호,배차번호,작성일자\r\n"
-                                     "N-1,D01,2027-02-03\r\n"
-                                     "N-2,D02,2027-02-03\r\n"
-                                     "N-3,D03,20270203\r\n"
+                                     "20270203-41000000-00000001,D01,2027-02-03\r\n"
+                                     "20270203-41000000-00000002,D02,2027-02-03\r\n"
+                                     "20270203-41000000-00000003,D03,20270203\r\n"
                                      ",,\r\n"
-                                     "N-4,D99,2027-02-03\r\n"
-                                     "N-5,D04,2027-02-30\r\n"
-                                     "N-6,D01,2027.02.03\r\n"
+                                     "20270203-41000000-00000004,D99,2027-02-03\r\n"
+                                     "20270203-41000000-00000005,D04,2027-02-30\r\n"
+                                     "20270203-41000000-00000006,D01,2027.02.03\r\n"
                                      ",D06,2027/02/03\r\n"
-                                     "N-7,D09,\r\n");
+                                     "20270203-41000000-00000007,D09,\r\n");
 
 TEST_F(InvoiceImportTest, GoodAndBadRowsAreListedAndNothingChangesUntilApplied) {
     for (const bool cp949 : {true, false}) {
@@ -59,7 +60,7 @@ TEST_F(InvoiceImportTest, GoodAndBadRowsAreListedAndNothingChangesUntilApplied) 
             InvoiceStore(dm->ZQuery1).issueMarks(check.usableMarks(), kNow, "담당자");
         ASSERT_TRUE(applied.changed) << applied.message.toStdString();
         EXPECT_EQ(joined("Select DPID From SH_DISPATCH Where TAX_YN = 'Y'"), "D01");
-        EXPECT_EQ(field("D01", "TAX_NO"), "N-1");
+        EXPECT_EQ(field("D01", "TAX_NO"), "20270203-41000000-00000001");
         EXPECT_EQ(field("D01", "TAX_DATE"), "2027-02-03");
         // Read again, the issued row says so.
         const InvoiceImportCheck again = InvoiceImport(dm->ZQuery1).check(ReadSheet(bytes));
@@ -67,17 +68,22 @@ TEST_F(InvoiceImportTest, GoodAndBadRowsAreListedAndNothingChangesUntilApplied) 
     }
 }
 
-TEST_F(InvoiceImportTest, RowsOfAClosedMonthOrIssuedElsewhereAreNotUsed) {
+TEST_F(InvoiceImportTest, RowsOfAClosedMonthIssuedElsewhereOrNotAnApprovalNumberAreNotUsed) {
     execute("Update SH_DISPATCH set TAX_YN = 'Y', TAX_NO = 'OTHER' Where DPID = 'D04'");
     execute("Update SH_DISPATCH set DISPATCH_DATE = '2026-12-05 09:00:00' Where DPID = 'D01'");
     execute("Insert into SH_CLOSED_MONTH (CLOSE_MONTH, CLOSED_YN) Values ('2026-12', 'Y')");
-    const InvoiceImportCheck check = InvoiceImport(dm->ZQuery1)
-                                         .check(ReadSheet("배차번호,승인번호,발행일자\n"
-                                                          "D01,N-1,2027-02-03\n"
-                                                          "D04,N-2,2027-02-03\n"));
-    ASSERT_EQ(check.rows.size(), 2);
+    const InvoiceImportCheck check =
+        InvoiceImport(dm->ZQuery1)
+            .check(ReadSheet("배차번호,승인번호,발행일자\n"
+                             "D01,202702034100000000000001,2027-02-03\n"
+                             "D04,202702034100000000000002,2027-02-03\n"
+                             "D06,2027-02-03,2027-02-03\n"));
+    ASSERT_EQ(check.rows.size(), 3);
     EXPECT_EQ(check.rows[0].problem, "마감된 2026년 12월의 배차입니다.");
     EXPECT_EQ(check.rows[1].problem, "이미 승인번호 [OTHER]로 발행처리된 배차입니다.");
+    EXPECT_EQ(check.rows[2].problem,
+              "승인번호 [2027-02-03]은(는) 전자세금계산서 승인번호가 아닙니다.\r" +
+                  InvoiceStore::ApprovalNumberRule);
 }
 
 TEST_F(InvoiceImportTest, AFileWithoutTheTitleRowIsRefusedWhole) {

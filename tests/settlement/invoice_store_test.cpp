@@ -83,7 +83,8 @@ TEST_F(Invoices, IssueAndCancelRoundTripWithWhoWhenAndWhy) {
     EXPECT_EQ(d01.TAX_USER, "관리자");
     EXPECT_EQ(d01.TAX_STAMP, "2027-02-03 10:01:00");
     // Issued again, the reason of the cancel goes.
-    ASSERT_TRUE(store.issue({d01}, "N3", "2027-02-04", kNow, "담당자").changed);
+    ASSERT_TRUE(
+        store.issue({d01}, "20270204-41000000-00000003", "2027-02-04", kNow, "담당자").changed);
     EXPECT_EQ(row("D01").TAX_CANCEL_REASON, "");
 }
 
@@ -93,12 +94,15 @@ TEST_F(Invoices, OneRowChangedMeanwhileRefusesTheWholeIssue) {
     InvoiceStore store(dm->ZQuery1);
     execute("Update SH_DISPATCH set STATUS = '90', RECEIVE_YN = 'Y' Where DPID = 'D02'");
     const QList<SettledDispatch> shown = {row("D01"), row("D02")};
-    ASSERT_TRUE(store.issue({row("D02")}, "OTHER-1", "2027-02-03", kNow, "다른사람").changed);
-    const InvoiceChange refused = store.issue(shown, "MINE-1", "2027-02-03", kNow, "담당자");
+    ASSERT_TRUE(
+        store.issue({row("D02")}, "20270203-41000000-00000091", "2027-02-03", kNow, "다른사람")
+            .changed);
+    const InvoiceChange refused =
+        store.issue(shown, "20270203-41000000-00000092", "2027-02-03", kNow, "담당자");
     EXPECT_FALSE(refused.changed);
     EXPECT_EQ(refused.message, InvoiceStore::ChangedMeanwhile.arg("D02"));
     EXPECT_EQ(marks("D01"), "N|");
-    EXPECT_EQ(marks("D02"), "Y|OTHER-1");
+    EXPECT_EQ(marks("D02"), "Y|20270203-41000000-00000091");
 }
 
 TEST_F(Invoices, IssueRefusesWhatNoInvoiceTakes) {
@@ -109,12 +113,12 @@ TEST_F(Invoices, IssueRefusesWhatNoInvoiceTakes) {
         QString number;
         QString date;
     } cases[] = {
-        {"nothing selected", {}, "N1", "2027-02-03"},
-        {"two customers", {row("D01"), row("D04")}, "N1", "2027-02-03"},
+        {"nothing selected", {}, "202702034100000000000001", "2027-02-03"},
+        {"two customers", {row("D01"), row("D04")}, "202702034100000000000001", "2027-02-03"},
         {"no number", {row("D01")}, " ", "2027-02-03"},
-        {"no real date", {row("D01")}, "N1", "2027-02-30"},
-        {"receipt not in", {row("D02")}, "N1", "2027-02-03"},
-        {"trip not completed", {row("D03")}, "N1", "2027-02-03"},
+        {"no real date", {row("D01")}, "202702034100000000000001", "2027-02-30"},
+        {"receipt not in", {row("D02")}, "202702034100000000000001", "2027-02-03"},
+        {"trip not completed", {row("D03")}, "202702034100000000000001", "2027-02-03"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,6 +127,29 @@ TEST_F(Invoices, IssueRefusesWhatNoInvoiceTakes) {
         EXPECT_FALSE(change.message.isEmpty());
     }
     EXPECT_EQ(scalar("Select count(*) From SH_DISPATCH Where TAX_YN = 'Y'"), "0");
+}
+
+// Any text passed for an approval number; one of 24 digits, 8-8-8 with or without hyphens, is.
+TEST(ApprovalNumber, OnlyTwentyFourDigitsInThreeEightsPass) {
+    const struct {
+        const char* number;
+        bool passes;
+    } cases[] = {
+        {"20270203-41000000-00000001", true},   {"202702034100000000000001", true},
+        {" 20270203-41000000-00000001 ", true}, {"N-1", false},
+        {"2027020341000000-00000001", false},   {"20270203-41000000-0000001", false},
+        {"20270203-41000000-000000012", false}, {"20270203 41000000 00000001", false},
+        {"2027020A-41000000-00000001", false},  {"２０２７０２０３-41000000-00000001", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        const std::optional<QString> refused =
+            InvoiceStore::CheckMark(QString::fromUtf8(c.number), "2027-02-03");
+        EXPECT_EQ(!refused, c.passes);
+        if (refused) {
+            EXPECT_TRUE(refused->endsWith(InvoiceStore::ApprovalNumberRule));
+        }
+    }
 }
 
 class ClosedMonthsTest : public Invoices {};
@@ -145,20 +172,24 @@ TEST_F(ClosedMonthsTest, AClosedMonthRefusesEveryChangeUntilReopened) {
     InvoiceStore invoices(dm->ZQuery1);
     EXPECT_EQ(history.changeState("D03", "60", "90", kNow, "u").message, refusal);
     EXPECT_EQ(history.receiveReceipt("D02", "90", false, kNow, "u").message, refusal);
-    EXPECT_EQ(invoices.issue({row("D04")}, "N1", "2027-02-03", kNow, "u").message, refusal);
+    EXPECT_EQ(
+        invoices.issue({row("D04")}, "202702034100000000000001", "2027-02-03", kNow, "u").message,
+        refusal);
     EXPECT_EQ(field("D03", "STATUS"), "60");
     EXPECT_EQ(field("D02", "RECEIVE_YN"), "N");
     EXPECT_EQ(field("D04", "TAX_YN"), "N");
     // February is open.
     EXPECT_TRUE(history.changeState("D07", "90", "90", kNow, "u").message.contains("이미"));
-    EXPECT_TRUE(invoices.issue({row("D07")}, "N2", "2027-02-03", kNow, "u").changed);
+    EXPECT_TRUE(invoices.issue({row("D07")}, "20270203-41000000-00000012", "2027-02-03", kNow, "u")
+                    .changed);
 
     ASSERT_FALSE(months.reopen("2027-01", kNow.addSecs(3600), "재개자"));
     EXPECT_TRUE(months.reopen("2027-01", kNow, "재개자")->contains("마감되지"));
     EXPECT_EQ(months.load("2027-01")->REOPEN_USER, "재개자");
     EXPECT_EQ(months.load("2027-01")->CLOSE_USER, "마감자");
     EXPECT_TRUE(history.changeState("D03", "60", "90", kNow, "u").changed);
-    EXPECT_TRUE(invoices.issue({row("D04")}, "N1", "2027-02-03", kNow, "u").changed);
+    EXPECT_TRUE(
+        invoices.issue({row("D04")}, "202702034100000000000001", "2027-02-03", kNow, "u").changed);
     // A cancel of a closed month's mark is refused too.
     ASSERT_FALSE(months.close("2027-01", kNow, "마감자"));
     EXPECT_EQ(invoices.cancel({row("D04")}, "정정", kNow, "u").message, refusal);

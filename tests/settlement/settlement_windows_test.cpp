@@ -11,6 +11,7 @@
 #include "settlement/gui/settlement_window.h"
 #include "settlement/gui/statement_paper.h"
 #include "settlement/gui/tax_invoice_window.h"
+#include "settlement/invoice_store.h"
 #include "settlement_fixture.h"
 #include "ui/clock.h"
 #include "ui/date_field.h"
@@ -310,10 +311,16 @@ TEST_F(SettlementWindows, TaxInvoicesAreIssuedAndTakenBackByMouseAndKeyboard) {
         clickRow(bills.GBASE, 0);
         clickRow(bills.GBASE, 1, Qt::ControlModifier);
         ASSERT_EQ(bills.SelectedInvoices().size(), 2);
-        QTimer::singleShot(0, [] {
+        QTimer::singleShot(0, [this] {
             auto* dialog = qobject_cast<TFrmTAX_ISSUE*>(QApplication::activeModalWidget());
             ASSERT_TRUE(dialog);
+            // A number of another form is refused in the dialog, which stays open for it.
             QTest::keyClicks(dialog->edTaxNo, "N-2");
+            QTest::keyClick(dialog->edTaxNo, Qt::Key_Return);
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_TRUE(recorder->texts().last().endsWith(InvoiceStore::ApprovalNumberRule));
+            dialog->edTaxNo->clear();
+            QTest::keyClicks(dialog->edTaxNo, "202701314100000000000002");
             QTest::keyClick(dialog->edTaxNo, Qt::Key_Return);
         });
         click(bills.IssueBtn);

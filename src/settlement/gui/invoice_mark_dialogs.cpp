@@ -2,6 +2,7 @@
 
 #include "core/column_lengths.h"
 #include "platform/messages.h"
+#include "settlement/invoice_store.h"
 #include "ui/clock.h"
 #include "ui/date_field.h"
 #include "ui/form_controls.h"
@@ -62,8 +63,8 @@ QString TFrmTAX_ISSUE::taxDate() const {
 }
 
 void TFrmTAX_ISSUE::OkBtnClick() {
-    if (taxNo().isEmpty()) {
-        Messages::instance().information(QStringLiteral("승인번호를 입력해 주십시오."));
+    if (const std::optional<QString> refused = InvoiceStore::CheckMark(taxNo(), taxDate())) {
+        Messages::instance().information(*refused);
         edTaxNo->setFocus();
         return;
     }
