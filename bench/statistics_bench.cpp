@@ -127,7 +127,7 @@ int main(int argc, char* argv[]) {
         const char* who;
         StatisticsRange range;
     } views[] = {{"shipper", {"2026-11-01", "2026-12-31", "C000000101"}},
-                 {"forwarder staff", {"2026-11-01", "2026-12-31", ""}}};
+                 {"forwarder staff", {"2026-11-01", "2026-12-31", "", true}}};
     const double target = onPostgres ? 2000 : 3000;
     for (const auto& view : views) {
         const StatisticsRange& range = view.range;

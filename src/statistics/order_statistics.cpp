@@ -16,8 +16,9 @@
 
 namespace {
 
-// The line of every statement that keeps to one shipper; left out for the orders of all.
-const QString kShipperLine = QStringLiteral("    and o.CU_CODE = :CU_CODE");
+// The line of every statement that keeps to one shipper; left out for the orders of all. An
+// order stored without a shipper is no shipper's.
+const QString kShipperLine = QStringLiteral("    and o.CU_CODE = :CU_CODE and o.CU_CODE <> ''");
 
 QString L(const char* line) {
     return QString::fromUtf8(line);
@@ -70,8 +71,9 @@ private:
 
 StatisticsRange SessionStatisticsRange(const QString& firstDay, const QString& lastDay) {
     const bool forwarderStaff = VarSaveReadBool(QStringLiteral("FORWARDER_MENU"), false);
-    return {firstDay, lastDay,
-            forwarderStaff ? QString() : SessionContext::instance().CustomerCode};
+    if (forwarderStaff)
+        return {firstDay, lastDay, QString(), true};
+    return {firstDay, lastDay, SessionContext::instance().CustomerCode};
 }
 
 qint64 WaitHistogram::orders() const {
@@ -234,14 +236,14 @@ const SqlStatement StatisticsStore::kProvinceOfPlace{
 void StatisticsStore::open(const SqlStatement& statement, const StatisticsRange& range,
                            const QString& ordering) {
     SqlStatement bound = statement;
-    if (range.shipper.isEmpty())
+    if (range.everyShipper)
         bound.lines.removeAll(kShipperLine);
     query_.SetSQL(bound);
     if (!ordering.isEmpty())
         query_.AddLine(ordering);
     query_.SetString(QStringLiteral("WSD_DATE1"), range.firstDay);
     query_.SetString(QStringLiteral("WSD_DATE2"), range.lastDay);
-    if (!range.shipper.isEmpty())
+    if (!range.everyShipper)
         query_.SetString(QStringLiteral("CU_CODE"), range.shipper);
     query_.Open();
 }

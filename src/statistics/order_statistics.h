@@ -13,12 +13,13 @@ class DatabaseConnection;
 class Query;
 
 // Whose orders of which days the statistics count: the orders whose order date (WSD_DATE)
-// lies from `firstDay` to `lastDay` ("YYYY-MM-DD"), of the shipper `shipper`, or of every
-// shipper when it is empty.
+// lies from `firstDay` to `lastDay` ("YYYY-MM-DD"), of every shipper with `everyShipper`,
+// otherwise of the shipper `shipper` alone (none when it is empty: an empty code is nobody's).
 struct StatisticsRange {
     QString firstDay;
     QString lastDay;
     QString shipper;
+    bool everyShipper = false;
 };
 
 // The range of the logged-in person: forwarder staff (local setting FORWARDER_MENU=1) see the

@@ -75,7 +75,7 @@ class StatisticsStoreTest : public StatisticsFixture {
 protected:
     StatisticsRange november{"2026-11-01", "2026-11-30", kShipper};
     StatisticsRange twoMonths{"2026-11-01", "2026-12-31", kShipper};
-    StatisticsRange everyShipper{"2026-11-01", "2026-12-31", ""};
+    StatisticsRange everyShipper{"2026-11-01", "2026-12-31", "", true};
 
     // Each order's minutes from registration to its first posting, read by plain queries and
     // counted by the calendar: minute boundaries crossed.
@@ -340,7 +340,7 @@ TEST_F(StatisticsStoreTest, TheRangeOfTheSessionKeepsAShipperToItsOwnOrders) {
     EXPECT_EQ(shipperRange.shipper, kShipper);
     VarSaveWriteString("FORWARDER_MENU", "1");
     const StatisticsRange staffRange = SessionStatisticsRange("2026-11-01", "2026-12-31");
-    EXPECT_TRUE(staffRange.shipper.isEmpty());
+    EXPECT_TRUE(staffRange.everyShipper);
 
     const auto total = [&](const StatisticsRange& range) {
         qint64 sum = 0;
@@ -356,6 +356,18 @@ TEST_F(StatisticsStoreTest, TheRangeOfTheSessionKeepsAShipperToItsOwnOrders) {
     EXPECT_EQ(total(shipperRange), count(kShipper));
     EXPECT_EQ(total(staffRange), count(""));
     EXPECT_LT(total(shipperRange), total(staffRange));
+
+    // A shipper's session without a customer code is nobody's, not every shipper's, even
+    // beside orders stored without a shipper.
+    dm->ZQuery1.SetSQL({QStringLiteral("orphan"),
+                        {QStringLiteral("Update SH_KUVDSALE Set CU_CODE = '' Where ZEVNUM = "
+                                        "(Select MIN(ZEVNUM) From SH_KUVDSALE)")}});
+    dm->ZQuery1.ExecSQL();
+    VarSaveWriteString("FORWARDER_MENU", "0");
+    SessionContext::instance().CustomerCode.clear();
+    const StatisticsRange codeless = SessionStatisticsRange("2026-11-01", "2026-12-31");
+    EXPECT_FALSE(codeless.everyShipper);
+    EXPECT_EQ(total(codeless), 0);
 }
 
 // The window reads every figure at once, each on a connection of its own: the same figures as
