@@ -79,6 +79,10 @@ public:
     virtual void close() = 0;
     // False once closed or once the server dropped the connection.
     virtual bool isOpen() const = 0;
+    // Whether the connection may run its statements on a thread other than the one that opened
+    // it (one thread at a time). Qt's SQL connections (SQL Server over ODBC) belong to the
+    // thread that made them.
+    virtual bool runsOnAnyThread() const { return false; }
     // Makes `name` the working database ("Use <name>").
     virtual void useDatabase(const QString& name) = 0;
 

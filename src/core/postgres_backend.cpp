@@ -498,6 +498,8 @@ public:
     // on the socket, but libpq notices only when it next reads: without a look here the next
     // statement would be sent into the closed session and fail. Rows still arriving are left
     // alone.
+    // A libpq connection serves any thread, one at a time.
+    bool runsOnAnyThread() const override { return true; }
     bool isOpen() const override {
         if (!connection_)
             return false;

@@ -334,6 +334,8 @@ public:
     }
 
     bool isOpen() const override { return db_ != nullptr; }
+    // Opened without SQLite's mutex: any thread, one at a time.
+    bool runsOnAnyThread() const override { return true; }
 
     void useDatabase(const QString& name) override {
         if (serviceFolder_ && name.compare(database_, Qt::CaseInsensitive) != 0) {

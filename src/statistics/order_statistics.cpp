@@ -1,6 +1,7 @@
 #include "statistics/order_statistics.h"
 
 #include "core/database_connection.h"
+#include "core/db_backend.h"
 #include "core/local_settings.h"
 #include "core/query.h"
 #include "core/session_context.h"
@@ -370,10 +371,19 @@ OrderFigures ReadFiguresAtOnce(const StatisticsConnections& connections,
         [&](StatisticsStore& store) { figures.forwarders = store.topForwarders(range, ranking); },
         [&](StatisticsStore& store) { figures.owners = store.topOwners(range, ranking); },
     };
+    std::vector<std::unique_ptr<DatabaseConnection>> opened;
+    opened.push_back(connections());
+    if (!opened.front()->backend().runsOnAnyThread()) {
+        // A connection bound to its thread reads the figures one after the other here.
+        Query query(*opened.front());
+        StatisticsStore store(query);
+        for (const auto& read : reads)
+            read(store);
+        return figures;
+    }
     // Every connection is open before the first statement starts: a failing open leaves no
     // statement running.
-    std::vector<std::unique_ptr<DatabaseConnection>> opened;
-    for (std::size_t i = 0; i < std::size(reads); ++i)
+    while (opened.size() < std::size(reads))
         opened.push_back(connections());
 
     std::atomic<bool> cancelled{false};

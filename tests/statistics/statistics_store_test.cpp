@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 #include <sqlite3.h>
+#include <thread>
 
 namespace {
 
@@ -382,6 +384,63 @@ TEST_F(StatisticsStoreTest, EveryFigureReadAtOnceIsWhatItsStatementGivesAlone) {
             ASSERT_GT(alone.size(), 100);
             EXPECT_EQ(FigureTexts(ReadFiguresAtOnce(connections, range, ranking)), alone);
         }
+}
+
+// A backend whose connection belongs to the thread that opened it, as Qt's SQL connections (SQL
+// Server over ODBC) do: the service's own backend underneath, and the threads it was asked on.
+class ThreadBoundBackend : public DbBackend {
+public:
+    ThreadBoundBackend(std::unique_ptr<DbBackend> inner, std::set<std::thread::id>& threads)
+        : inner_(std::move(inner)), threads_(threads) {}
+    const SqlDialect& dialect() const override { return inner_->dialect(); }
+    void open(const ConnectionSettings& settings, const StoreTimeouts& timeouts) override {
+        inner_->open(settings, timeouts);
+    }
+    void close() override { inner_->close(); }
+    bool isOpen() const override { return inner_->isOpen(); }
+    void useDatabase(const QString& name) override { inner_->useDatabase(name); }
+    std::unique_ptr<ResultCursor> execute(const BoundStatement& statement,
+                                          bool expectRows) override {
+        threads_.insert(std::this_thread::get_id());
+        return inner_->execute(statement, expectRows);
+    }
+    int changedRows() const override { return inner_->changedRows(); }
+    void begin() override { inner_->begin(); }
+    void commit() override { inner_->commit(); }
+    void rollback() noexcept override { inner_->rollback(); }
+    void savepoint(const QString& name) override { inner_->savepoint(name); }
+    void releaseSavepoint(const QString& name) override { inner_->releaseSavepoint(name); }
+    void rollbackToSavepoint(const QString& name) noexcept override {
+        inner_->rollbackToSavepoint(name);
+    }
+
+private:
+    std::unique_ptr<DbBackend> inner_;
+    std::set<std::thread::id>& threads_;
+};
+
+// A connection that belongs to its thread is never handed to another: the figures are read one
+// after the other on the calling thread, and are the same.
+TEST_F(StatisticsStoreTest, AConnectionBoundToItsThreadReadsEveryFigureOnTheCallingThread) {
+    addTwoMonths();
+    std::set<std::thread::id> threads;
+    int opened = 0;
+    const auto connections = [&] {
+        ++opened;
+        const ServiceProfile profile = ServiceProfile::Load();
+        auto connection = std::make_unique<DatabaseConnection>(
+            "BOUND",
+            std::make_unique<ThreadBoundBackend>(
+                DbBackend::ForService(profile.Backend, folder.path("DATA/service")), threads));
+        connection->setSettings({"KESTRAN_DEV", profile.SqlHost, profile.SqlUser,
+                                 profile.SqlPassword, profile.SqlPort});
+        connection->open();
+        return connection;
+    };
+    const QStringList alone = FigureTexts(StatisticsStore(dm->ZQuery1).read(twoMonths));
+    EXPECT_EQ(FigureTexts(ReadFiguresAtOnce(connections, twoMonths)), alone);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(threads, std::set<std::thread::id>{std::this_thread::get_id()});
 }
 
 // "취소" in the wait window stops every statement of the reading, also those that wait for the
