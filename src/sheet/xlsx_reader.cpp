@@ -55,10 +55,16 @@ public:
             RefuseBroken(why);
         }
         zip.errorFini(&error);
-        const zip_int64_t count = zip.entryCount(archive_, 0);
-        for (zip_int64_t index = 0; index < count; ++index)
-            if (const char* name = zip.getName(archive_, zip_uint64_t(index), 0))
-                RefuseOutsidePath(QString::fromUtf8(name));
+        // A refusal here leaves the constructor, so the destructor would not close the archive.
+        try {
+            const zip_int64_t count = zip.entryCount(archive_, 0);
+            for (zip_int64_t index = 0; index < count; ++index)
+                if (const char* name = zip.getName(archive_, zip_uint64_t(index), 0))
+                    RefuseOutsidePath(QString::fromUtf8(name));
+        } catch (...) {
+            zip.discard(archive_);
+            throw;
+        }
     }
     ~Archive() { Zip().discard(archive_); }
     Archive(const Archive&) = delete;
