@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -59,7 +60,8 @@ QByteArray ReadFile(const QString& path) {
 void WriteFile(const QString& path, const QByteArray& content) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        << path.toStdString() << ": " << file.errorString().toStdString();
     ASSERT_EQ(file.write(content), content.size());
 }
 
@@ -95,6 +97,20 @@ QList<int> ProgramsIn(const QString& folder) {
             ids.append(id);
     }
     return ids;
+}
+
+// The programs of the folder that cannot be opened for writing because a process runs them.
+QStringList BusyPrograms(const QString& folder) {
+    QStringList busy;
+    for (const QString& name : kPrograms) {
+        const QByteArray path = QFile::encodeName(folder + u'/' + name);
+        const int descriptor = ::open(path.constData(), O_WRONLY | O_CLOEXEC);
+        if (descriptor >= 0)
+            ::close(descriptor);
+        else if (errno == ETXTBSY)
+            busy.append(name);
+    }
+    return busy;
 }
 
 // The command lines of the processes, for a failure's message.
@@ -252,6 +268,11 @@ public:
         launchers_.clear();
         EXPECT_TRUE(ended) << "still running from " << folder().toStdString() << ": "
                            << RunningCommands(ProgramsIn(folder())).toStdString();
+        // A killed program leaves /proc's list a moment before the kernel lets go of its text;
+        // until then the program file cannot be opened for writing.
+        const QStringList busy = BusyPrograms(folder());
+        EXPECT_TRUE(WaitFor([this] { return BusyPrograms(folder()).isEmpty(); }, 5000))
+            << "program files still busy: " << busy.join(", ").toStdString();
     }
 
 private:
