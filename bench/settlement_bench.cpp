@@ -146,7 +146,7 @@ int main(int argc, char* argv[]) {
         const char* ownerSql;
         const char* whose;
     } views[] = {
-        {"forwarder staff", SettlementScope::Month(QDate(2027, 1, 15), QString(), QString()),
+        {"forwarder staff", SettlementScope::Month(QDate(2027, 1, 15), std::nullopt, QString()),
          onPostgres ? BENCH_CUSTOMER_SUMS("$1", "$2", BENCH_OF_COMPANY("$3"))
                     : BENCH_CUSTOMER_SUMS("?1", "?2", BENCH_OF_COMPANY("?3")),
          onPostgres ? BENCH_OWNER_SUMS("$1", "$2", BENCH_OF_COMPANY("$3"))
