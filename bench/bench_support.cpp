@@ -1,5 +1,6 @@
 #include "bench_support.h"
 
+#include "core/data_module.h"
 #include "platform/program_location.h"
 #include "program_folder.h"
 
@@ -242,6 +243,22 @@ int RunGrowth(const char* name, const QStringList& arguments) {
     Figure(figure.arg(QStringLiteral("memory")).arg(large.rows).arg(middle.rows),
            kilobytes(large) / kilobytes(middle), Bound::AtMost, 1.2);
     return ExitStatus();
+}
+
+double Milliseconds(const std::function<void()>& work) {
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+void ConnectCompany(TFrmDM& dataModule) {
+    const ServiceProfile& profile = dataModule.profile();
+    if (!dataModule.ConnectCrm("KESTRAN_DEV", profile.SqlHost, profile.SqlUser, profile.SqlPassword,
+                               profile.SqlPort)) {
+        std::fprintf(stderr, "no company connection\n");
+        std::exit(1);
+    }
 }
 
 } // namespace Bench

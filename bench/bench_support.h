@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+
+class TFrmDM;
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -54,6 +57,11 @@ bool Figure(const QString& name, double value, Bound bound, double target);
 int ExitStatus();
 
 double Median(std::vector<double> values);
+// How long `work` took, in milliseconds.
+double Milliseconds(const std::function<void()>& work);
+// Connects the data module's company database (KESTRAN_DEV) as its SERVICE.INI names it; a
+// failure ends the benchmark.
+void ConnectCompany(TFrmDM& dataModule);
 long PeakKilobytes();
 // Resident memory of the process now.
 long ResidentKilobytes();

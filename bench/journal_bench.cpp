@@ -53,13 +53,6 @@ QByteArray StatementAlone(bool onPostgres) {
     return text.toUtf8();
 }
 
-double Milliseconds(const std::function<void()>& work) {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -88,12 +81,7 @@ int main(int argc, char* argv[]) {
     }
 
     TFrmDM dataModule(ServiceProfile::Load());
-    const ServiceProfile& profile = dataModule.profile();
-    if (!dataModule.ConnectCrm("KESTRAN_DEV", profile.SqlHost, profile.SqlUser, profile.SqlPassword,
-                               profile.SqlPort)) {
-        std::fprintf(stderr, "no company connection\n");
-        return 1;
-    }
+    Bench::ConnectCompany(dataModule);
     Query query(dataModule.KUVCRMDB);
     query.SetHourglass(false);
     JournalStore store(query);
@@ -105,7 +93,7 @@ int main(int argc, char* argv[]) {
     int listed = 0;
     std::vector<double> ours;
     for (int run = 0; run < kRuns; ++run)
-        ours.push_back(Milliseconds([&] {
+        ours.push_back(Bench::Milliseconds([&] {
             std::vector<JournalRow> rows;
             rows.reserve(static_cast<size_t>(orders) + 1000);
             listed =

@@ -97,13 +97,6 @@ const char* const kPostgresFill[] = {
     "d.TRECODE IN (SELECT t.TRECODE FROM SH_KUVDSALE o, SH_TREINFO t WHERE o.CU_CODE = " p         \
     " AND t.SHCODE = CAST(o.ZEVNUM AS VARCHAR(100)))"
 
-double Milliseconds(const std::function<void()>& work) {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -129,12 +122,7 @@ int main(int argc, char* argv[]) {
     }
 
     TFrmDM dataModule(ServiceProfile::Load());
-    const ServiceProfile& profile = dataModule.profile();
-    if (!dataModule.ConnectCrm("KESTRAN_DEV", profile.SqlHost, profile.SqlUser, profile.SqlPassword,
-                               profile.SqlPort)) {
-        std::fprintf(stderr, "no company connection\n");
-        return 1;
-    }
+    Bench::ConnectCompany(dataModule);
     Query query(dataModule.KUVCRMDB);
     query.SetHourglass(false);
     SettlementStore store(query);
@@ -164,7 +152,7 @@ int main(int argc, char* argv[]) {
         qsizetype groups = 0;
         std::vector<double> ours;
         for (int run = 0; run < kRuns; ++run)
-            ours.push_back(Milliseconds([&] {
+            ours.push_back(Bench::Milliseconds([&] {
                 const QList<CustomerSum> customers = store.customerSums(view.scope);
                 const QList<OwnerSum> owners = store.ownerSums(view.scope);
                 counted = TotalOf(customers).count;

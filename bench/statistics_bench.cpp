@@ -79,13 +79,6 @@ const char* const kPostgresFill[] = {
     "VACUUM ANALYZE",
 };
 
-double Milliseconds(const std::function<void()>& work) {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -113,12 +106,7 @@ int main(int argc, char* argv[]) {
                 onPostgres ? "postgres" : "embedded", rows, filling.elapsed() / 1000.0);
 
     TFrmDM dataModule(ServiceProfile::Load());
-    const ServiceProfile& profile = dataModule.profile();
-    if (!dataModule.ConnectCrm("KESTRAN_DEV", profile.SqlHost, profile.SqlUser, profile.SqlPassword,
-                               profile.SqlPort)) {
-        std::fprintf(stderr, "no company connection\n");
-        return 1;
-    }
+    Bench::ConnectCompany(dataModule);
     Query query(dataModule.KUVCRMDB);
     query.SetHourglass(false);
     StatisticsStore store(query);
@@ -143,7 +131,7 @@ int main(int argc, char* argv[]) {
         for (const auto& [name, work] : figures) {
             std::vector<double> times;
             for (int run = 0; run < kRuns; ++run)
-                times.push_back(Milliseconds(work));
+                times.push_back(Bench::Milliseconds(work));
             parts.append(QStringLiteral("%1 %2 ms")
                              .arg(QString::fromLatin1(name))
                              .arg(Bench::Median(times), 0, 'f', 0));
@@ -151,7 +139,7 @@ int main(int argc, char* argv[]) {
         std::vector<double> whole;
         OrderFigures read;
         for (int run = 0; run < kRuns; ++run)
-            whole.push_back(Milliseconds([&] {
+            whole.push_back(Bench::Milliseconds([&] {
                 read = ReadFiguresAtOnce([&] { return dataModule.OpenCrmConnection(); }, range);
             }));
         const double median = Bench::Median(whole);
